@@ -1,0 +1,1 @@
+// Scene and template builders register here.
