@@ -1,0 +1,280 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+Transform* ParentOf(const Transform& transform) {
+    GameObject* parent = transform.gameObject().parent();
+    return parent ? &parent->transform() : nullptr;
+}
+
+std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+
+}  // namespace
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      m_localPosition(other.m_localPosition),
+      m_localRotation(other.m_localRotation),
+      m_localScale(other.m_localScale) {}
+
+void Transform::MarkDirty() {
+    // A dirty transform has only dirty descendants, so the walk stops at the first dirty one.
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* transform = stack.back();
+        stack.pop_back();
+        transform->hasChanged = true;
+        if (transform->m_dirty && transform != this) {
+            continue;
+        }
+        transform->m_dirty = true;
+        for (const auto& child : transform->gameObject().children()) {
+            stack.push_back(&child->transform());
+        }
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (!m_dirty) {
+        return;
+    }
+    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    if (const Transform* parent = ParentOf(*this)) {
+        parent->UpdateWorld();
+        m_localToWorld = parent->m_localToWorld * local;
+        m_worldRotation = parent->m_worldRotation * m_localRotation;
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
+    }
+    m_dirty = false;
+}
+
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return m_localToWorld.GetPosition();
+}
+
+void Transform::SetPosition(const Vector3& position) {
+    const Transform* parent = ParentOf(*this);
+    SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return m_worldRotation;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    const Transform* parent = ParentOf(*this);
+    SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::lossyScale() const {
+    UpdateWorld();
+    return m_localToWorld.lossyScale();
+}
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    m_localPosition = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    m_localRotation = rotation.normalized();
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    m_localScale = scale;
+    MarkDirty();
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return m_localToWorld;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    return worldToLocalMatrix().MultiplyPoint3x4(point);
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+    return Quaternion::Inverse(rotation()) * direction;
+}
+
+Vector3 Transform::TransformVector(const Vector3& vector) const { return localToWorldMatrix().MultiplyVector(vector); }
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    return worldToLocalMatrix().MultiplyVector(vector);
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
+    const Quaternion turn = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(m_localRotation * turn);
+    } else {
+        SetRotation(turn * rotation());
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
+    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(m_localRotation * turn);
+    } else {
+        SetRotation(turn * rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+    SetPosition(point + turn * (position() - point));
+    SetRotation(turn * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    const Vector3 direction = worldPosition - position();
+    if (direction.sqrMagnitude() > 0.0f) {
+        SetRotation(Quaternion::LookRotation(direction, worldUp));
+    }
+}
+
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+
+Ref<Transform> Transform::parent() const {
+    Transform* parent = ParentOf(*this);
+    return parent ? Ref<Transform>(parent) : Ref<Transform>();
+}
+
+void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays) {
+    GameObject& object = gameObject();
+    GameObject* newParent = parent ? &parent->gameObject() : nullptr;
+    if (newParent != nullptr && parent->IsChildOf(*this)) {
+        throw std::invalid_argument("Cannot make '" + object.Path() + "' a child of its own descendant '" +
+                                    newParent->Path() + "'.");
+    }
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const Vector3 worldScale = lossyScale();
+    Scene& scene = newParent ? newParent->scene() : object.scene();
+    World::Instance().Reparent(object, newParent, scene);
+    if (worldPositionStays) {
+        if (newParent != nullptr) {
+            const Vector3 parentScale = newParent->transform().lossyScale();
+            auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+            m_localScale = Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                                   divide(worldScale.z, parentScale.z));
+        } else {
+            m_localScale = worldScale;
+        }
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+    }
+    MarkDirty();
+}
+
+Transform& Transform::root() const {
+    const Transform* transform = this;
+    while (const Transform* parent = ParentOf(*transform)) {
+        transform = parent;
+    }
+    return const_cast<Transform&>(*transform);
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+
+Transform& Transform::GetChild(int index) const {
+    const auto& children = gameObject().children();
+    if (index < 0 || index >= static_cast<int>(children.size())) {
+        throw std::out_of_range("'" + gameObject().Path() + "' has no child " + std::to_string(index) + ".");
+    }
+    return children[static_cast<size_t>(index)]->transform();
+}
+
+Ref<Transform> Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (const auto& child : current->gameObject().children()) {
+            if (child->name() == name) {
+                next = &child->transform();
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return Ref<Transform>();
+        }
+        current = next;
+    }
+    return Ref<Transform>(const_cast<Transform*>(current));
+}
+
+namespace {
+std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object) {
+    if (GameObject* parent = object.parent()) {
+        return const_cast<std::vector<std::unique_ptr<GameObject>>&>(parent->children());
+    }
+    return World::Instance().RootsOf(object.scene());
+}
+}  // namespace
+
+int Transform::GetSiblingIndex() const {
+    GameObject& object = gameObject();
+    const auto& siblings = SiblingsOf(object);
+    const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &object; });
+    return static_cast<int>(it - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = SiblingsOf(gameObject());
+    const int from = GetSiblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (from == to) {
+        return;
+    }
+    std::unique_ptr<GameObject> moved = std::move(siblings[static_cast<size_t>(from)]);
+    siblings.erase(siblings.begin() + from);
+    siblings.insert(siblings.begin() + to, std::move(moved));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(gameObject()).size()) - 1); }
+
+bool Transform::IsChildOf(const Transform& parent) const {
+    for (const Transform* transform = this; transform != nullptr; transform = ParentOf(*transform)) {
+        if (transform == &parent) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transform::DetachChildren() {
+    while (childCount() > 0) {
+        GetChild(0).SetParent(Ref<Transform>(), true);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of an object, local to its parent, with the world pose derived and
+// cached. The hierarchy itself lives in GameObject; Transform reads and changes it.
+class Transform final : public Component {
+    ENGINE_COMPONENT(Transform)
+
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+
+    // World pose.
+    Vector3 position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
+    // The scale the object appears with in the world (exact only without skew).
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    // Local pose.
+    const Vector3& localPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& position);
+    const Quaternion& localRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& rotation);
+    Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
+    const Vector3& localScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& scale);
+
+    // Directions in the world.
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    // Turns the object to look along `direction`, with the world up as up.
+    void SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
+    void SetRight(const Vector3& direction) { SetRotation(Quaternion::FromToRotation(Vector3::right(), direction)); }
+    void SetUp(const Vector3& direction) { SetRotation(Quaternion::FromToRotation(Vector3::up(), direction)); }
+
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    // Rotation only.
+    Vector3 TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    // Rotation and scale.
+    Vector3 TransformVector(const Vector3& vector) const;
+    Vector3 InverseTransformVector(const Vector3& vector) const;
+
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up());
+
+    // Hierarchy.
+    Ref<Transform> parent() const;
+    // Moves the object under `parent` (null: to the root of its scene) as its last child. With
+    // `worldPositionStays` the world pose is kept, otherwise the local pose.
+    void SetParent(const Ref<Transform>& parent, bool worldPositionStays = true);
+    Transform& root() const;
+    int childCount() const;
+    Transform& GetChild(int index) const;
+    // A descendant by name or by path of names ("Viewport/Content"); null when there is none.
+    Ref<Transform> Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& parent) const;
+    void DetachChildren();
+
+    // Set whenever the pose changes; code that polls it clears it.
+    bool hasChanged = false;
+
+private:
+    friend class GameObject;
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    Vector3 m_localPosition;
+    Quaternion m_localRotation = Quaternion::identity();
+    Vector3 m_localScale = Vector3::one();
+
+    mutable Matrix4x4 m_localToWorld = Matrix4x4::identity();
+    mutable Quaternion m_worldRotation = Quaternion::identity();
+    mutable bool m_dirty = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,496 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+World* g_world = nullptr;
+
+// Behaviours of the objects under `root` in hierarchy order, as Refs: the calls made on them may
+// create or destroy objects.
+std::vector<Ref<Behaviour>> BehavioursUnder(GameObject& root, bool activeOnly) {
+    std::vector<Ref<Behaviour>> found;
+    root.VisitHierarchy([&](GameObject& object) {
+        if (activeOnly && !object.activeInHierarchy()) {
+            return false;
+        }
+        for (const auto& component : object.components()) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                found.emplace_back(behaviour);
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+}  // namespace
+
+World::World() {
+    assert(g_world == nullptr);
+    g_world = this;
+    m_templateScene.reset(new Scene("Templates", -1, m_nextSceneHandle++));
+    m_activeScene = &AddScene("Untitled", -1);
+}
+
+World::~World() {
+    while (!m_scenes.empty()) {
+        UnloadScene(*m_scenes.back());
+        m_scenes.pop_back();
+    }
+    if (m_persistentScene) {
+        UnloadScene(*m_persistentScene);
+        m_persistentScene.reset();
+    }
+    m_templateScene.reset();
+    g_world = nullptr;
+}
+
+World& World::Instance() {
+    if (g_world == nullptr) {
+        throw std::logic_error("The engine is not running: create an engine::Engine first.");
+    }
+    return *g_world;
+}
+
+bool World::Exists() { return g_world != nullptr; }
+
+Scene& World::AddScene(std::string name, int buildIndex) {
+    m_scenes.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), buildIndex, m_nextSceneHandle++)));
+    m_scenes.back()->m_loaded = true;
+    return *m_scenes.back();
+}
+
+void World::RemoveScene(Scene& scene) {
+    if (m_activeScene == &scene) {
+        m_activeScene = nullptr;
+    }
+    std::erase_if(m_scenes, [&](const auto& s) { return s.get() == &scene; });
+    if (m_activeScene == nullptr && !m_scenes.empty()) {
+        m_activeScene = m_scenes.front().get();
+    }
+}
+
+std::vector<Scene*> World::searchableScenes() const {
+    std::vector<Scene*> scenes;
+    for (const auto& scene : m_scenes) {
+        if (scene->m_loaded) {
+            scenes.push_back(scene.get());
+        }
+    }
+    if (m_persistentScene) {
+        scenes.push_back(m_persistentScene.get());
+    }
+    return scenes;
+}
+
+Scene& World::persistentScene() {
+    if (!m_persistentScene) {
+        m_persistentScene.reset(new Scene("DontDestroyOnLoad", -1, m_nextSceneHandle++));
+        m_persistentScene->m_loaded = true;
+    }
+    return *m_persistentScene;
+}
+
+Scene& World::creationScene() {
+    if (m_buildTarget != nullptr) {
+        return *m_buildTarget;
+    }
+    if (m_activeScene == nullptr) {
+        m_activeScene = &AddScene("Untitled", -1);
+    }
+    return *m_activeScene;
+}
+
+bool World::IsLive(const Scene& scene) const { return scene.m_loaded && &scene != m_buildTarget; }
+
+std::vector<std::unique_ptr<GameObject>>& World::RootsOf(Scene& scene) { return scene.m_roots; }
+
+void World::Reparent(GameObject& object, GameObject* newParent, Scene& newScene, int siblingIndex) {
+    auto& from = object.m_parent ? object.m_parent->m_children : object.m_scene->m_roots;
+    const auto it = std::find_if(from.begin(), from.end(), [&](const auto& o) { return o.get() == &object; });
+    assert(it != from.end());
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from.erase(it);
+
+    auto& to = newParent ? newParent->m_children : newScene.m_roots;
+    const auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(to.size()) ? to.end() : to.begin() + siblingIndex;
+    to.insert(at, std::move(owned));
+    object.m_parent = newParent;
+    if (object.m_scene != &newScene) {
+        object.VisitHierarchy([&](GameObject& o) {
+            o.m_scene = &newScene;
+            return true;
+        });
+    }
+    ActiveChanged(object);
+}
+
+void World::ComponentAdded(Component& component) {
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour == nullptr) {
+        return;
+    }
+    behaviour->m_serial = m_nextSerial++;
+    behaviour->m_executionOrder = GetExecutionOrder(typeid(*behaviour));
+    GameObject& object = behaviour->gameObject();
+    if (!object.m_activeInHierarchy || !IsLive(*object.m_scene)) {
+        return;
+    }
+    const Ref<Behaviour> ref(behaviour);
+    behaviour->m_awake = true;
+    SafeCall(*behaviour, "Awake", [&] { behaviour->Awake(); });
+    if (ref && behaviour->m_enabled && !behaviour->m_enabledInEffect && object.m_activeInHierarchy) {
+        EnableInEffect(*behaviour);
+    }
+}
+
+void World::ActiveChanged(GameObject& object) {
+    const bool parentActive = object.m_parent ? object.m_parent->m_activeInHierarchy : true;
+    const bool active = parentActive && object.m_activeSelf;
+    if (active == object.m_activeInHierarchy) {
+        return;
+    }
+    if (active) {
+        Activate(object);
+    } else {
+        Deactivate(object);
+    }
+}
+
+void World::Activate(GameObject& root) {
+    root.VisitHierarchy([](GameObject& o) {
+        if (!o.m_activeSelf) {
+            return false;
+        }
+        o.m_activeInHierarchy = true;
+        return true;
+    });
+    if (!IsLive(*root.m_scene)) {
+        return;
+    }
+    for (const Ref<Behaviour>& ref : BehavioursUnder(root, true)) {
+        Behaviour* behaviour = ref.Get();
+        if (behaviour == nullptr || !behaviour->gameObject().m_activeInHierarchy) {
+            continue;
+        }
+        if (!behaviour->m_awake) {
+            behaviour->m_awake = true;
+            SafeCall(*behaviour, "Awake", [&] { behaviour->Awake(); });
+        }
+        if (ref && behaviour->m_enabled && !behaviour->m_enabledInEffect &&
+            behaviour->gameObject().m_activeInHierarchy) {
+            EnableInEffect(*behaviour);
+        }
+    }
+}
+
+void World::Deactivate(GameObject& root) {
+    std::vector<Ref<Behaviour>> behaviours = BehavioursUnder(root, true);
+    root.VisitHierarchy([](GameObject& o) {
+        if (!o.m_activeInHierarchy) {
+            return false;
+        }
+        o.m_activeInHierarchy = false;
+        return true;
+    });
+    for (const Ref<Behaviour>& ref : behaviours) {
+        Behaviour* behaviour = ref.Get();
+        if (behaviour == nullptr || behaviour->gameObject().m_activeInHierarchy) {
+            continue;
+        }
+        RoutineScheduler::Instance().StopAll(*behaviour);
+        if (behaviour->m_enabledInEffect) {
+            DisableInEffect(*behaviour);
+        }
+    }
+}
+
+void World::EnabledChanged(Behaviour& behaviour) {
+    GameObject& object = behaviour.gameObject();
+    if (!behaviour.m_awake || !object.m_activeInHierarchy || !IsLive(*object.m_scene) || behaviour.m_destroyed) {
+        return;
+    }
+    if (behaviour.m_enabled && !behaviour.m_enabledInEffect) {
+        EnableInEffect(behaviour);
+    } else if (!behaviour.m_enabled && behaviour.m_enabledInEffect) {
+        DisableInEffect(behaviour);
+    }
+}
+
+void World::EnableInEffect(Behaviour& behaviour) {
+    behaviour.m_enabledInEffect = true;
+    if (!behaviour.m_listed) {
+        behaviour.m_listed = true;
+        m_pendingActive.push_back(Entry{&behaviour, behaviour.id()});
+    }
+    if (!behaviour.m_started) {
+        m_startQueue.push_back(Entry{&behaviour, behaviour.id()});
+    }
+    SafeCall(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+}
+
+void World::DisableInEffect(Behaviour& behaviour) {
+    behaviour.m_enabledInEffect = false;
+    m_activeNeedsCompaction = true;
+    SafeCall(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
+}
+
+void World::AwakeRoots(const std::vector<GameObject*>& roots) {
+    std::vector<Ref<Behaviour>> behaviours;
+    for (GameObject* root : roots) {
+        for (Ref<Behaviour>& ref : BehavioursUnder(*root, true)) {
+            behaviours.push_back(std::move(ref));
+        }
+    }
+    std::stable_sort(behaviours.begin(), behaviours.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        return a->m_executionOrder < b->m_executionOrder;
+    });
+    for (const Ref<Behaviour>& ref : behaviours) {
+        Behaviour* behaviour = ref.Get();
+        if (behaviour == nullptr || !behaviour->gameObject().m_activeInHierarchy) {
+            continue;
+        }
+        if (!behaviour->m_awake) {
+            behaviour->m_awake = true;
+            SafeCall(*behaviour, "Awake", [&] { behaviour->Awake(); });
+        }
+        if (ref && behaviour->m_enabled && !behaviour->m_enabledInEffect &&
+            behaviour->gameObject().m_activeInHierarchy) {
+            EnableInEffect(*behaviour);
+        }
+    }
+}
+
+bool World::RunsBefore(const Entry& a, const Entry& b) {
+    const Behaviour& x = *a.behaviour;
+    const Behaviour& y = *b.behaviour;
+    return x.m_executionOrder != y.m_executionOrder ? x.m_executionOrder < y.m_executionOrder : x.m_serial < y.m_serial;
+}
+
+void World::RunStarts() {
+    while (!m_startQueue.empty()) {
+        std::vector<Entry> queue = std::move(m_startQueue);
+        m_startQueue.clear();
+        // Entries of destroyed behaviours cannot be read, so they are dropped before sorting.
+        std::erase_if(queue, [](const Entry& e) { return ObjectRegistry::Resolve(e.id) == nullptr; });
+        std::stable_sort(queue.begin(), queue.end(), RunsBefore);
+        for (const Entry& entry : queue) {
+            if (ObjectRegistry::Resolve(entry.id) == nullptr) {
+                continue;
+            }
+            Behaviour& behaviour = *entry.behaviour;
+            // A behaviour disabled before its first frame starts when it is enabled again.
+            if (behaviour.m_started || !behaviour.m_enabledInEffect) {
+                continue;
+            }
+            behaviour.m_started = true;
+            SafeCall(behaviour, "Start", [&] { behaviour.Start(); });
+        }
+    }
+}
+
+void World::RefreshActiveList() {
+    if (m_activeNeedsCompaction) {
+        std::erase_if(m_active, [](const Entry& e) {
+            if (ObjectRegistry::Resolve(e.id) == nullptr) {
+                return true;
+            }
+            if (!e.behaviour->m_enabledInEffect) {
+                e.behaviour->m_listed = false;
+                return true;
+            }
+            return false;
+        });
+        m_activeNeedsCompaction = false;
+    }
+    if (m_pendingActive.empty()) {
+        return;
+    }
+    for (const Entry& entry : m_pendingActive) {
+        if (ObjectRegistry::Resolve(entry.id) == nullptr) {
+            continue;
+        }
+        if (!entry.behaviour->m_enabledInEffect) {
+            entry.behaviour->m_listed = false;
+            continue;
+        }
+        m_active.push_back(entry);
+    }
+    m_pendingActive.clear();
+    // Entries of destroyed behaviours cannot be read, so those are dropped before sorting.
+    std::erase_if(m_active, [](const Entry& e) { return ObjectRegistry::Resolve(e.id) == nullptr; });
+    std::sort(m_active.begin(), m_active.end(), RunsBefore);
+}
+
+void World::Dispatch(Pass pass) {
+    RefreshActiveList();
+    const size_t count = m_active.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Entry entry = m_active[i];
+        if (ObjectRegistry::Resolve(entry.id) == nullptr) {
+            m_activeNeedsCompaction = true;
+            continue;
+        }
+        Behaviour& b = *entry.behaviour;
+        if (!b.m_enabledInEffect || !b.m_started) {
+            continue;
+        }
+        switch (pass) {
+            case Pass::FixedUpdate:
+                if (!(b.m_skip & Behaviour::kSkipFixedUpdate)) {
+                    SafeCall(b, "FixedUpdate", [&] { b.FixedUpdate(); });
+                }
+                break;
+            case Pass::Update:
+                if (!(b.m_skip & Behaviour::kSkipUpdate)) {
+                    SafeCall(b, "Update", [&] { b.Update(); });
+                }
+                break;
+            case Pass::LateUpdate:
+                if (!(b.m_skip & Behaviour::kSkipLateUpdate)) {
+                    SafeCall(b, "LateUpdate", [&] { b.LateUpdate(); });
+                }
+                break;
+            case Pass::Gui:
+                if (!(b.m_skip & Behaviour::kSkipGui)) {
+                    SafeCall(b, "OnGui", [&] { b.OnGui(); });
+                }
+                break;
+        }
+    }
+}
+
+void World::ForEachEnabled(const std::function<void(Behaviour&)>& call) {
+    RefreshActiveList();
+    const std::vector<Entry> snapshot = m_active;
+    for (const Entry& entry : snapshot) {
+        if (ObjectRegistry::Resolve(entry.id) != nullptr && entry.behaviour->m_enabledInEffect) {
+            call(*entry.behaviour);
+        }
+    }
+}
+
+void World::LogException(const Component& component, const char* what, const char* message) {
+    Log::Error(std::string("Exception in ") + what + " of " + component.Describe() + ": " + message + "\n" +
+               Log::Backtrace(2));
+}
+
+void World::Destroy(Object& object, double atTime) { m_destroyQueue.push_back(PendingDestroy{object.id(), atTime}); }
+
+void World::FlushDestroyed(double now) {
+    // Destroying can queue more destruction (OnDestroy destroying others): that runs in this flush too.
+    for (bool more = true; more;) {
+        more = false;
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (const PendingDestroy& pending : m_destroyQueue) {
+            (pending.atTime <= now ? due : later).push_back(pending);
+        }
+        m_destroyQueue = std::move(later);
+        for (const PendingDestroy& pending : due) {
+            if (Object* object = ObjectRegistry::Resolve(pending.id)) {
+                DestroyNow(*object);
+                more = true;
+            }
+        }
+    }
+}
+
+void World::DestroyNow(Object& object) {
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        DestroyGameObject(*gameObject);
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        DestroyComponent(*component);
+    }
+}
+
+void World::EndBehaviour(Behaviour& behaviour) {
+    if (behaviour.m_enabledInEffect) {
+        DisableInEffect(behaviour);
+    }
+    if (behaviour.m_awake) {
+        SafeCall(behaviour, "OnDestroy", [&] { behaviour.OnDestroy(); });
+    }
+}
+
+void World::DestroyGameObject(GameObject& object) {
+    if (object.m_destroying) {
+        return;
+    }
+    const Ref<GameObject> ref(&object);
+    std::vector<Ref<Behaviour>> behaviours = BehavioursUnder(object, false);
+    object.VisitHierarchy([](GameObject& o) {
+        o.m_destroying = true;
+        return true;
+    });
+    // Routines end first, so none resumes into an object that is going away.
+    for (const Ref<Behaviour>& b : behaviours) {
+        b->m_destroyed = true;
+        RoutineScheduler::Instance().StopAll(*b);
+    }
+    for (const Ref<Behaviour>& b : behaviours) {
+        if (Behaviour* behaviour = b.Get()) {
+            EndBehaviour(*behaviour);
+        }
+    }
+    if (!ref) {
+        return;
+    }
+    m_activeNeedsCompaction = true;
+    auto& owner = object.m_parent ? object.m_parent->m_children : object.m_scene->m_roots;
+    const auto it = std::find_if(owner.begin(), owner.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it != owner.end()) {
+        std::unique_ptr<GameObject> dying = std::move(*it);
+        owner.erase(it);
+    }
+}
+
+void World::DestroyComponent(Component& component) {
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        Log::Error("The transform of '" + component.gameObject().Path() +
+                   "' cannot be destroyed; destroy its game object instead.");
+        return;
+    }
+    const Ref<Component> ref(&component);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        if (behaviour->m_destroyed) {
+            return;
+        }
+        behaviour->m_destroyed = true;
+        RoutineScheduler::Instance().StopAll(*behaviour);
+        EndBehaviour(*behaviour);
+        m_activeNeedsCompaction = true;
+    }
+    if (!ref) {
+        return;
+    }
+    auto& components = component.gameObject().m_components;
+    const auto it =
+        std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != components.end()) {
+        std::unique_ptr<Component> dying = std::move(*it);
+        components.erase(it);
+    }
+}
+
+void World::UnloadScene(Scene& scene) {
+    for (const Ref<GameObject>& root : scene.GetRootGameObjects()) {
+        if (GameObject* object = root.Get()) {
+            DestroyGameObject(*object);
+        }
+    }
+    scene.m_roots.clear();
+    scene.m_loaded = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <stdexcept>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Scene;
+
+// The engine's object world: the scenes, the life cycle of their objects, and deferred destruction.
+// Engine-internal; game code works through GameObject, Component, Behaviour and SceneManager.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Instance();
+    static bool Exists();
+
+    // Scenes.
+    Scene& AddScene(std::string name, int buildIndex);
+    void RemoveScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return m_scenes; }
+    // The loaded scenes and the scene of objects that survive loads: where objects are searched.
+    std::vector<Scene*> searchableScenes() const;
+    Scene* activeScene() const { return m_activeScene; }
+    void SetActiveScene(Scene* scene) { m_activeScene = scene; }
+    Scene& persistentScene();
+    Scene& templateScene() { return *m_templateScene; }
+    // Where GameObject::Create puts a new root: the scene being built, else the active scene.
+    Scene& creationScene();
+    void SetBuildTarget(Scene* scene) { m_buildTarget = scene; }
+    Scene* buildTarget() const { return m_buildTarget; }
+    // Objects of a live scene get their life-cycle calls: a loaded scene that is not being built.
+    bool IsLive(const Scene& scene) const;
+
+    // Hierarchy changes.
+    std::vector<std::unique_ptr<GameObject>>& RootsOf(Scene& scene);
+    void Reparent(GameObject& object, GameObject* newParent, Scene& newScene, int siblingIndex = -1);
+
+    // Life cycle.
+    void ComponentAdded(Component& component);
+    void ActiveChanged(GameObject& object);
+    void EnabledChanged(Behaviour& behaviour);
+    // Awake and OnEnable for every active behaviour under these roots, in execution order.
+    void AwakeRoots(const std::vector<GameObject*>& roots);
+
+    // Destruction.
+    void Destroy(Object& object, double atTime);
+    void DestroyNow(Object& object);
+    void FlushDestroyed(double now);
+    void UnloadScene(Scene& scene);
+
+    // Dispatch of the per-frame calls to behaviours that are enabled, started and implement them.
+    enum class Pass { FixedUpdate, Update, LateUpdate, Gui };
+    void RunStarts();
+    void Dispatch(Pass pass);
+    void ForEachEnabled(const std::function<void(Behaviour&)>& call);
+
+    // Runs one life-cycle call, logging an exception with the object's path instead of letting it
+    // reach the frame loop.
+    template <class F>
+    static void SafeCall(const Component& component, const char* what, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            LogException(component, what, e.what());
+        } catch (...) {
+            LogException(component, what, "unknown exception");
+        }
+    }
+    static void LogException(const Component& component, const char* what, const char* message);
+
+private:
+    struct Entry {
+        Behaviour* behaviour;
+        ObjectId id;
+    };
+
+    static bool RunsBefore(const Entry& a, const Entry& b);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableInEffect(Behaviour& behaviour);
+    void DisableInEffect(Behaviour& behaviour);
+    void RefreshActiveList();
+    void DestroyGameObject(GameObject& object);
+    void DestroyComponent(Component& component);
+    void EndBehaviour(Behaviour& behaviour);
+
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    std::unique_ptr<Scene> m_persistentScene;
+    std::unique_ptr<Scene> m_templateScene;
+    Scene* m_activeScene = nullptr;
+    Scene* m_buildTarget = nullptr;
+    int m_nextSceneHandle = 1;
+
+    std::vector<Entry> m_active;
+    std::vector<Entry> m_pendingActive;
+    bool m_activeNeedsCompaction = false;
+    std::vector<Entry> m_startQueue;
+    uint64_t m_nextSerial = 1;
+
+    struct PendingDestroy {
+        ObjectId id;
+        double atTime;
+    };
+    std::vector<PendingDestroy> m_destroyQueue;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Behaviour {
+    ENGINE_COMPONENT(Recorder)
+public:
+    explicit Recorder(std::string label = "?") : label(std::move(label)) {}
+    std::string label;
+    void Awake() override { g_calls.push_back("Awake " + label); }
+    void OnEnable() override { g_calls.push_back("OnEnable " + label); }
+    void Start() override { g_calls.push_back("Start " + label); }
+    void Update() override { g_calls.push_back("Update " + label); }
+    void FixedUpdate() override { g_calls.push_back("FixedUpdate " + label); }
+    void LateUpdate() override { g_calls.push_back("LateUpdate " + label); }
+    void OnDisable() override { g_calls.push_back("OnDisable " + label); }
+    void OnDestroy() override { g_calls.push_back("OnDestroy " + label); }
+};
+
+class Thrower : public Behaviour {
+    ENGINE_COMPONENT(Thrower)
+public:
+    void Update() override { throw std::runtime_error("broken update"); }
+};
+
+class LifeCycle : public testing::Test {
+protected:
+    LifeCycle() {
+        g_calls.clear();
+        Log::SetConsoleEnabled(false);
+        Log::AddSink(log);
+    }
+    Ref<Recorder> Make(const std::string& label, const Ref<Transform>& parent = nullptr) {
+        Ref<GameObject> object = GameObject::Create(label, parent);
+        return object->AddComponent<Recorder>(label);
+    }
+    size_t Count(const std::string& call) const { return std::count(g_calls.begin(), g_calls.end(), call); }
+
+    Engine engine;
+    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+};
+
+int IndexOf(const std::string& call) {
+    const auto it = std::find(g_calls.begin(), g_calls.end(), call);
+    return it == g_calls.end() ? -1 : static_cast<int>(it - g_calls.begin());
+}
+
+TEST_F(LifeCycle, SceneLoadAwakesEverythingBeforeListenersAndListenersBeforeStart) {
+    SceneManager::RegisterScene("Level", [](Scene&) {
+        for (const char* label : {"a", "b"}) {
+            Ref<GameObject> object = GameObject::Create(label);
+            object->AddComponent<Recorder>()->label = label;
+        }
+    });
+    SceneManager::sceneLoaded().Add([](Scene& scene, LoadSceneMode) { g_calls.push_back("loaded " + scene.name()); });
+    SceneManager::LoadScene("Level");
+    engine.Step();
+    engine.Step();
+
+    const std::vector<std::string> expected = {"Awake a",  "OnEnable a", "Awake b",  "OnEnable b",
+                                               "loaded Level", "Start a", "Start b"};
+    ASSERT_GE(g_calls.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(g_calls.begin(), g_calls.begin() + 7), expected);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+}
+
+TEST_F(LifeCycle, ExecutionOrderOrdersAwakeOfASceneLoadAndEveryPass) {
+    class Early : public Recorder {
+        ENGINE_COMPONENT(Early)
+    public:
+        using Recorder::Recorder;
+    };
+    SetExecutionOrder<Early>(-10);
+    SceneManager::RegisterScene("Level", [](Scene&) {
+        GameObject::Create("late")->AddComponent<Recorder>()->label = "late";
+        GameObject::Create("early")->AddComponent<Early>()->label = "early";
+    });
+    SceneManager::LoadScene("Level");
+    engine.Step();
+    g_calls.erase(std::remove_if(g_calls.begin(), g_calls.end(), [](const std::string& c) { return c.rfind("Awake", 0); }),
+                  g_calls.end());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Awake early", "Awake late"}));
+    g_calls.clear();
+    engine.Step();
+    EXPECT_LT(IndexOf("Update early"), IndexOf("Update late"));
+}
+
+TEST_F(LifeCycle, AddComponentAwakesAndEnablesBeforeReturningAndStartsBeforeTheFirstUpdate) {
+    Make("x");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Awake x", "OnEnable x"}));
+    engine.Step(0.02f);
+    EXPECT_LT(IndexOf("Start x"), IndexOf("FixedUpdate x"));
+    EXPECT_LT(IndexOf("FixedUpdate x"), IndexOf("Update x"));
+    EXPECT_LT(IndexOf("Update x"), IndexOf("LateUpdate x"));
+}
+
+TEST_F(LifeCycle, ParentActivityReachesDescendantsAndDisabledBehavioursGetNoUpdates) {
+    Ref<Recorder> parent = Make("parent");
+    Ref<Recorder> child = Make("child", MakeRef(parent->transform()));
+    engine.Step();
+    g_calls.clear();
+
+    parent->gameObject().SetActive(false);
+    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    EXPECT_TRUE(child->gameObject().activeSelf());
+    EXPECT_EQ(Count("OnDisable child"), 1u);
+    engine.Step();
+    EXPECT_EQ(Count("Update child"), 0u);
+
+    parent->gameObject().SetActive(true);
+    EXPECT_EQ(Count("OnEnable child"), 1u);
+    child->SetEnabled(false);
+    g_calls.clear();
+    engine.Step();
+    EXPECT_EQ(Count("Update child"), 0u);
+    EXPECT_EQ(Count("Update parent"), 1u);
+    EXPECT_FALSE(child->isActiveAndEnabled());
+}
+
+TEST_F(LifeCycle, ObjectsInactiveAtCreationAwakeWhenFirstActivated) {
+    Ref<GameObject> object = GameObject::Create("sleeper");
+    object->SetActive(false);
+    Ref<Recorder> recorder = object->AddComponent<Recorder>("sleeper");
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(recorder->isAwake());
+    object->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Awake sleeper", "OnEnable sleeper"}));
+}
+
+TEST_F(LifeCycle, DestroyIsDeferredToTheEndOfTheFrameAndRunsOnDisableThenOnDestroy) {
+    Ref<Recorder> recorder = Make("doomed");
+    engine.Step();
+    Object::Destroy(Ref<GameObject>(&recorder->gameObject()));
+    EXPECT_TRUE(recorder);
+    g_calls.clear();
+    engine.Step();
+    EXPECT_FALSE(recorder);
+    EXPECT_EQ(Count("OnDisable doomed"), 1u);
+    EXPECT_EQ(Count("OnDestroy doomed"), 1u);
+    EXPECT_LT(IndexOf("OnDisable doomed"), IndexOf("OnDestroy doomed"));
+    EXPECT_EQ(Count("Update doomed"), 1u);
+}
+
+TEST_F(LifeCycle, AnExceptionInOneUpdateLeavesTheOthersRunning) {
+    GameObject::Create("bad")->AddComponent<Thrower>();
+    Make("good");
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(Count("Update good"), 2u);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "broken update"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Thrower on 'bad'"));
+}
+
+TEST_F(LifeCycle, ComponentsAreFoundByTypeInChildrenAndParents) {
+    Ref<Recorder> root = Make("root");
+    Ref<Recorder> hidden = Make("hidden", MakeRef(root->transform()));
+    hidden->gameObject().SetActive(false);
+    Ref<Recorder> leaf = Make("leaf", MakeRef(root->transform()));
+
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), leaf);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 2u);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 3u);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true)[1], hidden);
+    EXPECT_EQ(Object::FindObjectsOfType<Behaviour>().size(), 2u);
+    EXPECT_EQ(GameObject::Find("root/leaf"), Ref<GameObject>(&leaf->gameObject()));
+    EXPECT_EQ(GameObject::Find("hidden"), nullptr);
+    EXPECT_TRUE(root->transform().Find("hidden"));
+}
+
+}  // namespace
+}  // namespace engine
