@@ -1,6 +1,126 @@
-#include "engine/core/Log.h"
+// The game executable: parses the command line, starts the engine and runs the frame loop.
 
-int main() {
-    engine::Log::Info("game: starting");
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;  // -1: until quit
+    std::string scene;
+    std::string dataDir = ".";
+    std::string persistentDir;
+};
+
+void PrintUsage() {
+    std::puts(
+        "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
+        "  --headless         run without a window (a simulated 60 Hz clock)\n"
+        "  --frames N         stop after N frames\n"
+        "  --scene NAME       start in this scene instead of the first one\n"
+        "  --data-dir DIR     the folder that holds assets/\n"
+        "  --persistent-dir   where saved data goes");
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "game: %s needs a value\n", argv[i]);
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(text)) {
+                return false;
+            }
+            char* end = nullptr;
+            const long frames = std::strtol(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || frames < 0) {
+                std::fprintf(stderr, "game: --frames needs a whole number, not '%s'\n", text.c_str());
+                return false;
+            }
+            options.frames = static_cast<int>(frames);
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) {
+                return false;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) {
+                return false;
+            }
+        } else if (arg == "--persistent-dir") {
+            if (!value(options.persistentDir)) {
+                return false;
+            }
+        } else if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "game: unknown option '%s'\n", argv[i]);
+            PrintUsage();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DefaultPersistentDir() {
+    const char* home = std::getenv("HOME");
+    return (std::filesystem::path(home ? home : ".") / ".local" / "share" / "robocity").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        return 2;
+    }
+    engine::EngineSettings settings;
+    settings.headless = options.headless;
+    settings.simulatedClock = options.headless;
+    settings.dataPath = options.dataDir;
+    settings.persistentDataPath = options.persistentDir.empty() ? DefaultPersistentDir() : options.persistentDir;
+    engine::Engine engine(settings);
+
+    if (!options.scene.empty()) {
+        engine::SceneManager::LoadScene(options.scene);
+    } else if (engine::SceneManager::sceneCountInBuildSettings() > 0) {
+        engine::SceneManager::LoadScene(0);
+    } else {
+        engine::Log::Info("game: no scene is registered; running an empty scene");
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (settings.simulatedClock) {
+            engine.Step();
+        } else {
+            const auto now = Clock::now();
+            engine.Step(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        if (engine.quitRequested()) {
+            break;
+        }
+    }
+    engine.Quit();
     return 0;
 }
