@@ -1,0 +1,17 @@
+#include "engine/core/Screen.h"
+
+#include "engine/core/StaticReset.h"
+
+namespace engine {
+namespace {
+StaticResetRegistrar resetScreen{&Screen::Reset};
+}
+
+void Screen::Reset() {
+    s_width = 1920;
+    s_height = 1080;
+    s_dpi = 0.0f;
+    s_fullScreen = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace engine {
+
+// The screen (or window) the game draws on. The window sets it; headless runs keep 1920x1080.
+class Screen {
+public:
+    static int width() { return s_width; }
+    static int height() { return s_height; }
+    // Dots per inch; 0 when the platform does not report it.
+    static float dpi() { return s_dpi; }
+    static bool fullScreen() { return s_fullScreen; }
+
+    // Called by the platform layer when the window's size or density changes.
+    static void SetSize(int width, int height) {
+        s_width = width;
+        s_height = height;
+    }
+    static void SetDpi(float dpi) { s_dpi = dpi; }
+    static void SetFullScreenFlag(bool fullScreen) { s_fullScreen = fullScreen; }
+    static void Reset();
+
+private:
+    static inline int s_width = 1920;
+    static inline int s_height = 1080;
+    static inline float s_dpi = 0.0f;
+    static inline bool s_fullScreen = false;
+};
+
+}  // namespace engine
