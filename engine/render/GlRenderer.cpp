@@ -318,8 +318,7 @@ void GlRenderer::DrawItem(const RenderItem& item, RenderStats& stats) {
     } else {
         m_gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    // Blended surfaces (sprites, particles, lines) show both sides.
-    if (blend == BlendMode::Opaque) {
+    if (!material.shader() || !material.shader()->twoSided()) {
         m_gl.Enable(GL_CULL_FACE);
     } else {
         m_gl.Disable(GL_CULL_FACE);

@@ -9,6 +9,7 @@ std::vector<std::shared_ptr<const Shader>> BuildShaders() {
         ShaderProgram program;
         BlendMode blend;
         int queue;
+        bool twoSided = false;
     };
     const Entry entries[] = {
         {"Standard", ShaderProgram::Lit, BlendMode::Opaque, 2000},
@@ -23,10 +24,10 @@ std::vector<std::shared_ptr<const Shader>> BuildShaders() {
         {"Unlit/Color", ShaderProgram::Unlit, BlendMode::Opaque, 2000},
         {"Unlit/Texture", ShaderProgram::Unlit, BlendMode::Opaque, 2000},
         {"Unlit/Transparent", ShaderProgram::Unlit, BlendMode::AlphaBlend, 3000},
-        {"Sprites/Default", ShaderProgram::Unlit, BlendMode::AlphaBlend, 3000},
-        {"GUI/Text Shader", ShaderProgram::Unlit, BlendMode::AlphaBlend, 3000},
-        {"Particles/Alpha Blended", ShaderProgram::Unlit, BlendMode::AlphaBlend, 3000},
-        {"Particles/Additive", ShaderProgram::Unlit, BlendMode::Additive, 3000},
+        {"Sprites/Default", ShaderProgram::Unlit, BlendMode::AlphaBlend, 3000, true},
+        {"GUI/Text Shader", ShaderProgram::Unlit, BlendMode::AlphaBlend, 3000, true},
+        {"Particles/Alpha Blended", ShaderProgram::Unlit, BlendMode::AlphaBlend, 3000, true},
+        {"Particles/Additive", ShaderProgram::Unlit, BlendMode::Additive, 3000, true},
         {"Skybox/Gradient", ShaderProgram::Sky, BlendMode::Opaque, 1000},
         {"Skybox/Procedural", ShaderProgram::Sky, BlendMode::Opaque, 1000},
         {"Skybox/Panoramic", ShaderProgram::Sky, BlendMode::Opaque, 1000},
@@ -37,15 +38,15 @@ std::vector<std::shared_ptr<const Shader>> BuildShaders() {
     };
     std::vector<std::shared_ptr<const Shader>> shaders;
     for (const Entry& e : entries) {
-        shaders.push_back(std::make_shared<const Shader>(e.name, e.program, e.blend, e.queue));
+        shaders.push_back(std::make_shared<const Shader>(e.name, e.program, e.blend, e.queue, e.twoSided));
     }
     return shaders;
 }
 
 }  // namespace
 
-Shader::Shader(std::string name, ShaderProgram program, BlendMode blend, int renderQueue)
-    : m_name(std::move(name)), m_program(program), m_blend(blend), m_renderQueue(renderQueue) {}
+Shader::Shader(std::string name, ShaderProgram program, BlendMode blend, int renderQueue, bool twoSided)
+    : m_name(std::move(name)), m_program(program), m_blend(blend), m_renderQueue(renderQueue), m_twoSided(twoSided) {}
 
 const std::vector<std::shared_ptr<const Shader>>& Shader::All() {
     // Immutable once built, so sharing it across engine runs keeps no state between them.

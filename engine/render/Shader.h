@@ -28,13 +28,15 @@ public:
     static std::shared_ptr<const Shader> Find(std::string_view name);
     static const std::vector<std::shared_ptr<const Shader>>& All();
 
-    Shader(std::string name, ShaderProgram program, BlendMode blend, int renderQueue);
+    Shader(std::string name, ShaderProgram program, BlendMode blend, int renderQueue, bool twoSided = false);
 
     const std::string& name() const { return m_name; }
     ShaderProgram program() const { return m_program; }
     BlendMode blend() const { return m_blend; }
     // 2000 opaque geometry, 3000 transparent; at 2500 and above a material sorts as transparent.
     int renderQueue() const { return m_renderQueue; }
+    // Both sides drawn (sprites, particles, text); others hide their back faces.
+    bool twoSided() const { return m_twoSided; }
     bool isSupported() const { return true; }
     bool isPostEffect() const;
 
@@ -43,6 +45,7 @@ private:
     ShaderProgram m_program;
     BlendMode m_blend;
     int m_renderQueue;
+    bool m_twoSided;
 };
 
 }  // namespace engine::render
