@@ -31,10 +31,10 @@ std::vector<std::shared_ptr<const Shader>> BuildShaders() {
         {"Skybox/Gradient", ShaderProgram::Sky, BlendMode::Opaque, 1000},
         {"Skybox/Procedural", ShaderProgram::Sky, BlendMode::Opaque, 1000},
         {"Skybox/Panoramic", ShaderProgram::Sky, BlendMode::Opaque, 1000},
-        {"PostEffect/Copy", ShaderProgram::CopyImage, BlendMode::Opaque, 5000},
-        {"PostEffect/ColorFilter", ShaderProgram::ColorFilter, BlendMode::Opaque, 5000},
-        {"PostEffect/Drawing_Crosshatch", ShaderProgram::Crosshatch, BlendMode::Opaque, 5000},
-        {"PostEffect/Underwater", ShaderProgram::UnderwaterTint, BlendMode::Opaque, 5000},
+        {"PostEffect/Copy", ShaderProgram::CopyImage, BlendMode::Opaque, 2000},
+        {"PostEffect/ColorFilter", ShaderProgram::ColorFilter, BlendMode::Opaque, 2000},
+        {"PostEffect/Drawing_Crosshatch", ShaderProgram::Crosshatch, BlendMode::Opaque, 2000},
+        {"PostEffect/Underwater", ShaderProgram::UnderwaterTint, BlendMode::Opaque, 2000},
     };
     std::vector<std::shared_ptr<const Shader>> shaders;
     for (const Entry& e : entries) {
