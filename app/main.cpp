@@ -3,13 +3,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace {
 
@@ -19,16 +24,19 @@ struct Options {
     std::string scene;
     std::string dataDir = ".";
     std::string persistentDir;
+    std::string screenshot;
 };
 
 void PrintUsage() {
     std::puts(
         "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
+        "            [--screenshot FILE]\n"
         "  --headless         run without a window (a simulated 60 Hz clock)\n"
         "  --frames N         stop after N frames\n"
         "  --scene NAME       start in this scene instead of the first one\n"
         "  --data-dir DIR     the folder that holds assets/\n"
-        "  --persistent-dir   where saved data goes");
+        "  --persistent-dir   where saved data goes\n"
+        "  --screenshot FILE  write the last frame of the run to FILE as a PNG");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -68,6 +76,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.persistentDir)) {
                 return false;
             }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) {
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage();
             std::exit(0);
@@ -85,6 +97,12 @@ std::string DefaultPersistentDir() {
     return (std::filesystem::path(home ? home : ".") / ".local" / "share" / "robocity").string();
 }
 
+// Without vsync a windowed run would spin: wait out the rest of the frame (the target rate, or 60 Hz).
+void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
+    const int rate = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / rate));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +116,16 @@ int main(int argc, char** argv) {
     settings.dataPath = options.dataDir;
     settings.persistentDataPath = options.persistentDir.empty() ? DefaultPersistentDir() : options.persistentDir;
     engine::Engine engine(settings);
+    bool paced = false;
+    if (!options.headless) {
+        try {
+            const engine::render::RenderModule& render = engine.AddModule<engine::render::RenderModule>();
+            paced = !render.window()->vsyncActive();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "game: %s (try --headless, or SDL_VIDEODRIVER=offscreen)\n", error.what());
+            return 1;
+        }
+    }
 
     if (!options.scene.empty()) {
         engine::SceneManager::LoadScene(options.scene);
@@ -116,11 +144,19 @@ int main(int argc, char** argv) {
             const auto now = Clock::now();
             engine.Step(std::chrono::duration<float>(now - last).count());
             last = now;
+            if (paced) {
+                PaceFrame(now);
+            }
         }
         if (engine.quitRequested()) {
             break;
         }
     }
+    int status = 0;
+    if (!options.screenshot.empty() && !engine::render::ScreenCapture::WriteScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "game: could not write the screenshot %s\n", options.screenshot.c_str());
+        status = 1;
+    }
     engine.Quit();
-    return 0;
+    return status;
 }

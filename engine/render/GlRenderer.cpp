@@ -71,6 +71,13 @@ void GlRenderer::Bind(const Viewport& view) const {
 
 RenderStats GlRenderer::Draw(const Frame& frame, GLuint framebuffer, int width, int height) {
     RenderStats stats;
+    // What no camera covers reads black, not last frame's leftovers.
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    m_gl.Disable(GL_SCISSOR_TEST);
+    m_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_gl.DepthMask(GL_TRUE);
+    m_gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Renderer* renderer : *frame.renderers) {
         renderer->SetVisible(false);
     }
@@ -461,10 +468,6 @@ std::shared_ptr<Texture2D> GlRenderer::ReadFramebuffer(GLuint framebuffer, int w
 
 std::shared_ptr<Texture2D> GlRenderer::DrawToImage(const Frame& frame, int width, int height, RenderStats& stats) {
     GlTarget target = m_resources->MakeTarget(width, height, true);
-    m_gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    m_gl.Disable(GL_SCISSOR_TEST);
-    m_gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     stats = Draw(frame, target.framebuffer, width, height);
     std::shared_ptr<Texture2D> image = ReadFramebuffer(target.framebuffer, width, height, true);
     m_resources->FreeTarget(target);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -17,6 +18,8 @@
 namespace engine::render::test {
 
 inline EngineSettings Windowed() {
+    // Off-screen unless the run asks for another driver.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     EngineSettings settings;
     settings.headless = false;
     return settings;

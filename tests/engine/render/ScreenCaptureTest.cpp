@@ -248,6 +248,7 @@ TEST_F(ScreenCaptureScene, ScreenshotFileAtTheEndOfTheFrameWithSuperSize) {
 }
 
 TEST(ScreenCaptureHeadless, DrawsThroughAnOffScreenTarget) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine engine;
     Screen::SetSize(96, 64);
     const Ref<GameObject> cameraObject = GameObject::Create("Camera");
