@@ -10,6 +10,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenDrawList.h"
 #include "engine/render/ScreenFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "tests/engine/render/RenderTestScene.h"
 
@@ -191,6 +194,48 @@ TEST_F(ScreenCaptureScene, SkyGradientBehindEverything) {
     const Color32 ground = Center(*Capture());
     EXPECT_GT(ground.g, 200);
     EXPECT_LT(ground.b, 120);
+}
+
+TEST_F(ScreenCaptureScene, SpritesShowTheirTextureTinted) {
+    AddCamera({0, 0, -5});
+    auto texture = std::make_shared<Texture2D>(4, 4, Color32(255, 255, 255, 255));
+    texture->filterMode = FilterMode::Point;
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 4; ++y) {
+            texture->SetPixel32(x, y, Color32(0, 255, 0, 255));
+        }
+    }
+    texture->Apply();
+    const Ref<GameObject> icon = GameObject::Create("Icon");
+    const Ref<SpriteRenderer> sprite = icon->AddComponent<SpriteRenderer>(Sprite::Create(texture, 2.0f));
+    const auto image = Capture();
+    // Left half green, right half white: the picture is not mirrored.
+    EXPECT_EQ(image->GetPixel32(kWidth / 2 - 10, kHeight / 2), Color32(0, 255, 0, 255));
+    EXPECT_EQ(image->GetPixel32(kWidth / 2 + 10, kHeight / 2), Color32(255, 255, 255, 255));
+    sprite->color = Color(1, 0, 0);
+    EXPECT_EQ(Capture()->GetPixel32(kWidth / 2 + 10, kHeight / 2), kRed);
+    // Seen from behind it still shows (sprites have no back face).
+    icon->transform().SetRotation(Quaternion::Euler(0, 180, 0));
+    EXPECT_EQ(Capture()->GetPixel32(kWidth / 2 - 10, kHeight / 2), kRed);
+}
+
+TEST_F(ScreenCaptureScene, SkinnedPartsFollowTheirBones) {
+    AddCamera({0, 0, -10});
+    const Ref<GameObject> body = GameObject::Create("Body");
+    const Ref<GameObject> arm = GameObject::Create("Arm", MakeRef(body->transform()));
+    const Ref<SkinnedMeshRenderer> skin = body->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh = PrimitiveMesh::Box();
+    skin->bones = {MakeRef(arm->transform())};
+    skin->boneIndices.assign(skin->sharedMesh->vertices.size(), 0);
+    auto red = std::make_shared<Material>("Unlit/Color");
+    red->SetColor(Color::red());
+    skin->SetSharedMaterial(red);
+    EXPECT_EQ(Center(*Capture()), kRed);
+    arm->transform().SetLocalPosition({3, 0, 0});
+    EXPECT_NEAR(skin->bounds().center.x, 3.0f, 1e-4f);
+    const auto moved = Capture();
+    EXPECT_EQ(Center(*moved), kBlack);
+    EXPECT_GT(CountNear(*moved, kRed), 100);
 }
 
 class Banner : public IOverlayRenderer {
