@@ -35,6 +35,7 @@ std::vector<std::string> GlApi::Load() {
     LoadFunction(ColorMask, "glColorMask", missing);
     LoadFunction(ReadPixels, "glReadPixels", missing);
     LoadFunction(ReadBuffer, "glReadBuffer", missing);
+    LoadFunction(DrawBuffer, "glDrawBuffer", missing);
     LoadFunction(PixelStorei, "glPixelStorei", missing);
     LoadFunction(Finish, "glFinish", missing);
     LoadFunction(GenVertexArrays, "glGenVertexArrays", missing);

@@ -29,6 +29,7 @@ struct GlApi {
     PFNGLCOLORMASKPROC ColorMask = nullptr;
     PFNGLREADPIXELSPROC ReadPixels = nullptr;
     PFNGLREADBUFFERPROC ReadBuffer = nullptr;
+    PFNGLDRAWBUFFERPROC DrawBuffer = nullptr;
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;
     PFNGLFINISHPROC Finish = nullptr;
 

@@ -21,6 +21,7 @@ namespace engine::render {
 namespace {
 
 constexpr int kMaxPointLights = 4;
+constexpr int kShadowMapSize = 2048;
 // At and above this queue a material is drawn in the transparent pass.
 constexpr int kTransparentQueue = 2500;
 
@@ -40,6 +41,17 @@ int PostMode(const Material* material) {
     }
 }
 
+// The brightest directional light.
+const Light* FindSun(const std::vector<Light*>& lights) {
+    const Light* sun = nullptr;
+    for (const Light* light : lights) {
+        if (light->type == LightType::Directional && (sun == nullptr || light->intensity > sun->intensity)) {
+            sun = light;
+        }
+    }
+    return sun;
+}
+
 Vector3 ItemCenter(const RenderItem& item) { return item.localToWorld.MultiplyPoint3x4(item.mesh->bounds().center); }
 
 }  // namespace
@@ -53,12 +65,17 @@ GlRenderer::GlRenderer() {
     m_surface = std::make_unique<GlProgram>(m_gl, "Surface", glsl::kSurfaceVertex, glsl::kSurfaceFragment);
     m_sky = std::make_unique<GlProgram>(m_gl, "Sky", glsl::kFullScreenVertex, glsl::kSkyFragment);
     m_post = std::make_unique<GlProgram>(m_gl, "PostEffect", glsl::kFullScreenVertex, glsl::kPostFragment);
+    m_depth = std::make_unique<GlProgram>(m_gl, "ShadowDepth", glsl::kDepthVertex, glsl::kDepthFragment);
     m_gl.GenVertexArrays(1, &m_emptyVao);
     m_overlayMesh = std::make_shared<Mesh>();
 }
 
 GlRenderer::~GlRenderer() {
     m_temporaries.clear();
+    if (m_shadowFramebuffer != 0) {
+        m_gl.DeleteFramebuffers(1, &m_shadowFramebuffer);
+        m_gl.DeleteTextures(1, &m_shadowMap);
+    }
     m_gl.DeleteVertexArrays(1, &m_emptyVao);
 }
 
@@ -197,7 +214,7 @@ void GlRenderer::DrawSky(const Camera& camera) {
     m_gl.DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::SetCameraUniforms(const Camera& camera, const Frame& frame) {
+void GlRenderer::SetCameraUniforms(const Camera& camera, const Frame& frame, const Light* sun, bool shadowed) {
     const GlProgram& p = *m_surface;
     m_gl.UseProgram(p.id());
     SetMatrix(m_gl, p.Location("u_viewProj"), camera.viewProjectionMatrix());
@@ -205,14 +222,9 @@ void GlRenderer::SetCameraUniforms(const Camera& camera, const Frame& frame) {
     m_gl.Uniform3f(p.Location("u_cameraPos"), eye.x, eye.y, eye.z);
     SetColor3(m_gl, p.Location("u_ambient"), RenderSettings::ambientLight());
 
-    const Light* sun = nullptr;
     std::vector<const Light*> points;
     for (const Light* light : *frame.lights) {
-        if (light->type == LightType::Directional) {
-            if (sun == nullptr || light->intensity > sun->intensity) {
-                sun = light;
-            }
-        } else {
+        if (light->type != LightType::Directional) {
             points.push_back(light);
         }
     }
@@ -245,9 +257,90 @@ void GlRenderer::SetCameraUniforms(const Camera& camera, const Frame& frame) {
     m_gl.Uniform3f(p.Location("u_fogParams"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                    RenderSettings::fogDensity());
     m_gl.Uniform1i(p.Location("u_mainTex"), 0);
+    m_shadowed = shadowed;
+    m_gl.Uniform1i(p.Location("u_shadowMap"), 1);
+    m_gl.ActiveTexture(GL_TEXTURE1);
+    m_gl.BindTexture(GL_TEXTURE_2D, shadowed ? m_shadowMap : 0);
+    m_gl.ActiveTexture(GL_TEXTURE0);
+    SetMatrix(m_gl, p.Location("u_shadowMatrix"), m_shadowMatrix);
+    m_gl.Uniform1f(p.Location("u_shadowTexel"), 1.0f / static_cast<float>(kShadowMapSize));
+}
+
+bool GlRenderer::DrawShadowMap(const Camera& camera, const Frame& frame, const Light* sun) {
+    if (sun == nullptr || sun->shadows == LightShadows::None || !QualitySettings::shadows()) {
+        return false;
+    }
+    const float distance = std::min(QualitySettings::current().shadowDistance, camera.farClipPlane);
+    if (distance <= 0.0f) {
+        return false;
+    }
+    if (m_shadowFramebuffer == 0) {
+        m_gl.GenTextures(1, &m_shadowMap);
+        m_gl.BindTexture(GL_TEXTURE_2D, m_shadowMap);
+        m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                        GL_FLOAT, nullptr);
+        m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m_gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_gl.GenFramebuffers(1, &m_shadowFramebuffer);
+        m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+        m_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowMap, 0);
+        m_gl.DrawBuffer(GL_NONE);
+        m_gl.ReadBuffer(GL_NONE);
+    }
+    // An orthographic view from the sun over a sphere that holds the nearest `distance` of the view.
+    const Transform& eye = camera.transform();
+    const float radius = distance * 0.5f;
+    const Vector3 center = eye.position() + eye.forward() * radius;
+    const Vector3 direction = sun->transform().forward();
+    const Vector3 up = Mathf::Abs(direction.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    const Vector3 from = center - direction * (radius * 3.0f);
+    const Matrix4x4 view = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) *
+                           Matrix4x4::TRS(from, Quaternion::LookRotation(direction, up), Vector3::one()).inverse();
+    const Matrix4x4 lightViewProj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, radius * 6.0f) * view;
+    const Matrix4x4 toTexture = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    m_shadowMatrix = toTexture * lightViewProj;
+
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+    m_gl.Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+    m_gl.Disable(GL_SCISSOR_TEST);
+    m_gl.DepthMask(GL_TRUE);
+    m_gl.ClearDepth(1.0);
+    m_gl.Clear(GL_DEPTH_BUFFER_BIT);
+    m_gl.Enable(GL_DEPTH_TEST);
+    m_gl.DepthFunc(GL_LEQUAL);
+    m_gl.Disable(GL_BLEND);
+    m_gl.Disable(GL_CULL_FACE);
+    m_gl.UseProgram(m_depth->id());
+    SetMatrix(m_gl, m_depth->Location("u_viewProj"), lightViewProj);
+    const GLint model = m_depth->Location("u_model");
+    const auto planes = GeometryUtility::CalculateFrustumPlanes(lightViewProj);
+    std::vector<RenderItem> items;
+    for (Renderer* renderer : *frame.renderers) {
+        if (renderer->shadowCastingMode == ShadowCastingMode::Off ||
+            (camera.cullingMask & (1 << renderer->gameObject().layer())) == 0 ||
+            !GeometryUtility::TestPlanesAABB(planes, renderer->bounds())) {
+            continue;
+        }
+        items.clear();
+        renderer->CollectRenderItems(camera, items);
+        for (const RenderItem& item : items) {
+            if (item.material->isTransparent()) {
+                continue;
+            }
+            const GlResources::GpuMesh& mesh = m_resources->GetMesh(item.mesh);
+            SetMatrix(m_gl, model, item.localToWorld);
+            m_gl.BindVertexArray(mesh.vao);
+            m_gl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+    return true;
 }
 
 void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& view, RenderStats& stats) {
+    const Light* sun = FindSun(*frame.lights);
+    const bool shadowed = DrawShadowMap(camera, frame, sun);
     Bind(view);
     Clear(camera);
 
@@ -273,7 +366,7 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
         for (RenderItem& item : collected) {
             const int queue = item.material->renderQueue();
             const float distance = (ItemCenter(item) - eye).sqrMagnitude();
-            SortedItem sorted{std::move(item), queue, distance, renderer->sortingOrder};
+            SortedItem sorted{std::move(item), queue, distance, renderer->sortingOrder, renderer->receiveShadows};
             (queue >= kTransparentQueue || sorted.item.material->isTransparent() ? transparent : opaque).push_back(std::move(sorted));
         }
     }
@@ -291,7 +384,7 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
         return a.sortingOrder < b.sortingOrder;
     });
 
-    SetCameraUniforms(camera, frame);
+    SetCameraUniforms(camera, frame, sun, shadowed);
     m_gl.Enable(GL_DEPTH_TEST);
     m_gl.DepthFunc(GL_LEQUAL);
     // Front faces wind clockwise on screen in the game's space; the view's mirror keeps them so.
@@ -300,18 +393,18 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
     m_gl.DepthMask(GL_TRUE);
     m_gl.Disable(GL_BLEND);
     for (const SortedItem& sorted : opaque) {
-        DrawItem(sorted.item, stats);
+        DrawItem(sorted.item, sorted.receiveShadows, stats);
     }
     m_gl.DepthMask(GL_FALSE);
     m_gl.Enable(GL_BLEND);
     for (const SortedItem& sorted : transparent) {
-        DrawItem(sorted.item, stats);
+        DrawItem(sorted.item, sorted.receiveShadows, stats);
     }
     m_gl.DepthMask(GL_TRUE);
     m_gl.Disable(GL_BLEND);
 }
 
-void GlRenderer::DrawItem(const RenderItem& item, RenderStats& stats) {
+void GlRenderer::DrawItem(const RenderItem& item, bool receiveShadows, RenderStats& stats) {
     const Material& material = *item.material;
     const GlResources::GpuMesh& mesh = m_resources->GetMesh(item.mesh);
     if (mesh.indexCount == 0) {
@@ -343,6 +436,7 @@ void GlRenderer::DrawItem(const RenderItem& item, RenderStats& stats) {
     m_gl.BindTexture(GL_TEXTURE_2D, texture);
     m_gl.Uniform1i(p.Location("u_hasTexture"), texture != 0 ? 1 : 0);
     m_gl.Uniform1i(p.Location("u_lit"), program == ShaderProgram::Lit ? 1 : 0);
+    m_gl.Uniform1i(p.Location("u_shadowed"), m_shadowed && receiveShadows ? 1 : 0);
     m_gl.Uniform1i(p.Location("u_fogToBlack"), blend == BlendMode::Additive ? 1 : 0);
     m_gl.BindVertexArray(mesh.vao);
     m_gl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -390,7 +484,7 @@ void GlRenderer::DrawOverlays(const Frame& frame, GLuint framebuffer, int width,
             m_overlayMesh->triangles = batch.mesh.triangles;
             m_overlayMesh->MarkChanged();
             overlayMaterial->SetMainTexture(batch.texture);
-            DrawItem({m_overlayMesh, Matrix4x4::identity(), overlayMaterial}, stats);
+            DrawItem({m_overlayMesh, Matrix4x4::identity(), overlayMaterial}, false, stats);
         }
     }
     m_gl.Viewport(0, 0, width, height);

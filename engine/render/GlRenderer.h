@@ -59,14 +59,17 @@ private:
         int queue = 0;
         float distance = 0.0f;
         int sortingOrder = 0;
+        bool receiveShadows = true;
     };
 
     void DrawCamera(Camera& camera, const Frame& frame, const Viewport& output, RenderStats& stats);
     void DrawScene(Camera& camera, const Frame& frame, const Viewport& view, RenderStats& stats);
     void Clear(const Camera& camera);
     void DrawSky(const Camera& camera);
-    void SetCameraUniforms(const Camera& camera, const Frame& frame);
-    void DrawItem(const RenderItem& item, RenderStats& stats);
+    void SetCameraUniforms(const Camera& camera, const Frame& frame, const Light* sun, bool shadowed);
+    // Draws the sun's depth map of the shadow casters around the camera; false when shadows are off.
+    bool DrawShadowMap(const Camera& camera, const Frame& frame, const Light* sun);
+    void DrawItem(const RenderItem& item, bool receiveShadows, RenderStats& stats);
     void DrawOverlays(const Frame& frame, GLuint framebuffer, int width, int height, RenderStats& stats);
     void Bind(const Viewport& view) const;
     std::shared_ptr<RenderTexture> AcquireTemporary(int width, int height);
@@ -77,6 +80,11 @@ private:
     std::unique_ptr<GlProgram> m_surface;
     std::unique_ptr<GlProgram> m_sky;
     std::unique_ptr<GlProgram> m_post;
+    std::unique_ptr<GlProgram> m_depth;
+    GLuint m_shadowMap = 0;
+    GLuint m_shadowFramebuffer = 0;
+    Matrix4x4 m_shadowMatrix = Matrix4x4::identity();
+    bool m_shadowed = false;
     GLuint m_emptyVao = 0;
     std::shared_ptr<Mesh> m_overlayMesh;
     ScreenDrawList m_drawList;

@@ -38,6 +38,10 @@ uniform vec3 u_emission;
 uniform sampler2D u_mainTex;
 uniform int u_hasTexture;
 uniform int u_lit;
+uniform int u_shadowed;
+uniform mat4 u_shadowMatrix;
+uniform sampler2D u_shadowMap;
+uniform float u_shadowTexel;
 uniform vec3 u_ambient;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
@@ -50,6 +54,26 @@ uniform vec3 u_fogParams;
 uniform int u_fogToBlack;
 uniform vec3 u_cameraPos;
 out vec4 o_color;
+// 1 where the sun reaches the point, 0 in full shadow; 3 x 3 samples soften the edge.
+float SunVisibility(vec3 n) {
+    if (u_shadowed == 0) {
+        return 1.0;
+    }
+    vec4 p = u_shadowMatrix * vec4(v_worldPos, 1.0);
+    vec3 s = p.xyz / p.w;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) {
+        return 1.0;
+    }
+    float bias = max(0.004 * (1.0 - dot(n, -u_lightDir)), 0.001);
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            float depth = texture(u_shadowMap, s.xy + vec2(x, y) * u_shadowTexel).r;
+            lit += s.z - bias > depth ? 0.0 : 1.0;
+        }
+    }
+    return lit / 9.0;
+}
 void main() {
     vec4 base = u_color * v_color;
     if (u_hasTexture != 0) {
@@ -58,7 +82,7 @@ void main() {
     vec3 rgb = base.rgb;
     if (u_lit != 0) {
         vec3 n = normalize(v_normal);
-        vec3 light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
+        vec3 light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0) * SunVisibility(n);
         for (int i = 0; i < u_pointCount; ++i) {
             vec3 d = u_pointPos[i].xyz - v_worldPos;
             float dist = length(d);
@@ -82,6 +106,21 @@ void main() {
         rgb = mix(u_fogToBlack != 0 ? vec3(0.0) : u_fogColor, rgb, f);
     }
     o_color = vec4(rgb, base.a);
+}
+)";
+
+// Depth only, from the sun, for shadows.
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() {
+    gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {
 }
 )";
 

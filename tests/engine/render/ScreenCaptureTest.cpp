@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/IOverlayRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenDrawList.h"
@@ -236,6 +237,36 @@ TEST_F(ScreenCaptureScene, SkinnedPartsFollowTheirBones) {
     const auto moved = Capture();
     EXPECT_EQ(Center(*moved), kBlack);
     EXPECT_GT(CountNear(*moved, kRed), 100);
+}
+
+TEST_F(ScreenCaptureScene, QualityTurnsTheSunsShadowsOnAndOff) {
+    const Ref<Camera> camera = AddCamera({0, 10, 0});
+    camera->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    const Ref<GameObject> ground = PrimitiveMesh::CreatePrimitive(PrimitiveType::Plane);
+    AddBox({0, 1, 0}, Color::red(), "Diffuse");
+    const Ref<GameObject> sunObject = GameObject::Create("Sun");
+    const Ref<Light> sun = sunObject->AddComponent<Light>(LightType::Directional);
+    sun->shadows = LightShadows::Soft;
+    // Down and towards +Z: the box's shadow falls on the ground just beyond it.
+    sunObject->transform().SetRotation(Quaternion::Euler(60, 0, 0));
+    RenderSettings::SetAmbientLight(Color(0.2f, 0.2f, 0.2f));
+    engine.Step();
+    const Vector3 shaded = camera->WorldToScreenPoint({0, 0, 1.0f});
+    const Vector3 open = camera->WorldToScreenPoint({0, 0, -2.0f});
+    auto brightness = [](const Texture2D& image, const Vector3& at) {
+        return image.GetPixel32(static_cast<int>(at.x), static_cast<int>(at.y)).g;
+    };
+
+    QualitySettings::SetQualityLevel(6);
+    const auto flat = Capture();
+    QualitySettings::SetQualityLevel(9);
+    const auto shadowed = Capture();
+    EXPECT_NEAR(brightness(*flat, shaded), brightness(*flat, open), 3);
+    EXPECT_LT(brightness(*shadowed, shaded), brightness(*shadowed, open) - 80);
+    EXPECT_NEAR(brightness(*shadowed, open), brightness(*flat, open), 3);
+    // A ground that receives no shadows stays lit.
+    ground->GetComponent<MeshRenderer>()->receiveShadows = false;
+    EXPECT_NEAR(brightness(*Capture(), shaded), brightness(*flat, shaded), 3);
 }
 
 class Banner : public IOverlayRenderer {
