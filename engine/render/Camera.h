@@ -71,12 +71,14 @@ public:
     Ray ScreenPointToRay(const Vector3& position) const;
     Ray ViewportPointToRay(const Vector3& position) const;
 
-    // Render-module bookkeeping: the order cameras were enabled in.
-    uint64_t enableSerial = 0;
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class RenderModule;
+    // The order cameras were enabled in, for cameras of equal depth.
+    uint64_t m_enableSerial = 0;
 };
 
 }  // namespace engine::render

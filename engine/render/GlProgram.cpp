@@ -35,6 +35,16 @@ GlProgram::GlProgram(const GlApi& gl, const char* name, const std::string& verte
 
 GlProgram::~GlProgram() { m_gl.DeleteProgram(m_id); }
 
+GLint GlProgram::Location(const char* uniform) const {
+    const auto it = m_locations.find(uniform);
+    if (it != m_locations.end()) {
+        return it->second;
+    }
+    const GLint location = m_gl.GetUniformLocation(m_id, uniform);
+    m_locations.emplace(uniform, location);
+    return location;
+}
+
 GLuint GlProgram::Compile(GLenum stage, const std::string& source) const {
     const GLuint shader = m_gl.CreateShader(stage);
     const char* text = source.c_str();

@@ -3,6 +3,7 @@
 // Engine-internal: include only from .cpp files of the render module.
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/GlApi.h"
 
@@ -17,8 +18,9 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     GLuint id() const { return m_id; }
-    // -1 when the program has no such uniform (the compiler may drop unused ones).
-    GLint Location(const char* uniform) const { return m_gl.GetUniformLocation(m_id, uniform); }
+    // -1 when the program has no such uniform (the compiler may drop unused ones). Callers pass string
+    // literals, so the text's address is a stable key for the cache.
+    GLint Location(const char* uniform) const;
 
 private:
     GLuint Compile(GLenum stage, const std::string& source) const;
@@ -26,6 +28,7 @@ private:
     const GlApi& m_gl;
     std::string m_name;
     GLuint m_id = 0;
+    mutable std::unordered_map<const char*, GLint> m_locations;
 };
 
 }  // namespace engine::render

@@ -96,7 +96,7 @@ RenderStats GlRenderer::Draw(const Frame& frame, GLuint framebuffer, int width, 
     m_gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     m_gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Renderer* renderer : *frame.renderers) {
-        renderer->SetVisible(false);
+        renderer->m_visible = false;
     }
     // Cameras that draw into textures go first, so the screen's cameras and the UI see this frame's images.
     std::vector<Camera*> order = frame.cameras;
@@ -360,7 +360,7 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
             continue;
         }
         ++stats.visibleRenderers;
-        renderer->SetVisible(true);
+        renderer->m_visible = true;
         collected.clear();
         renderer->CollectRenderItems(camera, collected);
         for (RenderItem& item : collected) {

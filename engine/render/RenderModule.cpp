@@ -96,7 +96,7 @@ void RenderModule::BeginFrame() {
 std::vector<Camera*> RenderModule::SortedCameras() const {
     std::vector<Camera*> sorted = m_cameras;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->enableSerial < b->enableSerial;
+        return a->depth != b->depth ? a->depth < b->depth : a->m_enableSerial < b->m_enableSerial;
     });
     return sorted;
 }
@@ -177,7 +177,7 @@ void RenderModule::RemoveOverlay(IOverlayRenderer& overlay) { Remove(m_overlays,
 
 void RenderModule::Register(Camera& camera) {
     if (std::find(m_cameras.begin(), m_cameras.end(), &camera) == m_cameras.end()) {
-        camera.enableSerial = m_nextCameraSerial++;
+        camera.m_enableSerial = m_nextCameraSerial++;
         m_cameras.push_back(&camera);
     }
 }
@@ -185,21 +185,21 @@ void RenderModule::Register(Camera& camera) {
 void RenderModule::Unregister(Camera& camera) { Remove(m_cameras, &camera); }
 
 void RenderModule::Register(Renderer& renderer) {
-    if (renderer.registryIndex < m_renderers.size() && m_renderers[renderer.registryIndex] == &renderer) {
+    if (renderer.m_registryIndex < m_renderers.size() && m_renderers[renderer.m_registryIndex] == &renderer) {
         return;
     }
-    renderer.registryIndex = m_renderers.size();
+    renderer.m_registryIndex = m_renderers.size();
     m_renderers.push_back(&renderer);
 }
 
 void RenderModule::Unregister(Renderer& renderer) {
-    const size_t index = renderer.registryIndex;
+    const size_t index = renderer.m_registryIndex;
     if (index >= m_renderers.size() || m_renderers[index] != &renderer) {
         return;
     }
     // Swap with the last: O(1) for the thousands of renderers a city has; the frame sorts anyway.
     m_renderers[index] = m_renderers.back();
-    m_renderers[index]->registryIndex = index;
+    m_renderers[index]->m_registryIndex = index;
     m_renderers.pop_back();
 }
 

@@ -53,10 +53,6 @@ public:
     // What to draw for this camera. The default draws renderMesh() with each material in turn.
     virtual void CollectRenderItems(const Camera& camera, std::vector<RenderItem>& items);
 
-    // Render-module bookkeeping.
-    void SetVisible(bool visible) { m_visible = visible; }
-    size_t registryIndex = 0;
-
 protected:
     Renderer() = default;
     // A copy shares its original's materials and makes instances of its own when asked.
@@ -74,12 +70,17 @@ protected:
     Bounds LocalToWorldBounds(const Bounds& local) const;
 
 private:
+    friend class RenderModule;
+    friend class GlRenderer;
+
     std::shared_ptr<Material> InstanceAt(size_t index);
 
     std::vector<std::shared_ptr<Material>> m_materials;
     // Per slot: whether the material is this renderer's own instance.
     std::vector<bool> m_owned;
     bool m_visible = false;
+    // Where the render module keeps it.
+    size_t m_registryIndex = 0;
 };
 
 }  // namespace engine::render
