@@ -6,6 +6,8 @@
 #include "engine/core/Screen.h"
 #include "engine/render/IOverlayRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
@@ -267,6 +269,32 @@ TEST_F(ScreenCaptureScene, QualityTurnsTheSunsShadowsOnAndOff) {
     // A ground that receives no shadows stays lit.
     ground->GetComponent<MeshRenderer>()->receiveShadows = false;
     EXPECT_NEAR(brightness(*Capture(), shaded), brightness(*flat, shaded), 3);
+}
+
+TEST_F(ScreenCaptureScene, LinesAndParticlesAreDrawn) {
+    AddCamera({0, 0, -5});
+    const Ref<GameObject> rope = GameObject::Create("Rope");
+    const Ref<LineRenderer> line = rope->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 0, 0}, {3, 0, 0}});
+    line->SetWidth(0.5f, 0.5f);
+    line->SetColors(Color::green(), Color::green());
+    const auto withLine = Capture();
+    EXPECT_EQ(Center(*withLine), Color32(0, 255, 0, 255));
+    EXPECT_EQ(withLine->GetPixel32(kWidth / 2, kHeight / 2 + 20), kBlack);
+    line->SetPositionCount(0);
+
+    const Ref<GameObject> smoke = GameObject::Create("Smoke");
+    const Ref<ParticleSystem> particles = smoke->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->startSpeed = 0.0f;
+    particles->startSize = 1.0f;
+    particles->startColor = Color::red();
+    particles->Emit(1);
+    const auto withParticle = Capture();
+    EXPECT_EQ(Center(*withParticle), kRed);
+    EXPECT_GT(CountNear(*withParticle, kRed), 200);
+    particles->Clear();
+    EXPECT_EQ(CountNear(*Capture(), kRed), 0);
 }
 
 class Banner : public IOverlayRenderer {
