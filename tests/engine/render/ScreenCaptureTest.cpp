@@ -297,6 +297,24 @@ TEST_F(ScreenCaptureScene, LinesAndParticlesAreDrawn) {
     EXPECT_EQ(CountNear(*Capture(), kRed), 0);
 }
 
+TEST_F(ScreenCaptureScene, CamerasDrawInDepthOrder) {
+    const Ref<Camera> game = AddCamera({0, 0, -5}, Color::blue());
+    game->cullingMask = 1 << 0;
+    const Ref<Camera> shop = AddCamera({100, 0, -5}, Color::green());
+    shop->clearFlags = CameraClearFlags::Depth;
+    shop->cullingMask = 1 << 8;
+    const Ref<GameObject> item = AddBox({100, 0, 0}, Color::red());
+    item->SetLayer(8);
+    // In front of the game camera, the shop's item shows over the game's picture.
+    shop->depth = 2.0f;
+    Color32 c = Center(*Capture());
+    EXPECT_EQ(c, kRed);
+    EXPECT_EQ(Capture()->GetPixel32(2, 2), kBlue);
+    // Hidden behind it, the game camera's clear covers it.
+    shop->depth = -2.0f;
+    EXPECT_EQ(Center(*Capture()), kBlue);
+}
+
 class Banner : public IOverlayRenderer {
 public:
     void RenderOverlay(ScreenDrawList& drawList, int width, int height) override {
