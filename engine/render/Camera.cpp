@@ -48,6 +48,8 @@ void Camera::OnDisable() {
     }
 }
 
+bool Camera::Render() { return RenderModule::Instance().RenderCamera(*this); }
+
 int Camera::targetWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
 
 int Camera::targetHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }

@@ -71,6 +71,10 @@ public:
     Ray ScreenPointToRay(const Vector3& position) const;
     Ray ViewportPointToRay(const Vector3& position) const;
 
+    // Draws this camera now, outside the frame: into its target texture (a tool's off-screen picture,
+    // headless too). False when no GL context can be had.
+    bool Render();
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -86,6 +86,26 @@ void GlRenderer::Bind(const Viewport& view) const {
     m_gl.Enable(GL_SCISSOR_TEST);
 }
 
+GlRenderer::Viewport GlRenderer::OutputOf(const Camera& camera, GLuint framebuffer, int width, int height) {
+    Viewport output;
+    if (camera.targetTexture) {
+        output.framebuffer = m_resources->GetTarget(camera.targetTexture).framebuffer;
+        const Rect r = camera.pixelRect();
+        output.x = static_cast<int>(r.x);
+        output.y = static_cast<int>(r.y);
+        output.width = static_cast<int>(r.width);
+        output.height = static_cast<int>(r.height);
+        return output;
+    }
+    output.framebuffer = framebuffer;
+    const Rect& n = camera.rect;
+    output.x = static_cast<int>(Mathf::Clamp01(n.xMin()) * static_cast<float>(width));
+    output.y = static_cast<int>(Mathf::Clamp01(n.yMin()) * static_cast<float>(height));
+    output.width = static_cast<int>(Mathf::Clamp01(n.xMax()) * static_cast<float>(width)) - output.x;
+    output.height = static_cast<int>(Mathf::Clamp01(n.yMax()) * static_cast<float>(height)) - output.y;
+    return output;
+}
+
 RenderStats GlRenderer::Draw(const Frame& frame, GLuint framebuffer, int width, int height) {
     RenderStats stats;
     // What no camera covers reads black, not last frame's leftovers.
@@ -102,23 +122,7 @@ RenderStats GlRenderer::Draw(const Frame& frame, GLuint framebuffer, int width, 
     std::vector<Camera*> order = frame.cameras;
     std::stable_partition(order.begin(), order.end(), [](const Camera* c) { return c->targetTexture != nullptr; });
     for (Camera* camera : order) {
-        Viewport output;
-        if (camera->targetTexture) {
-            const GlTarget& target = m_resources->GetTarget(camera->targetTexture);
-            output.framebuffer = target.framebuffer;
-            const Rect r = camera->pixelRect();
-            output.x = static_cast<int>(r.x);
-            output.y = static_cast<int>(r.y);
-            output.width = static_cast<int>(r.width);
-            output.height = static_cast<int>(r.height);
-        } else {
-            output.framebuffer = framebuffer;
-            const Rect& n = camera->rect;
-            output.x = static_cast<int>(Mathf::Clamp01(n.xMin()) * static_cast<float>(width));
-            output.y = static_cast<int>(Mathf::Clamp01(n.yMin()) * static_cast<float>(height));
-            output.width = static_cast<int>(Mathf::Clamp01(n.xMax()) * static_cast<float>(width)) - output.x;
-            output.height = static_cast<int>(Mathf::Clamp01(n.yMax()) * static_cast<float>(height)) - output.y;
-        }
+        const Viewport output = OutputOf(*camera, framebuffer, width, height);
         if (output.width <= 0 || output.height <= 0) {
             continue;
         }
@@ -126,6 +130,18 @@ RenderStats GlRenderer::Draw(const Frame& frame, GLuint framebuffer, int width, 
         DrawCamera(*camera, frame, output, stats);
     }
     DrawOverlays(frame, framebuffer, width, height, stats);
+    m_gl.Disable(GL_SCISSOR_TEST);
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return stats;
+}
+
+RenderStats GlRenderer::DrawOne(Camera& camera, const Frame& frame, GLuint framebuffer, int width, int height) {
+    RenderStats stats;
+    const Viewport output = OutputOf(camera, framebuffer, width, height);
+    if (output.width > 0 && output.height > 0) {
+        ++stats.cameras;
+        DrawCamera(camera, frame, output, stats);
+    }
     m_gl.Disable(GL_SCISSOR_TEST);
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return stats;

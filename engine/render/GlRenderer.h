@@ -39,6 +39,8 @@ public:
 
     // Draws every camera, then the overlays, into a framebuffer (0: the window's) of this size.
     RenderStats Draw(const Frame& frame, GLuint framebuffer, int width, int height);
+    // Draws one camera now, into its target texture or else into the framebuffer.
+    RenderStats DrawOne(Camera& camera, const Frame& frame, GLuint framebuffer, int width, int height);
     // Draws the frame off-screen and reads it back, opaque.
     std::shared_ptr<Texture2D> DrawToImage(const Frame& frame, int width, int height, RenderStats& stats);
     // Reads a framebuffer back; with `opaque` every alpha reads 255 (as a picture of the screen should).
@@ -62,6 +64,7 @@ private:
         bool receiveShadows = true;
     };
 
+    Viewport OutputOf(const Camera& camera, GLuint framebuffer, int width, int height);
     void DrawCamera(Camera& camera, const Frame& frame, const Viewport& output, RenderStats& stats);
     void DrawScene(Camera& camera, const Frame& frame, const Viewport& view, RenderStats& stats);
     void Clear(const Camera& camera);

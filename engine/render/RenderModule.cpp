@@ -160,6 +160,19 @@ std::shared_ptr<Texture2D> RenderModule::ReadPixels(const RenderTexture& texture
     return m_gl->ReadTarget(texture);
 }
 
+bool RenderModule::RenderCamera(Camera& camera) {
+    if (!EnsureContext()) {
+        return false;
+    }
+    m_window->MakeCurrent();
+    const GlRenderer::Frame frame{{&camera}, &m_renderers, &m_lights, &m_overlays};
+    // Without a target texture the camera draws into the window, where the next frame replaces it.
+    const int width = hasWindow() ? m_window->drawableWidth() : 0;
+    const int height = hasWindow() ? m_window->drawableHeight() : 0;
+    m_gl->DrawOne(camera, frame, 0, width, height);
+    return true;
+}
+
 void RenderModule::Blit(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& destination,
                         const Material* material) {
     if (m_gl) {

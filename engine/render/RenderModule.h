@@ -74,6 +74,8 @@ public:
     // Draws the scene now at the screen's size times superSize and reads it back; null without GL.
     std::shared_ptr<Texture2D> RenderScene(int superSize);
     std::shared_ptr<Texture2D> ReadPixels(const RenderTexture& texture);
+    // Camera::Render: draws one camera now; false without GL.
+    bool RenderCamera(Camera& camera);
     // Written at the end of this frame (see ScreenCapture::CaptureScreenshot).
     void QueueCapture(std::string path, int superSize);
     // Graphics::Blit while a camera draws.

@@ -384,6 +384,15 @@ TEST(ScreenCaptureHeadless, DrawsThroughAnOffScreenTarget) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 96);
     EXPECT_EQ(Center(*image), Color32(0, 0, 255, 255));
+
+    // A tool's picture: an orthographic camera drawn on request into its texture.
+    camera->orthographic = true;
+    camera->targetTexture = std::make_shared<RenderTexture>(32, 32);
+    camera->backgroundColor = Color::green();
+    ASSERT_TRUE(camera->Render());
+    const auto picture = ScreenCapture::ReadPixels(*camera->targetTexture);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetPixel32(3, 3), Color32(0, 255, 0, 255));
 }
 
 }  // namespace
