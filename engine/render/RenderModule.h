@@ -53,6 +53,7 @@ public:
     // Makes a GL context if there is none (a hidden window when headless); false when none can be had.
     bool EnsureContext();
 
+    // The overlay is drawn each frame until removed; remove it before it goes.
     void AddOverlay(IOverlayRenderer& overlay);
     void RemoveOverlay(IOverlayRenderer& overlay);
 

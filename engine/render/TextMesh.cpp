@@ -77,18 +77,25 @@ void TextMesh::BuildMesh(Mesh& mesh) const {
     mesh.RecalculateBounds();
 }
 
+const std::shared_ptr<Mesh>& TextMesh::CurrentMesh() const {
+    Settings now{text, fontSize, characterSize, lineSpacing, anchor, alignment, color, usedFont().get()};
+    if (!m_mesh || !(now == m_built)) {
+        if (!m_mesh) {
+            m_mesh = std::make_shared<Mesh>();
+        }
+        BuildMesh(*m_mesh);
+        m_built = std::move(now);
+    }
+    return m_mesh;
+}
+
 Bounds TextMesh::bounds() const {
-    Mesh mesh;
-    BuildMesh(mesh);
+    const Mesh& mesh = *CurrentMesh();
     return mesh.vertices.empty() ? Bounds(transform().position(), Vector3::zero()) : LocalToWorldBounds(mesh.bounds());
 }
 
 void TextMesh::CollectRenderItems(const Camera& /*camera*/, std::vector<RenderItem>& items) {
-    if (!m_mesh) {
-        m_mesh = std::make_shared<Mesh>();
-    }
-    BuildMesh(*m_mesh);
-    if (m_mesh->triangles.empty()) {
+    if (CurrentMesh()->triangles.empty()) {
         return;
     }
     const std::shared_ptr<Material> base = sharedMaterial() ? sharedMaterial() : defaultMaterial();

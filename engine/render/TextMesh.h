@@ -45,8 +45,22 @@ private:
     // World units per font pixel.
     float unitsPerPixel(const Font& f) const;
     void BuildMesh(Mesh& mesh) const;
+    // The glyph quads for the current settings, built again only when a setting changed.
+    const std::shared_ptr<Mesh>& CurrentMesh() const;
 
-    std::shared_ptr<Mesh> m_mesh;
+    struct Settings {
+        std::string text;
+        int fontSize = 0;
+        float characterSize = 0.0f;
+        float lineSpacing = 0.0f;
+        TextAnchor anchor = TextAnchor::UpperLeft;
+        TextAlignment alignment = TextAlignment::Left;
+        Color color;
+        const Font* font = nullptr;
+        bool operator==(const Settings&) const = default;
+    };
+    mutable Settings m_built;
+    mutable std::shared_ptr<Mesh> m_mesh;
     std::shared_ptr<Material> m_drawMaterial;
 };
 
