@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kMaxPointLights = 4;
 constexpr int kShadowMapSize = 2048;
-// At and above this queue a material is drawn in the transparent pass.
-constexpr int kTransparentQueue = 2500;
 
 void SetColor3(const GlApi& gl, GLint location, const Color& c) { gl.Uniform3f(location, c.r, c.g, c.b); }
 void SetColor4(const GlApi& gl, GLint location, const Color& c) { gl.Uniform4f(location, c.r, c.g, c.b, c.a); }
@@ -383,7 +381,7 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
             const int queue = item.material->renderQueue();
             const float distance = (ItemCenter(item) - eye).sqrMagnitude();
             SortedItem sorted{std::move(item), queue, distance, renderer->sortingOrder, renderer->receiveShadows};
-            (queue >= kTransparentQueue || sorted.item.material->isTransparent() ? transparent : opaque).push_back(std::move(sorted));
+            (sorted.item.material->isTransparent() ? transparent : opaque).push_back(std::move(sorted));
         }
     }
     // Opaque: by queue, then near to far (less overdraw); transparent: by queue, then far to near.

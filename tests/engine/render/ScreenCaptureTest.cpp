@@ -118,8 +118,7 @@ TEST_F(ScreenCaptureScene, TransparentItemsDrawBackToFront) {
 }
 
 TEST_F(ScreenCaptureScene, OrthographicCameraDrawsIntoATexture) {
-    const Ref<Camera> screen = AddCamera({0, 0, -5}, Color::blue());
-    (void)screen;
+    AddCamera({0, 0, -5}, Color::blue());
     const Ref<GameObject> mapObject = GameObject::Create("MiniMapCamera");
     mapObject->transform().SetPosition({0, 20, 0});
     mapObject->transform().SetRotation(Quaternion::Euler(90, 0, 0));
