@@ -205,13 +205,15 @@ private:
         ++pos_;  // the opening quote
         std::string out;
         while (true) {
-            if (AtEnd()) Fail("Unterminated string");
+            const size_t run = text_.find_first_of("\"\\", pos_);
+            if (run == std::string_view::npos) {
+                pos_ = text_.size();
+                Fail("Unterminated string");
+            }
+            out.append(text_.data() + pos_, run - pos_);
+            pos_ = run;
             const char c = text_[pos_++];
             if (c == '"') return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
             if (AtEnd()) Fail("Unterminated string");
             const char escape = text_[pos_++];
             switch (escape) {
