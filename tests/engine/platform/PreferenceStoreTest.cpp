@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/StaticReset.h"
 #include "engine/platform/Preferences.h"
 
@@ -251,6 +252,21 @@ TEST_F(Preferences, TheResetClosesTheStoreAndDiscardsUnsavedChanges) {
     EXPECT_EQ(engine::Preferences::GetString("saved"), "yes");
     EXPECT_FALSE(engine::Preferences::HasKey("unsaved"));
     EXPECT_EQ(engine::Preferences::Store().file(), folder.path() / Store::kFileName);
+}
+
+TEST_F(Preferences, PausingOrQuittingTheApplicationSavesWhatChanged) {
+    {
+        engine::Engine engine;
+        engine::Preferences::Open(folder.path());
+        engine::Preferences::SetInt("paused", 1);
+        engine.SetApplicationPaused(true);
+        engine.SetApplicationPaused(false);
+        engine::Preferences::SetInt("quit", 2);
+        engine.Quit();
+    }
+    Store reopened(folder.path());
+    EXPECT_EQ(reopened.GetInt("paused"), 1);
+    EXPECT_EQ(reopened.GetInt("quit"), 2);
 }
 
 }  // namespace
