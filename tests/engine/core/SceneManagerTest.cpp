@@ -99,3 +99,24 @@ TEST(Resources, TextAssetsLoadByPathUnderTheDataFolder) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SceneManager, AThrowingSceneListenerIsLoggedAndTheOthersStillHear) {
+    Engine engine;
+    auto log = std::make_shared<MemoryLogSink>();
+    Log::SetConsoleEnabled(false);
+    Log::AddSink(log);
+    SceneManager::RegisterScene("Menu", [](Scene&) {});
+    bool heard = false;
+    SceneManager::sceneLoaded().Add([](Scene&, LoadSceneMode) { throw std::runtime_error("listener broke"); });
+    SceneManager::sceneLoaded().Add([&](Scene&, LoadSceneMode) { heard = true; });
+    SceneManager::LoadScene("Menu");
+    engine.Step();
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "listener broke"));
+}
+
+}  // namespace
+}  // namespace engine
