@@ -49,7 +49,7 @@ std::unique_ptr<AudioDevice::Handles> OpenLoopback(const AudioSettings& settings
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioSettings& settings) {
-    if (settings.output == AudioOutput::None) {
+    if (settings.output != AudioOutput::Device && settings.output != AudioOutput::Loopback) {
         return nullptr;
     }
     const int voices = std::max(settings.realVoiceCount, 1);

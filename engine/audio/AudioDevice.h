@@ -22,7 +22,7 @@ public:
     // The library's device and context, opaque outside the source file.
     struct Handles;
 
-    // Null when the output is None or no device can be opened; the reason is logged.
+    // Null unless the output is Device or Loopback and the device opens; a failure is logged.
     static std::unique_ptr<AudioDevice> Open(const AudioSettings& settings);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;

@@ -20,6 +20,14 @@ namespace {
 constexpr float kPointMinDistance = 1.0f;
 constexpr float kPointMaxDistance = 500.0f;
 constexpr int kPointPriority = 128;
+
+AudioSettings Resolved(AudioSettings settings) {
+    if (settings.output == AudioOutput::Automatic) {
+        const bool headless = !Engine::Exists() || Engine::Instance().settings().headless;
+        settings.output = headless ? AudioOutput::None : AudioOutput::Device;
+    }
+    return settings;
+}
 }  // namespace
 
 struct AudioModule::PointVoice {
@@ -35,7 +43,7 @@ struct AudioModule::PointVoice {
 };
 
 AudioModule::AudioModule(AudioSettings settings)
-    : m_settings(settings),
+    : m_settings(Resolved(settings)),
       m_device(AudioDevice::Open(m_settings)),
       m_clock(Time::realtimeSinceStartupAsDouble()),
       m_renderOrigin(m_clock) {}
@@ -55,7 +63,7 @@ AudioOutput AudioModule::output() const {
     if (!m_device) {
         return AudioOutput::None;
     }
-    return m_device->loopback() ? AudioOutput::Loopback : AudioOutput::Default;
+    return m_device->loopback() ? AudioOutput::Loopback : AudioOutput::Device;
 }
 
 int AudioModule::outputSampleRate() const { return m_device ? m_device->sampleRate() : 0; }
@@ -145,12 +153,14 @@ Vector3 AudioModule::listenerPosition() const {
 }
 
 void AudioModule::Sync() {
-    const Vector3 listener = listenerPosition();
-    if (m_device) {
-        const Quaternion rotation =
-            m_listeners.empty() ? Quaternion::identity() : m_listeners.front()->transform().rotation();
-        m_device->SetListener(listener, rotation);
+    // Without a device the timelines need no parameters.
+    if (!m_device) {
+        return;
     }
+    const Vector3 listener = listenerPosition();
+    const Quaternion rotation =
+        m_listeners.empty() ? Quaternion::identity() : m_listeners.front()->transform().rotation();
+    m_device->SetListener(listener, rotation);
     for (AudioSource* source : m_sources) {
         source->SyncVoices(m_device.get(), listener);
     }

@@ -41,6 +41,7 @@ public:
     // The running engine's module; added with the default settings on first use.
     static AudioModule& Get();
 
+    // The settings, with an automatic output resolved.
     const AudioSettings& settings() const { return m_settings; }
     // What actually plays: None when no device could be opened.
     AudioOutput output() const;

@@ -243,10 +243,17 @@ VoiceParams AudioSource::Params(const Vector3& listener, float volumeScale, bool
 }
 
 void AudioSource::SyncVoices(AudioDevice* device, const Vector3& listener) {
+    if (device == nullptr) {
+        return;
+    }
     const int importance = std::clamp(priority, 0, kLeastImportant);
-    m_voice.Sync(device, Params(listener, 1.0f, loop), importance);
+    if (m_voice.needsSync()) {
+        m_voice.Sync(device, Params(listener, 1.0f, loop), importance);
+    }
     for (OneShot& shot : m_oneShots) {
-        shot.voice->Sync(device, Params(listener, shot.volumeScale, false), importance);
+        if (shot.voice->needsSync()) {
+            shot.voice->Sync(device, Params(listener, shot.volumeScale, false), importance);
+        }
     }
 }
 

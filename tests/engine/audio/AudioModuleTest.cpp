@@ -28,9 +28,15 @@ TEST(AudioModule, WithoutADeviceEverythingRunsSilentlyOnTheClock) {
     EXPECT_EQ(rig.module.channelsInUse(), 0);
 }
 
-TEST(AudioModule, TheDefaultDeviceMayBeMissingOrNullAndTimelinesRunAlike) {
+TEST(AudioModule, AHeadlessEngineMakesNoSoundByDefault) {
+    Engine engine;
+    EXPECT_EQ(AudioModule::Get().output(), AudioOutput::None);
+    EXPECT_EQ(AudioModule::Get().settings().output, AudioOutput::None);
+}
+
+TEST(AudioModule, TheSystemDeviceMayBeMissingOrNullAndTimelinesRunAlike) {
     // Under the test environment this is the library's null driver, or no device at all.
-    AudioTestRig rig(AudioOutput::Default);
+    AudioTestRig rig(AudioOutput::Device);
     EXPECT_NE(rig.module.output(), AudioOutput::Loopback);
     Ref<AudioSource> source = rig.Source(Sine(440, 0.5f, 8000));
     source->Play();
