@@ -4,10 +4,20 @@
 
 namespace engine::audio {
 
+AudioListener::~AudioListener() { OnDisable(); }
+
 void AudioListener::Awake() { m_module = &AudioModule::Get(); }
 
-void AudioListener::OnEnable() { m_module->Register(*this); }
+void AudioListener::OnEnable() {
+    m_module->Register(*this);
+    m_registered = true;
+}
 
-void AudioListener::OnDisable() { m_module->Unregister(*this); }
+void AudioListener::OnDisable() {
+    if (m_registered) {
+        m_module->Unregister(*this);
+        m_registered = false;
+    }
+}
 
 }  // namespace engine::audio

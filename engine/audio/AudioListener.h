@@ -15,13 +15,17 @@ public:
     AudioListener() = default;
     // A copy registers itself when it wakes; the original's registration stays with the original.
     AudioListener(const AudioListener& other) : Behaviour(other) {}
+    ~AudioListener() override;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class AudioModule;
+
     AudioModule* m_module = nullptr;
+    bool m_registered = false;
 };
 
 }  // namespace engine::audio

@@ -55,6 +55,9 @@ AudioModule::~AudioModule() {
     for (AudioSource* source : m_sources) {
         source->m_registered = false;
     }
+    for (AudioListener* listener : m_listeners) {
+        listener->m_registered = false;
+    }
 }
 
 AudioModule& AudioModule::Get() { return Engine::Instance().GetOrAddModule<AudioModule>(); }

@@ -54,7 +54,8 @@ public:
     // The audio clock in seconds; PlayScheduled takes times on it.
     double dspTime();
 
-    // Loopback only: the interleaved stereo frames mixed since the last call, at outputSampleRate().
+    // Loopback only: the interleaved stereo frames mixed since the last call, at outputSampleRate(). What
+    // was mixed is kept until it is taken.
     std::vector<float> TakeRenderedSamples();
 
     // Plays the clip once at a world point as a 3D sound (logarithmic roll-off from 1 m, no attenuation
