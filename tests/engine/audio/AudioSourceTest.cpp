@@ -130,6 +130,22 @@ TEST(AudioSource, AOneShotPlaysOverTheClipAndStopStopsBoth) {
     EXPECT_LT(Rms(rig.Mixed(), 0), 1e-4);
 }
 
+TEST(AudioSource, AOneShotIsScaledByItsVolumeScale) {
+    AudioTestRig rig;
+    Ref<AudioSource> source = rig.Source(nullptr);
+    source->SetVolume(0.8f);
+    const auto clip = Sine(440, 0.3f);
+    double level[2] = {};
+    const float scales[2] = {1.0f, 0.5f};
+    for (int i = 0; i < 2; ++i) {
+        source->PlayOneShot(clip, scales[i]);
+        rig.engine.RunFor(0.4f);
+        level[i] = Rms(rig.Mixed(), 0, 2400, 12000);
+    }
+    EXPECT_GT(level[0], 0.1);
+    EXPECT_NEAR(level[1] / level[0], 0.5, 0.02);
+}
+
 TEST(AudioSource, MixerGroupsScaleAndMuteTheirSources) {
     AudioTestRig rig;
     auto mixer = AudioMixer::Create("Main");
@@ -173,6 +189,12 @@ TEST(AudioSource, PlayScheduledStartsOnTheAudioClock) {
     const size_t onset = Onset(rig.Mixed());
     EXPECT_NEAR(static_cast<double>(onset), static_cast<double>(expected), 60.0);
     EXPECT_NEAR(source->time(), 0.2f, 1e-3f);
+
+    // A time that has passed starts the clip at once.
+    source->Stop();
+    source->PlayScheduled(rig.module.dspTime() - 1.0);
+    rig.engine.RunFor(0.1f);
+    EXPECT_NEAR(source->time(), 0.1f, 1e-3f);
 }
 
 TEST(AudioSource, TimeIsReadAndWritten) {
