@@ -114,6 +114,7 @@ AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, bool loopback, int sa
     // Distance attenuation is the sources' own (their roll-off and spatial blend): the library only pans.
     alDistanceModel(AL_NONE);
     alDopplerFactor(0.0f);
+    m_canSpatializeStereo = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
     for (int i = 0; i < voiceCount; ++i) {
         ALuint source = 0;
         alGenSources(1, &source);
@@ -233,6 +234,9 @@ void AudioDevice::Apply(int index, const VoiceParams& params) {
     alSourcef(source, AL_PITCH, std::max(params.pitch, 0.0f));
     alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
     alSourcei(source, AL_SOURCE_RELATIVE, params.spatial ? AL_FALSE : AL_TRUE);
+    if (m_canSpatializeStereo) {
+        alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, params.spatial ? AL_TRUE : AL_FALSE);
+    }
     ALfloat position[3] = {0.0f, 0.0f, 0.0f};
     if (params.spatial) {
         ToLibrary(params.position, position);

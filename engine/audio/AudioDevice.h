@@ -80,6 +80,8 @@ private:
     int m_sampleRate;
     std::vector<Channel> m_channels;
     std::unordered_map<uint64_t, Buffer> m_buffers;
+    // Whether stereo clips can be panned as 3D sounds too (otherwise the library plays them as they are).
+    bool m_canSpatializeStereo = false;
     bool m_reportedError = false;
 };
 

@@ -25,7 +25,9 @@ class Voice;
 // timeline (is-playing, playback time, the end of a clip, scheduled starts) follows that clock the same
 // way with a device, with the null driver, or with none, so game logic that waits for a sound behaves
 // alike in all three. The device is slaved to the timelines; with the loopback output it is mixed in
-// step with them, sample for sample.
+// step with them, sample for sample. Calls (play, stop, volume, pitch, time) take effect from the moment
+// they are made; plain settings and poses are read whenever the module next catches up, at the latest at
+// the end of the frame.
 //
 // Nothing here pauses or ducks sources on its own: not when the application pauses, not at time scale 0.
 class AudioModule final : public EngineModule {

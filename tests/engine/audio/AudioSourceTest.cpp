@@ -32,6 +32,22 @@ TEST(AudioSource, A3DSourceIsLouderOnItsSide) {
     }
 }
 
+TEST(AudioSource, AStereoClipIsPannedToo) {
+    AudioTestRig rig;
+    const auto mono = Sine(440, 1);
+    std::vector<float> stereo;
+    for (const float s : mono->data()) {
+        stereo.insert(stereo.end(), {s, s});
+    }
+    Ref<AudioSource> source =
+        rig.Source(AudioClip::Create("stereo", std::move(stereo), 2, mono->frequency()), {4, 0, 0}, 1.0f);
+    source->loop = true;
+    source->Play();
+    rig.engine.RunFor(0.25f);
+    const std::vector<float> mixed = rig.Mixed();
+    EXPECT_GT(Rms(mixed, 1), 2.0 * Rms(mixed, 0));
+}
+
 TEST(AudioSource, PansFromTheListenersPoseNotTheWorldAxes) {
     AudioTestRig rig;
     // Turned to face -X, the listener has +Z on its right.
