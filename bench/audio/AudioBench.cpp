@@ -56,8 +56,12 @@ void Frame(benchmark::State& state, AudioOutput output) {
     }
 }
 
-void BM_AudioFrameSilent(benchmark::State& state) { Frame(state, AudioOutput::None); }
-void BM_AudioFrameLoopback(benchmark::State& state) { Frame(state, AudioOutput::Loopback); }
+void BM_AudioFrameSilent(benchmark::State& state) {
+    Frame(state, AudioOutput::None);
+}
+void BM_AudioFrameLoopback(benchmark::State& state) {
+    Frame(state, AudioOutput::Loopback);
+}
 
 BENCHMARK(BM_AudioFrameSilent)->Arg(16)->Arg(128)->Arg(512);
 BENCHMARK(BM_AudioFrameLoopback)->Arg(16)->Arg(128)->Arg(512);

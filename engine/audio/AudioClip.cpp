@@ -18,7 +18,8 @@ void Validate(const std::string& name, size_t sampleCount, int32_t channels, int
     if (sampleCount % static_cast<size_t>(channels) != 0) {
         throw std::invalid_argument("Audio clip \"" + name + "\" does not hold whole frames.");
     }
-    if (sampleCount / static_cast<size_t>(channels) > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    if (sampleCount / static_cast<size_t>(channels) >
+        static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         throw std::invalid_argument("Audio clip \"" + name + "\" is too long.");
     }
 }
@@ -27,7 +28,8 @@ void Validate(const std::string& name, size_t sampleCount, int32_t channels, int
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int32_t channels,
                                              int32_t frequency) {
     Validate(name, samples.size(), channels, frequency);
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), channels, frequency));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), std::move(samples), channels, frequency));
 }
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int32_t channels, int32_t frequency)

@@ -66,7 +66,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioSettings& settings) {
         }
         handles->context = alcCreateContext(handles->device, defaultAttributes);
     }
-    if (handles == nullptr || handles->context == nullptr || alcMakeContextCurrent(handles->context) == ALC_FALSE) {
+    if (handles == nullptr || handles->context == nullptr ||
+        alcMakeContextCurrent(handles->context) == ALC_FALSE) {
         Log::Warning("Audio: the output device could not be set up; sound is silent.");
         return nullptr;
     }
@@ -83,7 +84,8 @@ std::unique_ptr<AudioDevice::Handles> OpenLoopback(const AudioSettings& settings
         Log::Warning("Audio: the loopback device is not available.");
         return nullptr;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto handles = std::make_unique<AudioDevice::Handles>();
@@ -100,10 +102,21 @@ std::unique_ptr<AudioDevice::Handles> OpenLoopback(const AudioSettings& settings
     }
     const int voices = std::max(settings.realVoiceCount, 1);
     // No HRTF and no output limiter: tests measure levels, which both would reshape.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, settings.sampleRate, ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_MONO_SOURCES, voices,
-                                 ALC_STEREO_SOURCES, voices, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 settings.sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 ALC_MONO_SOURCES,
+                                 voices,
+                                 ALC_STEREO_SOURCES,
+                                 voices,
+                                 0};
     handles->context = alcCreateContext(handles->device, attributes);
     return handles;
 }
@@ -145,7 +158,8 @@ AudioDevice::~AudioDevice() {
 }
 
 int AudioDevice::channelsInUse() const {
-    return static_cast<int>(std::count_if(m_channels.begin(), m_channels.end(), [](const Channel& c) { return c.busy(); }));
+    return static_cast<int>(
+        std::count_if(m_channels.begin(), m_channels.end(), [](const Channel& c) { return c.busy(); }));
 }
 
 int AudioDevice::Acquire(Voice& owner, int priority, bool mayTakeOthers) {
@@ -192,7 +206,9 @@ void AudioDevice::Silence(Channel& channel) {
     channel.draining = false;
 }
 
-void AudioDevice::Release(int channel) { Silence(m_channels[static_cast<size_t>(channel)]); }
+void AudioDevice::Release(int channel) {
+    Silence(m_channels[static_cast<size_t>(channel)]);
+}
 
 void AudioDevice::Drain(int index) {
     Channel& channel = m_channels[static_cast<size_t>(index)];
@@ -201,7 +217,8 @@ void AudioDevice::Drain(int index) {
     channel.draining = true;
 }
 
-void AudioDevice::Start(int index, const std::shared_ptr<AudioClip>& clip, double offset, const VoiceParams& params) {
+void AudioDevice::Start(int index, const std::shared_ptr<AudioClip>& clip, double offset,
+                        const VoiceParams& params) {
     Channel& channel = m_channels[static_cast<size_t>(index)];
     const ALuint buffer = BufferFor(clip);
     channel.clip = clip;
@@ -213,9 +230,13 @@ void AudioDevice::Start(int index, const std::shared_ptr<AudioClip>& clip, doubl
     CheckErrors("starting a voice");
 }
 
-void AudioDevice::Pause(int channel) { alSourcePause(m_channels[static_cast<size_t>(channel)].source); }
+void AudioDevice::Pause(int channel) {
+    alSourcePause(m_channels[static_cast<size_t>(channel)].source);
+}
 
-void AudioDevice::Resume(int channel) { alSourcePlay(m_channels[static_cast<size_t>(channel)].source); }
+void AudioDevice::Resume(int channel) {
+    alSourcePlay(m_channels[static_cast<size_t>(channel)].source);
+}
 
 void AudioDevice::SetOffset(int index, double seconds) {
     const Channel& channel = m_channels[static_cast<size_t>(index)];
@@ -223,8 +244,8 @@ void AudioDevice::SetOffset(int index, double seconds) {
         return;
     }
     const int32_t last = std::max(channel.clip->samples() - 1, 0);
-    const auto frame = static_cast<ALint>(std::clamp(std::floor(seconds * channel.clip->frequency()), 0.0,
-                                                     static_cast<double>(last)));
+    const auto frame = static_cast<ALint>(
+        std::clamp(std::floor(seconds * channel.clip->frequency()), 0.0, static_cast<double>(last)));
     alSourcei(channel.source, AL_SAMPLE_OFFSET, frame);
 }
 
@@ -312,7 +333,8 @@ void AudioDevice::CheckErrors(const char* what) {
     }
     // Once per device: a broken call tends to repeat every frame.
     m_reportedError = true;
-    Log::Warning(std::string("Audio: the library reported error ") + std::to_string(error) + " while " + what + ".");
+    Log::Warning(std::string("Audio: the library reported error ") + std::to_string(error) + " while " +
+                 what + ".");
 }
 
 }  // namespace engine::audio

@@ -4,9 +4,13 @@
 
 namespace engine::audio {
 
-AudioListener::~AudioListener() { OnDisable(); }
+AudioListener::~AudioListener() {
+    OnDisable();
+}
 
-void AudioListener::Awake() { m_module = &AudioModule::Get(); }
+void AudioListener::Awake() {
+    m_module = &AudioModule::Get();
+}
 
 void AudioListener::OnEnable() {
     m_module->Register(*this);

@@ -10,8 +10,10 @@ std::shared_ptr<AudioMixer> AudioMixer::Create(std::string name) {
     return mixer;
 }
 
-std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name, const std::shared_ptr<AudioMixerGroup>& parent) {
-    auto group = std::make_shared<AudioMixerGroup>(std::move(name), weak_from_this(), parent ? parent : master());
+std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string name,
+                                                      const std::shared_ptr<AudioMixerGroup>& parent) {
+    auto group =
+        std::make_shared<AudioMixerGroup>(std::move(name), weak_from_this(), parent ? parent : master());
     m_groups.push_back(group);
     return group;
 }

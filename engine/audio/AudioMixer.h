@@ -18,7 +18,8 @@ public:
     const std::string& name() const { return m_name; }
     const std::shared_ptr<AudioMixerGroup>& master() const { return m_groups.front(); }
     // A new group under `parent` (the master group when null).
-    std::shared_ptr<AudioMixerGroup> AddGroup(std::string name, const std::shared_ptr<AudioMixerGroup>& parent = nullptr);
+    std::shared_ptr<AudioMixerGroup> AddGroup(std::string name,
+                                              const std::shared_ptr<AudioMixerGroup>& parent = nullptr);
     // The first group of that name; null when there is none.
     std::shared_ptr<AudioMixerGroup> FindGroup(std::string_view name) const;
     const std::vector<std::shared_ptr<AudioMixerGroup>>& groups() const { return m_groups; }

@@ -10,7 +10,8 @@ class AudioMixer;
 // An output group: every source routed to it is multiplied by its volume, and by its parents'.
 class AudioMixerGroup {
 public:
-    AudioMixerGroup(std::string name, std::weak_ptr<AudioMixer> mixer, std::shared_ptr<AudioMixerGroup> parent);
+    AudioMixerGroup(std::string name, std::weak_ptr<AudioMixer> mixer,
+                    std::shared_ptr<AudioMixerGroup> parent);
 
     const std::string& name() const { return m_name; }
     // The mixer the group belongs to; null once that mixer is gone.

@@ -36,9 +36,10 @@ struct AudioModule::PointVoice {
     float volume = 1.0f;
 
     VoiceParams Params(const Vector3& listener) const {
-        const float fade = AudioSource::Attenuation(AudioRolloffMode::Logarithmic, kPointMinDistance, kPointMaxDistance,
-                                                    Vector3::Distance(position, listener));
-        return VoiceParams{.gain = volume * fade, .pitch = 1.0f, .loop = false, .spatial = true, .position = position};
+        const float fade = AudioSource::Attenuation(AudioRolloffMode::Logarithmic, kPointMinDistance,
+                                                    kPointMaxDistance, Vector3::Distance(position, listener));
+        return VoiceParams{
+            .gain = volume * fade, .pitch = 1.0f, .loop = false, .spatial = true, .position = position};
     }
 };
 
@@ -60,7 +61,9 @@ AudioModule::~AudioModule() {
     }
 }
 
-AudioModule& AudioModule::Get() { return Engine::Instance().GetOrAddModule<AudioModule>(); }
+AudioModule& AudioModule::Get() {
+    return Engine::Instance().GetOrAddModule<AudioModule>();
+}
 
 AudioOutput AudioModule::output() const {
     if (!m_device) {
@@ -69,9 +72,13 @@ AudioOutput AudioModule::output() const {
     return m_device->loopback() ? AudioOutput::Loopback : AudioOutput::Device;
 }
 
-int AudioModule::outputSampleRate() const { return m_device ? m_device->sampleRate() : 0; }
+int AudioModule::outputSampleRate() const {
+    return m_device ? m_device->sampleRate() : 0;
+}
 
-int AudioModule::channelsInUse() const { return m_device ? m_device->channelsInUse() : 0; }
+int AudioModule::channelsInUse() const {
+    return m_device ? m_device->channelsInUse() : 0;
+}
 
 double AudioModule::dspTime() {
     CatchUp();
@@ -141,7 +148,9 @@ void AudioModule::Register(AudioSource& source) {
     }
 }
 
-void AudioModule::Unregister(AudioSource& source) { std::erase(m_sources, &source); }
+void AudioModule::Unregister(AudioSource& source) {
+    std::erase(m_sources, &source);
+}
 
 void AudioModule::Register(AudioListener& listener) {
     if (std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end()) {
@@ -149,7 +158,9 @@ void AudioModule::Register(AudioListener& listener) {
     }
 }
 
-void AudioModule::Unregister(AudioListener& listener) { std::erase(m_listeners, &listener); }
+void AudioModule::Unregister(AudioListener& listener) {
+    std::erase(m_listeners, &listener);
+}
 
 Vector3 AudioModule::listenerPosition() const {
     return m_listeners.empty() ? Vector3::zero() : m_listeners.front()->transform().position();

@@ -40,7 +40,9 @@ AudioSource::~AudioSource() {
     }
 }
 
-void AudioSource::Awake() { m_module = &AudioModule::Get(); }
+void AudioSource::Awake() {
+    m_module = &AudioModule::Get();
+}
 
 void AudioSource::OnEnable() {
     m_module->Register(*this);
@@ -59,7 +61,9 @@ void AudioSource::OnDisable() {
     m_registered = false;
 }
 
-void AudioSource::OnDestroy() { OnDisable(); }
+void AudioSource::OnDestroy() {
+    OnDisable();
+}
 
 AudioModule* AudioSource::ReadyModule() const {
     if (!m_registered) {
@@ -73,7 +77,8 @@ bool AudioSource::CanPlay(const char* operation) const {
     if (m_registered) {
         return true;
     }
-    Log::Warning(std::string("Audio: ") + operation + " on the disabled audio source " + Describe() + " does nothing.");
+    Log::Warning(std::string("Audio: ") + operation + " on the disabled audio source " + Describe() +
+                 " does nothing.");
     return false;
 }
 
@@ -127,8 +132,8 @@ void AudioSource::SetTimeSamples(int32_t samples) {
 
 bool AudioSource::isPlaying() const {
     ReadyModule();
-    return m_voice.active() ||
-           std::any_of(m_oneShots.begin(), m_oneShots.end(), [](const OneShot& shot) { return shot.voice->active(); });
+    return m_voice.active() || std::any_of(m_oneShots.begin(), m_oneShots.end(),
+                                           [](const OneShot& shot) { return shot.voice->active(); });
 }
 
 void AudioSource::Play() {
@@ -236,10 +241,12 @@ VoiceParams AudioSource::Params(const Vector3& listener, float volumeScale, bool
     const Vector3 position = transform().position();
     const float blend = Mathf::Clamp01(spatialBlend);
     if (blend > 0.0f) {
-        const float fade = Attenuation(rolloffMode, minDistance, maxDistance, Vector3::Distance(position, listener));
+        const float fade =
+            Attenuation(rolloffMode, minDistance, maxDistance, Vector3::Distance(position, listener));
         gain *= Mathf::Lerp(1.0f, fade, blend);
     }
-    return VoiceParams{.gain = gain, .pitch = m_pitch, .loop = looping, .spatial = blend > 0.0f, .position = position};
+    return VoiceParams{
+        .gain = gain, .pitch = m_pitch, .loop = looping, .spatial = blend > 0.0f, .position = position};
 }
 
 void AudioSource::SyncVoices(AudioDevice* device, const Vector3& listener) {
@@ -276,7 +283,8 @@ void AudioSource::StartDueVoices(double time, AudioDevice* device, const Vector3
 }
 
 void AudioSource::ForgetEndedOneShots() {
-    std::erase_if(m_oneShots, [](const OneShot& shot) { return shot.voice->state() == Voice::State::Stopped; });
+    std::erase_if(m_oneShots,
+                  [](const OneShot& shot) { return shot.voice->state() == Voice::State::Stopped; });
 }
 
 }  // namespace engine::audio

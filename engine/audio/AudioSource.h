@@ -79,7 +79,8 @@ public:
     // Plays `clip` once over whatever the source plays, with its settings and volume × `volumeScale`.
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
     // Plays `clip` once at a world point, without a source (AudioModule::PlayClipAtPoint).
-    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const Vector3& position, float volume = 1.0f);
+    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const Vector3& position,
+                                float volume = 1.0f);
 
     // The distance fading of a 3D source, before spatialBlend and volume.
     static float Attenuation(AudioRolloffMode mode, float minDistance, float maxDistance, float distance);

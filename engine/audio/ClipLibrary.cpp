@@ -21,12 +21,15 @@ struct Entry {
 
 constexpr S::Note kAchievement[] = {{0, 0.5f}, {4, 0.5f}, {7, 0.5f}, {12, 1.5f}};
 constexpr S::Note kCollectionItem[] = {{7, 0.25f}, {12, 0.75f}};
-constexpr S::Note kLevelUp[] = {{0, 0.25f}, {4, 0.25f}, {7, 0.25f}, {12, 0.25f}, {S::kRest, 0.25f}, {12, 0.25f}, {16, 1.0f}};
+constexpr S::Note kLevelUp[] = {{0, 0.25f},        {4, 0.25f},  {7, 0.25f}, {12, 0.25f},
+                                {S::kRest, 0.25f}, {12, 0.25f}, {16, 1.0f}};
 constexpr S::Note kFail[] = {{0, 0.5f}, {-1, 0.5f}, {-2, 0.5f}, {-3, 1.5f}};
 constexpr S::Note kQuestFailed[] = {{7, 0.5f}, {3, 0.5f}, {0, 1.5f}};
-constexpr S::Note kQuestComplete[] = {{0, 0.33f}, {4, 0.33f}, {7, 0.33f}, {12, 0.5f}, {7, 0.25f}, {12, 1.25f}};
+constexpr S::Note kQuestComplete[] = {{0, 0.33f}, {4, 0.33f}, {7, 0.33f},
+                                      {12, 0.5f}, {7, 0.25f}, {12, 1.25f}};
 
-// Every named sound. Loops (engines, sirens, ambience, music) are marked by their recipes, not here.
+// Every named sound. Looping is up to the source that plays it; the recipes of engines, sirens,
+// ambience and music make clips that loop without a click.
 constexpr Entry kRecipes[] = {
     // Vehicles: an engine hum for each gear, rising in pitch.
     {"engine_gear_1", [](std::string n) { return S::EngineHum(std::move(n), 38.0f, 1.0f); }},
@@ -84,11 +87,13 @@ constexpr Entry kRecipes[] = {
     {"landing_hard", [](std::string n) { return S::Hit(std::move(n), 0.6f, 60.0f); }},
     // Rewards and the user interface.
     {"achievement", [](std::string n) { return S::Melody(std::move(n), kAchievement, 240.0f, 523.25f); }},
-    {"collection_item", [](std::string n) { return S::Melody(std::move(n), kCollectionItem, 240.0f, 659.25f); }},
+    {"collection_item",
+     [](std::string n) { return S::Melody(std::move(n), kCollectionItem, 240.0f, 659.25f); }},
     {"level_up", [](std::string n) { return S::Melody(std::move(n), kLevelUp, 360.0f, 523.25f); }},
     {"fail", [](std::string n) { return S::Melody(std::move(n), kFail, 200.0f, 220.0f); }},
     {"quest_failed", [](std::string n) { return S::Melody(std::move(n), kQuestFailed, 180.0f, 330.0f); }},
-    {"quest_complete", [](std::string n) { return S::Melody(std::move(n), kQuestComplete, 200.0f, 523.25f); }},
+    {"quest_complete",
+     [](std::string n) { return S::Melody(std::move(n), kQuestComplete, 200.0f, 523.25f); }},
     {"ui_click", [](std::string n) { return S::Click(std::move(n), 0.08f, 1200.0f); }},
     {"ui_back", [](std::string n) { return S::Click(std::move(n), 0.1f, 700.0f); }},
     {"ui_confirm", [](std::string n) { return S::Sweep(std::move(n), 0.2f, 800.0f, 1400.0f); }},
@@ -123,7 +128,9 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
     return cache;
 }
 
-void ClearCache() { Cache().clear(); }
+void ClearCache() {
+    Cache().clear();
+}
 
 const StaticResetRegistrar g_reset{&ClearCache};
 
@@ -143,7 +150,9 @@ std::shared_ptr<AudioClip> ClipLibrary::Get(std::string_view name) {
     return clip;
 }
 
-bool ClipLibrary::Has(std::string_view name) { return Find(name) != nullptr; }
+bool ClipLibrary::Has(std::string_view name) {
+    return Find(name) != nullptr;
+}
 
 std::vector<std::string_view> ClipLibrary::Names() {
     std::vector<std::string_view> names;

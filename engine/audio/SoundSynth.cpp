@@ -17,13 +17,19 @@ constexpr double kRate = SoundSynth::kFrequency;
 // Headroom left when a clip is normalised.
 constexpr float kPeak = 0.8f;
 
-size_t FrameCount(float seconds) { return static_cast<size_t>(std::max(1L, std::lround(seconds * kRate))); }
+size_t FrameCount(float seconds) {
+    return static_cast<size_t>(std::max(1L, std::lround(seconds * kRate)));
+}
 
-double Seconds(size_t frame) { return static_cast<double>(frame) / kRate; }
+double Seconds(size_t frame) {
+    return static_cast<double>(frame) / kRate;
+}
 
 // The nearest frequency that fits a whole number of cycles (at least one) into `seconds`, so a loop
 // of that length joins without a click.
-double FitCycles(double hertz, double seconds) { return std::max(1.0, std::round(hertz * seconds)) / seconds; }
+double FitCycles(double hertz, double seconds) {
+    return std::max(1.0, std::round(hertz * seconds)) / seconds;
+}
 
 RandomGenerator GeneratorFor(const std::string& name) {
     uint32_t hash = 2166136261u;
@@ -33,12 +39,15 @@ RandomGenerator GeneratorFor(const std::string& name) {
     return RandomGenerator(static_cast<int>(hash));
 }
 
-float White(RandomGenerator& random) { return random.value() * 2.0f - 1.0f; }
+float White(RandomGenerator& random) {
+    return random.value() * 2.0f - 1.0f;
+}
 
 // A one-pole low-pass filter.
 class LowPass {
 public:
-    explicit LowPass(double cutoffHertz) : m_a(static_cast<float>(1.0 - std::exp(-kTau * cutoffHertz / kRate))) {}
+    explicit LowPass(double cutoffHertz)
+        : m_a(static_cast<float>(1.0 - std::exp(-kTau * cutoffHertz / kRate))) {}
     float operator()(float x) { return m_y += m_a * (x - m_y); }
 
 private:
@@ -72,9 +81,11 @@ std::shared_ptr<AudioClip> Finish(std::string name, std::vector<float> samples) 
 enum class Timbre { Sine, Reed, Pluck };
 
 // Adds a note of `seconds` at `start` into `out`, fading in and out so that notes never click.
-void AddNote(std::vector<float>& out, double start, double seconds, double hertz, double amplitude, Timbre timbre) {
+void AddNote(std::vector<float>& out, double start, double seconds, double hertz, double amplitude,
+             Timbre timbre) {
     const auto first = static_cast<size_t>(start * kRate);
-    const size_t count = std::min(static_cast<size_t>(seconds * kRate), out.size() - std::min(first, out.size()));
+    const size_t count =
+        std::min(static_cast<size_t>(seconds * kRate), out.size() - std::min(first, out.size()));
     const double release = std::min(0.03, seconds / 3);
     for (size_t i = 0; i < count; ++i) {
         const double t = Seconds(i);
@@ -82,15 +93,23 @@ void AddNote(std::vector<float>& out, double start, double seconds, double hertz
         const double fade = std::min({1.0, t / 0.005, (seconds - t) / release});
         double wave = 0.0;
         switch (timbre) {
-            case Timbre::Sine: wave = std::sin(phase); break;
-            case Timbre::Reed: wave = Reedy(phase) * (0.6 + 0.4 * std::exp(-t / 0.15)); break;
-            case Timbre::Pluck: wave = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * std::exp(-t / 0.25); break;
+            case Timbre::Sine:
+                wave = std::sin(phase);
+                break;
+            case Timbre::Reed:
+                wave = Reedy(phase) * (0.6 + 0.4 * std::exp(-t / 0.15));
+                break;
+            case Timbre::Pluck:
+                wave = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * std::exp(-t / 0.25);
+                break;
         }
         out[first + i] += static_cast<float>(amplitude * fade * wave);
     }
 }
 
-double NoteHertz(double baseHertz, int semitone) { return baseHertz * std::pow(2.0, semitone / 12.0); }
+double NoteHertz(double baseHertz, int semitone) {
+    return baseHertz * std::pow(2.0, semitone / 12.0);
+}
 
 }  // namespace
 
@@ -216,7 +235,8 @@ std::shared_ptr<AudioClip> SoundSynth::Noise(std::string name, float seconds, fl
     return Finish(std::move(name), std::move(out));
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Sweep(std::string name, float seconds, float fromHertz, float toHertz) {
+std::shared_ptr<AudioClip> SoundSynth::Sweep(std::string name, float seconds, float fromHertz,
+                                             float toHertz) {
     std::vector<float> out(FrameCount(seconds));
     const double length = Seconds(out.size());
     double phase = 0.0;
@@ -238,8 +258,8 @@ std::shared_ptr<AudioClip> SoundSynth::Click(std::string name, float seconds, fl
     return Finish(std::move(name), std::move(out));
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Melody(std::string name, std::span<const Note> notes, float beatsPerMinute,
-                                              float baseHertz) {
+std::shared_ptr<AudioClip> SoundSynth::Melody(std::string name, std::span<const Note> notes,
+                                              float beatsPerMinute, float baseHertz) {
     const double beat = 60.0 / beatsPerMinute;
     double total = 0.0;
     for (const Note& note : notes) {
@@ -258,9 +278,11 @@ std::shared_ptr<AudioClip> SoundSynth::Melody(std::string name, std::span<const 
 }
 
 std::shared_ptr<AudioClip> SoundSynth::Tune(std::string name, int seed, float beatsPerMinute, int bars) {
-    static constexpr std::array<std::array<int, 7>, 2> kScales{{{0, 2, 4, 5, 7, 9, 11}, {0, 2, 3, 5, 7, 8, 10}}};
+    static constexpr std::array<std::array<int, 7>, 2> kScales{
+        {{0, 2, 4, 5, 7, 9, 11}, {0, 2, 3, 5, 7, 8, 10}}};
     // Chord progressions as scale degrees, one chord a bar.
-    static constexpr std::array<std::array<int, 4>, 4> kProgressions{{{0, 5, 3, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}, {0, 3, 4, 4}}};
+    static constexpr std::array<std::array<int, 4>, 4> kProgressions{
+        {{0, 5, 3, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}, {0, 3, 4, 4}}};
 
     RandomGenerator random(seed);
     const auto& scale = kScales[static_cast<size_t>(random.Range(0, 2))];
@@ -275,7 +297,8 @@ std::shared_ptr<AudioClip> SoundSynth::Tune(std::string name, int seed, float be
         const int root = progression[static_cast<size_t>(bar % 4)];
         const double barStart = bar * 4 * beat;
         for (int third = 0; third < 3; ++third) {
-            AddNote(out, barStart, 4 * beat, NoteHertz(base * 4, degree(root + 2 * third)), 0.12, Timbre::Sine);
+            AddNote(out, barStart, 4 * beat, NoteHertz(base * 4, degree(root + 2 * third)), 0.12,
+                    Timbre::Sine);
         }
         for (int b = 0; b < 4; ++b) {
             AddNote(out, barStart + b * beat, beat, NoteHertz(base, degree(root)), 0.5, Timbre::Pluck);

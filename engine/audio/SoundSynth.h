@@ -35,7 +35,8 @@ public:
     // A thump that drops in pitch from `hertz`, with a click on top.
     static std::shared_ptr<AudioClip> Hit(std::string name, float seconds, float hertz);
     // A tone gliding between two pitches `cycles` times over its length. Loops.
-    static std::shared_ptr<AudioClip> Siren(std::string name, float seconds, float lowHertz, float highHertz, int cycles);
+    static std::shared_ptr<AudioClip> Siren(std::string name, float seconds, float lowHertz, float highHertz,
+                                            int cycles);
     // Two reedy tones a major third apart.
     static std::shared_ptr<AudioClip> Horn(std::string name, float seconds, float hertz);
     // Noise below `cutoffHertz`, pulsing `pulses` times over its length (blades, wind gusts) or steady
@@ -46,8 +47,8 @@ public:
     // A short blip for the user interface.
     static std::shared_ptr<AudioClip> Click(std::string name, float seconds, float hertz);
     // Notes played one after another on a soft square voice, `baseHertz` being semitone 0.
-    static std::shared_ptr<AudioClip> Melody(std::string name, std::span<const Note> notes, float beatsPerMinute,
-                                             float baseHertz);
+    static std::shared_ptr<AudioClip> Melody(std::string name, std::span<const Note> notes,
+                                             float beatsPerMinute, float baseHertz);
     // A short piece of music: bass, chords, an arpeggiated lead and a hi-hat over `bars` bars of four
     // beats, its key, scale and progression drawn from `seed`. Loops.
     static std::shared_ptr<AudioClip> Tune(std::string name, int seed, float beatsPerMinute, int bars);

@@ -8,7 +8,9 @@
 
 namespace engine::audio {
 
-Voice::~Voice() { ReleaseChannel(); }
+Voice::~Voice() {
+    ReleaseChannel();
+}
 
 void Voice::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == m_clip) {

@@ -51,7 +51,10 @@ public:
     void Sync(AudioDevice* device, const VoiceParams& params, int priority);
 
     // The device gave the channel to a voice of higher priority.
-    void OnChannelLost() { m_channel = -1; m_device = nullptr; }
+    void OnChannelLost() {
+        m_channel = -1;
+        m_device = nullptr;
+    }
     bool hasChannel() const { return m_channel >= 0; }
     // Whether Sync has anything to do.
     bool needsSync() const { return hasChannel() || m_state == State::Playing; }

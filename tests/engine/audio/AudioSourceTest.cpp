@@ -201,7 +201,8 @@ TEST(AudioSource, PlayScheduledStartsOnTheAudioClock) {
     rig.engine.RunFor(0.2f);
     EXPECT_EQ(source->time(), 0.0f);
     rig.engine.RunFor(0.3f);
-    const size_t expected = static_cast<size_t>((static_cast<float>(now) + 0.3f - now) * rig.module.outputSampleRate());
+    const size_t expected =
+        static_cast<size_t>((static_cast<float>(now) + 0.3f - now) * rig.module.outputSampleRate());
     const size_t onset = Onset(rig.Mixed());
     EXPECT_NEAR(static_cast<double>(onset), static_cast<double>(expected), 60.0);
     EXPECT_NEAR(source->time(), 0.2f, 1e-3f);
@@ -355,12 +356,13 @@ TEST(AudioSource, AttenuationFollowsItsRollOff) {
         float expected;
     };
     const Case cases[] = {
-        {AudioRolloffMode::Logarithmic, 0.5f, 1.0f}, {AudioRolloffMode::Logarithmic, 4.0f, 0.5f},
+        {AudioRolloffMode::Logarithmic, 0.5f, 1.0f},   {AudioRolloffMode::Logarithmic, 4.0f, 0.5f},
         {AudioRolloffMode::Logarithmic, 100.0f, 0.2f}, {AudioRolloffMode::Linear, 2.0f, 1.0f},
-        {AudioRolloffMode::Linear, 6.0f, 0.5f}, {AudioRolloffMode::Linear, 20.0f, 0.0f},
+        {AudioRolloffMode::Linear, 6.0f, 0.5f},        {AudioRolloffMode::Linear, 20.0f, 0.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(AudioSource::Attenuation(c.mode, 2.0f, 10.0f, c.distance), c.expected, 1e-6f) << c.distance;
+        EXPECT_NEAR(AudioSource::Attenuation(c.mode, 2.0f, 10.0f, c.distance), c.expected, 1e-6f)
+            << c.distance;
     }
 }
 

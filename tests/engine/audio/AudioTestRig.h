@@ -48,13 +48,17 @@ struct AudioTestRig {
     std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
 };
 
-inline std::shared_ptr<AudioClip> Sine(float hz, float seconds, int frequency = 48000, float amplitude = 0.5f) {
+inline std::shared_ptr<AudioClip> Sine(float hz, float seconds, int frequency = 48000,
+                                       float amplitude = 0.5f) {
     const auto frames = static_cast<size_t>(std::lround(seconds * frequency));
     std::vector<float> samples(frames);
     for (size_t i = 0; i < frames; ++i) {
-        samples[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / frequency));
+        samples[i] =
+            amplitude *
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / frequency));
     }
-    return AudioClip::Create("sine " + std::to_string(static_cast<int>(hz)), std::move(samples), 1, frequency);
+    return AudioClip::Create("sine " + std::to_string(static_cast<int>(hz)), std::move(samples), 1,
+                             frequency);
 }
 
 // Root mean square of one channel (0 left, 1 right) of interleaved stereo, over frames [first, last).
@@ -83,7 +87,9 @@ inline double ToneFrequency(const std::vector<float>& stereo, int sampleRate) {
             ++crossings;
         }
     }
-    return crossings > 1 ? (crossings - 1) * static_cast<double>(sampleRate) / static_cast<double>(last - first) : 0.0;
+    return crossings > 1
+               ? (crossings - 1) * static_cast<double>(sampleRate) / static_cast<double>(last - first)
+               : 0.0;
 }
 
 // The first frame whose left or right sample is audible; the frame count when none is.

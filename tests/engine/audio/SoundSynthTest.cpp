@@ -48,7 +48,8 @@ TEST(SoundSynth, AnEngineHumRisesWithItsGear) {
         }
         return count;
     };
-    EXPECT_LT(crossings(*SoundSynth::EngineHum("low", 40.0f, 1.0f)), crossings(*SoundSynth::EngineHum("high", 80.0f, 1.0f)));
+    EXPECT_LT(crossings(*SoundSynth::EngineHum("low", 40.0f, 1.0f)),
+              crossings(*SoundSynth::EngineHum("high", 80.0f, 1.0f)));
 }
 
 }  // namespace
