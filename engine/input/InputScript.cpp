@@ -259,12 +259,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
     const std::optional<std::string> text = File::ReadAllText(path);
     if (!text) {
-        error = "cannot read " + path;
+        error = path + ": cannot be read";
         return std::nullopt;
     }
     auto script = Parse(*text, error);
     if (!script) {
-        error = path + ", " + error;
+        error = path + ": " + error;
     }
     return script;
 }

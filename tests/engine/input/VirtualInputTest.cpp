@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/PointerButton.h"
 #include "engine/input/VirtualInput.h"
 #include "InputTestSupport.h"
 
@@ -181,6 +182,23 @@ TEST_F(VirtualInputTest, WhatTheUiPressesOnPointerEventsCountsInTheSameFrame) {
     ASSERT_FALSE(probe->samples.empty());
     EXPECT_TRUE(probe->samples.back().down);
     EXPECT_TRUE(probe->samples.back().held);
+}
+
+TEST_F(VirtualInputTest, TheStockButtonPressesWhileAPointerHoldsItAndLetsGoWhenSwitchedOff) {
+    auto button = GameObject::Create("Jump button")->AddComponent<PointerButton>("Jump");
+    button->OnPointerDown(PointerEvent{});
+    engine.Step();
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Jump"));
+    button->OnPointerUp(PointerEvent{});
+    engine.Step();
+    EXPECT_TRUE(VirtualInput::GetButtonUp("Jump"));
+
+    button->OnPointerDown(PointerEvent{});
+    engine.Step();
+    button->SetEnabled(false);
+    engine.Step();
+    EXPECT_FALSE(VirtualInput::GetButton("Jump"));
+    EXPECT_TRUE(VirtualInput::GetButtonUp("Jump"));
 }
 
 }  // namespace
