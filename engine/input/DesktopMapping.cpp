@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -153,41 +154,43 @@ float ApplyDeadZone(float value, float deadZone) {
     return std::copysign(std::fmin((size - deadZone) / (1.0f - deadZone), 1.0f), value);
 }
 
+// Reads a mapping document over `mapping`: what the document gives replaces what `mapping` had.
+bool ParseOnto(std::string_view json, DesktopMapping& mapping, std::string& error) {
+    const Json document = Json::parse(json, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    if (const auto it = document.find("deadZone"); it != document.end()) {
+        if (!it->is_number() || it->get<double>() < 0.0 || it->get<double>() >= 1.0) {
+            error = "\"deadZone\" must be a number from 0 up to 1";
+            return false;
+        }
+        mapping.deadZone = it->get<float>();
+    }
+    if (const auto it = document.find("axes"); it != document.end() && !ParseSection(*it, mapping.axes, "axes", error)) {
+        return false;
+    }
+    const auto it = document.find("buttons");
+    return it == document.end() || ParseSection(*it, mapping.buttons, "buttons", error);
+}
+
 }  // namespace
 
 std::string_view DesktopMapping::DefaultText() { return kDefaultText; }
 
 DesktopMapping DesktopMapping::Default() {
+    DesktopMapping mapping;
     std::string error;
-    auto mapping = Parse(kDefaultText, error);
-    if (!mapping) {
+    if (!ParseOnto(kDefaultText, mapping, error)) {
         throw std::logic_error("The built-in input mapping does not parse: " + error);
     }
-    return std::move(*mapping);
+    return mapping;
 }
 
 std::optional<DesktopMapping> DesktopMapping::Parse(std::string_view json, std::string& error) {
-    const Json document = Json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
-    DesktopMapping mapping;
-    if (json != kDefaultText) {
-        mapping = Default();
-    }
-    if (const auto it = document.find("deadZone"); it != document.end()) {
-        if (!it->is_number() || it->get<double>() < 0.0 || it->get<double>() >= 1.0) {
-            error = "\"deadZone\" must be a number from 0 up to 1";
-            return std::nullopt;
-        }
-        mapping.deadZone = it->get<float>();
-    }
-    if (const auto it = document.find("axes"); it != document.end() && !ParseSection(*it, mapping.axes, "axes", error)) {
-        return std::nullopt;
-    }
-    if (const auto it = document.find("buttons");
-        it != document.end() && !ParseSection(*it, mapping.buttons, "buttons", error)) {
+    DesktopMapping mapping = Default();
+    if (!ParseOnto(json, mapping, error)) {
         return std::nullopt;
     }
     return mapping;

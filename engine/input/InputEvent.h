@@ -45,8 +45,6 @@ struct InputEvent {
     float value = 0.0f;
     // The virtual axis or button.
     std::string name;
-
-    bool operator==(const InputEvent&) const = default;
 };
 
 }  // namespace engine::input

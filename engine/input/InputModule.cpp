@@ -82,6 +82,9 @@ void InputModule::ApplyEvent(const InputEvent& event) {
 void InputModule::ApplyToApplication(const InputEvent& event) {
     Engine& engine = Engine::Instance();
     if (event.type == InputEventType::Focus) {
+        if (event.value == 0.0f) {
+            m_raw.ReleaseAll();
+        }
         engine.SetApplicationFocused(event.value != 0.0f);
     } else if (event.type == InputEventType::Pause) {
         engine.SetApplicationPaused(event.value != 0.0f);

@@ -238,15 +238,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (words[0] == "frame" || words[0] == "time") {
             Block block;
             if (ParseBlockStart(words, block, reason) && InOrder(block, lastFrame, lastTime, reason)) {
-                script.blocks.push_back(std::move(block));
+                if (block.frame && block.step) {
+                    script.m_steps.emplace_back(*block.frame, *block.step);
+                }
+                script.m_blocks.push_back(std::move(block));
                 continue;
             }
-        } else if (script.blocks.empty()) {
+        } else if (script.m_blocks.empty()) {
             reason = "an event before the first frame or time line";
         } else {
             InputEvent event;
             if (ParseEvent(line, words, event, reason)) {
-                script.blocks.back().events.push_back(std::move(event));
+                script.m_blocks.back().events.push_back(std::move(event));
                 continue;
             }
         }
@@ -312,7 +315,7 @@ std::string InputScript::FormatEvent(const InputEvent& e) {
 
 std::string InputScript::ToText() const {
     std::string text;
-    for (const Block& block : blocks) {
+    for (const Block& block : m_blocks) {
         if (block.frame) {
             text += "frame " + std::to_string(*block.frame);
             if (block.step) {
@@ -332,8 +335,8 @@ std::string InputScript::ToText() const {
 void InputScript::TakeEvents(int frame, double time, std::vector<InputEvent>& out) {
     // A time that the frame clock reaches up to rounding counts as reached.
     constexpr double kTolerance = 1e-9;
-    for (; m_next < blocks.size(); ++m_next) {
-        const Block& block = blocks[m_next];
+    for (; m_next < m_blocks.size(); ++m_next) {
+        const Block& block = m_blocks[m_next];
         const bool due = block.frame ? *block.frame <= frame : block.time.value_or(0.0) <= time + kTolerance;
         if (!due) {
             // Blocks play in the order written; a later one waits for this one.
@@ -344,15 +347,6 @@ void InputScript::TakeEvents(int frame, double time, std::vector<InputEvent>& ou
 }
 
 std::optional<float> InputScript::FrameStep(int frame) const {
-    if (m_stepsIndexed != blocks.size()) {
-        m_steps.clear();
-        for (const Block& block : blocks) {
-            if (block.frame && block.step) {
-                m_steps.emplace_back(*block.frame, *block.step);
-            }
-        }
-        m_stepsIndexed = blocks.size();
-    }
     const auto after = std::upper_bound(m_steps.begin(), m_steps.end(), frame,
                                         [](int f, const std::pair<int, float>& entry) { return f < entry.first; });
     if (after == m_steps.begin()) {
@@ -361,6 +355,6 @@ std::optional<float> InputScript::FrameStep(int frame) const {
     return std::prev(after)->second;
 }
 
-bool InputScript::finished() const { return m_next >= blocks.size(); }
+bool InputScript::finished() const { return m_next >= m_blocks.size(); }
 
 }  // namespace engine::input

@@ -49,13 +49,13 @@ public:
     std::optional<float> FrameStep(int frame) const;
     bool finished() const;
 
-    std::vector<Block> blocks;
+    const std::vector<Block>& blocks() const { return m_blocks; }
 
 private:
+    std::vector<Block> m_blocks;
     size_t m_next = 0;
-    // (frame, step) of the blocks that give a step, in frame order; rebuilt when blocks are added.
-    mutable std::vector<std::pair<int, float>> m_steps;
-    mutable size_t m_stepsIndexed = static_cast<size_t>(-1);
+    // (frame, step) of the blocks that give a step, in frame order.
+    std::vector<std::pair<int, float>> m_steps;
 };
 
 }  // namespace engine::input

@@ -105,6 +105,19 @@ void RawInput::Apply(const InputEvent& event) {
     }
 }
 
+void RawInput::ReleaseAll() {
+    for (int32_t code = 1; code < kKeyCodeLimit; ++code) {
+        Release(static_cast<KeyCode>(code));
+    }
+    for (int32_t code = 0; code < kGamepadButtonCount; ++code) {
+        PressPad(code, false);
+    }
+    m_padAxes.fill(0.0f);
+    for (size_t i = 0; i < m_fingers.size(); ++i) {
+        TouchEnd(m_fingers[i].source, m_touches[i].position, TouchPhase::Canceled);
+    }
+}
+
 void RawInput::Press(KeyCode key) {
     const auto index = static_cast<int32_t>(key);
     if (index <= 0 || index >= kKeyCodeLimit || m_held.test(static_cast<size_t>(index))) {
@@ -112,7 +125,7 @@ void RawInput::Press(KeyCode key) {
     }
     m_held.set(static_cast<size_t>(index));
     m_down.set(static_cast<size_t>(index));
-    if (key == KeyCode::Mouse0 && mouseAsTouch) {
+    if (key == KeyCode::Mouse0 && mouseAsTouch && !m_cursorLocked) {
         TouchDown(kMouseSource, m_mousePosition);
     }
 }
@@ -135,7 +148,7 @@ void RawInput::MoveMouse(const InputEvent& event) {
     m_mouseDelta += delta;
     if (FindFinger(kMouseSource) >= 0) {
         TouchMove(kMouseSource, m_mousePosition);
-    } else {
+    } else if (!m_cursorLocked) {
         Point(PointerEventType::Move, PointerEvent::kHoverPointerId, m_mousePosition, delta);
     }
 }
@@ -209,16 +222,14 @@ void RawInput::TouchMove(int32_t source, Vector2 position) {
     Point(PointerEventType::Move, touch.fingerId, position, step);
 }
 
-void RawInput::TouchEnd(int32_t source, std::optional<Vector2> position, TouchPhase phase) {
+void RawInput::TouchEnd(int32_t source, Vector2 position, TouchPhase phase) {
     const int index = FindFinger(source);
     if (index < 0) {
         return;
     }
     Touch& touch = m_touches[static_cast<size_t>(index)];
     Finger& finger = m_fingers[static_cast<size_t>(index)];
-    if (position) {
-        touch.position = *position;
-    }
+    touch.position = position;
     if (touch.phase == TouchPhase::Began) {
         finger.endPending = true;
         finger.pendingPhase = phase;

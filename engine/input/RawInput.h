@@ -31,6 +31,9 @@ public:
     void BeginFrame(double now);
     // Applies one device event (the types up to PadAxis); others are ignored.
     void Apply(const InputEvent& event);
+    // The window lost focus: it will not hear of releases any more, so everything held lets go now
+    // (with its went-up edges) and fingers are canceled.
+    void ReleaseAll();
 
     bool GetKey(KeyCode key) const { return Test(m_held, key); }
     bool GetKeyDown(KeyCode key) const { return Test(m_down, key); }
@@ -57,7 +60,8 @@ public:
     void SetCursorLocked(bool locked) { m_cursorLocked = locked; }
     void SetCursorVisible(bool visible) { m_cursorVisible = visible; }
 
-    // The mouse's first button stands in for a finger (on by default; desktop has no touch screen).
+    // The mouse's first button stands in for a finger (on by default; desktop has no touch screen),
+    // except while the cursor is locked: then it points at nothing on the screen.
     bool mouseAsTouch = true;
 
 private:
@@ -88,7 +92,7 @@ private:
     void PressPad(int32_t code, bool down);
     void TouchDown(int32_t source, Vector2 position);
     void TouchMove(int32_t source, Vector2 position);
-    void TouchEnd(int32_t source, std::optional<Vector2> position, TouchPhase phase);
+    void TouchEnd(int32_t source, Vector2 position, TouchPhase phase);
     int FindFinger(int32_t source) const;
     int FreeFingerId() const;
     int TapCount(Vector2 position) const;

@@ -110,8 +110,8 @@ TEST(InputScript, EveryEventReadsBackAsWritten) {
         "time 2.5\n";
     const InputScript script = MustParse(text);
     EXPECT_EQ(script.ToText(), text);
-    ASSERT_EQ(script.blocks.size(), 2u);
-    EXPECT_EQ(script.blocks[0].events[12].name, "Mouse ScrollWheel");
+    ASSERT_EQ(script.blocks().size(), 2u);
+    EXPECT_EQ(script.blocks()[0].events[12].name, "Mouse ScrollWheel");
 }
 
 TEST(InputScript, RejectsWhatItCannotPlayNamingTheLine) {

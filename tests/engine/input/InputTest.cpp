@@ -173,13 +173,38 @@ TEST_F(InputTest, FocusPauseAndQuitReachTheApplication) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
-TEST_F(InputTest, CursorLockAndVisibility) {
+TEST_F(InputTest, LosingFocusLetsGoOfEverythingHeld) {
+    Frame({Key(Type::KeyDown, KeyCode::W), MouseTo(10, 10), Key(Type::KeyDown, KeyCode::Mouse0),
+           TouchAt(Type::TouchDown, 4, 50, 50), testing::Pad(Type::PadButtonDown, 0)});
+    ASSERT_EQ(Input::touchCount(), 2);
+    Frame();
+    InputEvent focus;
+    focus.type = Type::Focus;
+    Frame({focus});
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, ALockedCursorIsNoFinger) {
     EXPECT_FALSE(Input::cursorLocked());
     EXPECT_TRUE(Input::cursorVisible());
     Input::SetCursorLocked(true);
     Input::SetCursorVisible(false);
     EXPECT_TRUE(Input::cursorLocked());
     EXPECT_FALSE(Input::cursorVisible());
+    Frame({MouseTo(10, 10), Key(Type::KeyDown, KeyCode::Mouse0)});
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Input::pointerEvents().empty());
+    // The motion still drives the mouse axes.
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 1.0f);
 }
 
 }  // namespace
