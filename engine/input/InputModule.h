@@ -61,7 +61,7 @@ public:
     static std::string PlayerMappingPath();
 
     // The UI toolkit receives each frame's pointer events here, before the virtual buttons latch, so
-    // that what its controls press counts in the same frame.
+    // that what its controls press counts in the same frame. Its owner clears it before going away.
     void SetPointerHandler(PointerHandler handler) { m_pointerHandler = std::move(handler); }
 
     void Play(InputScript script);
