@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputModule.h"
 
 namespace {
 
@@ -19,16 +20,21 @@ struct Options {
     std::string scene;
     std::string dataDir = ".";
     std::string persistentDir;
+    std::string inputScript;
+    std::string recordInput;
 };
 
 void PrintUsage() {
     std::puts(
         "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
+        "            [--input-script FILE] [--record-input FILE]\n"
         "  --headless         run without a window (a simulated 60 Hz clock)\n"
         "  --frames N         stop after N frames\n"
         "  --scene NAME       start in this scene instead of the first one\n"
         "  --data-dir DIR     the folder that holds assets/\n"
-        "  --persistent-dir   where saved data goes");
+        "  --persistent-dir   where saved data goes\n"
+        "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
+        "  --record-input F   record this run's input into F, to be played back with --input-script");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -68,6 +74,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.persistentDir)) {
                 return false;
             }
+        } else if (arg == "--input-script") {
+            if (!value(options.inputScript)) {
+                return false;
+            }
+        } else if (arg == "--record-input") {
+            if (!value(options.recordInput)) {
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage();
             std::exit(0);
@@ -99,6 +113,15 @@ int main(int argc, char** argv) {
     settings.persistentDataPath = options.persistentDir.empty() ? DefaultPersistentDir() : options.persistentDir;
     engine::Engine engine(settings);
 
+    auto& input = engine.AddModule<engine::input::InputModule>();
+    input.LoadPlayerMapping();
+    if (!options.inputScript.empty() && !input.PlayScript(options.inputScript)) {
+        return 2;
+    }
+    if (!options.recordInput.empty() && !input.StartRecording(options.recordInput)) {
+        return 2;
+    }
+
     if (!options.scene.empty()) {
         engine::SceneManager::LoadScene(options.scene);
     } else if (engine::SceneManager::sceneCountInBuildSettings() > 0) {
@@ -110,7 +133,10 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (settings.simulatedClock) {
+        if (const auto scripted = input.ScriptedFrameTime()) {
+            engine.Step(*scripted);
+            last = Clock::now();
+        } else if (settings.simulatedClock) {
             engine.Step();
         } else {
             const auto now = Clock::now();
