@@ -6,7 +6,9 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/platform/JsonTypeEntry.h"
+#include "engine/platform/Preferences.h"
 #include "game/character/FactionsManager.h"
 #include "game/core/SystemSettingsList.h"
 #include "game/modes/TrainingManager.h"

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,8 +9,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/platform/Preferences.h"
 #include "game/core/NullValueStoredExeption.h"
 #include "game/core/PalmoraSerializier.h"
 

@@ -1,5 +1,6 @@
 #include "game/core/PalmoraSerializier.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include <limits>
 #include <map>
 #include <string>
-#include <system_error>
 #include <typeindex>
 #include <vector>
 

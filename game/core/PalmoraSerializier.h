@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <utility>
 
 #include "engine/platform/JsonError.h"
 #include "engine/platform/JsonSerializer.h"
