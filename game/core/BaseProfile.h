@@ -96,7 +96,8 @@ private:
     static double ToDouble(const PalmoraSerializier::Value& convertible);
     static std::string ToText(const PalmoraSerializier::Value& convertible);
     static int64_t ToEnumValue(const PalmoraSerializier::Value& convertible, const std::type_info& type);
-    [[noreturn]] static void CannotConvert(const PalmoraSerializier::Value& convertible, const std::type_info& type);
+    [[noreturn]] static void CannotConvert(const PalmoraSerializier::Value& convertible,
+                                           const std::type_info& type);
 };
 
 template <class T>
@@ -109,7 +110,8 @@ T BaseProfile::ResolveValue(std::string_view key, const T& defaultValue) {
     PalmoraSerializier::Value stored;
     try {
         stored = PalmoraSerializier::JSONDeserialize(ReadText(key));
-        if (stored.IsScalar()) return To<T>(stored);
+        if (stored.IsScalar())
+            return To<T>(stored);
     } catch (const std::exception&) {
         StoreValue(defaultValue, key);
         return defaultValue;
@@ -126,12 +128,14 @@ T BaseProfile::ResolveValueWitoutDefault(std::string_view key) {
     PalmoraSerializier::Value stored;
     try {
         stored = PalmoraSerializier::JSONDeserialize(ReadText(key));
-        if (stored.IsScalar()) return To<T>(stored);
+        if (stored.IsScalar())
+            return To<T>(stored);
     } catch (const std::exception&) {
         LogLoadError(key);
         return T{};
     }
-    if (stored.IsNothing()) return T{};
+    if (stored.IsNothing())
+        return T{};
     return stored.template Get<T>();
 }
 
@@ -143,8 +147,10 @@ T BaseProfile::GetValue(std::string_view key) {
     } catch (const engine::JsonParseError&) {
         throw NullValueStoredExeption();
     }
-    if (stored.IsNothing()) throw NullValueStoredExeption();
-    if (stored.IsScalar()) return To<T>(stored);
+    if (stored.IsNothing())
+        throw NullValueStoredExeption();
+    if (stored.IsScalar())
+        return To<T>(stored);
     return stored.template Get<T>();
 }
 
@@ -155,7 +161,8 @@ void BaseProfile::StoreArray(const std::vector<T>& values, std::string_view key)
     }
     const auto count = static_cast<int32_t>(values.size());
     StoreValue(count, LengthKey(key));
-    for (int32_t i = 0; i < count; ++i) StoreValue(values[static_cast<size_t>(i)], ElementKey(key, i));
+    for (int32_t i = 0; i < count; ++i)
+        StoreValue(values[static_cast<size_t>(i)], ElementKey(key, i));
 }
 
 template <class T>
@@ -163,9 +170,11 @@ std::vector<T> BaseProfile::ResolveArray(std::string_view key) {
     const int32_t count = ResolveValue<int32_t>(LengthKey(key), 0);
     std::vector<T> values;
     // A negative length (a damaged entry) reads as no elements rather than failing the caller.
-    if (count <= 0) return values;
+    if (count <= 0)
+        return values;
     values.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) values.push_back(ResolveValueWitoutDefault<T>(ElementKey(key, i)));
+    for (int32_t i = 0; i < count; ++i)
+        values.push_back(ResolveValueWitoutDefault<T>(ElementKey(key, i)));
     return values;
 }
 
@@ -187,10 +196,11 @@ T BaseProfile::To(const PalmoraSerializier::Value& convertible) {
         return static_cast<T>(ToEnumValue(convertible, typeid(T)));
     } else if constexpr (std::is_integral_v<T>) {
         const int64_t number = ToInteger(convertible);
-        const bool fits = std::is_signed_v<T> ? number >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
-                                                    number <= static_cast<int64_t>(std::numeric_limits<T>::max())
-                                              : number >= 0 && static_cast<uint64_t>(number) <=
-                                                                   static_cast<uint64_t>(std::numeric_limits<T>::max());
+        const bool fits = std::is_signed_v<T>
+                              ? number >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                                    number <= static_cast<int64_t>(std::numeric_limits<T>::max())
+                              : number >= 0 && static_cast<uint64_t>(number) <=
+                                                   static_cast<uint64_t>(std::numeric_limits<T>::max());
         if (!fits) {
             throw std::out_of_range("Value was either too large or too small for " +
                                     PalmoraSerializier::Kinds().NameOf(typeid(T)));

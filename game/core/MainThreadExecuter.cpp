@@ -8,7 +8,9 @@
 std::atomic<MainThreadExecuter*> MainThreadExecuter::s_instance{nullptr};
 const engine::StaticResetRegistrar MainThreadExecuter::s_reset{&MainThreadExecuter::ResetStatics};
 
-void MainThreadExecuter::ResetStatics() { s_instance.store(nullptr, std::memory_order_release); }
+void MainThreadExecuter::ResetStatics() {
+    s_instance.store(nullptr, std::memory_order_release);
+}
 
 void MainThreadExecuter::Run(Runnable runnable) {
     const std::lock_guard<std::mutex> guard(m_lock);
@@ -25,12 +27,14 @@ void MainThreadExecuter::Awake() {
 }
 
 void MainThreadExecuter::Update() {
-    if (Instance() != this) return;
+    if (Instance() != this)
+        return;
     for (int32_t run = 0; run < RunsPerFrame; ++run) {
         Runnable next;
         {
             const std::lock_guard<std::mutex> guard(m_lock);
-            if (runnables.empty()) return;
+            if (runnables.empty())
+                return;
             next = std::move(runnables.front());
             runnables.pop_front();
         }

@@ -20,7 +20,8 @@ public:
 
     MainThreadExecuter() = default;
     // Designer values only: a copy starts with an empty queue of its own.
-    MainThreadExecuter(const MainThreadExecuter& other) : Behaviour(other), RunsPerFrame(other.RunsPerFrame) {}
+    MainThreadExecuter(const MainThreadExecuter& other)
+        : Behaviour(other), RunsPerFrame(other.RunsPerFrame) {}
 
     // The most callbacks run in one frame.
     int32_t RunsPerFrame = 5;

@@ -6,18 +6,22 @@ namespace Game::GlobalComponent {
 
 bool OneFrameFixedUpdate::SeenThisFrame() {
     const int32_t frame = engine::Time::frameCount();
-    if (_prevFrame == frame) return true;
+    if (_prevFrame == frame)
+        return true;
     _fixedCounts = 1;
     _prevFrame = frame;
     return false;
 }
 
 bool OneFrameFixedUpdate::IsSameFrameCountFrame() {
-    if (!SeenThisFrame()) return false;
+    if (!SeenThisFrame())
+        return false;
     ++_fixedCounts;
     return true;
 }
 
-bool OneFrameFixedUpdate::IsSameFrame() { return SeenThisFrame(); }
+bool OneFrameFixedUpdate::IsSameFrame() {
+    return SeenThisFrame();
+}
 
 }  // namespace Game::GlobalComponent

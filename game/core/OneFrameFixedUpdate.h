@@ -8,7 +8,8 @@ namespace Game::GlobalComponent {
 // steps within that frame.
 class OneFrameFixedUpdate {
 public:
-    // True when this frame was seen before, counting the call; false (and the count back at 1) on a new frame.
+    // True when this frame was seen before, counting the call; false (and the count back at 1) on a new
+    // frame.
     bool IsSameFrameCountFrame();
     // The same without counting.
     bool IsSameFrame();

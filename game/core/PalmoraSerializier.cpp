@@ -33,9 +33,10 @@ public:
             return;
         }
         char buffer[40];
-        const auto written = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
-                                                    std::chars_format::scientific)
-                                    : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        const auto written =
+            single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
+                                   std::chars_format::scientific)
+                   : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
         const std::string_view scientific(buffer, static_cast<size_t>(written.ptr - buffer));
         const size_t e = scientific.find('e');
         std::string_view mantissa = scientific.substr(0, e);
@@ -45,7 +46,8 @@ public:
             mantissa.remove_prefix(1);
         }
         std::string digits(mantissa.substr(0, 1));
-        if (mantissa.size() > 2) digits += mantissa.substr(2);
+        if (mantissa.size() > 2)
+            digits += mantissa.substr(2);
         if (exponent >= 15 || exponent < -5) {
             AppendExponentForm(out, digits, exponent);
         } else {
@@ -61,16 +63,35 @@ public:
         while (pos < text.size()) {
             const char32_t code = NextCodePoint(text, pos);
             switch (code) {
-                case U'\\': out += "\\\\"; break;
-                case U'"': out += "\\\""; break;
-                case U'\0': out += "\\0"; break;
-                case U'\a': out += "\\a"; break;
-                case U'\b': out += "\\b"; break;
-                case U'\t': out += "\\t"; break;
-                case U'\n': out += "\\n"; break;
-                case U'\f': out += "\\f"; break;
-                case U'\r': out += "\\r"; break;
-                default: AppendCodePoint(out, code);
+                case U'\\':
+                    out += "\\\\";
+                    break;
+                case U'"':
+                    out += "\\\"";
+                    break;
+                case U'\0':
+                    out += "\\0";
+                    break;
+                case U'\a':
+                    out += "\\a";
+                    break;
+                case U'\b':
+                    out += "\\b";
+                    break;
+                case U'\t':
+                    out += "\\t";
+                    break;
+                case U'\n':
+                    out += "\\n";
+                    break;
+                case U'\f':
+                    out += "\\f";
+                    break;
+                case U'\r':
+                    out += "\\r";
+                    break;
+                default:
+                    AppendCodePoint(out, code);
             }
         }
         out += '"';
@@ -85,7 +106,8 @@ private:
         }
         out += exponent < 0 ? "E-" : "E+";
         const int magnitude = std::abs(exponent);
-        if (magnitude < 10) out += '0';
+        if (magnitude < 10)
+            out += '0';
         out += std::to_string(magnitude);
     }
 
@@ -125,7 +147,8 @@ template <class E, size_t N>
 std::vector<std::pair<E, std::string>> NamesOf(const std::array<std::pair<E, std::string_view>, N>& table) {
     std::vector<std::pair<E, std::string>> names;
     names.reserve(N);
-    for (const auto& [value, name] : table) names.emplace_back(value, std::string(name));
+    for (const auto& [value, name] : table)
+        names.emplace_back(value, std::string(name));
     return names;
 }
 
@@ -137,50 +160,65 @@ engine::JsonTypeRegistry BuildKinds() {
     kinds.Builtin<float>("System.Single");
     kinds.Builtin<double>("System.Double");
     kinds.Builtin<std::string>("System.String");
-    kinds.Builtin<std::map<std::string, bool>>("System.Collections.Generic.Dictionary`2[System.String,System.Boolean]");
-    kinds.Builtin<std::map<int32_t, int32_t>>("System.Collections.Generic.Dictionary`2[System.Int32,System.Int32]");
-    kinds.Enum<Game::Vehicle::VehicleList>("Game.Vehicle.VehicleList", NamesOf(Game::Vehicle::VehicleListNames));
-    kinds.Enum<SuicideAchievment::DethType>("SuicideAchievment+DethType", NamesOf(SuicideAchievment::DethTypeNames));
-    kinds.Object<Achievement::SaveLoadAchievmentStruct>(
-        "Achievement+SaveLoadAchievmentStruct", [](auto& fields, auto& progress) {
-            fields("isDone", progress.isDone);
-            fields("achiveCounter", progress.achiveCounter);
-            fields("achiveTarget", progress.achiveTarget);
-        });
+    kinds.Builtin<std::map<std::string, bool>>(
+        "System.Collections.Generic.Dictionary`2[System.String,System.Boolean]");
+    kinds.Builtin<std::map<int32_t, int32_t>>(
+        "System.Collections.Generic.Dictionary`2[System.Int32,System.Int32]");
+    kinds.Enum<Game::Vehicle::VehicleList>("Game.Vehicle.VehicleList",
+                                           NamesOf(Game::Vehicle::VehicleListNames));
+    kinds.Enum<SuicideAchievment::DethType>("SuicideAchievment+DethType",
+                                            NamesOf(SuicideAchievment::DethTypeNames));
+    kinds.Object<Achievement::SaveLoadAchievmentStruct>("Achievement+SaveLoadAchievmentStruct",
+                                                        [](auto& fields, auto& progress) {
+                                                            fields("isDone", progress.isDone);
+                                                            fields("achiveCounter", progress.achiveCounter);
+                                                            fields("achiveTarget", progress.achiveTarget);
+                                                        });
     return kinds;
 }
 
 bool IsScalarKind(const JsonTypeEntry& kind) {
-    if (kind.kind == JsonTypeEntry::Kind::Enum) return true;
-    if (kind.kind != JsonTypeEntry::Kind::Builtin) return false;
+    if (kind.kind == JsonTypeEntry::Kind::Enum)
+        return true;
+    if (kind.kind != JsonTypeEntry::Kind::Builtin)
+        return false;
     static const std::type_index scalars[] = {typeid(bool),  typeid(int32_t), typeid(int64_t),
                                               typeid(float), typeid(double),  typeid(std::string)};
     for (const std::type_index& scalar : scalars) {
-        if (kind.type == scalar) return true;
+        if (kind.type == scalar)
+            return true;
     }
     return false;
 }
 
-bool IsScalarForm(const JsonValue& form) { return form.IsBool() || form.IsNumber() || form.IsString(); }
+bool IsScalarForm(const JsonValue& form) {
+    return form.IsBool() || form.IsNumber() || form.IsString();
+}
 
 // Whether a scalar kind's "$content" holds a value of that kind.
 bool FitsKind(const JsonTypeEntry& kind, const JsonValue& form) {
-    if (kind.kind == JsonTypeEntry::Kind::Enum) return form.IsString() || form.IsInt();
-    if (kind.type == typeid(bool)) return form.IsBool();
-    if (kind.type == typeid(std::string)) return form.IsString();
+    if (kind.kind == JsonTypeEntry::Kind::Enum)
+        return form.IsString() || form.IsInt();
+    if (kind.type == typeid(bool))
+        return form.IsBool();
+    if (kind.type == typeid(std::string))
+        return form.IsString();
     if (kind.type == typeid(int32_t)) {
         return form.IsInt() && form.AsInt() >= std::numeric_limits<int32_t>::min() &&
                form.AsInt() <= std::numeric_limits<int32_t>::max();
     }
-    if (kind.type == typeid(int64_t)) return form.IsInt();
+    if (kind.type == typeid(int64_t))
+        return form.IsInt();
     return form.IsNumber();
 }
 
 }  // namespace
 
 bool PalmoraSerializier::Value::IsScalar() const {
-    if (nothing_) return false;
-    if (kind_ == nullptr) return IsScalarForm(form_);
+    if (nothing_)
+        return false;
+    if (kind_ == nullptr)
+        return IsScalarForm(form_);
     return IsScalarKind(*kind_);
 }
 
@@ -197,14 +235,21 @@ const engine::JsonSerializer& PalmoraSerializier::Serializer() {
 
 PalmoraSerializier::Value PalmoraSerializier::JSONDeserialize(std::string_view text) {
     JsonValue document = engine::JsonReader::Parse(text);
-    if (document.IsNull()) return {};
+    if (document.IsNull())
+        return {};
     const JsonValue* tag = document.IsObject() ? document.Find("$type") : nullptr;
-    if (tag == nullptr) return document.IsObject() && document.Find("$ref") != nullptr ? Value() : Value(nullptr, std::move(document));
-    if (!tag->IsString()) return {};
+    if (tag == nullptr)
+        return document.IsObject() && document.Find("$ref") != nullptr ? Value()
+                                                                       : Value(nullptr, std::move(document));
+    if (!tag->IsString())
+        return {};
     const JsonTypeEntry* kind = Kinds().Find(tag->AsString());
-    if (kind == nullptr) return {};
-    if (!IsScalarKind(*kind)) return Value(kind, std::move(document));
+    if (kind == nullptr)
+        return {};
+    if (!IsScalarKind(*kind))
+        return Value(kind, std::move(document));
     const JsonValue* content = document.Find("$content");
-    if (content == nullptr || !FitsKind(*kind, *content)) return {};
+    if (content == nullptr || !FitsKind(*kind, *content))
+        return {};
     return Value(kind, *content);
 }

@@ -25,7 +25,8 @@ public:
     public:
         // Nothing: "null", a kind that is not registered, or a scalar whose form does not fit its kind.
         Value() = default;
-        Value(const engine::JsonTypeEntry* kind, engine::JsonValue form) : kind_(kind), form_(std::move(form)), nothing_(false) {}
+        Value(const engine::JsonTypeEntry* kind, engine::JsonValue form)
+            : kind_(kind), form_(std::move(form)), nothing_(false) {}
 
         bool IsNothing() const { return nothing_; }
         // A boolean, number, text or enumeration value.
@@ -34,7 +35,9 @@ public:
         const engine::JsonTypeEntry* kind() const { return kind_; }
         // The scalar itself, or the whole document of an object.
         const engine::JsonValue& form() const { return form_; }
-        std::string KindName() const { return kind_ != nullptr ? kind_->name : std::string("an untagged value"); }
+        std::string KindName() const {
+            return kind_ != nullptr ? kind_->name : std::string("an untagged value");
+        }
 
         // Whether this object can be read as T (for a std::shared_ptr, as its element kind or a base of it).
         template <class T>
@@ -75,7 +78,8 @@ private:
 
 template <class T>
 bool PalmoraSerializier::Value::Is() const {
-    if (nothing_ || kind_ == nullptr || IsScalar()) return false;
+    if (nothing_ || kind_ == nullptr || IsScalar())
+        return false;
     if constexpr (engine::json_traits::Pointer<T>) {
         return kind_->FindUpcast(typeid(typename T::element_type)) != nullptr;
     } else {
@@ -86,8 +90,8 @@ bool PalmoraSerializier::Value::Is() const {
 template <class T>
 T PalmoraSerializier::Value::Get() const {
     if (!Is<T>()) {
-        throw engine::JsonTypeError("Cannot cast " + (nothing_ ? std::string("nothing") : KindName()) + " to " +
-                                    Kinds().NameOf(typeid(T)));
+        throw engine::JsonTypeError("Cannot cast " + (nothing_ ? std::string("nothing") : KindName()) +
+                                    " to " + Kinds().NameOf(typeid(T)));
     }
     return Serializer().FromJsonLenient<T>(form_);
 }

@@ -36,15 +36,19 @@ std::string ShortestText(float value) {
 Ref<PoolManager> PoolManager::s_instance;
 const engine::StaticResetRegistrar PoolManager::s_reset{&PoolManager::ResetStatics};
 
-void PoolManager::ResetStatics() { s_instance = nullptr; }
+void PoolManager::ResetStatics() {
+    s_instance = nullptr;
+}
 
 PoolManager& PoolManager::Instance() {
-    if (!s_instance) throw std::runtime_error("PoolManager is not initialized");
+    if (!s_instance)
+        throw std::runtime_error("PoolManager is not initialized");
     return *s_instance;
 }
 
 void PoolManager::Awake() {
-    if (!s_instance) s_instance = Ref<PoolManager>(this);
+    if (!s_instance)
+        s_instance = Ref<PoolManager>(this);
     debugProc.emplace([this] { DebugListing(); }, kDebugListingInterval);
     fillProc.emplace([this] { AutoFill(); }, kAutoFillInterval);
 }
@@ -55,7 +59,8 @@ void PoolManager::FixedUpdate() {
 }
 
 void PoolManager::OnDestroy() {
-    if (s_instance == Ref<PoolManager>(this)) s_instance = nullptr;
+    if (s_instance == Ref<PoolManager>(this))
+        s_instance = nullptr;
 }
 
 Ref<GameObject> PoolManager::GetFromPool(const Ref<GameObject>& prefab) {
@@ -70,8 +75,10 @@ Ref<GameObject> PoolManager::GetFromPool(const Ref<GameObject>& prefab, const en
 
 void PoolManager::InitPoolingPrefab(const Ref<GameObject>& prefab, int32_t initialCount) {
     const std::string& name = prefab->name();
-    if (poolConfigsByName.contains(name)) return;
-    if (name.find("(Clone)") != std::string::npos) throw std::runtime_error("Prefab based objects are only allowed");
+    if (poolConfigsByName.contains(name))
+        return;
+    if (name.find("(Clone)") != std::string::npos)
+        throw std::runtime_error("Prefab based objects are only allowed");
 
     auto config = std::make_shared<PoolConfig>();
     config->Prefab = prefab;
@@ -84,7 +91,8 @@ void PoolManager::InitPoolingPrefab(const Ref<GameObject>& prefab, int32_t initi
 
     auto vacant = std::make_shared<VacantList>();
     storage.emplace(name, vacant);
-    for (int32_t i = 0; i < initialCount; ++i) vacant->push_back(CreateInstance(*config));
+    for (int32_t i = 0; i < initialCount; ++i)
+        vacant->push_back(CreateInstance(*config));
     poolConfigsByName.emplace(name, std::move(config));
 }
 
@@ -97,14 +105,17 @@ Ref<GameObject> PoolManager::CreateInstance(PoolConfig& config) {
     return instance;
 }
 
-Ref<GameObject> PoolManager::GetFromPoolNotInitable(std::string_view poolName, const engine::Vector3& position,
+Ref<GameObject> PoolManager::GetFromPoolNotInitable(std::string_view poolName,
+                                                    const engine::Vector3& position,
                                                     const engine::Quaternion& rotation) {
     const auto found = poolConfigsByName.find(poolName);
-    if (found == poolConfigsByName.end()) throw std::runtime_error("No such pool named " + std::string(poolName));
+    if (found == poolConfigsByName.end())
+        throw std::runtime_error("No such pool named " + std::string(poolName));
     const std::shared_ptr<PoolConfig> config = found->second;
     const std::shared_ptr<VacantList> vacant = storage.find(poolName)->second;
 
-    if (vacant->empty()) Refill(*vacant, *config);
+    if (vacant->empty())
+        Refill(*vacant, *config);
     if (vacant->empty()) {
         throw std::runtime_error("Pool named " + std::string(poolName) + " is at its maximum object count " +
                                  std::to_string(config->MaximumCount));
@@ -114,9 +125,11 @@ Ref<GameObject> PoolManager::GetFromPoolNotInitable(std::string_view poolName, c
     instance->transform().SetParent(nullptr, true);
     instance->transform().SetPositionAndRotation(position, rotation);
     itemsInUse[instance] = InUse{std::string(poolName), ++checkouts};
-    if (IsDebug) debugItemsInUse[instance] = engine::Time::timeSinceLevelLoad();
+    if (IsDebug)
+        debugItemsInUse[instance] = engine::Time::timeSinceLevelLoad();
     vacant->pop_back();
-    if (vacant->empty()) fillRequests.push_back({vacant, config, kRefillCount});
+    if (vacant->empty())
+        fillRequests.push_back({vacant, config, kRefillCount});
     ++config->ItemsInUse;
     instance->SetActive(true);
     CallOnInitables(*instance, *config, true);
@@ -128,7 +141,8 @@ void PoolManager::CallOnInitables(const GameObject& instance, const PoolConfig& 
     const std::vector<Ref<IInitable>> parts = instance.GetComponentsInChildren<IInitable>(true);
     for (const std::type_index& kind : config.InitableComponents) {
         for (const Ref<IInitable>& part : parts) {
-            if (!part || std::type_index(typeid(*part)) != kind) continue;
+            if (!part || std::type_index(typeid(*part)) != kind)
+                continue;
             if (init) {
                 part->Init();
             } else {
@@ -140,17 +154,19 @@ void PoolManager::CallOnInitables(const GameObject& instance, const PoolConfig& 
 
 int32_t PoolManager::Refill(VacantList& vacant, PoolConfig& config) {
     if (config.ItemsInUse >= config.MaximumCount) {
-        engine::Log::Warning("PoolManager: pool, named " + config.Prefab->name() + " exceed maximum object count " +
-                             std::to_string(config.MaximumCount));
+        engine::Log::Warning("PoolManager: pool, named " + config.Prefab->name() +
+                             " exceed maximum object count " + std::to_string(config.MaximumCount));
         return 0;
     }
-    if (static_cast<int64_t>(vacant.size()) + config.ItemsInUse >= config.MaximumCount) return 0;
+    if (static_cast<int64_t>(vacant.size()) + config.ItemsInUse >= config.MaximumCount)
+        return 0;
     vacant.push_back(CreateInstance(config));
     return 1;
 }
 
 void PoolManager::AutoFill() {
-    if (fillRequests.empty()) return;
+    if (fillRequests.empty())
+        return;
     PoolFillRequest& request = fillRequests.front();
     const int32_t added = Refill(*request.VacantObjects, *request.Config);
     request.ToFillCount -= added;
@@ -170,12 +186,14 @@ bool PoolManager::IsOwnObject(const Ref<GameObject>& object) const {
 }
 
 bool PoolManager::ReturnToPool(const Ref<GameObject>& poolingObject) {
-    if (!poolingObject || !itemsInUse.contains(poolingObject)) return poolingObject && IsOwnObject(poolingObject);
+    if (!poolingObject || !itemsInUse.contains(poolingObject))
+        return poolingObject && IsOwnObject(poolingObject);
 
     eventProcessor.InvokeBeforeReturnToPoolEvents(poolingObject);
     // A callback may have returned the object already.
     const auto inUse = itemsInUse.find(poolingObject);
-    if (!poolingObject || inUse == itemsInUse.end()) return true;
+    if (!poolingObject || inUse == itemsInUse.end())
+        return true;
 
     const std::string poolName = inUse->second.poolName;
     PoolConfig& config = *poolConfigsByName.find(poolName)->second;
@@ -193,9 +211,11 @@ bool PoolManager::ReturnToPool(const Ref<GameObject>& poolingObject) {
 }
 
 bool PoolManager::ReturnToPoolWithDelay(const Ref<GameObject>& poolingObject, float seconds) {
-    if (!poolingObject) return false;
+    if (!poolingObject)
+        return false;
     const auto inUse = itemsInUse.find(poolingObject);
-    if (inUse == itemsInUse.end()) return false;
+    if (inUse == itemsInUse.end())
+        return false;
     StartRoutine(ReturnAfter(poolingObject, inUse->second.checkout, seconds));
     return true;
 }
@@ -203,24 +223,30 @@ bool PoolManager::ReturnToPoolWithDelay(const Ref<GameObject>& poolingObject, fl
 engine::Routine PoolManager::ReturnAfter(Ref<GameObject> poolingObject, uint64_t checkout, float seconds) {
     co_await engine::WaitForSeconds{seconds};
     const auto inUse = itemsInUse.find(poolingObject);
-    if (poolingObject && inUse != itemsInUse.end() && inUse->second.checkout == checkout) ReturnToPool(poolingObject);
+    if (poolingObject && inUse != itemsInUse.end() && inUse->second.checkout == checkout)
+        ReturnToPool(poolingObject);
 }
 
-bool PoolManager::AddBeforeReturnEvent(const Ref<GameObject>& poolingObject, PoolEventProcessor::PoolEvent callback) {
-    if (!poolingObject || !itemsInUse.contains(poolingObject)) return false;
+bool PoolManager::AddBeforeReturnEvent(const Ref<GameObject>& poolingObject,
+                                       PoolEventProcessor::PoolEvent callback) {
+    if (!poolingObject || !itemsInUse.contains(poolingObject))
+        return false;
     eventProcessor.AddBeforeReturnToPoolEvent(poolingObject, std::move(callback));
     return true;
 }
 
 Ref<GameObject> PoolManager::PrefabOf(const Ref<GameObject>& poolingObject) const {
-    if (!poolingObject) return nullptr;
+    if (!poolingObject)
+        return nullptr;
     const auto inUse = itemsInUse.find(poolingObject);
-    if (inUse == itemsInUse.end()) return nullptr;
+    if (inUse == itemsInUse.end())
+        return nullptr;
     return poolConfigsByName.find(inUse->second.poolName)->second->Prefab;
 }
 
 void PoolManager::DebugListing() {
-    if (!IsDebug) return;
+    if (!IsDebug)
+        return;
     DebugArray.clear();
     std::string listing;
     for (const auto& [instance, inUse] : itemsInUse) {
@@ -231,7 +257,8 @@ void PoolManager::DebugListing() {
         listing += instance ? instance->name() : std::string("null");
         listing += '\n';
     }
-    if (Game::Managers::GameManager::ShowDebugs) engine::Log::Debug(listing);
+    if (Game::Managers::GameManager::ShowDebugs)
+        engine::Log::Debug(listing);
 }
 
 }  // namespace Game::GlobalComponent

@@ -65,7 +65,8 @@ public:
     // Takes an instance of the template, creating its pool (with 2 instances) on first use.
     engine::Ref<engine::GameObject> GetFromPool(const engine::Ref<engine::GameObject>& prefab);
     engine::Ref<engine::GameObject> GetFromPool(const engine::Ref<engine::GameObject>& prefab,
-                                                const engine::Vector3& position, const engine::Quaternion& rotation);
+                                                const engine::Vector3& position,
+                                                const engine::Quaternion& rotation);
     // The part of kind T of an instance of the template that `prefabPart` belongs to.
     template <class T>
     engine::Ref<T> GetFromPool(const engine::Ref<T>& prefabPart);
@@ -78,7 +79,8 @@ public:
 
     // Takes from an existing pool by name; initialises the parts like GetFromPool. Throws "No such pool
     // named <name>" when there is no such pool, and a message naming the maximum when the pool is at it.
-    engine::Ref<engine::GameObject> GetFromPoolNotInitable(std::string_view poolName, const engine::Vector3& position,
+    engine::Ref<engine::GameObject> GetFromPoolNotInitable(std::string_view poolName,
+                                                           const engine::Vector3& position,
                                                            const engine::Quaternion& rotation);
     template <class T>
     engine::Ref<T> GetFromPoolNotInitable(std::string_view poolName, const engine::Vector3& position,
@@ -109,7 +111,8 @@ public:
     }
 
     // A callback for the object's next return only; false when the object is not in use.
-    bool AddBeforeReturnEvent(const engine::Ref<engine::GameObject>& poolingObject, PoolEventProcessor::PoolEvent callback);
+    bool AddBeforeReturnEvent(const engine::Ref<engine::GameObject>& poolingObject,
+                              PoolEventProcessor::PoolEvent callback);
     template <class T>
     bool AddBeforeReturnEvent(const engine::Ref<T>& part, PoolEventProcessor::PoolEvent callback) {
         return AddBeforeReturnEvent(ObjectOf(part), std::move(callback));
@@ -142,7 +145,8 @@ private:
     void DebugListing();
     void CallOnInitables(const engine::GameObject& instance, const PoolConfig& config, bool init) const;
     bool IsOwnObject(const engine::Ref<engine::GameObject>& object) const;
-    engine::Routine ReturnAfter(engine::Ref<engine::GameObject> poolingObject, uint64_t checkout, float seconds);
+    engine::Routine ReturnAfter(engine::Ref<engine::GameObject> poolingObject, uint64_t checkout,
+                                float seconds);
 
     static engine::Ref<PoolManager> s_instance;
     static const engine::StaticResetRegistrar s_reset;

@@ -62,13 +62,16 @@ int Execute(const std::vector<std::string>& arguments, std::ostream& out, std::o
     const std::string& command = arguments[1];
     const size_t count = arguments.size();
     if (command == "list" && count == 2) {
-        for (const auto& entry : engine::Preferences::Entries()) Describe(out, entry);
+        for (const auto& entry : engine::Preferences::Entries())
+            Describe(out, entry);
         return 0;
     }
     if (command == "get" && count == 3) {
         for (const auto& entry : engine::Preferences::Entries()) {
-            if (entry.key != arguments[2]) continue;
-            if (entry.kind == PreferenceStore::Kind::String) out << entry.text << '\n';
+            if (entry.key != arguments[2])
+                continue;
+            if (entry.kind == PreferenceStore::Kind::String)
+                out << entry.text << '\n';
             Describe(out, entry);
             return 0;
         }
@@ -105,7 +108,8 @@ int Execute(const std::vector<std::string>& arguments, std::ostream& out, std::o
 
 const char* SaveInspector::Usage() {
     return "usage: prefs FOLDER list | get KEY | set KEY TEXT | set-int KEY NUMBER |\n"
-           "                    store LOGICAL-KEY bool|int|long|float|double|string VALUE | delete KEY | clear\n";
+           "                    store LOGICAL-KEY bool|int|long|float|double|string VALUE | delete KEY | "
+           "clear\n";
 }
 
 std::string SaveInspector::Decode(std::string_view text) {
@@ -117,9 +121,11 @@ std::string SaveInspector::Decode(std::string_view text) {
     }
     const engine::JsonWriter writer;
     const engine::JsonValue* type = document.IsObject() ? document.Find("$type") : nullptr;
-    if (type == nullptr || !type->IsString()) return "(untagged) " + writer.Write(document);
+    if (type == nullptr || !type->IsString())
+        return "(untagged) " + writer.Write(document);
     const engine::JsonValue* content = document.Find("$content");
-    if (content != nullptr) return type->AsString() + ' ' + writer.Write(*content);
+    if (content != nullptr)
+        return type->AsString() + ' ' + writer.Write(*content);
     engine::JsonValue members = document;
     members.Remove("$type");
     return type->AsString() + ' ' + writer.Write(members);

@@ -25,7 +25,8 @@ inline constexpr std::array<std::pair<SystemSettingsList, std::string_view>, 5> 
 
 constexpr std::string_view NameOf(SystemSettingsList setting) {
     for (const auto& [value, name] : SystemSettingsListNames) {
-        if (value == setting) return name;
+        if (value == setting)
+            return name;
     }
     return {};
 }

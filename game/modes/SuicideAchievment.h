@@ -8,7 +8,14 @@
 // The achievement for the ways the player has died. Only the kinds of death are here so far.
 class SuicideAchievment {
 public:
-    enum class DethType : int32_t { None = 0, Drowing = 1, Falling = 2, Explosion = 3, CarAccident = 4, Shooting = 5 };
+    enum class DethType : int32_t {
+        None = 0,
+        Drowing = 1,
+        Falling = 2,
+        Explosion = 3,
+        CarAccident = 4,
+        Shooting = 5
+    };
 
     // Value names as they are stored.
     static constexpr std::array<std::pair<DethType, std::string_view>, 6> DethTypeNames{{

@@ -4,6 +4,8 @@
 
 namespace Game::GlobalComponent::Training {
 
-void TrainingManager::ClearCompletedTrainingsInfo() { BaseProfile::ClearArray(CompletedTrainingsArrayName); }
+void TrainingManager::ClearCompletedTrainingsInfo() {
+    BaseProfile::ClearArray(CompletedTrainingsArrayName);
+}
 
 }  // namespace Game::GlobalComponent::Training

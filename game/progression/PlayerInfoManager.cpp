@@ -17,7 +17,8 @@ void PlayerInfoManager::ClearPlayerInfo() {
             BaseProfile::ClearValue(SavedKey(type));
         }
     }
-    const int32_t receivedGems = BaseProfile::ResolveValue<int32_t>(SavedKey(PlayerInfoType::AllReceivedGems), 0);
+    const int32_t receivedGems =
+        BaseProfile::ResolveValue<int32_t>(SavedKey(PlayerInfoType::AllReceivedGems), 0);
     BaseProfile::StoreValue(receivedGems, SavedKey(PlayerInfoType::Gems));
 }
 

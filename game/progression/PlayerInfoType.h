@@ -30,7 +30,8 @@ inline constexpr std::array<std::pair<PlayerInfoType, std::string_view>, 7> Play
 
 constexpr std::string_view NameOf(PlayerInfoType type) {
     for (const auto& [value, name] : PlayerInfoTypeNames) {
-        if (value == type) return name;
+        if (value == type)
+            return name;
     }
     return {};
 }

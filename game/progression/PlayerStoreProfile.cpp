@@ -4,6 +4,8 @@
 
 namespace Game::Shop {
 
-void PlayerStoreProfile::ClearLoadout() { BaseProfile::ClearValue(loadoutSavingKey); }
+void PlayerStoreProfile::ClearLoadout() {
+    BaseProfile::ClearValue(loadoutSavingKey);
+}
 
 }  // namespace Game::Shop

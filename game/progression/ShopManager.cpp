@@ -8,7 +8,8 @@ namespace Game::Shop {
 
 void ShopManager::ClearBI(bool coinsOnly) {
     BaseProfile::ClearArray(BIKeysArrayName);
-    if (!coinsOnly) BaseProfile::ClearArray(std::string(GemsPrefix) + std::string(BIKeysArrayName));
+    if (!coinsOnly)
+        BaseProfile::ClearArray(std::string(GemsPrefix) + std::string(BIKeysArrayName));
 }
 
 }  // namespace Game::Shop

@@ -48,7 +48,9 @@ TEST_F(BaseProfile, WritesTheStoredTextOfEachKind) {
         {[] { ::BaseProfile::StoreValue(std::numeric_limits<float>::max(), "k"); },
          R"({"$content":3.4028235E+38,"$type":"System.Single"})"},
         {[] { ::BaseProfile::StoreValue("q\"b\\n\0a\ab\bt\tl\nf\fr\r\x01\x7f"s, "k"); },
-         R"({"$content":"q\"b\\n\0a\ab\bt\tl\nf\fr\r)" "\x01\x7f" R"(","$type":"System.String"})"},
+         R"({"$content":"q\"b\\n\0a\ab\bt\tl\nf\fr\r)"
+         "\x01\x7f"
+         R"(","$type":"System.String"})"},
         {[] { ::BaseProfile::StoreValue("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"s, "k"); },
          R"({"$content":"\u00e9\u20ac\ud83d\ude00","$type":"System.String"})"},
         {[] { ::BaseProfile::StoreValue(VehicleList::Taxi, "k"); },
@@ -57,9 +59,13 @@ TEST_F(BaseProfile, WritesTheStoredTextOfEachKind) {
          R"({"$content":"Falling","$type":"SuicideAchievment+DethType"})"},
         {[] { ::BaseProfile::StoreValue(Record(false, 3, 10), "k"); },
          R"({"isDone":false,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
-        {[] { ::BaseProfile::StoreValue(std::map<std::string, bool>{{"a", true}, {"b", false}}, "k"); },
+        {[] {
+             ::BaseProfile::StoreValue(std::map<std::string, bool>{{"a", true}, {"b", false}}, "k");
+         },
          R"({"a":true,"b":false,"$type":"System.Collections.Generic.Dictionary`2[System.String,System.Boolean]"})"},
-        {[] { ::BaseProfile::StoreValue(std::map<int32_t, int32_t>{{3, 10}}, "k"); },
+        {[] {
+             ::BaseProfile::StoreValue(std::map<int32_t, int32_t>{{3, 10}}, "k");
+         },
          R"({"$content":[{"Key":3,"Value":10}],"$type":"System.Collections.Generic.Dictionary`2[System.Int32,System.Int32]"})"},
     };
     for (const Case& c : cases) {
@@ -86,12 +92,14 @@ TEST_F(BaseProfile, WhatWasStoredReadsBackAfterTheProcessDies) {
     EXPECT_EQ(::BaseProfile::ResolveValue("float7", 0.0f), 1.0000001f);
     EXPECT_EQ(::BaseProfile::ResolveValue("double", 0.0), 0.1 + 0.2);
     EXPECT_EQ(::BaseProfile::GetValue<int64_t>("long"), std::numeric_limits<int64_t>::min());
-    EXPECT_EQ(::BaseProfile::ResolveValue("death", SuicideAchievment::DethType::None), SuicideAchievment::DethType::Shooting);
+    EXPECT_EQ(::BaseProfile::ResolveValue("death", SuicideAchievment::DethType::None),
+              SuicideAchievment::DethType::Shooting);
     const Record record = ::BaseProfile::GetValue<Record>("record");
     EXPECT_TRUE(record.isDone);
     EXPECT_EQ(record.achiveCounter, 7);
     EXPECT_EQ(record.achiveTarget, 9);
-    EXPECT_EQ((::BaseProfile::ResolveValue("map", std::map<int32_t, int32_t>{})), (std::map<int32_t, int32_t>{{-3, 4}, {1, 2}}));
+    EXPECT_EQ((::BaseProfile::ResolveValue("map", std::map<int32_t, int32_t>{})),
+              (std::map<int32_t, int32_t>{{-3, 4}, {1, 2}}));
 }
 
 TEST_F(BaseProfile, UnreadableValuesAreReplacedByTheDefault) {
@@ -103,7 +111,7 @@ TEST_F(BaseProfile, UnreadableValuesAreReplacedByTheDefault) {
         "null",
         "{not json",
         R"({"$content":5,"$type":"Game.Unknown"})",
-        R"({"$content":"5","$type":"System.Int32"})",  // a form that does not fit its kind
+        R"({"$content":"5","$type":"System.Int32"})",         // a form that does not fit its kind
         R"({"$content":3000000000,"$type":"System.Int64"})",  // does not fit the asked kind
     };
     for (const std::string& text : unreadable) {
@@ -140,7 +148,8 @@ TEST_F(BaseProfile, AStoredObjectOfAnotherKindIsACastErrorAndStaysStored) {
     ::BaseProfile::StoreValue(Record(true, 1, 2), "record");
     const std::string before = Stored("record");
     EXPECT_THROW(::BaseProfile::ResolveValue("record", 0), engine::JsonTypeError);
-    EXPECT_THROW((::BaseProfile::ResolveValue("record", std::map<std::string, bool>{})), engine::JsonTypeError);
+    EXPECT_THROW((::BaseProfile::ResolveValue("record", std::map<std::string, bool>{})),
+                 engine::JsonTypeError);
     EXPECT_EQ(Stored("record"), before);
     // A scalar asked for as a record cannot be converted: the default replaces it.
     ::BaseProfile::StoreValue(int32_t{1}, "number");
@@ -181,7 +190,8 @@ TEST_F(BaseProfile, ArraysKeepTheirLengthAndOneEntryPerElement) {
     EXPECT_EQ(Stored("Names0"), R"({"$content":"first","$type":"System.String"})");
     ::BaseProfile::StoreLastElementOfArray("second"s, "Names");
     Restart();
-    EXPECT_EQ(::BaseProfile::ResolveArray<std::string>("Names"), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(::BaseProfile::ResolveArray<std::string>("Names"),
+              (std::vector<std::string>{"first", "second"}));
 
     ::BaseProfile::ClearArray("Empty");
     EXPECT_EQ(Stored("EmptyLength"), R"({"$content":0,"$type":"System.Int32"})");
@@ -217,12 +227,14 @@ TEST_F(BaseProfile, SettingsKeepTheirKindsAndDefaults) {
 
 // Every kind of entry that one of the resets touches or must keep.
 void FillProfile() {
-    for (const char* key : {"Glock", "Cannon", "QwestStatus", "QwestArrow", "Health", "SpecialStat3", "SkipTraining",
-                            "Loadout", "Achievement1", "SoundVolume", "QualityLevel", "SocialBonus"}) {
+    for (const char* key :
+         {"Glock", "Cannon", "QwestStatus", "QwestArrow", "Health", "SpecialStat3", "SkipTraining", "Loadout",
+          "Achievement1", "SoundVolume", "QualityLevel", "SocialBonus"}) {
         ::BaseProfile::StoreValue(true, key);
     }
-    for (const char* array : {"CompletedTrainingsArray", "BoughtItemsKeys", "BoughtItemsValues", "GemsBoughtItemsKeys",
-                              "GemsBoughtItemsValues", "PlayerRelationsFactions", "PlayerRelationsValues", "Collections"}) {
+    for (const char* array :
+         {"CompletedTrainingsArray", "BoughtItemsKeys", "BoughtItemsValues", "GemsBoughtItemsKeys",
+          "GemsBoughtItemsValues", "PlayerRelationsFactions", "PlayerRelationsValues", "Collections"}) {
         ::BaseProfile::StoreArray(std::vector<int32_t>{1, 2}, array);
     }
     for (const char* value : {"MoneyPlayerInfo", "GemsPlayerInfo", "ExperiencePlayerInfo", "LvLPlayerInfo",
@@ -240,16 +252,19 @@ TEST_F(BaseProfile, TheSoftResetClearsThePerGameProgressOnly) {
     ::BaseProfile::ClearBaseProfileWithoutSystemSettingsAndXP();
     Restart();
 
-    for (const char* gone : {"Glock", "Cannon", "QwestStatus", "QwestArrow", "Loadout", "CompletedTrainingsArray0",
-                             "BoughtItemsKeys1", "PlayerRelationsFactions0", "PlayerRelationsValues1"}) {
+    for (const char* gone :
+         {"Glock", "Cannon", "QwestStatus", "QwestArrow", "Loadout", "CompletedTrainingsArray0",
+          "BoughtItemsKeys1", "PlayerRelationsFactions0", "PlayerRelationsValues1"}) {
         EXPECT_FALSE(Has(gone)) << gone;
     }
-    for (const char* empty : {"CompletedTrainingsArray", "BoughtItemsKeys", "PlayerRelationsFactions", "PlayerRelationsValues"}) {
+    for (const char* empty :
+         {"CompletedTrainingsArray", "BoughtItemsKeys", "PlayerRelationsFactions", "PlayerRelationsValues"}) {
         EXPECT_TRUE(::BaseProfile::ResolveArray<int32_t>(empty).empty()) << empty;
     }
-    for (const char* kept : {"Health", "SkipTraining", "Achievement1", "SoundVolume", "QualityLevel", "SocialBonus",
-                             "MoneyPlayerInfo", "AllReceivedGemsPlayerInfo", "BoughtItemsValues0", "GemsBoughtItemsKeys0",
-                             "GemsBoughtItemsValues1", "Collections1"}) {
+    for (const char* kept :
+         {"Health", "SkipTraining", "Achievement1", "SoundVolume", "QualityLevel", "SocialBonus",
+          "MoneyPlayerInfo", "AllReceivedGemsPlayerInfo", "BoughtItemsValues0", "GemsBoughtItemsKeys0",
+          "GemsBoughtItemsValues1", "Collections1"}) {
         EXPECT_TRUE(Has(kept)) << kept;
     }
     EXPECT_FALSE(Has("HardReset"));
@@ -261,17 +276,18 @@ TEST_F(BaseProfile, TheHardResetAlsoClearsValuesStatsAndBoughtItems) {
     ::BaseProfile::ClearBaseProfileWithoutSystemSettingsWithAchivs();
     Restart();
 
-    for (const char* gone : {"Glock", "QwestArrow", "Health", "SpecialStat3", "SkipTraining", "Loadout",
-                             "CompletedTrainingsArray0", "BoughtItemsKeys0", "BoughtItemsValues1", "PlayerRelationsValues0",
-                             "Collections0", "MoneyPlayerInfo", "ExperiencePlayerInfo", "LvLPlayerInfo",
-                             "VipLvLPlayerInfo", "UpgradePointsPlayerInfo"}) {
+    for (const char* gone :
+         {"Glock", "QwestArrow", "Health", "SpecialStat3", "SkipTraining", "Loadout",
+          "CompletedTrainingsArray0", "BoughtItemsKeys0", "BoughtItemsValues1", "PlayerRelationsValues0",
+          "Collections0", "MoneyPlayerInfo", "ExperiencePlayerInfo", "LvLPlayerInfo", "VipLvLPlayerInfo",
+          "UpgradePointsPlayerInfo"}) {
         EXPECT_FALSE(Has(gone)) << gone;
     }
     EXPECT_EQ(::BaseProfile::GetValue<int32_t>("GemsPlayerInfo"), 120);
     EXPECT_EQ(::BaseProfile::GetValue<int32_t>("AllReceivedGemsPlayerInfo"), 120);
     EXPECT_TRUE(::BaseProfile::GetValue<bool>("HardReset"));
-    for (const char* kept : {"Achievement1", "SoundVolume", "QualityLevel", "SocialBonus", "GemsBoughtItemsKeys0",
-                             "GemsBoughtItemsValues0"}) {
+    for (const char* kept : {"Achievement1", "SoundVolume", "QualityLevel", "SocialBonus",
+                             "GemsBoughtItemsKeys0", "GemsBoughtItemsValues0"}) {
         EXPECT_TRUE(Has(kept)) << kept;
     }
     EXPECT_EQ(engine::Preferences::GetInt("PrivacyPolicyAcceptedKey"), 1);

@@ -34,7 +34,8 @@ protected:
 TEST_F(MainThreadExecuter, RunsFivePerFrameInTheOrderHandedOver) {
     ASSERT_EQ(::MainThreadExecuter::Instance(), &*executer);
     std::thread other([this] {
-        for (int i = 0; i < 7; ++i) ::MainThreadExecuter::Instance()->Run([this, i] { ran.push_back(i); });
+        for (int i = 0; i < 7; ++i)
+            ::MainThreadExecuter::Instance()->Run([this, i] { ran.push_back(i); });
     });
     other.join();
     EXPECT_TRUE(ran.empty());
@@ -84,7 +85,8 @@ TEST_F(MainThreadExecuter, CallbacksFromAnotherThreadArriveWhileFramesRun) {
         before = ran.size();
     }
     other.join();
-    for (int i = 0; i < kCount; ++i) ASSERT_EQ(ran[static_cast<size_t>(i)], i);
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(ran[static_cast<size_t>(i)], i);
     EXPECT_EQ(queued.load(), kCount);
 }
 

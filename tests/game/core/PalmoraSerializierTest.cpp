@@ -14,18 +14,21 @@ using Record = Achievement::SaveLoadAchievmentStruct;
 using Serializer = ::PalmoraSerializier;
 
 TEST(PalmoraSerializier, RebuildsWhatTheTagNamesAndNothingElse) {
-    const Serializer::Value record = Serializer::JSONDeserialize(Serializer::JSONSerialize(Record(true, 2, 3)));
+    const Serializer::Value record =
+        Serializer::JSONDeserialize(Serializer::JSONSerialize(Record(true, 2, 3)));
     ASSERT_FALSE(record.IsScalar());
     EXPECT_TRUE(record.Is<Record>());
     EXPECT_EQ(record.Get<Record>().achiveTarget, 3);
     EXPECT_THROW(record.Get<int32_t>(), engine::JsonTypeError);
 
-    const Serializer::Value death = Serializer::JSONDeserialize(R"({"$content":"Falling","$type":"SuicideAchievment+DethType"})");
+    const Serializer::Value death =
+        Serializer::JSONDeserialize(R"({"$content":"Falling","$type":"SuicideAchievment+DethType"})");
     EXPECT_TRUE(death.IsScalar());
     EXPECT_EQ(death.KindName(), "SuicideAchievment+DethType");
 
-    for (const char* nothing : {"null", R"({"$type":"Game.Evil","x":1})", R"({"$content":"1","$type":"System.Int32"})",
-                                R"({"$content":2147483648,"$type":"System.Int32"})", R"({"$ref":"1"})"}) {
+    for (const char* nothing :
+         {"null", R"({"$type":"Game.Evil","x":1})", R"({"$content":"1","$type":"System.Int32"})",
+          R"({"$content":2147483648,"$type":"System.Int32"})", R"({"$ref":"1"})"}) {
         SCOPED_TRACE(nothing);
         EXPECT_TRUE(Serializer::JSONDeserialize(nothing).IsNothing());
     }
@@ -43,11 +46,14 @@ TEST(PalmoraSerializier, RebuildsWhatTheTagNamesAndNothingElse) {
 }
 
 TEST(PalmoraSerializier, ReadsTextAssetsAsTheDeclaredKindLeniently) {
-    const Record untagged = Serializer::JSONDeserialize<Record>(R"({"achiveTarget":9,"isDone":"yes","extra":[1]})");
+    const Record untagged =
+        Serializer::JSONDeserialize<Record>(R"({"achiveTarget":9,"isDone":"yes","extra":[1]})");
     EXPECT_EQ(untagged.achiveTarget, 9);
     EXPECT_FALSE(untagged.isDone);
-    EXPECT_EQ(Serializer::JSONDeserialize<Record>(Serializer::JSONSerialize(Record(true, 1, 2))).achiveCounter, 1);
-    EXPECT_EQ(Serializer::JSONDeserialize<SuicideAchievment::DethType>(R"("Drowing")"), SuicideAchievment::DethType::Drowing);
+    EXPECT_EQ(
+        Serializer::JSONDeserialize<Record>(Serializer::JSONSerialize(Record(true, 1, 2))).achiveCounter, 1);
+    EXPECT_EQ(Serializer::JSONDeserialize<SuicideAchievment::DethType>(R"("Drowing")"),
+              SuicideAchievment::DethType::Drowing);
     EXPECT_THROW(Serializer::JSONDeserialize<Record>(""), engine::JsonParseError);
 }
 

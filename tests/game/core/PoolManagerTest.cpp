@@ -72,7 +72,9 @@ protected:
     }
     ~PoolManager() override { engine::Log::RemoveSink(log); }
 
-    Ref<GameObject> Take(std::string_view name = "Crate") { return manager->GetFromPool(engine::Templates::Get(name)); }
+    Ref<GameObject> Take(std::string_view name = "Crate") {
+        return manager->GetFromPool(engine::Templates::Get(name));
+    }
     static int Serial(const Ref<GameObject>& object) { return object->GetComponent<Crate>()->serial; }
 
     engine::Engine engine;
@@ -129,8 +131,8 @@ TEST_F(PoolManager, ReturnedInstancesWaitUnderTheirHolderAndAreReusedFirst) {
     EXPECT_FALSE(manager->ReturnToPool(Ref<GameObject>()));
     EXPECT_EQ(manager->ItemInUseCount, 1);
 
-    const Ref<GameObject> again = manager->GetFromPool(engine::Templates::Get("Crate"), engine::Vector3(1, 2, 3),
-                                                       engine::Quaternion::identity());
+    const Ref<GameObject> again = manager->GetFromPool(
+        engine::Templates::Get("Crate"), engine::Vector3(1, 2, 3), engine::Quaternion::identity());
     EXPECT_EQ(again, a);
     EXPECT_EQ(again->transform().position(), engine::Vector3(1, 2, 3));
 }
@@ -139,11 +141,14 @@ TEST_F(PoolManager, EveryInitablePartIsSetUpOncePerListedKind) {
     const Ref<GameObject> twin = Take("TwinCrate");
     const std::vector<Ref<Crate>> parts = twin->GetComponentsInChildren<Crate>();
     ASSERT_EQ(parts.size(), 2u);
-    for (const Ref<Crate>& part : parts) EXPECT_EQ(part->inits, 2);
+    for (const Ref<Crate>& part : parts)
+        EXPECT_EQ(part->inits, 2);
     manager->ReturnToPool(parts.front());
-    for (const Ref<Crate>& part : parts) EXPECT_EQ(part->deInits, 2);
+    for (const Ref<Crate>& part : parts)
+        EXPECT_EQ(part->deInits, 2);
     EXPECT_EQ(manager->GetFromPool(engine::Templates::Get("TwinCrate")), twin);
-    for (const Ref<Crate>& part : parts) EXPECT_EQ(part->inits, 4);
+    for (const Ref<Crate>& part : parts)
+        EXPECT_EQ(part->inits, 4);
 }
 
 TEST_F(PoolManager, BeforeReturnCallbacksRunNewestFirstForOneReturn) {
@@ -166,8 +171,9 @@ TEST_F(PoolManager, BeforeReturnCallbacksRunNewestFirstForOneReturn) {
 TEST_F(PoolManager, ACallbackThatReturnsTheObjectItselfReturnsItOnce) {
     const Ref<GameObject> crate = Take();
     const Ref<Manager> pools = manager;
-    manager->AddBeforeReturnEvent(crate, PoolEventProcessor::PoolEvent::Lambda(
-                                             [pools](const Ref<GameObject>& object) { pools->ReturnToPool(object); }));
+    manager->AddBeforeReturnEvent(
+        crate, PoolEventProcessor::PoolEvent::Lambda(
+                   [pools](const Ref<GameObject>& object) { pools->ReturnToPool(object); }));
     EXPECT_TRUE(manager->ReturnToPool(crate));
     EXPECT_EQ(manager->ItemInUseCount, 0);
     EXPECT_EQ(crate->GetComponent<Crate>()->deInits, 1);
@@ -198,7 +204,8 @@ TEST_F(PoolManager, ADelayedReturnWaitsGameTimeAndSparesALaterCheckout) {
 }
 
 TEST_F(PoolManager, AFullPoolRefusesTheTakeAndNeverBlocksOtherPools) {
-    for (int i = 0; i < 100; ++i) Take();
+    for (int i = 0; i < 100; ++i)
+        Take();
     EXPECT_EQ(manager->TotalItemsCount, 100);
     try {
         Take();
@@ -206,7 +213,8 @@ TEST_F(PoolManager, AFullPoolRefusesTheTakeAndNeverBlocksOtherPools) {
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Pool named Crate is at its maximum object count 100");
     }
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "PoolManager: pool, named Crate exceed maximum object count 100"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning,
+                              "PoolManager: pool, named Crate exceed maximum object count 100"));
 
     Take("Barrel");
     Take("Barrel");
@@ -215,8 +223,9 @@ TEST_F(PoolManager, AFullPoolRefusesTheTakeAndNeverBlocksOtherPools) {
 }
 
 TEST_F(PoolManager, ErrorsNameWhatIsWrong) {
-    EXPECT_THROW(manager->GetFromPoolNotInitable("Nothing", engine::Vector3::zero(), engine::Quaternion::identity()),
-                 std::runtime_error);
+    EXPECT_THROW(
+        manager->GetFromPoolNotInitable("Nothing", engine::Vector3::zero(), engine::Quaternion::identity()),
+        std::runtime_error);
     const Ref<GameObject> copy = Take();
     try {
         manager->GetFromPool(copy);

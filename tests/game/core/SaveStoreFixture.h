@@ -19,7 +19,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "save-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
     TempFolder(const TempFolder&) = delete;
@@ -46,7 +47,9 @@ protected:
     }
     void Restart() { Restart(folder.path()); }
 
-    static std::string Stored(std::string_view key) { return engine::Preferences::GetString("v1_3_" + std::string(key)); }
+    static std::string Stored(std::string_view key) {
+        return engine::Preferences::GetString("v1_3_" + std::string(key));
+    }
     static bool Has(std::string_view key) { return engine::Preferences::HasKey("v1_3_" + std::string(key)); }
     static void Put(std::string_view key, std::string_view text) {
         engine::Preferences::SetString("v1_3_" + std::string(key), text);

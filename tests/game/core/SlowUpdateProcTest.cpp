@@ -60,7 +60,8 @@ protected:
         return ticker;
     }
     void Frames(int count, float step) {
-        for (int i = 0; i < count; ++i) engine.Step(step);
+        for (int i = 0; i < count; ++i)
+            engine.Step(step);
     }
 
     engine::Engine engine;

@@ -13,7 +13,8 @@ namespace {
 class ShopManager : public game_test::SaveStoreFixture {};
 
 TEST_F(ShopManager, ClearingTheBoughtItemsLeavesTheValueArrays) {
-    for (const char* array : {"BoughtItemsKeys", "BoughtItemsValues", "GemsBoughtItemsKeys", "GemsBoughtItemsValues"}) {
+    for (const char* array :
+         {"BoughtItemsKeys", "BoughtItemsValues", "GemsBoughtItemsKeys", "GemsBoughtItemsValues"}) {
         BaseProfile::StoreArray(std::vector<int32_t>{11, 12}, array);
     }
     Game::Shop::ShopManager::ClearBI(true);
