@@ -33,7 +33,8 @@ public:
     static float GetAreaCost(int areaIndex);
     static void SetAreaCost(int areaIndex, float cost);
 
-    // Makes the data the mesh of the world, replacing any; false when it cannot be loaded.
+    // Makes the data the mesh of the world, replacing any; false when it cannot be loaded, which
+    // leaves the current mesh in place (so do a missing or damaged asset and a failed build).
     static bool AddNavMeshData(const NavMeshData& data);
     // Builds from the static geometry of the loaded scenes and loads the result.
     static bool BuildNavMesh(const NavMeshBuildSettings& settings = {});

@@ -132,7 +132,7 @@ struct RecastDeleter {
 class TileBuilder {
 public:
     TileBuilder(const NavMeshBuildSettings& settings, const Geometry& geometry, const Vector3& origin)
-        : m_settings(settings), m_geometry(geometry), m_origin(origin) {
+        : m_geometry(geometry), m_origin(origin) {
         m_config.cs = settings.voxelSize;
         m_config.ch = settings.voxelHeight;
         m_config.walkableSlopeAngle = settings.agentSlope;
@@ -145,7 +145,6 @@ public:
         m_config.height = m_config.width;
     }
 
-    int width() const { return m_config.width; }
     int borderSize() const { return m_config.borderSize; }
 
     // Appends the layers of tile (tx, tz), made of the given triangles.
@@ -229,7 +228,6 @@ private:
         return true;
     }
 
-    const NavMeshBuildSettings& m_settings;
     const Geometry& m_geometry;
     Vector3 m_origin;
     rcConfig m_config{};
@@ -238,27 +236,36 @@ private:
     std::vector<unsigned char> m_areas;
 };
 
-bool ValidSettings(const NavMeshBuildSettings& s, const TileBuilder& builder) {
-    if (!(s.agentRadius > 0.0f && s.agentHeight > 0.0f && s.agentClimb >= 0.0f && s.voxelSize > 0.0f &&
-          s.voxelHeight > 0.0f && s.agentSlope >= 0.0f && s.agentSlope <= 90.0f && s.tileSize > 0)) {
+// Checked before any voxel count is derived from the settings, so that none can overflow.
+bool ValidSettings(const NavMeshBuildSettings& s) {
+    const auto finite = [](float v) { return std::isfinite(v); };
+    if (!(finite(s.agentRadius) && finite(s.agentHeight) && finite(s.agentClimb) && finite(s.voxelSize) &&
+          finite(s.voxelHeight) && s.agentRadius > 0.0f && s.agentHeight > 0.0f && s.agentClimb >= 0.0f &&
+          s.voxelSize > 0.0f && s.voxelHeight > 0.0f && s.agentSlope >= 0.0f && s.agentSlope <= 90.0f &&
+          s.tileSize > 0 && s.maxObstacles >= 0)) {
         Log::Error("Navigation mesh settings need a positive agent size, voxel size and tile size");
         return false;
     }
-    if (builder.width() > 255) {
+    const float border = std::ceil(s.agentRadius / s.voxelSize) + 3.0f;
+    if (static_cast<float>(s.tileSize) + border * 2.0f > 255.0f) {
         Log::Error("A navigation mesh tile and its border must fit in 255 voxels: lower tileSize");
+        return false;
+    }
+    if (s.agentHeight / s.voxelHeight > 255.0f || s.agentClimb / s.voxelHeight > 255.0f) {
+        Log::Error("The agent's height and climb must fit in 255 voxels: raise voxelHeight");
         return false;
     }
     return true;
 }
 
 std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings, Geometry& geometry, const Bounds& bounds) {
+    if (!ValidSettings(settings)) {
+        return nullptr;
+    }
     auto data = std::make_unique<NavMeshData>();
     data->settings = settings;
     data->origin = bounds.min();
     TileBuilder builder(settings, geometry, data->origin);
-    if (!ValidSettings(settings, builder)) {
-        return nullptr;
-    }
     if (geometry.empty) {
         return data;
     }

@@ -36,7 +36,11 @@ Navigation& Navigation::Instance() { return Engine::Instance().GetOrAddModule<Na
 Navigation* Navigation::Find() { return Engine::Exists() ? Engine::Instance().GetModule<Navigation>() : nullptr; }
 
 bool Navigation::Load(const NavMeshData& data) {
-    m_tileCache = NavMeshTileCache::Create(data);
+    auto loaded = NavMeshTileCache::Create(data);
+    if (!loaded) {
+        return false;
+    }
+    m_tileCache = std::move(loaded);
     ++m_meshVersion;
     for (NavMeshObstacle* obstacle : m_obstacles) {
         obstacle->OnMeshReplaced();
@@ -44,7 +48,7 @@ bool Navigation::Load(const NavMeshData& data) {
     for (NavMeshAgent* agent : m_agents) {
         agent->OnMeshReplaced();
     }
-    return m_tileCache != nullptr;
+    return true;
 }
 
 void Navigation::Clear() {

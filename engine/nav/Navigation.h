@@ -38,7 +38,7 @@ public:
     void Animate(float deltaTime) override;
     void EndFrame() override;
 
-    // Replaces the mesh; false (and no mesh) when the data cannot be loaded.
+    // Replaces the mesh; false, keeping the current one, when the data cannot be loaded.
     bool Load(const NavMeshData& data);
     void Clear();
     NavMeshTileCache* tileCache() const { return m_tileCache.get(); }
