@@ -115,8 +115,11 @@ bool NavMeshAgent::Sync() const {
         r.meshVersion = navigation.meshVersion();
         const float to[3] = {position.x, position.y, position.z};
         r.corridor.movePosition(to, &r.mesh->query(), &r.filter);
-        // Small drifts are the mesh's edge (the object may stand in the border the radius keeps clear).
-        if (HorizontalDistance(ToVector(r.corridor.getPos()), position) <= r.mesh->settings().agentRadius) {
+        // Small drifts are the mesh's edge (the object may stand in the border the radius keeps clear);
+        // the corridor moves in the plane, so height is checked against the reach of a match.
+        const Vector3 onMesh = ToVector(r.corridor.getPos());
+        if (HorizontalDistance(onMesh, position) <= r.mesh->settings().agentRadius &&
+            std::fabs(onMesh.y - position.y) <= r.mesh->queryExtents().y) {
             r.synced = position;
             UpdateCorners();
             return true;
