@@ -84,15 +84,18 @@ void NavMeshObstacle::Carve(const Pose& pose) {
     }
     // An agent standing up to its height below the obstacle would hit it, so the hole reaches down
     // that far: a box resting on its wheels above the ground still carves the ground.
+    // Sideways it grows by the agent radius, as the mesh keeps that clear of static walls.
     const float reachDown = mesh->settings().agentHeight;
+    const float grow = mesh->settings().agentRadius;
     const float bottom = pose.centre.y - pose.halfExtents.y - reachDown;
     const float top = pose.centre.y + pose.halfExtents.y;
     if (shape == NavMeshObstacleShape::Capsule) {
-        m_carved = mesh->AddCylinderObstacle({pose.centre.x, bottom, pose.centre.z}, pose.halfExtents.x, top - bottom);
+        m_carved = mesh->AddCylinderObstacle({pose.centre.x, bottom, pose.centre.z}, pose.halfExtents.x + grow,
+                                             top - bottom);
         return;
     }
     const Vector3 centre(pose.centre.x, (bottom + top) * 0.5f, pose.centre.z);
-    const Vector3 half(pose.halfExtents.x, (top - bottom) * 0.5f, pose.halfExtents.z);
+    const Vector3 half(pose.halfExtents.x + grow, (top - bottom) * 0.5f, pose.halfExtents.z + grow);
     m_carved = mesh->AddBoxObstacle(centre, half, pose.yaw);
 }
 
