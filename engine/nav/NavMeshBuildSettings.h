@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine::nav {
 
@@ -21,6 +22,9 @@ struct NavMeshBuildSettings {
     int32_t tileSize = 128;
     // Obstacles that can carve at the same time.
     int32_t maxObstacles = 256;
+
+    // Why these settings cannot make a mesh; empty when they can.
+    std::string Validate() const;
 };
 
 }  // namespace engine::nav

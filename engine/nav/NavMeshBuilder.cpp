@@ -236,30 +236,10 @@ private:
     std::vector<unsigned char> m_areas;
 };
 
-// Checked before any voxel count is derived from the settings, so that none can overflow.
-bool ValidSettings(const NavMeshBuildSettings& s) {
-    const auto finite = [](float v) { return std::isfinite(v); };
-    if (!(finite(s.agentRadius) && finite(s.agentHeight) && finite(s.agentClimb) && finite(s.voxelSize) &&
-          finite(s.voxelHeight) && s.agentRadius > 0.0f && s.agentHeight > 0.0f && s.agentClimb >= 0.0f &&
-          s.voxelSize > 0.0f && s.voxelHeight > 0.0f && s.agentSlope >= 0.0f && s.agentSlope <= 90.0f &&
-          s.tileSize > 0 && s.maxObstacles >= 0)) {
-        Log::Error("Navigation mesh settings need a positive agent size, voxel size and tile size");
-        return false;
-    }
-    const float border = std::ceil(s.agentRadius / s.voxelSize) + 3.0f;
-    if (static_cast<float>(s.tileSize) + border * 2.0f > 255.0f) {
-        Log::Error("A navigation mesh tile and its border must fit in 255 voxels: lower tileSize");
-        return false;
-    }
-    if (s.agentHeight / s.voxelHeight > 255.0f || s.agentClimb / s.voxelHeight > 255.0f) {
-        Log::Error("The agent's height and climb must fit in 255 voxels: raise voxelHeight");
-        return false;
-    }
-    return true;
-}
-
 std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings, Geometry& geometry, const Bounds& bounds) {
-    if (!ValidSettings(settings)) {
+    // Checked before any voxel count is derived from the settings, so that none can overflow.
+    if (const std::string problem = settings.Validate(); !problem.empty()) {
+        Log::Error(problem);
         return nullptr;
     }
     auto data = std::make_unique<NavMeshData>();

@@ -64,15 +64,6 @@ private:
     size_t m_offset = 0;
 };
 
-bool Positive(float value) { return std::isfinite(value) && value > 0.0f; }
-
-bool SaneSettings(const NavMeshBuildSettings& s) {
-    return Positive(s.agentRadius) && Positive(s.agentHeight) && std::isfinite(s.agentClimb) && s.agentClimb >= 0.0f &&
-           std::isfinite(s.agentSlope) && s.agentSlope >= 0.0f && s.agentSlope <= 90.0f && Positive(s.voxelSize) &&
-           Positive(s.voxelHeight) && s.tileSize > 0 && s.tileSize <= 255 && s.maxObstacles >= 0 &&
-           s.maxObstacles <= 65536;
-}
-
 // A layer must hold exactly its header and a grid of heights, areas and connections, of a tile inside
 // the grid; the tile cache trusts both.
 bool SaneLayer(const std::vector<uint8_t>& layer, const NavMeshData& data) {
@@ -131,7 +122,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Deserialize(std::string_view bytes) {
                             in.Get(s.maxObstacles) && in.Get(data->origin.x) && in.Get(data->origin.y) &&
                             in.Get(data->origin.z) && in.Get(data->tilesX) && in.Get(data->tilesZ) &&
                             in.Get(layerCount);
-    if (!headerRead || !SaneSettings(s) || !std::isfinite(data->origin.x) || !std::isfinite(data->origin.y) ||
+    if (!headerRead || !s.Validate().empty() || !std::isfinite(data->origin.x) || !std::isfinite(data->origin.y) ||
         !std::isfinite(data->origin.z) || data->tilesX < 0 || data->tilesZ < 0 ||
         static_cast<int64_t>(data->tilesX) * data->tilesZ > (1 << 20)) {
         return nullptr;

@@ -70,8 +70,10 @@ bool NavMeshTileCache::Load(const NavMeshData& data) {
     const int layerCount = std::max(1, static_cast<int>(data.layers.size()));
     const int maxTiles = static_cast<int>(dtNextPow2(static_cast<unsigned int>(layerCount)));
     const int tileBits = static_cast<int>(dtIlog2(static_cast<unsigned int>(maxTiles)));
-    if (tileBits > kTileAndPolygonBits - 8) {
-        Log::Error("The navigation mesh has too many tiles: " + std::to_string(layerCount));
+    // At least 1024 polygons a tile.
+    if (tileBits > kTileAndPolygonBits - 10) {
+        Log::Error("The navigation mesh has too many tile layers (" + std::to_string(layerCount) +
+                   "): build it with larger tiles");
         return false;
     }
 

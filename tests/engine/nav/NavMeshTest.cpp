@@ -303,6 +303,9 @@ TEST(NavMeshData, DamagedBakesAreRefused) {
     // The first layer's size follows magic, version, settings, origin, grid and layer count.
     const size_t firstLayerSize = 4 + 4 + 6 * 4 + 2 * 4 + 3 * 4 + 2 * 4 + 4;
     hugeLayer[firstLayerSize + 3] = '\x7f';
+    std::string badSettings = good;
+    // The tile size, after magic, version and six floats.
+    badSettings[4 + 4 + 6 * 4] = '\xff';
     std::string badTile = good;
     // The layer header's tile x, after magic and version.
     badTile[firstLayerSize + 4 + 8] = '\x40';
@@ -310,6 +313,7 @@ TEST(NavMeshData, DamagedBakesAreRefused) {
         {"empty", ""},
         {"magic", badMagic},
         {"version", badVersion},
+        {"tiles too large", badSettings},
         {"truncated", good.substr(0, good.size() - 1)},
         {"trailing bytes", good + "x"},
         {"layer larger than the file", hugeLayer},
