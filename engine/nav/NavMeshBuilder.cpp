@@ -251,8 +251,14 @@ std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings, Geometr
     }
     geometry.bounds = bounds;
     const float tile = data->tileWorldSize();
-    data->tilesX = std::max(1, static_cast<int>(std::ceil(bounds.size().x / tile)));
-    data->tilesZ = std::max(1, static_cast<int>(std::ceil(bounds.size().z / tile)));
+    const double tilesX = std::max(1.0, std::ceil(static_cast<double>(bounds.size().x) / tile));
+    const double tilesZ = std::max(1.0, std::ceil(static_cast<double>(bounds.size().z) / tile));
+    if (!(tilesX * tilesZ <= static_cast<double>(NavMeshData::kMaxTiles))) {
+        Log::Error("The navigation mesh's bounds hold too many tiles: build smaller bounds or larger tiles");
+        return nullptr;
+    }
+    data->tilesX = static_cast<int32_t>(tilesX);
+    data->tilesZ = static_cast<int32_t>(tilesZ);
 
     // Each triangle goes to every tile whose bordered square it overlaps.
     const float border = static_cast<float>(builder.borderSize()) * settings.voxelSize;

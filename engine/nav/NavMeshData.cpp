@@ -124,7 +124,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Deserialize(std::string_view bytes) {
                             in.Get(layerCount);
     if (!headerRead || !s.Validate().empty() || !std::isfinite(data->origin.x) || !std::isfinite(data->origin.y) ||
         !std::isfinite(data->origin.z) || data->tilesX < 0 || data->tilesZ < 0 ||
-        static_cast<int64_t>(data->tilesX) * data->tilesZ > (1 << 20)) {
+        static_cast<int64_t>(data->tilesX) * data->tilesZ > kMaxTiles) {
         return nullptr;
     }
     for (uint32_t i = 0; i < layerCount; ++i) {

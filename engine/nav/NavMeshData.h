@@ -16,6 +16,9 @@ namespace engine::nav {
 // carve). Scenes bake it to a file under assets so that they load it instead of building it.
 class NavMeshData {
 public:
+    // Of the tile grid, whether or not the tiles hold anything.
+    static constexpr int64_t kMaxTiles = int64_t{1} << 20;
+
     NavMeshBuildSettings settings;
     // The corner of tile (0, 0) with the least coordinates.
     Vector3 origin;

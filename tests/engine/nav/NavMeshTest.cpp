@@ -200,14 +200,22 @@ TEST_F(NavMeshTest, SteepSlopesAndHighStepsAreNotWalked) {
     EXPECT_FALSE(NavMesh::SamplePosition({4, 1.2f, 0}, hit, 0.5f, NavMesh::AllAreas));
 }
 
-TEST_F(NavMeshTest, SettingsThatCannotMakeTilesAreRefused) {
+TEST_F(NavMeshTest, SettingsAndBoundsThatCannotMakeTilesAreRefused) {
     NavMeshBuildSettings settings = FastSettings();
     settings.tileSize = 250;
     EXPECT_FALSE(NavMeshBuilder::BuildNavMeshData(settings, {Floor(10, 10)}));
     settings = FastSettings();
     settings.voxelSize = 0.0f;
     EXPECT_FALSE(NavMeshBuilder::BuildNavMeshData(settings, {Floor(10, 10)}));
-    EXPECT_GE(log->Count(LogLevel::Error), 2u);
+    EXPECT_FALSE(NavMeshBuilder::BuildNavMeshData(FastSettings(), {Floor(10, 10)}, Bounds({}, {1e7f, 10, 1e7f})));
+    EXPECT_GE(log->Count(LogLevel::Error), 3u);
+    // Bounds smaller than the geometry keep what lies inside them.
+    const auto part = NavMeshBuilder::BuildNavMeshData(FastSettings(), {Floor(40, 40)}, Bounds({}, {8, 4, 8}));
+    ASSERT_TRUE(part);
+    ASSERT_TRUE(NavMesh::AddNavMeshData(*part));
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_FALSE(NavMesh::SamplePosition({15, 0, 0}, hit, 0.5f, NavMesh::AllAreas));
 }
 
 TEST_F(NavMeshTest, NothingIsFoundWithoutAMesh) {
