@@ -109,6 +109,17 @@ TEST_F(NavMeshObstacleTest, AMovingObstacleCarvesOnlyWhereItStopsUnlessToldOther
     engine.Step();
     EXPECT_FALSE(car->isCarving());
     EXPECT_NEAR(WayNorth(), 14.0f, 0.05f);
+
+    // Shown and hidden, as a helicopter's additional obstacles are.
+    car->carving = true;
+    engine.Step();
+    EXPECT_GT(WayNorth(), 24.0f);
+    car->gameObject().SetActive(false);
+    engine.Step();
+    EXPECT_NEAR(WayNorth(), 14.0f, 0.05f);
+    car->gameObject().SetActive(true);
+    engine.Step();
+    EXPECT_GT(WayNorth(), 24.0f);
 }
 
 TEST_F(NavMeshObstacleTest, AnObstacleTurnedAlongTheCorridorLeavesAWayPast) {
