@@ -35,12 +35,14 @@ NavMeshBuildSource Box(const Vector3& centre, const Vector3& size) {
 // roads between; built once with the default settings and shared by every benchmark.
 const NavMeshData& City() {
     static const std::unique_ptr<NavMeshData> city = [] {
-        std::vector<NavMeshBuildSource> sources{Box({kCitySize / 2, -0.5f, kCitySize / 2}, {kCitySize, 1.0f, kCitySize})};
+        std::vector<NavMeshBuildSource> sources{
+            Box({kCitySize / 2, -0.5f, kCitySize / 2}, {kCitySize, 1.0f, kCitySize})};
         const float building = kBlock - kRoad;
         for (float x = kRoad; x + building < kCitySize; x += kBlock) {
             for (float z = kRoad; z + building < kCitySize; z += kBlock) {
                 const Vector3 centre(x + building / 2, 0.0f, z + building / 2);
-                sources.push_back(Box(centre + Vector3(0, 0.075f, 0), {building + 4.0f, 0.15f, building + 4.0f}));
+                sources.push_back(
+                    Box(centre + Vector3(0, 0.075f, 0), {building + 4.0f, 0.15f, building + 4.0f}));
                 sources.push_back(Box(centre + Vector3(0, 10.0f, 0), {building, 20.0f, building}));
             }
         }
@@ -69,7 +71,8 @@ public:
 
 void BM_BuildOneTile(benchmark::State& state) {
     // A single default tile (128 voxels, 21 m) with a building corner in it.
-    const std::vector<NavMeshBuildSource> sources{Box({10, -0.5f, 10}, {21, 1, 21}), Box({15, 10, 15}, {10, 20, 10})};
+    const std::vector<NavMeshBuildSource> sources{Box({10, -0.5f, 10}, {21, 1, 21}),
+                                                  Box({15, 10, 15}, {10, 20, 10})};
     for (auto _ : state) {
         benchmark::DoNotOptimize(NavMeshBuilder::BuildNavMeshData(NavMeshBuildSettings{}, sources));
     }

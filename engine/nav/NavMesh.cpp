@@ -21,7 +21,9 @@ dtQueryFilter MakeFilter(int areaMask) {
     return filter;
 }
 
-int MaskOf(int area) { return area < 0 ? 0 : 1 << area; }
+int MaskOf(int area) {
+    return area < 0 ? 0 : 1 << area;
+}
 
 void SetMiss(NavMeshHit& hit, const Vector3& position) {
     hit = NavMeshHit{};
@@ -41,13 +43,16 @@ bool NavMesh::CalculatePath(const Vector3& sourcePosition, const Vector3& target
     }
     const dtQueryFilter filter = MakeFilter(areaMask);
     Vector3 start;
-    const uint32_t startPolygon = NavMeshQueries::FindNearest(*mesh, filter, sourcePosition, mesh->queryExtents(), start);
-    const NavMeshPathStatus status = NavMeshQueries::FindPath(*mesh, filter, startPolygon, start, targetPosition, path);
+    const uint32_t startPolygon =
+        NavMeshQueries::FindNearest(*mesh, filter, sourcePosition, mesh->queryExtents(), start);
+    const NavMeshPathStatus status =
+        NavMeshQueries::FindPath(*mesh, filter, startPolygon, start, targetPosition, path);
     path.m_meshVersion = navigation.meshVersion();
     return status != NavMeshPathStatus::PathInvalid;
 }
 
-bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask) {
+bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance,
+                             int areaMask) {
     SetMiss(hit, sourcePosition);
     const NavMeshTileCache* mesh = Navigation::Instance().tileCache();
     if (mesh == nullptr || !(maxDistance >= 0.0f)) {
@@ -55,8 +60,8 @@ bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, flo
     }
     const dtQueryFilter filter = MakeFilter(areaMask);
     Vector3 nearest;
-    const uint32_t polygon = NavMeshQueries::FindNearest(*mesh, filter, sourcePosition,
-                                                         Vector3(maxDistance, maxDistance, maxDistance), nearest);
+    const uint32_t polygon = NavMeshQueries::FindNearest(
+        *mesh, filter, sourcePosition, Vector3(maxDistance, maxDistance, maxDistance), nearest);
     // The search box reaches into its corners; the answer must lie within the distance.
     const float distance = Vector3::Distance(sourcePosition, nearest);
     if (polygon == 0 || distance > maxDistance) {
@@ -69,7 +74,8 @@ bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, flo
     return true;
 }
 
-bool NavMesh::Raycast(const Vector3& sourcePosition, const Vector3& targetPosition, NavMeshHit& hit, int areaMask) {
+bool NavMesh::Raycast(const Vector3& sourcePosition, const Vector3& targetPosition, NavMeshHit& hit,
+                      int areaMask) {
     hit = NavMeshHit{};
     hit.position = sourcePosition;
     hit.hit = true;
@@ -79,7 +85,8 @@ bool NavMesh::Raycast(const Vector3& sourcePosition, const Vector3& targetPositi
     }
     const dtQueryFilter filter = MakeFilter(areaMask);
     Vector3 start;
-    const uint32_t startPolygon = NavMeshQueries::FindNearest(*mesh, filter, sourcePosition, mesh->queryExtents(), start);
+    const uint32_t startPolygon =
+        NavMeshQueries::FindNearest(*mesh, filter, sourcePosition, mesh->queryExtents(), start);
     if (startPolygon == 0) {
         return true;
     }
@@ -89,8 +96,8 @@ bool NavMesh::Raycast(const Vector3& sourcePosition, const Vector3& targetPositi
     float normal[3] = {0.0f, 0.0f, 0.0f};
     std::array<dtPolyRef, kMaxPathPolygons> visited{};
     int visitedCount = 0;
-    if (dtStatusFailed(mesh->query().raycast(startPolygon, from, to, &filter, &t, normal, visited.data(), &visitedCount,
-                                             kMaxPathPolygons)) ||
+    if (dtStatusFailed(mesh->query().raycast(startPolygon, from, to, &filter, &t, normal, visited.data(),
+                                             &visitedCount, kMaxPathPolygons)) ||
         visitedCount == 0) {
         return true;
     }
@@ -111,13 +118,21 @@ bool NavMesh::Raycast(const Vector3& sourcePosition, const Vector3& targetPositi
     return blocked;
 }
 
-int NavMesh::GetAreaFromName(std::string_view areaName) { return Navigation::Instance().GetAreaFromName(areaName); }
+int NavMesh::GetAreaFromName(std::string_view areaName) {
+    return Navigation::Instance().GetAreaFromName(areaName);
+}
 
-float NavMesh::GetAreaCost(int areaIndex) { return Navigation::Instance().GetAreaCost(areaIndex); }
+float NavMesh::GetAreaCost(int areaIndex) {
+    return Navigation::Instance().GetAreaCost(areaIndex);
+}
 
-void NavMesh::SetAreaCost(int areaIndex, float cost) { Navigation::Instance().SetAreaCost(areaIndex, cost); }
+void NavMesh::SetAreaCost(int areaIndex, float cost) {
+    Navigation::Instance().SetAreaCost(areaIndex, cost);
+}
 
-bool NavMesh::AddNavMeshData(const NavMeshData& data) { return Navigation::Instance().Load(data); }
+bool NavMesh::AddNavMeshData(const NavMeshData& data) {
+    return Navigation::Instance().Load(data);
+}
 
 bool NavMesh::BuildNavMesh(const NavMeshBuildSettings& settings) {
     const auto data = NavMeshBuilder::BuildNavMeshData(settings, NavMeshBuilder::CollectSources());
@@ -129,8 +144,12 @@ bool NavMesh::LoadNavMeshAsset(std::string_view assetPath) {
     return data && AddNavMeshData(*data);
 }
 
-void NavMesh::RemoveAllNavMeshData() { Navigation::Instance().Clear(); }
+void NavMesh::RemoveAllNavMeshData() {
+    Navigation::Instance().Clear();
+}
 
-bool NavMesh::hasNavMesh() { return Navigation::Instance().tileCache() != nullptr; }
+bool NavMesh::hasNavMesh() {
+    return Navigation::Instance().tileCache() != nullptr;
+}
 
 }  // namespace engine::nav

@@ -22,11 +22,13 @@ public:
     static bool CalculatePath(const Vector3& sourcePosition, const Vector3& targetPosition, int areaMask,
                               NavMeshPath& path);
     // The nearest point on the mesh within maxDistance; its area is in hit.mask.
-    static bool SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);
+    static bool SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance,
+                               int areaMask);
     // Walks the mesh in a straight line from source towards target. True when an edge (a wall or an
     // area outside the mask) stops it; hit then gives where, the wall's normal and the distance.
     // A source off the mesh counts as stopped where it stands.
-    static bool Raycast(const Vector3& sourcePosition, const Vector3& targetPosition, NavMeshHit& hit, int areaMask);
+    static bool Raycast(const Vector3& sourcePosition, const Vector3& targetPosition, NavMeshHit& hit,
+                        int areaMask);
 
     // Area index by name, -1 for an unknown name; its mask is 1 << (index & 31).
     static int GetAreaFromName(std::string_view areaName);

@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kMaxCorners = 16;
 
-Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
+Vector3 ToVector(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 float HorizontalDistance(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x;
@@ -88,7 +90,9 @@ void NavMeshAgent::OnDisable() {
     }
 }
 
-Vector3 NavMeshAgent::feet() const { return transform().position() - Vector3(0.0f, baseOffset, 0.0f); }
+Vector3 NavMeshAgent::feet() const {
+    return transform().position() - Vector3(0.0f, baseOffset, 0.0f);
+}
 
 bool NavMeshAgent::Sync() const {
     if (!m_runtime || !isActiveAndEnabled()) {
@@ -132,7 +136,8 @@ bool NavMeshAgent::Rebind(const Vector3& position) const {
     Runtime& r = *m_runtime;
     const Navigation& navigation = Navigation::Instance();
     Vector3 nearest;
-    const uint32_t polygon = NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);
+    const uint32_t polygon =
+        NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);
     r.synced = position;
     if (polygon == 0) {
         r.bound = false;
@@ -155,8 +160,8 @@ bool NavMeshAgent::Rebind(const Vector3& position) const {
 
 bool NavMeshAgent::PlanTo(const Vector3& target) const {
     Runtime& r = *m_runtime;
-    const NavMeshPathStatus status = NavMeshQueries::FindPath(*r.mesh, r.filter, r.corridor.getFirstPoly(),
-                                                              ToVector(r.corridor.getPos()), target, r.planned);
+    const NavMeshPathStatus status = NavMeshQueries::FindPath(
+        *r.mesh, r.filter, r.corridor.getFirstPoly(), ToVector(r.corridor.getPos()), target, r.planned);
     if (status == NavMeshPathStatus::PathInvalid || r.planned.corners().empty()) {
         ClearPath();
         return false;
@@ -172,9 +177,10 @@ bool NavMeshAgent::PlanTo(const Vector3& target) const {
 
 void NavMeshAgent::UpdateCorners() const {
     Runtime& r = *m_runtime;
-    r.cornerCount = r.hasPath ? r.corridor.findCorners(r.cornerVerts.data(), r.cornerFlags.data(), r.cornerPolys.data(),
-                                                       kMaxCorners, &r.mesh->query(), &r.filter)
-                              : 0;
+    r.cornerCount =
+        r.hasPath ? r.corridor.findCorners(r.cornerVerts.data(), r.cornerFlags.data(), r.cornerPolys.data(),
+                                           kMaxCorners, &r.mesh->query(), &r.filter)
+                  : 0;
 }
 
 void NavMeshAgent::ClearPath() const {
@@ -214,8 +220,8 @@ bool NavMeshAgent::CalculatePath(const Vector3& targetPosition, NavMeshPath& pat
         return false;
     }
     const Runtime& r = *m_runtime;
-    const NavMeshPathStatus status = NavMeshQueries::FindPath(*r.mesh, r.filter, r.corridor.getFirstPoly(),
-                                                              ToVector(r.corridor.getPos()), targetPosition, path);
+    const NavMeshPathStatus status = NavMeshQueries::FindPath(
+        *r.mesh, r.filter, r.corridor.getFirstPoly(), ToVector(r.corridor.getPos()), targetPosition, path);
     path.m_meshVersion = r.meshVersion;
     return status != NavMeshPathStatus::PathInvalid;
 }
@@ -225,7 +231,8 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
         return false;
     }
     Runtime& r = *m_runtime;
-    if (path.status() == NavMeshPathStatus::PathInvalid || path.m_polygons.empty() || path.m_corners.empty()) {
+    if (path.status() == NavMeshPathStatus::PathInvalid || path.m_polygons.empty() ||
+        path.m_corners.empty()) {
         ClearPath();
         return false;
     }
@@ -272,9 +279,13 @@ void NavMeshAgent::ResetPath() {
     }
 }
 
-bool NavMeshAgent::hasPath() const { return Sync() && m_runtime->hasPath; }
+bool NavMeshAgent::hasPath() const {
+    return Sync() && m_runtime->hasPath;
+}
 
-bool NavMeshAgent::pathPending() const { return Sync() && m_runtime->pending; }
+bool NavMeshAgent::pathPending() const {
+    return Sync() && m_runtime->pending;
+}
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
     return Sync() && m_runtime->hasPath ? m_runtime->status : NavMeshPathStatus::PathInvalid;
@@ -320,11 +331,17 @@ Vector3 NavMeshAgent::desiredVelocity() const {
     return direction * wanted;
 }
 
-Vector3 NavMeshAgent::velocity() const { return m_runtime ? m_runtime->velocity : Vector3::zero(); }
+Vector3 NavMeshAgent::velocity() const {
+    return m_runtime ? m_runtime->velocity : Vector3::zero();
+}
 
-bool NavMeshAgent::isOnNavMesh() const { return Sync(); }
+bool NavMeshAgent::isOnNavMesh() const {
+    return Sync();
+}
 
-Vector3 NavMeshAgent::nextPosition() const { return Sync() ? ToVector(m_runtime->corridor.getPos()) : feet(); }
+Vector3 NavMeshAgent::nextPosition() const {
+    return Sync() ? ToVector(m_runtime->corridor.getPos()) : feet();
+}
 
 bool NavMeshAgent::Warp(const Vector3& position) {
     if (!m_runtime || !isActiveAndEnabled()) {
@@ -338,7 +355,8 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     }
     NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
     Vector3 nearest;
-    const uint32_t polygon = NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);
+    const uint32_t polygon =
+        NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);
     if (polygon == 0) {
         return false;
     }
@@ -364,10 +382,10 @@ bool NavMeshAgent::SamplePathPosition(int sampleAreaMask, float maxDistance, Nav
     std::array<float, kMaxPathPolygons * 3> corners{};
     std::array<dtPolyRef, kMaxPathPolygons> entered{};
     int count = 0;
-    if (dtStatusFailed(r.mesh->query().findStraightPath(r.corridor.getPos(), r.corridor.getTarget(), r.corridor.getPath(),
-                                                        r.corridor.getPathCount(), corners.data(), nullptr,
-                                                        entered.data(), &count, kMaxPathPolygons,
-                                                        DT_STRAIGHTPATH_AREA_CROSSINGS))) {
+    if (dtStatusFailed(r.mesh->query().findStraightPath(r.corridor.getPos(), r.corridor.getTarget(),
+                                                        r.corridor.getPath(), r.corridor.getPathCount(),
+                                                        corners.data(), nullptr, entered.data(), &count,
+                                                        kMaxPathPolygons, DT_STRAIGHTPATH_AREA_CROSSINGS))) {
         return true;
     }
     float walked = 0.0f;
@@ -427,7 +445,8 @@ void NavMeshAgent::Move(float deltaTime) {
     const Vector3 heading(r.velocity.x, 0.0f, r.velocity.z);
     if (updateRotation && heading.sqrMagnitude() > 1e-6f) {
         const Quaternion facing = Quaternion::LookRotation(heading);
-        transform().SetRotation(Quaternion::RotateTowards(transform().rotation(), facing, angularSpeed * deltaTime));
+        transform().SetRotation(
+            Quaternion::RotateTowards(transform().rotation(), facing, angularSpeed * deltaTime));
     }
 }
 

@@ -6,9 +6,10 @@ namespace engine::nav {
 
 std::string NavMeshBuildSettings::Validate() const {
     const auto finite = [](float v) { return std::isfinite(v); };
-    if (!(finite(agentRadius) && finite(agentHeight) && finite(agentClimb) && finite(voxelSize) && finite(voxelHeight) &&
-          agentRadius > 0.0f && agentHeight > 0.0f && agentClimb >= 0.0f && voxelSize > 0.0f && voxelHeight > 0.0f &&
-          agentSlope >= 0.0f && agentSlope <= 90.0f && tileSize > 0 && maxObstacles >= 0 && maxObstacles <= 65535)) {
+    if (!(finite(agentRadius) && finite(agentHeight) && finite(agentClimb) && finite(voxelSize) &&
+          finite(voxelHeight) && agentRadius > 0.0f && agentHeight > 0.0f && agentClimb >= 0.0f &&
+          voxelSize > 0.0f && voxelHeight > 0.0f && agentSlope >= 0.0f && agentSlope <= 90.0f &&
+          tileSize > 0 && maxObstacles >= 0 && maxObstacles <= 65535)) {
         return "Navigation mesh settings need a positive agent size, voxel size and tile size";
     }
     // Layers count their cells and heights in bytes.

@@ -56,7 +56,8 @@ unsigned char RecastArea(int area, const Vector3& a, const Vector3& b, const Vec
 
 void AddTriangle(Geometry& geometry, int a, int b, int c, int area, float minNormalY) {
     geometry.triangles.insert(geometry.triangles.end(), {a, b, c});
-    geometry.areas.push_back(RecastArea(area, geometry.Vertex(a), geometry.Vertex(b), geometry.Vertex(c), minNormalY));
+    geometry.areas.push_back(
+        RecastArea(area, geometry.Vertex(a), geometry.Vertex(b), geometry.Vertex(c), minNormalY));
 }
 
 void AddMesh(Geometry& geometry, const NavMeshBuildSource& source, float minNormalY) {
@@ -78,8 +79,8 @@ void AddMesh(Geometry& geometry, const NavMeshBuildSource& source, float minNorm
         if (mirrored) {
             std::swap(b, c);
         }
-        AddTriangle(geometry, base + static_cast<int>(a), base + static_cast<int>(b), base + static_cast<int>(c),
-                    source.area, minNormalY);
+        AddTriangle(geometry, base + static_cast<int>(a), base + static_cast<int>(b),
+                    base + static_cast<int>(c), source.area, minNormalY);
     }
 }
 
@@ -87,7 +88,8 @@ void AddBox(Geometry& geometry, const NavMeshBuildSource& source, float minNorma
     const Vector3 half = source.size * 0.5f;
     std::array<int, 8> corners{};
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+        const Vector3 local((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                            (i & 4) ? half.z : -half.z);
         corners[static_cast<size_t>(i)] = geometry.AddVertex(source.transform.MultiplyPoint3x4(local));
     }
     const Vector3 centre = source.transform.MultiplyPoint3x4(Vector3::zero());
@@ -101,8 +103,8 @@ void AddBox(Geometry& geometry, const NavMeshBuildSource& source, float minNorma
             q[k] = corners[static_cast<size_t>(face[k])];
             faceCentre += geometry.Vertex(q[k]) * 0.25f;
         }
-        const Vector3 normal =
-            Vector3::Cross(geometry.Vertex(q[1]) - geometry.Vertex(q[0]), geometry.Vertex(q[2]) - geometry.Vertex(q[0]));
+        const Vector3 normal = Vector3::Cross(geometry.Vertex(q[1]) - geometry.Vertex(q[0]),
+                                              geometry.Vertex(q[2]) - geometry.Vertex(q[0]));
         if (Vector3::Dot(normal, faceCentre - centre) < 0.0f) {
             std::swap(q[1], q[3]);
         }
@@ -162,19 +164,21 @@ public:
         cfg.bmax[2] = m_origin.z + static_cast<float>(tz + 1) * tile + border;
 
         std::unique_ptr<rcHeightfield, RecastDeleter> solid(rcAllocHeightfield());
-        if (!solid || !rcCreateHeightfield(&m_context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        if (!solid || !rcCreateHeightfield(&m_context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                           cfg.cs, cfg.ch)) {
             return false;
         }
         m_tris.clear();
         m_areas.clear();
         for (const int t : triangles) {
             const auto at = static_cast<size_t>(t);
-            m_tris.insert(m_tris.end(), m_geometry.triangles.begin() + at * 3, m_geometry.triangles.begin() + at * 3 + 3);
+            m_tris.insert(m_tris.end(), m_geometry.triangles.begin() + at * 3,
+                          m_geometry.triangles.begin() + at * 3 + 3);
             m_areas.push_back(m_geometry.areas[at]);
         }
-        if (!rcRasterizeTriangles(&m_context, m_geometry.vertices.data(), static_cast<int>(m_geometry.vertices.size() / 3),
-                                  m_tris.data(), m_areas.data(), static_cast<int>(m_areas.size()), *solid,
-                                  cfg.walkableClimb)) {
+        if (!rcRasterizeTriangles(
+                &m_context, m_geometry.vertices.data(), static_cast<int>(m_geometry.vertices.size() / 3),
+                m_tris.data(), m_areas.data(), static_cast<int>(m_areas.size()), *solid, cfg.walkableClimb)) {
             return false;
         }
         rcFilterLowHangingWalkableObstacles(&m_context, cfg.walkableClimb, *solid);
@@ -182,7 +186,8 @@ public:
         rcFilterWalkableLowHeightSpans(&m_context, cfg.walkableHeight, *solid);
 
         std::unique_ptr<rcCompactHeightfield, RecastDeleter> chf(rcAllocCompactHeightfield());
-        if (!chf || !rcBuildCompactHeightfield(&m_context, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+        if (!chf ||
+            !rcBuildCompactHeightfield(&m_context, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
             !rcErodeWalkableArea(&m_context, cfg.walkableRadius, *chf)) {
             return false;
         }
@@ -219,8 +224,8 @@ private:
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int size = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&PassThroughCompressor(), &header, layer.heights, layer.areas,
-                                                 layer.cons, &data, &size))) {
+        if (dtStatusFailed(dtBuildTileCacheLayer(&PassThroughCompressor(), &header, layer.heights,
+                                                 layer.areas, layer.cons, &data, &size))) {
             return false;
         }
         layers.emplace_back(data, data + size);
@@ -236,7 +241,8 @@ private:
     std::vector<unsigned char> m_areas;
 };
 
-std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings, Geometry& geometry, const Bounds& bounds) {
+std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings, Geometry& geometry,
+                                   const Bounds& bounds) {
     // Checked before any voxel count is derived from the settings, so that none can overflow.
     if (const std::string problem = settings.Validate(); !problem.empty()) {
         Log::Error(problem);
@@ -275,7 +281,9 @@ std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings, Geometr
             lo = Vector3::Min(lo, v);
             hi = Vector3::Max(hi, v);
         }
-        const auto cell = [&](float value, float origin) { return static_cast<int>(std::floor((value - origin) / tile)); };
+        const auto cell = [&](float value, float origin) {
+            return static_cast<int>(std::floor((value - origin) / tile));
+        };
         const int x0 = std::max(0, cell(lo.x - border, data->origin.x));
         const int x1 = std::min(data->tilesX - 1, cell(hi.x + border, data->origin.x));
         const int z0 = std::max(0, cell(lo.z - border, data->origin.z));
@@ -290,7 +298,8 @@ std::unique_ptr<NavMeshData> Build(const NavMeshBuildSettings& settings, Geometr
         for (int x = 0; x < data->tilesX; ++x) {
             const auto& triangles = binned[tileIndex(x, z)];
             if (!triangles.empty() && !builder.Build(x, z, triangles, data->layers)) {
-                Log::Error("Building navigation mesh tile " + std::to_string(x) + ", " + std::to_string(z) + " failed");
+                Log::Error("Building navigation mesh tile " + std::to_string(x) + ", " + std::to_string(z) +
+                           " failed");
                 return nullptr;
             }
         }
@@ -323,8 +332,8 @@ std::vector<NavMeshBuildSource> NavMeshBuilder::CollectSources() {
     return kept;
 }
 
-std::unique_ptr<NavMeshData> NavMeshBuilder::BuildNavMeshData(const NavMeshBuildSettings& settings,
-                                                              const std::vector<NavMeshBuildSource>& sources) {
+std::unique_ptr<NavMeshData> NavMeshBuilder::BuildNavMeshData(
+    const NavMeshBuildSettings& settings, const std::vector<NavMeshBuildSource>& sources) {
     Geometry geometry = Gather(sources, std::cos(settings.agentSlope * Mathf::Deg2Rad));
     const Bounds bounds = geometry.bounds;
     return Build(settings, geometry, bounds);

@@ -116,15 +116,14 @@ std::unique_ptr<NavMeshData> NavMeshData::Deserialize(std::string_view bytes) {
     NavMeshBuildSettings& s = data->settings;
     uint32_t version = 0;
     uint32_t layerCount = 0;
-    const bool headerRead = in.Get(version) && version == kVersion && in.Get(s.agentRadius) &&
-                            in.Get(s.agentHeight) && in.Get(s.agentClimb) && in.Get(s.agentSlope) &&
-                            in.Get(s.voxelSize) && in.Get(s.voxelHeight) && in.Get(s.tileSize) &&
-                            in.Get(s.maxObstacles) && in.Get(data->origin.x) && in.Get(data->origin.y) &&
-                            in.Get(data->origin.z) && in.Get(data->tilesX) && in.Get(data->tilesZ) &&
-                            in.Get(layerCount);
-    if (!headerRead || !s.Validate().empty() || !std::isfinite(data->origin.x) || !std::isfinite(data->origin.y) ||
-        !std::isfinite(data->origin.z) || data->tilesX < 0 || data->tilesZ < 0 ||
-        static_cast<int64_t>(data->tilesX) * data->tilesZ > kMaxTiles) {
+    const bool headerRead =
+        in.Get(version) && version == kVersion && in.Get(s.agentRadius) && in.Get(s.agentHeight) &&
+        in.Get(s.agentClimb) && in.Get(s.agentSlope) && in.Get(s.voxelSize) && in.Get(s.voxelHeight) &&
+        in.Get(s.tileSize) && in.Get(s.maxObstacles) && in.Get(data->origin.x) && in.Get(data->origin.y) &&
+        in.Get(data->origin.z) && in.Get(data->tilesX) && in.Get(data->tilesZ) && in.Get(layerCount);
+    if (!headerRead || !s.Validate().empty() || !std::isfinite(data->origin.x) ||
+        !std::isfinite(data->origin.y) || !std::isfinite(data->origin.z) || data->tilesX < 0 ||
+        data->tilesZ < 0 || static_cast<int64_t>(data->tilesX) * data->tilesZ > kMaxTiles) {
         return nullptr;
     }
     for (uint32_t i = 0; i < layerCount; ++i) {

@@ -14,7 +14,9 @@ namespace {
 // bounds carve.
 constexpr float kUprightCosine = 0.999f;
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ NavMeshObstacle::Pose NavMeshObstacle::CurrentPose() const {
     }
     Bounds bounds(pose.centre, Vector3::zero());
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner((i & 1) ? size.x : -size.x, (i & 2) ? size.y : -size.y, (i & 4) ? size.z : -size.z);
+        const Vector3 corner((i & 1) ? size.x : -size.x, (i & 2) ? size.y : -size.y,
+                             (i & 4) ? size.z : -size.z);
         bounds.Encapsulate(t.TransformPoint(center + corner * 0.5f));
     }
     pose.centre = bounds.center;
@@ -73,7 +76,8 @@ bool NavMeshObstacle::Moved(const Pose& from, const Pose& to) const {
     const float reach = Mathf::Max(to.halfExtents.x, to.halfExtents.z);
     return Vector3::Distance(from.centre, to.centre) > carvingMoveThreshold ||
            Vector3::Distance(from.halfExtents, to.halfExtents) > carvingMoveThreshold ||
-           std::fabs(Mathf::DeltaAngle(from.yaw * Mathf::Rad2Deg, to.yaw * Mathf::Rad2Deg)) * Mathf::Deg2Rad * reach >
+           std::fabs(Mathf::DeltaAngle(from.yaw * Mathf::Rad2Deg, to.yaw * Mathf::Rad2Deg)) * Mathf::Deg2Rad *
+                   reach >
                carvingMoveThreshold;
 }
 
@@ -90,8 +94,8 @@ void NavMeshObstacle::Carve(const Pose& pose) {
     const float bottom = pose.centre.y - pose.halfExtents.y - reachDown;
     const float top = pose.centre.y + pose.halfExtents.y;
     if (shape == NavMeshObstacleShape::Capsule) {
-        m_carved = mesh->AddCylinderObstacle({pose.centre.x, bottom, pose.centre.z}, pose.halfExtents.x + grow,
-                                             top - bottom);
+        m_carved = mesh->AddCylinderObstacle({pose.centre.x, bottom, pose.centre.z},
+                                             pose.halfExtents.x + grow, top - bottom);
         return;
     }
     const Vector3 centre(pose.centre.x, (bottom + top) * 0.5f, pose.centre.z);

@@ -11,8 +11,8 @@
 
 namespace engine::nav {
 
-uint32_t NavMeshQueries::FindNearest(const NavMeshTileCache& mesh, const dtQueryFilter& filter, const Vector3& position,
-                                     const Vector3& extents, Vector3& nearest) {
+uint32_t NavMeshQueries::FindNearest(const NavMeshTileCache& mesh, const dtQueryFilter& filter,
+                                     const Vector3& position, const Vector3& extents, Vector3& nearest) {
     const float centre[3] = {position.x, position.y, position.z};
     const float half[3] = {extents.x, extents.y, extents.z};
     dtPolyRef ref = 0;
@@ -37,16 +37,18 @@ NavMeshPathStatus NavMeshQueries::FindPath(const NavMeshTileCache& mesh, const d
     const float to[3] = {end.x, end.y, end.z};
     std::array<dtPolyRef, kMaxPathPolygons> polygons{};
     int count = 0;
-    const dtStatus status =
-        mesh.query().findPath(startPolygon, endPolygon, from, to, &filter, polygons.data(), &count, kMaxPathPolygons);
+    const dtStatus status = mesh.query().findPath(startPolygon, endPolygon, from, to, &filter,
+                                                  polygons.data(), &count, kMaxPathPolygons);
     if (dtStatusFailed(status) || count == 0) {
         return NavMeshPathStatus::PathInvalid;
     }
     const bool partial = polygons[static_cast<size_t>(count - 1)] != endPolygon ||
-                         dtStatusDetail(status, DT_PARTIAL_RESULT) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+                         dtStatusDetail(status, DT_PARTIAL_RESULT) ||
+                         dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
     if (partial) {
         float closest[3];
-        if (dtStatusSucceed(mesh.query().closestPointOnPoly(polygons[static_cast<size_t>(count - 1)], to, closest, nullptr))) {
+        if (dtStatusSucceed(mesh.query().closestPointOnPoly(polygons[static_cast<size_t>(count - 1)], to,
+                                                            closest, nullptr))) {
             end = {closest[0], closest[1], closest[2]};
         }
     }
@@ -63,8 +65,8 @@ void NavMeshQueries::FindCorners(const NavMeshTileCache& mesh, const Vector3& st
     std::array<float, kMaxPathPolygons * 3> corners{};
     int cornerCount = 0;
     path.m_corners.clear();
-    if (dtStatusFailed(mesh.query().findStraightPath(from, to, polygons, count, corners.data(), nullptr, nullptr,
-                                                     &cornerCount, kMaxPathPolygons))) {
+    if (dtStatusFailed(mesh.query().findStraightPath(from, to, polygons, count, corners.data(), nullptr,
+                                                     nullptr, &cornerCount, kMaxPathPolygons))) {
         return;
     }
     for (int i = 0; i < cornerCount; ++i) {

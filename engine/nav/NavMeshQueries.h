@@ -18,11 +18,12 @@ class NavMeshQueries {
 public:
     // The polygon nearest to the position within the extents (0 when there is none) and the nearest
     // point on it.
-    static uint32_t FindNearest(const NavMeshTileCache& mesh, const dtQueryFilter& filter, const Vector3& position,
-                                const Vector3& extents, Vector3& nearest);
+    static uint32_t FindNearest(const NavMeshTileCache& mesh, const dtQueryFilter& filter,
+                                const Vector3& position, const Vector3& extents, Vector3& nearest);
     // The path from a point on the start polygon towards the target: polygons and corners.
-    static NavMeshPathStatus FindPath(const NavMeshTileCache& mesh, const dtQueryFilter& filter, uint32_t startPolygon,
-                                      const Vector3& start, const Vector3& target, NavMeshPath& path);
+    static NavMeshPathStatus FindPath(const NavMeshTileCache& mesh, const dtQueryFilter& filter,
+                                      uint32_t startPolygon, const Vector3& start, const Vector3& target,
+                                      NavMeshPath& path);
     // The corners along a corridor of polygons, from start to end.
     static void FindCorners(const NavMeshTileCache& mesh, const Vector3& start, const Vector3& end,
                             const uint32_t* polygons, int count, NavMeshPath& path);

@@ -27,7 +27,8 @@ static_assert(sizeof(dtObstacleRef) == sizeof(uint32_t));
 // matching bit as their flags, so a query's area mask is its filter's include flags.
 class AreaMeshProcess final : public dtTileCacheMeshProcess {
 public:
-    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                 unsigned short* polyFlags) override {
         for (int i = 0; i < params->polyCount; ++i) {
             const int area = polyAreas[i] >= 1 && polyAreas[i] <= kMaxAreas ? polyAreas[i] - 1 : 0;
             polyAreas[i] = static_cast<unsigned char>(area);
@@ -49,7 +50,9 @@ void Copy(const Vector3& v, float* out) {
 }  // namespace
 
 NavMeshTileCache::NavMeshTileCache()
-    : m_navMesh(nullptr, dtFreeNavMesh), m_tileCache(nullptr, dtFreeTileCache), m_query(nullptr, dtFreeNavMeshQuery) {}
+    : m_navMesh(nullptr, dtFreeNavMesh),
+      m_tileCache(nullptr, dtFreeTileCache),
+      m_query(nullptr, dtFreeNavMeshQuery) {}
 
 NavMeshTileCache::~NavMeshTileCache() {
     m_query.reset();
@@ -96,7 +99,8 @@ bool NavMeshTileCache::Load(const NavMeshData& data) {
     m_navMesh.reset(dtAllocNavMesh());
     m_query.reset(dtAllocNavMeshQuery());
     if (!m_tileCache || !m_navMesh || !m_query ||
-        dtStatusFailed(m_tileCache->init(&cacheParams, m_alloc.get(), &PassThroughCompressor(), m_meshProcess.get()))) {
+        dtStatusFailed(
+            m_tileCache->init(&cacheParams, m_alloc.get(), &PassThroughCompressor(), m_meshProcess.get()))) {
         Log::Error("Cannot create the navigation tile cache");
         return false;
     }
@@ -107,7 +111,8 @@ bool NavMeshTileCache::Load(const NavMeshData& data) {
     meshParams.tileHeight = data.tileWorldSize();
     meshParams.maxTiles = maxTiles;
     meshParams.maxPolys = 1 << (kTileAndPolygonBits - tileBits);
-    if (dtStatusFailed(m_navMesh->init(&meshParams)) || dtStatusFailed(m_query->init(m_navMesh.get(), kMaxQueryNodes))) {
+    if (dtStatusFailed(m_navMesh->init(&meshParams)) ||
+        dtStatusFailed(m_query->init(m_navMesh.get(), kMaxQueryNodes))) {
         Log::Error("Cannot create the navigation mesh");
         return false;
     }
@@ -116,7 +121,8 @@ bool NavMeshTileCache::Load(const NavMeshData& data) {
         auto* copy = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
         std::memcpy(copy, layer.data(), layer.size());
         dtCompressedTileRef ref = 0;
-        if (dtStatusFailed(m_tileCache->addTile(copy, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
+        if (dtStatusFailed(m_tileCache->addTile(copy, static_cast<int>(layer.size()),
+                                                DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
             dtFree(copy);
             Log::Error("The navigation mesh has a damaged or repeated tile layer");
             return false;
@@ -125,7 +131,8 @@ bool NavMeshTileCache::Load(const NavMeshData& data) {
     for (int z = 0; z < data.tilesZ; ++z) {
         for (int x = 0; x < data.tilesX; ++x) {
             if (dtStatusFailed(m_tileCache->buildNavMeshTilesAt(x, z, m_navMesh.get()))) {
-                Log::Error("Cannot make the polygons of navigation tile " + std::to_string(x) + ", " + std::to_string(z));
+                Log::Error("Cannot make the polygons of navigation tile " + std::to_string(x) + ", " +
+                           std::to_string(z));
                 return false;
             }
         }
@@ -138,7 +145,8 @@ Vector3 NavMeshTileCache::queryExtents() const {
     return {horizontal, m_settings.agentHeight, horizontal};
 }
 
-void NavMeshTileCache::FillFilter(dtQueryFilter& filter, int areaMask, const std::array<float, kMaxAreas>& areaCosts) {
+void NavMeshTileCache::FillFilter(dtQueryFilter& filter, int areaMask,
+                                  const std::array<float, kMaxAreas>& areaCosts) {
     filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned int>(areaMask) & 0xffffu));
     filter.setExcludeFlags(0);
     for (int i = 0; i < kMaxAreas; ++i) {
@@ -165,12 +173,14 @@ uint32_t NavMeshTileCache::AddObstacle(Add&& add) {
     return ref;
 }
 
-uint32_t NavMeshTileCache::AddBoxObstacle(const Vector3& centre, const Vector3& halfExtents, float yawRadians) {
+uint32_t NavMeshTileCache::AddBoxObstacle(const Vector3& centre, const Vector3& halfExtents,
+                                          float yawRadians) {
     float c[3];
     float h[3];
     Copy(centre, c);
     Copy(halfExtents, h);
-    return AddObstacle([&](dtObstacleRef& ref) { return m_tileCache->addBoxObstacle(c, h, yawRadians, &ref); });
+    return AddObstacle(
+        [&](dtObstacleRef& ref) { return m_tileCache->addBoxObstacle(c, h, yawRadians, &ref); });
 }
 
 uint32_t NavMeshTileCache::AddCylinderObstacle(const Vector3& bottom, float radius, float height) {

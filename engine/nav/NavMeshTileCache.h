@@ -36,7 +36,8 @@ public:
     // Half size of the box in which a position is matched to the mesh below or around it.
     Vector3 queryExtents() const;
     // Polygons whose area is in the mask, at the given costs per area.
-    static void FillFilter(dtQueryFilter& filter, int areaMask, const std::array<float, kMaxAreas>& areaCosts);
+    static void FillFilter(dtQueryFilter& filter, int areaMask,
+                           const std::array<float, kMaxAreas>& areaCosts);
 
     // Carving. An id of 0 means the obstacle could not be added (too many obstacles).
     uint32_t AddBoxObstacle(const Vector3& centre, const Vector3& halfExtents, float yawRadians);

@@ -11,7 +11,9 @@
 namespace engine::nav {
 namespace {
 
-bool ValidArea(int index) { return index >= 0 && index < kMaxAreas; }
+bool ValidArea(int index) {
+    return index >= 0 && index < kMaxAreas;
+}
 
 template <class T>
 void Remove(std::vector<T*>& list, T& item) {
@@ -31,9 +33,13 @@ Navigation::Navigation() {
 
 Navigation::~Navigation() = default;
 
-Navigation& Navigation::Instance() { return Engine::Instance().GetOrAddModule<Navigation>(); }
+Navigation& Navigation::Instance() {
+    return Engine::Instance().GetOrAddModule<Navigation>();
+}
 
-Navigation* Navigation::Find() { return Engine::Exists() ? Engine::Instance().GetModule<Navigation>() : nullptr; }
+Navigation* Navigation::Find() {
+    return Engine::Exists() ? Engine::Instance().GetModule<Navigation>() : nullptr;
+}
 
 bool Navigation::Load(const NavMeshData& data) {
     auto loaded = NavMeshTileCache::Create(data);
@@ -100,7 +106,9 @@ void Navigation::Register(NavMeshAgent& agent) {
     }
 }
 
-void Navigation::Unregister(NavMeshAgent& agent) { Remove(m_agents, agent); }
+void Navigation::Unregister(NavMeshAgent& agent) {
+    Remove(m_agents, agent);
+}
 
 void Navigation::Register(NavMeshObstacle& obstacle) {
     if (std::find(m_obstacles.begin(), m_obstacles.end(), &obstacle) == m_obstacles.end()) {
@@ -108,7 +116,9 @@ void Navigation::Register(NavMeshObstacle& obstacle) {
     }
 }
 
-void Navigation::Unregister(NavMeshObstacle& obstacle) { Remove(m_obstacles, obstacle); }
+void Navigation::Unregister(NavMeshObstacle& obstacle) {
+    Remove(m_obstacles, obstacle);
+}
 
 void Navigation::ApplyCarving() {
     if (!m_tileCache || !m_tileCache->Update()) {
@@ -136,6 +146,8 @@ void Navigation::Animate(float deltaTime) {
 }
 
 // Obstacles destroyed or deactivated at the end of the frame stop carving before the next one.
-void Navigation::EndFrame() { ApplyCarving(); }
+void Navigation::EndFrame() {
+    ApplyCarving();
+}
 
 }  // namespace engine::nav

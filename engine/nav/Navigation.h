@@ -23,7 +23,8 @@ class NavMeshTileCache;
 // the agents and obstacles that take their turn after Update (obstacles carve, then agents plan).
 class Navigation final : public EngineModule {
 public:
-    // Adds geometry to a build; physics adds its static colliders, rendering its static meshes.
+    // Adds geometry to a build: physics adds the colliders of static objects (GameObject::isStatic),
+    // rendering the meshes of static renderers, each source naming its component so that modifiers apply.
     using SourceCollector = std::function<void(std::vector<NavMeshBuildSource>&)>;
 
     Navigation();

@@ -207,10 +207,12 @@ TEST_F(NavMeshTest, SettingsAndBoundsThatCannotMakeTilesAreRefused) {
     settings = FastSettings();
     settings.voxelSize = 0.0f;
     EXPECT_FALSE(NavMeshBuilder::BuildNavMeshData(settings, {Floor(10, 10)}));
-    EXPECT_FALSE(NavMeshBuilder::BuildNavMeshData(FastSettings(), {Floor(10, 10)}, Bounds({}, {1e7f, 10, 1e7f})));
+    EXPECT_FALSE(
+        NavMeshBuilder::BuildNavMeshData(FastSettings(), {Floor(10, 10)}, Bounds({}, {1e7f, 10, 1e7f})));
     EXPECT_GE(log->Count(LogLevel::Error), 3u);
     // Bounds smaller than the geometry keep what lies inside them.
-    const auto part = NavMeshBuilder::BuildNavMeshData(FastSettings(), {Floor(40, 40)}, Bounds({}, {8, 4, 8}));
+    const auto part =
+        NavMeshBuilder::BuildNavMeshData(FastSettings(), {Floor(40, 40)}, Bounds({}, {8, 4, 8}));
     ASSERT_TRUE(part);
     ASSERT_TRUE(NavMesh::AddNavMeshData(*part));
     NavMeshHit hit;
