@@ -97,6 +97,12 @@ void BM_CalculatePath(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     // Guards against measuring failed queries.
     state.counters["complete"] = static_cast<double>(complete) / static_cast<double>(state.iterations());
+    size_t bytes = 0;
+    for (const auto& layer : City().layers) {
+        bytes += layer.size();
+    }
+    state.counters["layers"] = static_cast<double>(City().layers.size());
+    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_CalculatePath);
 
