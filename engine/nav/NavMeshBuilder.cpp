@@ -26,6 +26,8 @@ struct Geometry {
     std::vector<float> vertices;
     std::vector<int> triangles;
     std::vector<unsigned char> areas;
+    // Triangles of "Not Walkable" sources, which also take the walkable surface they lie on.
+    std::vector<bool> blocking;
     Bounds bounds;
     bool empty = true;
 
@@ -56,6 +58,7 @@ unsigned char RecastArea(int area, const Vector3& a, const Vector3& b, const Vec
 
 void AddTriangle(Geometry& geometry, int a, int b, int c, int area, float minNormalY) {
     geometry.triangles.insert(geometry.triangles.end(), {a, b, c});
+    geometry.blocking.push_back(area == kNotWalkableArea);
     geometry.areas.push_back(
         RecastArea(area, geometry.Vertex(a), geometry.Vertex(b), geometry.Vertex(c), minNormalY));
 }
@@ -187,8 +190,11 @@ public:
 
         std::unique_ptr<rcCompactHeightfield, RecastDeleter> chf(rcAllocCompactHeightfield());
         if (!chf ||
-            !rcBuildCompactHeightfield(&m_context, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-            !rcErodeWalkableArea(&m_context, cfg.walkableRadius, *chf)) {
+            !rcBuildCompactHeightfield(&m_context, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+            return false;
+        }
+        MarkBlocking(triangles, *chf);
+        if (!rcErodeWalkableArea(&m_context, cfg.walkableRadius, *chf)) {
             return false;
         }
         std::unique_ptr<rcHeightfieldLayerSet, RecastDeleter> set(rcAllocHeightfieldLayerSet());
@@ -204,6 +210,31 @@ public:
     }
 
 private:
+    // Rasterising merges a surface into the walkable one it lies within a step of, so a flush "Not
+    // Walkable" surface would vanish; its footprint is cleared instead (before erosion, which then
+    // keeps the agent's radius from it).
+    void MarkBlocking(const std::vector<int>& triangles, rcCompactHeightfield& chf) {
+        const float reach = static_cast<float>(m_config.walkableClimb) * m_config.ch;
+        for (const int t : triangles) {
+            const auto at = static_cast<size_t>(t);
+            if (!m_geometry.blocking[at]) {
+                continue;
+            }
+            float corners[9];
+            float low = 0.0f;
+            float high = 0.0f;
+            for (size_t k = 0; k < 3; ++k) {
+                const Vector3 v = m_geometry.Vertex(m_geometry.triangles[at * 3 + k]);
+                corners[k * 3] = v.x;
+                corners[k * 3 + 1] = v.y;
+                corners[k * 3 + 2] = v.z;
+                low = k == 0 ? v.y : Mathf::Min(low, v.y);
+                high = k == 0 ? v.y : Mathf::Max(high, v.y);
+            }
+            rcMarkConvexPolyArea(&m_context, corners, 3, low - reach, high + reach, RC_NULL_AREA, chf);
+        }
+    }
+
     static bool AddLayer(const rcHeightfieldLayer& layer, int tx, int tz, int index,
                          std::vector<std::vector<uint8_t>>& layers) {
         dtTileCacheLayerHeader header{};

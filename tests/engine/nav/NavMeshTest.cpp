@@ -185,6 +185,12 @@ TEST_F(NavMeshTest, AreasHaveNamesMasksAndCosts) {
     NavMesh::SetAreaCost(kWater, 10.0f);
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, path));
     EXPECT_GT(PathLength(path), wet + 2.0f);
+
+    // The same strip marked not walkable is no part of the mesh.
+    Load({Floor(20.0f, 20.0f), Box({0, -0.2f, 0}, {12, 0.5f, 2}, NavMesh::GetAreaFromName("Not Walkable"))});
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0.2f, 0}, hit, 0.5f, NavMesh::AllAreas));
+    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, NavMesh::AllAreas, path));
+    EXPECT_GT(PathLength(path), wet + 2.0f);
 }
 
 TEST_F(NavMeshTest, SteepSlopesAndHighStepsAreNotWalked) {
