@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -24,18 +25,22 @@ struct Options {
     std::string scene;
     std::string dataDir = ".";
     std::string persistentDir;
+    std::string inputScript;
+    std::string recordInput;
     std::string screenshot;
 };
 
 void PrintUsage() {
     std::puts(
         "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
-        "            [--screenshot FILE]\n"
+        "            [--input-script FILE] [--record-input FILE] [--screenshot FILE]\n"
         "  --headless         run without a window (a simulated 60 Hz clock)\n"
         "  --frames N         stop after N frames\n"
         "  --scene NAME       start in this scene instead of the first one\n"
         "  --data-dir DIR     the folder that holds assets/\n"
         "  --persistent-dir   where saved data goes\n"
+        "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
+        "  --record-input F   record this run's input into F, to be played back with --input-script\n"
         "  --screenshot FILE  write the last frame of the run to FILE as a PNG");
 }
 
@@ -74,6 +79,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--persistent-dir") {
             if (!value(options.persistentDir)) {
+                return false;
+            }
+        } else if (arg == "--input-script") {
+            if (!value(options.inputScript)) {
+                return false;
+            }
+        } else if (arg == "--record-input") {
+            if (!value(options.recordInput)) {
                 return false;
             }
         } else if (arg == "--screenshot") {
@@ -127,6 +140,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    auto& input = engine.AddModule<engine::input::InputModule>();
+    input.LoadPlayerMapping();
+    if (!options.inputScript.empty() && !input.PlayScript(options.inputScript)) {
+        return 2;
+    }
+    if (!options.recordInput.empty() && !input.StartRecording(options.recordInput)) {
+        return 2;
+    }
+
     if (!options.scene.empty()) {
         engine::SceneManager::LoadScene(options.scene);
     } else if (engine::SceneManager::sceneCountInBuildSettings() > 0) {
@@ -138,15 +160,19 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (settings.simulatedClock) {
+        const auto frameStart = Clock::now();
+        if (const auto scripted = input.ScriptedFrameTime()) {
+            engine.Step(*scripted);
+            last = Clock::now();
+        } else if (settings.simulatedClock) {
             engine.Step();
         } else {
             const auto now = Clock::now();
             engine.Step(std::chrono::duration<float>(now - last).count());
             last = now;
-            if (paced) {
-                PaceFrame(now);
-            }
+        }
+        if (paced) {
+            PaceFrame(frameStart);
         }
         if (engine.quitRequested()) {
             break;

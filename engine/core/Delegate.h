@@ -31,23 +31,14 @@ class Delegate<R(Args...)> {
 public:
     Delegate() = default;
 
-    template <class T>
-    static Delegate Bind(const Ref<T>& owner, R (T::*method)(Args...)) {
+    // `method` is a member function of T taking Args (const or not).
+    template <class T, class Method>
+    static Delegate Bind(const Ref<T>& owner, Method method) {
         Delegate d;
         d.m_owner = owner;
         d.m_call = [owner, method](Args... args) -> R { return ((*owner).*method)(std::forward<Args>(args)...); };
         d.m_methodType = std::type_index(typeid(T));
-        std::memcpy(d.m_method.data(), &method, sizeof(method));
-        d.m_hasMethod = true;
-        return d;
-    }
-
-    template <class T>
-    static Delegate Bind(const Ref<T>& owner, R (T::*method)(Args...) const) {
-        Delegate d;
-        d.m_owner = owner;
-        d.m_call = [owner, method](Args... args) -> R { return ((*owner).*method)(std::forward<Args>(args)...); };
-        d.m_methodType = std::type_index(typeid(T));
+        static_assert(sizeof(method) <= sizeof(d.m_method));
         std::memcpy(d.m_method.data(), &method, sizeof(method));
         d.m_hasMethod = true;
         return d;

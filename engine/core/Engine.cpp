@@ -156,7 +156,7 @@ void Engine::SetApplicationPaused(bool paused) {
     m_world->ForEachEnabled([paused](Behaviour& b) {
         World::SafeCall(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
     });
-    app.pauseChanged.Invoke(paused);
+    app.pauseChanged.InvokeLogged("pause", paused);
 }
 
 void Engine::SetApplicationFocused(bool focused) {
@@ -178,7 +178,7 @@ void Engine::Quit() {
     m_quitDispatched = true;
     Application::state().quitting = true;
     m_world->ForEachEnabled([](Behaviour& b) { World::SafeCall(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
-    Application::state().quitting_.Invoke();
+    Application::state().quitting_.InvokeLogged("quit");
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -89,6 +90,22 @@ public:
         }
     }
     void operator()(Args... args) { Invoke(args...); }
+
+    // For the engine's own dispatch points: a handler that throws is logged and the others still run.
+    void InvokeLogged(std::string_view what, Args... args) {
+        const std::vector<DelegateType> snapshot = m_delegates;
+        for (const DelegateType& delegate : snapshot) {
+            if (!delegate.IsAlive()) {
+                continue;
+            }
+            try {
+                delegate(args...);
+            } catch (const std::exception& e) {
+                Log::Error("Exception in a " + std::string(what) + " listener: " + e.what());
+            }
+        }
+        std::erase_if(m_delegates, [](const DelegateType& d) { return !d.IsAlive(); });
+    }
 
 private:
     uint64_t AddDelegate(DelegateType delegate) {

@@ -246,3 +246,6 @@ std::vector<Ref<T>> Component::GetComponentsInParent(bool includeInactive) const
 }
 
 }  // namespace engine
+
+// Every user of objects needs their transforms.
+#include "engine/core/Transform.h"

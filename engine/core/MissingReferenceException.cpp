@@ -16,10 +16,10 @@ std::string DemangledTypeName(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string text = status == 0 && name ? name.get() : mangled;
-    // Engine and game namespaces only add noise to messages.
-    for (const std::string_view prefix : {"engine::", "Game::"}) {
-        if (text.rfind(prefix, 0) == 0) {
-            text.erase(0, prefix.size());
+    // The engine's own and anonymous namespaces only add noise to messages.
+    for (const std::string_view noise : {"(anonymous namespace)::", "engine::"}) {
+        for (size_t at = text.find(noise); at != std::string::npos; at = text.find(noise, at)) {
+            text.erase(at, noise.size());
         }
     }
     return text;

@@ -57,7 +57,7 @@ constexpr float kAsyncProgressStep = 0.3f;
 void UnloadNow(Scene& scene) {
     World& world = World::Instance();
     world.UnloadScene(scene);
-    State().unloaded.Invoke(scene);
+    State().unloaded.InvokeLogged("scene-unloaded", scene);
     world.RemoveScene(scene);
 }
 
@@ -92,7 +92,7 @@ void LoadNow(const std::string& name, LoadSceneMode mode) {
         world.SetActiveScene(&scene);
         Time::MarkLevelLoaded();
         if (previous != nullptr && previous != &scene) {
-            State().activeChanged.Invoke(*previous, scene);
+            State().activeChanged.InvokeLogged("active-scene", *previous, scene);
         }
     }
     std::vector<GameObject*> roots;
@@ -100,7 +100,7 @@ void LoadNow(const std::string& name, LoadSceneMode mode) {
         roots.push_back(root.get());
     }
     world.AwakeRoots(roots);
-    State().loaded.Invoke(scene, mode);
+    State().loaded.InvokeLogged("scene-loaded", scene, mode);
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ bool SceneManager::SetActiveScene(Scene& scene) {
     Scene* previous = world.activeScene();
     world.SetActiveScene(&scene);
     if (previous != nullptr && previous != &scene) {
-        State().activeChanged.Invoke(*previous, scene);
+        State().activeChanged.InvokeLogged("active-scene", *previous, scene);
     }
     return true;
 }

@@ -146,11 +146,18 @@ void World::ComponentAdded(Component& component) {
     if (!object.m_activeInHierarchy || !IsLive(*object.m_scene)) {
         return;
     }
-    const Ref<Behaviour> ref(behaviour);
-    behaviour->m_awake = true;
-    SafeCall(*behaviour, "Awake", [&] { behaviour->Awake(); });
-    if (ref && behaviour->m_enabled && !behaviour->m_enabledInEffect && object.m_activeInHierarchy) {
-        EnableInEffect(*behaviour);
+    AwakeAndEnable(*behaviour);
+}
+
+void World::AwakeAndEnable(Behaviour& behaviour) {
+    const Ref<Behaviour> ref(&behaviour);
+    if (!behaviour.m_awake) {
+        behaviour.m_awake = true;
+        SafeCall(behaviour, "Awake", [&] { behaviour.Awake(); });
+    }
+    // Awake may have destroyed or deactivated it.
+    if (ref && behaviour.m_enabled && !behaviour.m_enabledInEffect && behaviour.gameObject().m_activeInHierarchy) {
+        EnableInEffect(behaviour);
     }
 }
 
@@ -180,16 +187,8 @@ void World::Activate(GameObject& root) {
     }
     for (const Ref<Behaviour>& ref : BehavioursUnder(root, true)) {
         Behaviour* behaviour = ref.Get();
-        if (behaviour == nullptr || !behaviour->gameObject().m_activeInHierarchy) {
-            continue;
-        }
-        if (!behaviour->m_awake) {
-            behaviour->m_awake = true;
-            SafeCall(*behaviour, "Awake", [&] { behaviour->Awake(); });
-        }
-        if (ref && behaviour->m_enabled && !behaviour->m_enabledInEffect &&
-            behaviour->gameObject().m_activeInHierarchy) {
-            EnableInEffect(*behaviour);
+        if (behaviour != nullptr && behaviour->gameObject().m_activeInHierarchy) {
+            AwakeAndEnable(*behaviour);
         }
     }
 }
@@ -257,16 +256,8 @@ void World::AwakeRoots(const std::vector<GameObject*>& roots) {
     });
     for (const Ref<Behaviour>& ref : behaviours) {
         Behaviour* behaviour = ref.Get();
-        if (behaviour == nullptr || !behaviour->gameObject().m_activeInHierarchy) {
-            continue;
-        }
-        if (!behaviour->m_awake) {
-            behaviour->m_awake = true;
-            SafeCall(*behaviour, "Awake", [&] { behaviour->Awake(); });
-        }
-        if (ref && behaviour->m_enabled && !behaviour->m_enabledInEffect &&
-            behaviour->gameObject().m_activeInHierarchy) {
-            EnableInEffect(*behaviour);
+        if (behaviour != nullptr && behaviour->gameObject().m_activeInHierarchy) {
+            AwakeAndEnable(*behaviour);
         }
     }
 }

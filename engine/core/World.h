@@ -91,6 +91,7 @@ private:
     static bool RunsBefore(const Entry& a, const Entry& b);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
+    void AwakeAndEnable(Behaviour& behaviour);
     void EnableInEffect(Behaviour& behaviour);
     void DisableInEffect(Behaviour& behaviour);
     void RefreshActiveList();

@@ -1,0 +1,288 @@
+#include "engine/input/DesktopMapping.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/File.h"
+#include "engine/core/Log.h"
+#include "engine/input/GamepadAxis.h"
+#include "engine/input/GamepadButton.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/RawInput.h"
+#include "engine/input/VirtualRegistry.h"
+
+namespace engine::input {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kDefaultText = R"({
+  "deadZone": 0.2,
+  "axes": {
+    "Horizontal": ["D", "-A", "PadLeftX"],
+    "Vertical": ["W", "-S", "PadLeftY"],
+    "Horizontal_R": ["RightArrow", "-LeftArrow", "PadRightX"],
+    "Vertical_R": ["UpArrow", "-DownArrow", "PadRightY"],
+    "Mouse X": ["Mouse X"],
+    "Mouse Y": ["Mouse Y"],
+    "Lean": ["E", "-Q", "PadDPadRight", "-PadDPadLeft"],
+    "Vertical_Heli": ["PageUp", "-PageDown", "PadRightShoulder", "-PadLeftShoulder"],
+    "Radio": ["Period", "-Comma"],
+    "Horizontal_Map": ["L", "-J"],
+    "Vertical_Map": ["I", "-K"],
+    "MapZoom": ["-Mouse ScrollWheel*100", "Minus*10", "-Equals*10"]
+  },
+  "buttons": {
+    "Reset": ["Backspace", "PadBack"],
+    "Aim": ["Mouse1", "PadLeftTrigger"],
+    "Fire": ["F", "PadRightTrigger"],
+    "Fire2": ["G", "PadY"],
+    "Crouch": ["C", "PadB"],
+    "Walk": ["LeftAlt"],
+    "Jump": ["Space", "PadA"],
+    "Sprint": ["LeftShift", "PadLeftStick"],
+    "Jab": ["Z", "PadX"],
+    "Cross": ["X", "PadRightShoulder"],
+    "ShootRope": ["V", "PadLeftShoulder"],
+    "Fly": ["T", "PadDPadUp"],
+    "Action": ["Return", "PadDPadDown"],
+    "TurnLeft": ["Q", "PadDPadLeft"],
+    "TurnRight": ["E", "PadDPadRight"],
+    "SuperKick": ["B", "PadRightStick"]
+  }
+}
+)";
+
+constexpr bool IsMouseAxis(std::string_view name) {
+    return name == "Mouse X" || name == "Mouse Y" || name == "Mouse ScrollWheel";
+}
+
+bool ParseFactor(std::string_view text, float& factor) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, factor);
+    return ec == std::errc() && ptr == end && std::isfinite(factor);
+}
+
+std::optional<DesktopMapping::Source> ParseSource(std::string_view text) {
+    using Kind = DesktopMapping::Source::Kind;
+    DesktopMapping::Source source;
+    source.text = std::string(text);
+    if (!text.empty() && text.front() == '-') {
+        source.scale = -1.0f;
+        text.remove_prefix(1);
+    }
+    if (const size_t star = text.rfind('*'); star != std::string_view::npos) {
+        float factor = 1.0f;
+        if (!ParseFactor(text.substr(star + 1), factor)) {
+            return std::nullopt;
+        }
+        source.scale *= factor;
+        text = text.substr(0, star);
+    }
+    if (IsMouseAxis(text)) {
+        source.kind = Kind::MouseAxis;
+        source.mouseAxis = std::string(text);
+        return source;
+    }
+    if (const auto key = KeyCodeFromName(text); key && *key != KeyCode::None) {
+        source.kind = Kind::Key;
+        source.code = static_cast<int>(*key);
+        return source;
+    }
+    if (text.starts_with("Pad")) {
+        const std::string_view control = text.substr(3);
+        if (const auto button = GamepadButtonFromName(control)) {
+            source.kind = Kind::PadButton;
+            source.code = static_cast<int>(*button);
+            return source;
+        }
+        if (const auto axis = GamepadAxisFromName(control)) {
+            source.kind = Kind::PadAxis;
+            source.code = static_cast<int>(*axis);
+            return source;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ParseSection(const Json& section, std::vector<DesktopMapping::Binding>& out, const char* what,
+                  std::string& error) {
+    if (!section.is_object()) {
+        error = std::string("\"") + what + "\" must be an object of names and lists of inputs";
+        return false;
+    }
+    out.clear();
+    for (const auto& [name, inputs] : section.items()) {
+        if (!inputs.is_array()) {
+            error = "the inputs of \"" + name + "\" must be a list";
+            return false;
+        }
+        DesktopMapping::Binding binding{name, {}};
+        for (const Json& input : inputs) {
+            const auto source = input.is_string() ? ParseSource(input.get<std::string>()) : std::nullopt;
+            if (!source) {
+                error = "\"" + name + "\" has an unknown input " + input.dump();
+                return false;
+            }
+            binding.sources.push_back(*source);
+        }
+        out.push_back(std::move(binding));
+    }
+    return true;
+}
+
+Json SectionJson(const std::vector<DesktopMapping::Binding>& bindings) {
+    Json section = Json::object();
+    for (const auto& binding : bindings) {
+        Json inputs = Json::array();
+        for (const auto& source : binding.sources) {
+            inputs.push_back(source.text);
+        }
+        section[binding.name] = std::move(inputs);
+    }
+    return section;
+}
+
+float ApplyDeadZone(float value, float deadZone) {
+    const float size = std::fabs(value);
+    if (size <= deadZone || deadZone >= 1.0f) {
+        return 0.0f;
+    }
+    return std::copysign(std::fmin((size - deadZone) / (1.0f - deadZone), 1.0f), value);
+}
+
+// Reads a mapping document over `mapping`: what the document gives replaces what `mapping` had.
+bool ParseOnto(std::string_view json, DesktopMapping& mapping, std::string& error) {
+    const Json document = Json::parse(json, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    if (const auto it = document.find("deadZone"); it != document.end()) {
+        if (!it->is_number() || it->get<double>() < 0.0 || it->get<double>() >= 1.0) {
+            error = "\"deadZone\" must be a number from 0 up to 1";
+            return false;
+        }
+        mapping.deadZone = it->get<float>();
+    }
+    if (const auto it = document.find("axes"); it != document.end() && !ParseSection(*it, mapping.axes, "axes", error)) {
+        return false;
+    }
+    const auto it = document.find("buttons");
+    return it == document.end() || ParseSection(*it, mapping.buttons, "buttons", error);
+}
+
+}  // namespace
+
+std::string_view DesktopMapping::DefaultText() { return kDefaultText; }
+
+DesktopMapping DesktopMapping::Default() {
+    DesktopMapping mapping;
+    std::string error;
+    if (!ParseOnto(kDefaultText, mapping, error)) {
+        throw std::logic_error("The built-in input mapping does not parse: " + error);
+    }
+    return mapping;
+}
+
+std::optional<DesktopMapping> DesktopMapping::Parse(std::string_view json, std::string& error) {
+    DesktopMapping mapping = Default();
+    if (!ParseOnto(json, mapping, error)) {
+        return std::nullopt;
+    }
+    return mapping;
+}
+
+DesktopMapping DesktopMapping::LoadOrCreate(const std::string& path) {
+    const std::optional<std::string> text = File::ReadAllText(path);
+    if (!text) {
+        if (!File::WriteAllText(path, std::string(kDefaultText))) {
+            Log::Warning("Cannot write the input mapping " + path + "; using the built-in one.");
+        }
+        return Default();
+    }
+    std::string error;
+    if (auto mapping = Parse(*text, error)) {
+        return std::move(*mapping);
+    }
+    Log::Warning("The input mapping " + path + " is not valid (" + error + "); using the built-in one.");
+    return Default();
+}
+
+std::string DesktopMapping::ToJson() const {
+    Json document = Json::object();
+    document["deadZone"] = deadZone;
+    document["axes"] = SectionJson(axes);
+    document["buttons"] = SectionJson(buttons);
+    return document.dump(2) + "\n";
+}
+
+float DesktopMapping::Read(const Source& source, const RawInput& raw) const {
+    float value = 0.0f;
+    switch (source.kind) {
+        case Source::Kind::Key:
+            value = raw.GetKey(static_cast<KeyCode>(source.code)) ? 1.0f : 0.0f;
+            break;
+        case Source::Kind::PadButton:
+            value = raw.GetGamepadButton(static_cast<GamepadButton>(source.code)) ? 1.0f : 0.0f;
+            break;
+        case Source::Kind::PadAxis:
+            value = ApplyDeadZone(raw.GetGamepadAxis(static_cast<GamepadAxis>(source.code)), deadZone);
+            break;
+        case Source::Kind::MouseAxis:
+            value = raw.MouseAxis(source.mouseAxis).value_or(0.0f);
+            break;
+    }
+    return value * source.scale;
+}
+
+bool DesktopMapping::WentDown(const Source& source, const RawInput& raw) {
+    switch (source.kind) {
+        case Source::Kind::Key:
+            return raw.GetKeyDown(static_cast<KeyCode>(source.code));
+        case Source::Kind::PadButton:
+            return raw.GetGamepadButtonDown(static_cast<GamepadButton>(source.code));
+        default:
+            return false;
+    }
+}
+
+void DesktopMapping::Apply(const RawInput& raw, VirtualRegistry& registry) {
+    m_written.resize(axes.size(), 0.0f);
+    m_held.resize(buttons.size(), false);
+    for (size_t i = 0; i < axes.size(); ++i) {
+        float value = 0.0f;
+        for (const Source& source : axes[i].sources) {
+            const float read = Read(source, raw);
+            if (std::fabs(read) > std::fabs(value)) {
+                value = read;
+            }
+        }
+        if (value != m_written[i]) {
+            registry.SetDeviceAxis(axes[i].name, value);
+            m_written[i] = value;
+        }
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        bool held = false;
+        bool tapped = false;
+        for (const Source& source : buttons[i].sources) {
+            held = held || Read(source, raw) > 0.5f;
+            tapped = tapped || WentDown(source, raw);
+        }
+        // A press released within the frame still reaches the game as a press and a release.
+        const bool wasHeld = m_held[i];
+        if (!wasHeld && (held || tapped)) {
+            registry.SetButtonDown(buttons[i].name);
+        }
+        if (!held && (wasHeld || tapped)) {
+            registry.SetButtonUp(buttons[i].name);
+        }
+        m_held[i] = held;
+    }
+}
+
+}  // namespace engine::input

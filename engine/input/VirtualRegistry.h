@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/input/VirtualAxis.h"
+
+namespace engine::input {
+
+// The state behind VirtualInput: named axes held by one registration each, axis values that devices
+// write without holding a name, and named buttons whose held, went-down and went-up states readers see
+// as latched at the start of the frame.
+class VirtualRegistry {
+public:
+    // A refused registration (the name is held) is logged and gives a handle that writes nowhere.
+    VirtualAxis RegisterAxis(std::string name);
+    bool AxisExists(std::string_view name) const;
+    bool IsHolder(const VirtualAxis& axis) const;
+    void SetAxis(VirtualAxis& axis, float value);
+    // Only the holder's handle unregisters the name.
+    void RemoveAxis(VirtualAxis& axis);
+    // The keyboard, the gamepad and scripts write here; they never hold a name.
+    void SetDeviceAxis(std::string_view name, float value);
+
+    void SetButtonDown(std::string_view name);
+    void SetButtonUp(std::string_view name);
+
+    // The holder's value or the devices' value for the name, whichever is larger in size; 0 when
+    // neither writes it.
+    float GetAxis(std::string_view name) const;
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+
+    // Start of a frame: what the buttons did since the last latch becomes what readers see.
+    void Latch();
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    template <class V>
+    using Map = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
+
+    struct HeldAxis {
+        uint64_t token = 0;
+        float value = 0.0f;
+    };
+    struct Button {
+        // As written since the last latch.
+        bool pressed = false;
+        bool pressedSinceLatch = false;
+        bool releasedSinceLatch = false;
+        // As readers see it this frame.
+        bool held = false;
+        bool down = false;
+        bool up = false;
+    };
+
+    const Button* FindButton(std::string_view name) const;
+
+    Map<HeldAxis> m_axes;
+    Map<float> m_deviceAxes;
+    Map<Button> m_buttons;
+    uint64_t m_nextToken = 1;
+};
+
+}  // namespace engine::input

@@ -1,0 +1,210 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// WITHOUT ROWID keeps the entries in key order in one b-tree. The value column has no declared type, so an
+// integer stays an integer and text stays the bytes it was given.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS preferences (key BLOB PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+int32_t Narrow(sqlite3_int64 value) {
+    return static_cast<int32_t>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max()));
+}
+
+void BindBytes(sqlite3_stmt* statement, int index, std::string_view bytes) {
+    // A null pointer would bind SQL NULL; an empty entry is an empty blob.
+    static constexpr char kEmpty = 0;
+    // Static: the bytes outlive the statement's run, after which the bindings are cleared.
+    sqlite3_bind_blob(statement, index, bytes.empty() ? &kEmpty : bytes.data(), static_cast<int>(bytes.size()),
+                      SQLITE_STATIC);
+}
+
+std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return data == nullptr ? std::string() : std::string(data, static_cast<size_t>(size));
+}
+
+}  // namespace
+
+void PreferenceStore::DatabaseCloser::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
+
+void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : file_(folder / kFileName) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw PreferenceStoreError("Cannot create the folder " + folder.string() + ": " + error.message());
+
+    sqlite3* database = nullptr;
+    const int opened = sqlite3_open_v2(file_.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    database_.reset(database);  // a failed open still hands out a handle that must be closed
+    if (opened != SQLITE_OK) Fail("open");
+    sqlite3_extended_result_codes(database_.get(), 1);
+
+    // WAL with NORMAL sync: a commit is atomic and survives the process being killed; only a power loss
+    // may drop the last commits, never corrupt the file.
+    UseWriteAheadLog();
+    Execute("PRAGMA synchronous=NORMAL");
+    Execute(kCreateTable);
+    upsert_ = Prepare("INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)");
+    remove_ = Prepare("DELETE FROM preferences WHERE key = ?1");
+    removeAll_ = Prepare("DELETE FROM preferences");
+    LoadEntries();
+}
+
+PreferenceStore::~PreferenceStore() = default;
+
+void PreferenceStore::Fail(std::string_view what) const {
+    const char* detail = database_ ? sqlite3_errmsg(database_.get()) : "out of memory";
+    throw PreferenceStoreError("Preference store " + file_.string() + ": cannot " + std::string(what) + ": " + detail);
+}
+
+void PreferenceStore::UseWriteAheadLog() const {
+    // The pragma answers the mode in force, which stays the old one where WAL is not possible.
+    const Statement pragma = Prepare("PRAGMA journal_mode=WAL");
+    const bool wal = sqlite3_step(pragma.get()) == SQLITE_ROW && ColumnBytes(pragma.get(), 0) == "wal";
+    if (!wal) Fail("use a write-ahead log");
+}
+
+void PreferenceStore::Execute(const char* sql) const {
+    if (sqlite3_exec(database_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(sql);
+}
+
+PreferenceStore::Statement PreferenceStore::Prepare(const char* sql) const {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database_.get(), sql, -1, &statement, nullptr) != SQLITE_OK) Fail(sql);
+    return Statement(statement);
+}
+
+void PreferenceStore::Run(sqlite3_stmt* statement) const {
+    const int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (result != SQLITE_DONE) Fail("write");
+}
+
+void PreferenceStore::LoadEntries() {
+    const Statement select = Prepare("SELECT key, value FROM preferences");
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
+        std::string key = ColumnBytes(select.get(), 0);
+        if (sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER) {
+            values_.emplace(std::move(key), Narrow(sqlite3_column_int64(select.get(), 1)));
+        } else {
+            values_.emplace(std::move(key), ColumnBytes(select.get(), 1));
+        }
+    }
+    if (result != SQLITE_DONE) Fail("read");
+}
+
+void PreferenceStore::Change(std::string_view key) {
+    if (!changed_.contains(key)) changed_.emplace(key);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), Value(std::in_place_type<std::string>, value));
+    Change(key);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    Change(key);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto found = values_.find(key);
+    if (found == values_.end() || !std::holds_alternative<std::string>(found->second)) return std::string(defaultValue);
+    return std::get<std::string>(found->second);
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const auto found = values_.find(key);
+    if (found == values_.end() || !std::holds_alternative<int32_t>(found->second)) return defaultValue;
+    return std::get<int32_t>(found->second);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return;
+    values_.erase(found);
+    Change(key);
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+    changed_.clear();
+    deleteAll_ = true;
+}
+
+void PreferenceStore::Save() {
+    if (!HasUnsavedChanges()) return;
+    Execute("BEGIN IMMEDIATE");
+    try {
+        WriteChanges();
+        Execute("COMMIT");
+    } catch (const PreferenceStoreError&) {
+        sqlite3_exec(database_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    changed_.clear();
+    deleteAll_ = false;
+}
+
+void PreferenceStore::WriteChanges() {
+    if (deleteAll_) Run(removeAll_.get());
+    for (const std::string& key : changed_) {
+        const auto found = values_.find(key);
+        if (found == values_.end()) {
+            BindBytes(remove_.get(), 1, key);
+            Run(remove_.get());
+            continue;
+        }
+        BindBytes(upsert_.get(), 1, key);
+        if (const auto* number = std::get_if<int32_t>(&found->second)) {
+            sqlite3_bind_int64(upsert_.get(), 2, *number);
+        } else {
+            BindBytes(upsert_.get(), 2, std::get<std::string>(found->second));
+        }
+        Run(upsert_.get());
+    }
+}
+
+std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) {
+        Entry entry;
+        entry.key = key;
+        if (const auto* number = std::get_if<int32_t>(&value)) {
+            entry.kind = Kind::Int;
+            entry.number = *number;
+        } else {
+            entry.text = std::get<std::string>(value);
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool PreferenceStore::CheckIntegrity() const {
+    const Statement check = Prepare("PRAGMA integrity_check");
+    bool ok = true;
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(check.get())) == SQLITE_ROW) {
+        ok = ok && ColumnBytes(check.get(), 0) == "ok";
+    }
+    return ok && result == SQLITE_DONE;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// A failure of the store's file: it cannot be opened, read or written.
+class PreferenceStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The key-value preference store: string and integer entries in one SQLite file.
+//
+// Every entry is read into memory when the store opens. Changes stay in memory until Save(), which writes
+// only the keys changed since the last save, in one transaction; a process killed at any moment leaves a
+// file that opens and holds everything saved before. Keys and values are arbitrary bytes (NUL included) and
+// always reach SQLite as bound parameters. Closing (destroying) the store discards unsaved changes.
+//
+// Reads of a missing key, or of a key that holds the other kind of entry, answer the default.
+// Use from one thread.
+class PreferenceStore {
+public:
+    enum class Kind { String, Int };
+    struct Entry {
+        std::string key;
+        Kind kind = Kind::String;
+        std::string text;    // for a string entry
+        int32_t number = 0;  // for an integer entry
+    };
+
+    static constexpr const char* kFileName = "preferences.sqlite";
+
+    // Opens or creates `folder`/preferences.sqlite, creating the folder if needed.
+    explicit PreferenceStore(const std::filesystem::path& folder);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int32_t value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the changes since the last save in one transaction; does nothing when there are none.
+    // Throws PreferenceStoreError and keeps the changes pending when the file cannot be written.
+    void Save();
+    bool HasUnsavedChanges() const { return deleteAll_ || !changed_.empty(); }
+
+    // Every entry as reads see it now (unsaved changes included), in key order.
+    std::vector<Entry> Entries() const;
+
+    // SQLite's own check of the file.
+    bool CheckIntegrity() const;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    using Value = std::variant<std::string, int32_t>;
+
+    struct DatabaseCloser {
+        void operator()(sqlite3* database) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    void UseWriteAheadLog() const;
+    void Execute(const char* sql) const;
+    Statement Prepare(const char* sql) const;
+    void LoadEntries();
+    void WriteChanges();
+    void Run(sqlite3_stmt* statement) const;
+    [[noreturn]] void Fail(std::string_view what) const;
+    void Change(std::string_view key);
+
+    std::filesystem::path file_;
+    std::unique_ptr<sqlite3, DatabaseCloser> database_;
+    Statement upsert_;
+    Statement remove_;
+    Statement removeAll_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> changed_;
+    bool deleteAll_ = false;
+};
+
+}  // namespace engine

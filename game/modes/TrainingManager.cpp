@@ -1,0 +1,11 @@
+#include "game/modes/TrainingManager.h"
+
+#include "game/core/BaseProfile.h"
+
+namespace Game::GlobalComponent::Training {
+
+void TrainingManager::ClearCompletedTrainingsInfo() {
+    BaseProfile::ClearArray(CompletedTrainingsArrayName);
+}
+
+}  // namespace Game::GlobalComponent::Training

@@ -1,0 +1,11 @@
+#include "game/progression/PlayerStoreProfile.h"
+
+#include "game/core/BaseProfile.h"
+
+namespace Game::Shop {
+
+void PlayerStoreProfile::ClearLoadout() {
+    BaseProfile::ClearValue(loadoutSavingKey);
+}
+
+}  // namespace Game::Shop

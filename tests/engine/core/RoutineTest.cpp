@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+class Runner : public Behaviour {
+    ENGINE_COMPONENT(Runner)
+public:
+    std::vector<std::string> trace;
+    int resumed = 0;
+
+    Routine Waits() {
+        trace.push_back("begin " + std::to_string(Time::frameCount()));
+        co_await NextFrame{};
+        trace.push_back("next frame " + std::to_string(Time::frameCount()));
+        co_await WaitForSeconds(0.1f);
+        trace.push_back("seconds " + std::to_string(Time::frameCount()));
+        co_await WaitForFixedUpdate{};
+        trace.push_back(std::string("fixed ") + (Time::inFixedTimeStep() ? "in step" : "after step"));
+        co_await WaitForEndOfFrame{};
+        trace.push_back("end of frame");
+        co_await WaitUntil([this] { return resumed > 0; });
+        trace.push_back("until");
+        co_await WaitForSecondsRealtime(0.05f);
+        trace.push_back("realtime");
+    }
+
+    Routine Nested(int depth) {
+        if (depth > 0) {
+            co_await Nested(depth - 1);
+        }
+        ++resumed;
+    }
+
+    Routine DeactivatesItself() {
+        trace.push_back("before");
+        gameObject().SetActive(false);
+        trace.push_back("after, same step");
+        co_await NextFrame{};
+        trace.push_back("never");
+    }
+
+    Routine Forever() {
+        for (;;) {
+            co_await NextFrame{};
+            ++resumed;
+        }
+    }
+
+    Routine Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("routine failed");
+    }
+};
+
+class Routines : public testing::Test {
+protected:
+    Routines() {
+        Log::SetConsoleEnabled(false);
+        Log::AddSink(log);
+        runner = GameObject::Create("runner")->AddComponent<Runner>();
+    }
+    Engine engine;
+    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    Ref<Runner> runner;
+};
+
+TEST_F(Routines, EveryWaitResumesAtItsPointOfTheFrame) {
+    engine.Step();  // frame 1
+    runner->StartRoutine(runner->Waits());
+    EXPECT_EQ(runner->trace, (std::vector<std::string>{"begin 1"})) << "runs at once up to its first wait";
+    engine.Step();
+    EXPECT_EQ(runner->trace.back(), "next frame 2");
+    engine.RunFrames(6);  // 0.1 s at 1/60 s a frame
+    EXPECT_EQ(runner->trace.back(), "seconds 8");
+    engine.Step();
+    ASSERT_GE(runner->trace.size(), 5u);
+    EXPECT_EQ(runner->trace[3], "fixed in step") << "resumed inside the physics stage, after the simulation";
+    EXPECT_EQ(runner->trace[4], "end of frame");
+    engine.RunFrames(3);
+    EXPECT_EQ(runner->trace.back(), "end of frame") << "the condition does not hold yet";
+    runner->resumed = 1;
+    engine.Step();
+    EXPECT_EQ(runner->trace.back(), "until");
+    Time::SetTimeScale(0.0f);
+    engine.RunFrames(4);
+    EXPECT_EQ(runner->trace.back(), "realtime") << "real-time waits go on at time scale 0";
+}
+
+TEST_F(Routines, TenThousandNestedSubRoutinesFinishInTheirPass) {
+    runner->StartRoutine(runner->Nested(10000));
+    EXPECT_EQ(runner->resumed, 10001);
+}
+
+TEST_F(Routines, ARoutineThatDeactivatesItsObjectEndsAfterItsStep) {
+    runner->StartRoutine(runner->DeactivatesItself());
+    EXPECT_EQ(runner->trace, (std::vector<std::string>{"before", "after, same step"}));
+    runner->gameObject().SetActive(true);
+    engine.RunFrames(3);
+    EXPECT_EQ(runner->trace.size(), 2u);
+}
+
+TEST_F(Routines, DeactivationStopsRoutinesAndInactiveObjectsRefuseThem) {
+    runner->StartRoutine(runner->Forever());
+    engine.RunFrames(3);
+    EXPECT_EQ(runner->resumed, 3);
+    runner->gameObject().SetActive(false);
+    engine.RunFrames(3);
+    EXPECT_EQ(runner->resumed, 3);
+    EXPECT_FALSE(runner->StartRoutine(runner->Forever()));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "inactive"));
+}
+
+TEST_F(Routines, StopRoutineAndAFailingRoutineEndOnlyThatRoutine) {
+    const RoutineHandle forever = runner->StartRoutine(runner->Forever());
+    runner->StartRoutine(runner->Throws());
+    engine.RunFrames(2);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "routine failed"));
+    EXPECT_TRUE(forever.IsRunning());
+    runner->StopRoutine(forever);
+    EXPECT_FALSE(forever.IsRunning());
+    const int before = runner->resumed;
+    engine.RunFrames(2);
+    EXPECT_EQ(runner->resumed, before);
+}
+
+TEST_F(Routines, DestroyingTheObjectEndsItsRoutines) {
+    runner->StartRoutine(runner->Forever());
+    Object::Destroy(Ref<GameObject>(&runner->gameObject()));
+    engine.RunFrames(3);
+    EXPECT_FALSE(runner);
+}
+
+class Loader : public Behaviour {
+    ENGINE_COMPONENT(Loader)
+public:
+    std::vector<float> progress;
+    bool done = false;
+    Routine Load() {
+        auto operation = SceneManager::LoadSceneAsync("Shop", LoadSceneMode::Additive);
+        while (!operation->isDone()) {
+            progress.push_back(operation->progress());
+            co_await NextFrame{};
+        }
+        co_await operation;
+        done = true;
+    }
+};
+
+TEST_F(Routines, AnAsynchronousLoadReportsRisingProgressAndCanBeAwaited) {
+    SceneManager::RegisterScene("Shop", [](Scene&) { GameObject::Create("shelf"); });
+    Ref<Loader> loader = GameObject::Create("loader")->AddComponent<Loader>();
+    loader->StartRoutine(loader->Load());
+    engine.RunFrames(10);
+    EXPECT_TRUE(loader->done);
+    std::vector<float> distinct;
+    for (const float p : loader->progress) {
+        if (distinct.empty() || p > distinct.back()) {
+            distinct.push_back(p);
+        }
+    }
+    EXPECT_GE(distinct.size(), 3u);
+    EXPECT_LE(loader->progress.back(), 0.9f);
+    EXPECT_TRUE(GameObject::Find("shelf"));
+    EXPECT_EQ(SceneManager::sceneCount(), 2) << "an additive load keeps the running scene";
+}
+
+}  // namespace
+}  // namespace engine

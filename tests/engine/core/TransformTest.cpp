@@ -1,0 +1,76 @@
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+TEST(Transform, WorldPoseComposesDownTheHierarchy) {
+    Engine engine;
+    Ref<GameObject> parent = GameObject::Create("parent");
+    Ref<GameObject> child = GameObject::Create("child", MakeRef(parent->transform()));
+    parent->transform().SetPosition(Vector3(0, 0, 5));
+    parent->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform().SetLocalScale(Vector3(2, 2, 2));
+    child->transform().SetLocalPosition(Vector3(0, 0, 1));
+
+    EXPECT_EQ(child->transform().position(), Vector3(2, 0, 5)) << "forward of a parent turned right is +X";
+    EXPECT_EQ(child->transform().forward(), Vector3::right());
+    EXPECT_EQ(child->transform().lossyScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(parent->transform().InverseTransformPoint(child->transform().position()), Vector3(0, 0, 1));
+    EXPECT_EQ(parent->transform().TransformDirection(Vector3::forward()), Vector3::right());
+    EXPECT_EQ(parent->transform().TransformVector(Vector3::forward()), Vector3(2, 0, 0));
+}
+
+TEST(Transform, SetParentKeepsOrResetsTheWorldPoseAndAppendsTheChild) {
+    Engine engine;
+    Ref<GameObject> a = GameObject::Create("a");
+    Ref<GameObject> b = GameObject::Create("b");
+    Ref<GameObject> first = GameObject::Create("first", MakeRef(b->transform()));
+    b->transform().SetPosition(Vector3(5, 0, 0));
+    a->transform().SetPosition(Vector3(1, 1, 1));
+
+    a->transform().SetParent(MakeRef(b->transform()), true);
+    EXPECT_EQ(a->transform().position(), Vector3(1, 1, 1));
+    EXPECT_EQ(a->transform().localPosition(), Vector3(-4, 1, 1));
+    EXPECT_EQ(a->transform().GetSiblingIndex(), 1) << "the moved child becomes the last child";
+    EXPECT_EQ(&b->transform().GetChild(0), &first->transform());
+
+    a->transform().SetParent(nullptr, true);
+    a->transform().SetParent(MakeRef(b->transform()), false);
+    EXPECT_EQ(a->transform().localPosition(), Vector3(1, 1, 1));
+    EXPECT_EQ(a->transform().position(), Vector3(6, 1, 1));
+
+    EXPECT_THROW(b->transform().SetParent(MakeRef(a->transform())), std::invalid_argument);
+}
+
+TEST(Transform, ChildrenByNamePathAndIndex) {
+    Engine engine;
+    Ref<GameObject> root = GameObject::Create("metarig");
+    Ref<GameObject> hips = GameObject::Create("hips", MakeRef(root->transform()));
+    Ref<GameObject> spine = GameObject::Create("spine", MakeRef(hips->transform()));
+    EXPECT_EQ(root->transform().Find("hips/spine"), MakeRef(spine->transform()));
+    EXPECT_EQ(root->transform().Find("spine"), nullptr) << "a plain name looks at direct children";
+    EXPECT_EQ(GameObject::Find("metarig/hips/spine"), spine);
+    EXPECT_EQ(&spine->transform().root(), &root->transform());
+    EXPECT_TRUE(spine->transform().IsChildOf(root->transform()));
+    spine->transform().SetAsFirstSibling();
+    GameObject::Create("thigh", MakeRef(hips->transform()))->transform().SetAsFirstSibling();
+    EXPECT_EQ(hips->transform().GetChild(1).gameObject().name(), "spine");
+}
+
+TEST(Transform, LookAtAndRotateAround) {
+    Engine engine;
+    Ref<GameObject> object = GameObject::Create("eye");
+    object->transform().LookAt(Vector3(0, 0, -10));
+    EXPECT_EQ(object->transform().forward(), Vector3::back());
+    object->transform().SetPosition(Vector3(1, 0, 0));
+    object->transform().RotateAround(Vector3::zero(), Vector3::up(), 90);
+    EXPECT_EQ(object->transform().position(), Vector3(0, 0, -1));
+}
+
+}  // namespace
+}  // namespace engine
