@@ -13,6 +13,7 @@
 #include "engine/render/IOverlayRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Projector.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture2D.h"
@@ -64,6 +65,7 @@ GlRenderer::GlRenderer() {
     m_sky = std::make_unique<GlProgram>(m_gl, "Sky", glsl::kFullScreenVertex, glsl::kSkyFragment);
     m_post = std::make_unique<GlProgram>(m_gl, "PostEffect", glsl::kFullScreenVertex, glsl::kPostFragment);
     m_depth = std::make_unique<GlProgram>(m_gl, "ShadowDepth", glsl::kDepthVertex, glsl::kDepthFragment);
+    m_projector = std::make_unique<GlProgram>(m_gl, "Projector", glsl::kProjectorVertex, glsl::kProjectorFragment);
     m_gl.GenVertexArrays(1, &m_emptyVao);
     m_overlayMesh = std::make_shared<Mesh>();
 }
@@ -380,7 +382,8 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
         for (RenderItem& item : collected) {
             const int queue = item.material->renderQueue();
             const float distance = (ItemCenter(item) - eye).sqrMagnitude();
-            SortedItem sorted{std::move(item), queue, distance, renderer->sortingOrder, renderer->receiveShadows};
+            SortedItem sorted{std::move(item), queue, distance, renderer->sortingOrder, renderer->receiveShadows,
+                              renderer->gameObject().layer()};
             (sorted.item.material->isTransparent() ? transparent : opaque).push_back(std::move(sorted));
         }
     }
@@ -411,6 +414,7 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
     }
     m_gl.DepthMask(GL_FALSE);
     m_gl.Enable(GL_BLEND);
+    DrawProjections(camera, frame, opaque, stats);
     for (const SortedItem& sorted : transparent) {
         DrawItem(sorted.item, sorted.receiveShadows, stats);
     }
@@ -456,6 +460,55 @@ void GlRenderer::DrawItem(const RenderItem& item, bool receiveShadows, RenderSta
     m_gl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount / 3;
+}
+
+void GlRenderer::DrawProjections(const Camera& camera, const Frame& frame, const std::vector<SortedItem>& opaque,
+                                 RenderStats& stats) {
+    if (frame.projectors == nullptr || frame.projectors->empty()) {
+        return;
+    }
+    const GlProgram& p = *m_projector;
+    m_gl.UseProgram(p.id());
+    SetMatrix(m_gl, p.Location("u_viewProj"), camera.viewProjectionMatrix());
+    m_gl.Uniform1i(p.Location("u_mainTex"), 0);
+    m_gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_gl.Disable(GL_CULL_FACE);
+    for (const Projector* projector : *frame.projectors) {
+        if (!projector->material) {
+            continue;
+        }
+        const Matrix4x4 projection = projector->worldToProjectionMatrix();
+        const auto planes = GeometryUtility::CalculateFrustumPlanes(projection);
+        SetMatrix(m_gl, p.Location("u_projector"), projection);
+        SetColor4(m_gl, p.Location("u_color"), projector->material->color());
+        const GLuint texture = m_resources->GetTexture(projector->material->mainTexture());
+        m_gl.ActiveTexture(GL_TEXTURE0);
+        m_gl.BindTexture(GL_TEXTURE_2D, texture);
+        m_gl.Uniform1i(p.Location("u_hasTexture"), texture != 0 ? 1 : 0);
+        for (const SortedItem& sorted : opaque) {
+            if ((projector->ignoreLayers & (1 << sorted.layer)) != 0) {
+                continue;
+            }
+            const Bounds local = sorted.item.mesh->bounds();
+            Bounds world(sorted.item.localToWorld.MultiplyPoint3x4(local.center), Vector3::zero());
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 offset((corner & 1) ? local.extents.x : -local.extents.x,
+                                     (corner & 2) ? local.extents.y : -local.extents.y,
+                                     (corner & 4) ? local.extents.z : -local.extents.z);
+                world.Encapsulate(sorted.item.localToWorld.MultiplyPoint3x4(local.center + offset));
+            }
+            if (!GeometryUtility::TestPlanesAABB(planes, world)) {
+                continue;
+            }
+            const GlResources::GpuMesh& mesh = m_resources->GetMesh(sorted.item.mesh);
+            SetMatrix(m_gl, p.Location("u_model"), sorted.item.localToWorld);
+            m_gl.BindVertexArray(mesh.vao);
+            m_gl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+        }
+    }
+    // The transparent pass that follows uses the surface program.
+    SetCameraUniforms(camera, frame, FindSun(*frame.lights), m_shadowed);
 }
 
 void GlRenderer::DrawOverlays(const Frame& frame, GLuint framebuffer, int width, int height, RenderStats& stats) {

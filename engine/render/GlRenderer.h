@@ -19,6 +19,7 @@ class Camera;
 class IOverlayRenderer;
 class Light;
 class Material;
+class Projector;
 class Texture2D;
 
 // The forward renderer over OpenGL 3.3 core, for the context current when it is made.
@@ -28,6 +29,7 @@ public:
         std::vector<Camera*> cameras;  // in drawing order
         const std::vector<Renderer*>* renderers = nullptr;
         const std::vector<Light*>* lights = nullptr;
+        const std::vector<Projector*>* projectors = nullptr;
         const std::vector<IOverlayRenderer*>* overlays = nullptr;
     };
 
@@ -62,6 +64,7 @@ private:
         float distance = 0.0f;
         int sortingOrder = 0;
         bool receiveShadows = true;
+        int layer = 0;
     };
 
     Viewport OutputOf(const Camera& camera, GLuint framebuffer, int width, int height);
@@ -73,6 +76,7 @@ private:
     // Draws the sun's depth map of the shadow casters around the camera; false when shadows are off.
     bool DrawShadowMap(const Camera& camera, const Frame& frame, const Light* sun);
     void DrawItem(const RenderItem& item, bool receiveShadows, RenderStats& stats);
+    void DrawProjections(const Camera& camera, const Frame& frame, const std::vector<SortedItem>& opaque, RenderStats& stats);
     void DrawOverlays(const Frame& frame, GLuint framebuffer, int width, int height, RenderStats& stats);
     void Bind(const Viewport& view) const;
     std::shared_ptr<RenderTexture> AcquireTemporary(int width, int height);
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<GlProgram> m_sky;
     std::unique_ptr<GlProgram> m_post;
     std::unique_ptr<GlProgram> m_depth;
+    std::unique_ptr<GlProgram> m_projector;
     GLuint m_shadowMap = 0;
     GLuint m_shadowFramebuffer = 0;
     Matrix4x4 m_shadowMatrix = Matrix4x4::identity();

@@ -14,6 +14,8 @@ uniform mat4 u_model;
 uniform mat4 u_normalMatrix;
 uniform mat4 u_viewProj;
 uniform vec4 u_texST;
+// Projectors draw the same surfaces again: their depths must match to the bit.
+invariant gl_Position;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_color;
@@ -106,6 +108,45 @@ void main() {
         rgb = mix(u_fogToBlack != 0 ? vec3(0.0) : u_fogColor, rgb, f);
     }
     o_color = vec4(rgb, base.a);
+}
+)";
+
+// A projector's picture laid over surfaces already drawn.
+inline constexpr const char* kProjectorVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat4 u_projector;
+invariant gl_Position;
+out vec4 v_projected;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_projected = u_projector * world;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+inline constexpr const char* kProjectorFragment = R"(#version 330 core
+in vec4 v_projected;
+uniform vec4 u_color;
+uniform int u_hasTexture;
+uniform sampler2D u_mainTex;
+out vec4 o_color;
+void main() {
+    if (v_projected.w <= 0.0) {
+        discard;
+    }
+    vec3 p = v_projected.xyz / v_projected.w;
+    if (abs(p.x) > 1.0 || abs(p.y) > 1.0 || abs(p.z) > 1.0) {
+        discard;
+    }
+    vec4 c = u_color;
+    if (u_hasTexture != 0) {
+        c *= texture(u_mainTex, p.xy * 0.5 + 0.5);
+    } else {
+        c.a *= 1.0 - smoothstep(0.7, 1.0, length(p.xy));
+    }
+    o_color = c;
 }
 )";
 

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -106,7 +107,7 @@ void RenderModule::Render() {
         return;
     }
     m_window->MakeCurrent();
-    const GlRenderer::Frame frame{SortedCameras(), &m_renderers, &m_lights, &m_overlays};
+    const GlRenderer::Frame frame{SortedCameras(), &m_renderers, &m_lights, &m_projectors, &m_overlays};
     m_stats = m_gl->Draw(frame, 0, m_window->drawableWidth(), m_window->drawableHeight());
 }
 
@@ -145,7 +146,7 @@ std::shared_ptr<Texture2D> RenderModule::RenderScene(int superSize) {
         return nullptr;
     }
     m_window->MakeCurrent();
-    const GlRenderer::Frame frame{SortedCameras(), &m_renderers, &m_lights, &m_overlays};
+    const GlRenderer::Frame frame{SortedCameras(), &m_renderers, &m_lights, &m_projectors, &m_overlays};
     RenderStats stats;
     auto image = m_gl->DrawToImage(frame, Screen::width() * superSize, Screen::height() * superSize, stats);
     m_stats = stats;
@@ -165,7 +166,7 @@ bool RenderModule::RenderCamera(Camera& camera) {
         return false;
     }
     m_window->MakeCurrent();
-    const GlRenderer::Frame frame{{&camera}, &m_renderers, &m_lights, &m_overlays};
+    const GlRenderer::Frame frame{{&camera}, &m_renderers, &m_lights, &m_projectors, &m_overlays};
     // Without a target texture the camera draws into the window, where the next frame replaces it.
     const int width = hasWindow() ? m_window->drawableWidth() : 0;
     const int height = hasWindow() ? m_window->drawableHeight() : 0;
@@ -223,5 +224,13 @@ void RenderModule::Register(Light& light) {
 }
 
 void RenderModule::Unregister(Light& light) { Remove(m_lights, &light); }
+
+void RenderModule::Register(Projector& projector) {
+    if (std::find(m_projectors.begin(), m_projectors.end(), &projector) == m_projectors.end()) {
+        m_projectors.push_back(&projector);
+    }
+}
+
+void RenderModule::Unregister(Projector& projector) { Remove(m_projectors, &projector); }
 
 }  // namespace engine::render

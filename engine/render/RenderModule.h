@@ -14,6 +14,7 @@ class GlRenderer;
 class IOverlayRenderer;
 class Light;
 class Material;
+class Projector;
 class Renderer;
 class RenderTexture;
 class Texture2D;
@@ -63,10 +64,13 @@ public:
     void Unregister(Renderer& renderer);
     void Register(Light& light);
     void Unregister(Light& light);
+    void Register(Projector& projector);
+    void Unregister(Projector& projector);
     // In the order they were enabled.
     const std::vector<Camera*>& cameras() const { return m_cameras; }
     const std::vector<Renderer*>& renderers() const { return m_renderers; }
     const std::vector<Light*>& lights() const { return m_lights; }
+    const std::vector<Projector*>& projectors() const { return m_projectors; }
     // The cameras in drawing order: by depth, then by the order they were enabled.
     std::vector<Camera*> SortedCameras() const;
 
@@ -97,6 +101,7 @@ private:
     std::vector<Camera*> m_cameras;
     std::vector<Renderer*> m_renderers;
     std::vector<Light*> m_lights;
+    std::vector<Projector*> m_projectors;
     std::vector<IOverlayRenderer*> m_overlays;
     std::vector<Capture> m_captures;
     uint64_t m_nextCameraSerial = 1;

@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Projector.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
@@ -312,6 +313,29 @@ TEST_F(ScreenCaptureScene, CamerasDrawInDepthOrder) {
     // Hidden behind it, the game camera's clear covers it.
     shop->depth = -2.0f;
     EXPECT_EQ(Center(*Capture()), kBlue);
+}
+
+TEST_F(ScreenCaptureScene, ProjectorMarksTheGroundBelowIt) {
+    const Ref<Camera> camera = AddCamera({0, 10, 0});
+    camera->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    AddBox({0, -0.5f, 0}, Color::gray(), "Unlit/Color", {20, 1, 20});
+    const Ref<GameObject> marker = GameObject::Create("Marker");
+    marker->transform().SetPosition({0, 5, 0});
+    marker->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    const Ref<Projector> projector = marker->AddComponent<Projector>();
+    projector->fieldOfView = 30.0f;
+    projector->material = std::make_shared<Material>("Unlit/Transparent");
+    projector->material->SetColor(Color::red());
+    const auto image = Capture();
+    const Color32 gray(128, 128, 128, 255);
+    EXPECT_EQ(Center(*image), kRed);
+    EXPECT_EQ(image->GetPixel32(5, 5), gray);
+    // On an ignored layer, or switched off, it leaves the ground alone.
+    projector->ignoreLayers = 1 << 0;
+    EXPECT_EQ(Center(*Capture()), gray);
+    projector->ignoreLayers = 0;
+    projector->SetEnabled(false);
+    EXPECT_EQ(Center(*Capture()), gray);
 }
 
 class Banner : public IOverlayRenderer {
