@@ -87,6 +87,12 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
 void Animator::SetAvatar(std::shared_ptr<Avatar> avatar) {
     m_avatar = std::move(avatar);
     m_boneCache = {};
+    // The humanoid's bones join or leave the pose; the state machines go on.
+    if (m_initialized && !Stepping()) {
+        BindPose();
+    } else if (m_initialized) {
+        m_bindPosePending = true;
+    }
 }
 
 void Animator::SetUpdateMode(AnimatorUpdateMode mode) { m_updateMode = mode; }
@@ -150,8 +156,20 @@ void Animator::BuildRuntime() {
         }
     }
     ResetLayers();
+    BindPose();
+}
 
-    m_bindings.Bind(transform(), controller.animationClips(), controller.layers);
+void Animator::BindPose() {
+    std::vector<std::string> posedBones;
+    if (isHuman()) {
+        for (int role = 0; role < static_cast<int>(HumanBodyBones::LastBone); ++role) {
+            const std::string& name = m_avatar->BoneName(static_cast<HumanBodyBones>(role));
+            if (!name.empty()) {
+                posedBones.push_back(name);
+            }
+        }
+    }
+    m_bindings.Bind(transform(), m_bound->animationClips(), m_bound->layers, posedBones);
     m_pose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
     m_layerPose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
 }
@@ -216,7 +234,10 @@ void Animator::Advance(float deltaTime) {
     --m_stepDepth;
     if (m_resetPending) {
         ApplyPendingReset();
+    } else if (m_bindPosePending) {
+        BindPose();
     }
+    m_bindPosePending = false;
 }
 
 void Animator::StepLayer(size_t layerIndex, float deltaTime) {

@@ -202,6 +202,7 @@ private:
     void Initialize();
     void BuildRuntime();
     const AnimatorControllerLayer& LayerAsset(size_t layerIndex) const { return m_bound->layers[layerIndex]; }
+    void BindPose();
     void ResetParameters();
     void ResetLayers();
     bool Stepping() const { return m_stepDepth > 0; }
@@ -266,6 +267,7 @@ private:
     bool m_initialized = false;
     bool m_resetOnEnable = false;
     bool m_resetPending = false;
+    bool m_bindPosePending = false;
     int m_stepDepth = 0;
     std::vector<Parameter> m_parameters;
     std::unordered_map<int32_t, size_t> m_parameterIndex;

@@ -47,8 +47,15 @@ void AnimatorBindings::Clear() {
 }
 
 void AnimatorBindings::Bind(Transform& root, const std::vector<const AnimationClip*>& clips,
-                            const std::vector<AnimatorControllerLayer>& layers) {
+                            const std::vector<AnimatorControllerLayer>& layers,
+                            const std::vector<std::string>& posedBones) {
     Clear();
+    for (const std::string& name : posedBones) {
+        const int slot = BoneSlot(root, name, layers);
+        if (slot >= 0) {
+            m_bones[static_cast<size_t>(slot)].animatesRotation = true;
+        }
+    }
     for (const AnimationClip* clip : clips) {
         ClipSlots slots;
         for (const AnimationClip::BoneTrack& track : clip->boneTracks()) {

@@ -36,8 +36,10 @@ struct AnimatorPose {
 // each clip drives, the rest pose of every bound bone, and the writing of blended poses.
 class AnimatorBindings {
 public:
+    // `posedBones` are bone names whose rotation is written every step even where no clip turns them
+    // (a humanoid's bones), so that what IK did in the last step does not stay.
     void Bind(Transform& root, const std::vector<const AnimationClip*>& clips,
-              const std::vector<AnimatorControllerLayer>& layers);
+              const std::vector<AnimatorControllerLayer>& layers, const std::vector<std::string>& posedBones);
     void Clear();
 
     size_t boneCount() const { return m_bones.size(); }
