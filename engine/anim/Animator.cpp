@@ -150,6 +150,7 @@ void Animator::BuildRuntime() {
         }
         layer.stateBehaviours.resize(machine.states.size());
         for (size_t s = 0; s < machine.states.size(); ++s) {
+            layer.fullPathHashes.push_back(StringToHash(controller.layers[i].name + "." + machine.states[s]->name));
             for (const auto& prototype : machine.states[s]->behaviours) {
                 layer.stateBehaviours[s].push_back(prototype->Clone());
             }
@@ -229,8 +230,9 @@ void Animator::Advance(float deltaTime) {
     }
     EvaluatePose();
     EvaluateRootMotion(deltaTime);
-    MoveRoot();
-    RunIK();
+    const std::vector<Ref<Behaviour>> behaviours = GetComponents<Behaviour>();
+    MoveRoot(behaviours);
+    RunIK(behaviours);
     --m_stepDepth;
     if (m_resetPending) {
         ApplyPendingReset();
@@ -623,9 +625,9 @@ void Animator::EvaluateRootMotion(float deltaTime) {
     m_rootRotation = (rotation * m_deltaRotation).normalized();
 }
 
-void Animator::MoveRoot() {
+void Animator::MoveRoot(const std::vector<Ref<Behaviour>>& behaviours) {
     bool handled = false;
-    for (const Ref<Behaviour>& receiver : GetComponents<Behaviour>()) {
+    for (const Ref<Behaviour>& receiver : behaviours) {
         Behaviour* behaviour = receiver.Get();
         if (behaviour == nullptr || behaviour == this || !behaviour->isActiveAndEnabled() ||
             !behaviour->handlesAnimatorMove()) {
@@ -656,14 +658,14 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
     m_lookAt = LookAtIK::Weights{weight, bodyWeight, headWeight, eyesWeight, clampWeight};
 }
 
-void Animator::RunIK() {
+void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
     bool ran = false;
     for (size_t i = 0; i < m_layers.size(); ++i) {
         if (!LayerAsset(i).iKPass) {
             continue;
         }
         ran = true;
-        for (const Ref<Behaviour>& receiver : GetComponents<Behaviour>()) {
+        for (const Ref<Behaviour>& receiver : behaviours) {
             Behaviour* behaviour = receiver.Get();
             if (behaviour != nullptr && behaviour != this && behaviour->isActiveAndEnabled()) {
                 World::SafeCall(*behaviour, "OnAnimatorIK", [&] { behaviour->OnAnimatorIK(static_cast<int>(i)); });
@@ -925,7 +927,7 @@ AnimatorStateInfo Animator::MakeInfo(size_t layerIndex, const Playback& playback
         return info;
     }
     const AnimatorState& state = *StateOf(layerIndex, playback);
-    info.fullPathHash = StringToHash(LayerAsset(layerIndex).name + "." + state.name);
+    info.fullPathHash = m_layers[layerIndex].fullPathHashes[static_cast<size_t>(playback.state)];
     info.shortNameHash = state.nameHash();
     info.tagHash = StringToHash(state.tag);
     info.normalizedTime = playback.normalizedTime;
@@ -981,75 +983,74 @@ std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int layerIndex) 
     return MakeClipInfo(layer.next, layer.transitionProgress());
 }
 
-bool Animator::HasState(int layerIndex, int32_t stateHash) const {
-    if (layerIndex < 0 || layerIndex >= layerCount()) {
-        return false;
+int Animator::FindState(size_t layerIndex, int32_t stateHash) const {
+    const int byName = LayerAsset(layerIndex).stateMachine.IndexOfHash(stateHash);
+    if (byName >= 0) {
+        return byName;
     }
-    const AnimatorControllerLayer& asset = LayerAsset(static_cast<size_t>(layerIndex));
-    for (const auto& state : asset.stateMachine.states) {
-        if (state->nameHash() == stateHash || StringToHash(asset.name + "." + state->name) == stateHash) {
-            return true;
+    const std::vector<int32_t>& paths = m_layers[layerIndex].fullPathHashes;
+    const auto found = std::find(paths.begin(), paths.end(), stateHash);
+    return found == paths.end() ? -1 : static_cast<int>(found - paths.begin());
+}
+
+bool Animator::HasState(int layerIndex, int32_t stateHash) const {
+    return layerIndex >= 0 && layerIndex < layerCount() && FindState(static_cast<size_t>(layerIndex), stateHash) >= 0;
+}
+
+int Animator::LayerWithState(int32_t stateHash, int layer) const {
+    if (layer >= 0) {
+        return HasState(layer, stateHash) ? layer : -1;
+    }
+    for (int i = 0; i < layerCount(); ++i) {
+        if (HasState(i, stateHash)) {
+            return i;
         }
     }
-    return false;
+    return -1;
 }
 
 void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
-    for (int i = 0; i < layerCount(); ++i) {
-        if ((layer >= 0 && i != layer) || !HasState(i, stateHash)) {
-            continue;
-        }
-        const auto index = static_cast<size_t>(i);
-        const AnimatorControllerLayer& asset = LayerAsset(index);
-        int state = asset.stateMachine.IndexOfHash(stateHash);
-        for (size_t s = 0; state < 0 && s < asset.stateMachine.states.size(); ++s) {
-            if (StringToHash(asset.name + "." + asset.stateMachine.states[s]->name) == stateHash) {
-                state = static_cast<int>(s);
-            }
-        }
-        Layer& runtime = m_layers[index];
-        ExitState(index, runtime.next);
-        runtime.next = Playback{};
-        runtime.transition = nullptr;
-        if (!runtime.machineEntered) {
-            EnterMachine(index);
-        }
-        if (normalizedTime < 0.0f && runtime.current.state == state && runtime.current.entered) {
-            return;
-        }
-        ExitState(index, runtime.current);
-        EnterState(index, runtime.current, state, std::max(normalizedTime, 0.0f));
+    const int found = LayerWithState(stateHash, layer);
+    if (found < 0) {
+        Log::Warning("Animator on '" + gameObject().Path() + "': no state with hash " + std::to_string(stateHash) +
+                     " to play.");
         return;
     }
-    Log::Warning("Animator on '" + gameObject().Path() + "': no state with hash " + std::to_string(stateHash) + " to play.");
+    const auto index = static_cast<size_t>(found);
+    const int state = FindState(index, stateHash);
+    Layer& runtime = m_layers[index];
+    ExitState(index, runtime.next);
+    runtime.next = Playback{};
+    runtime.transition = nullptr;
+    if (!runtime.machineEntered) {
+        EnterMachine(index);
+    }
+    if (normalizedTime < 0.0f && runtime.current.state == state && runtime.current.entered) {
+        return;
+    }
+    ExitState(index, runtime.current);
+    EnterState(index, runtime.current, state, std::max(normalizedTime, 0.0f));
 }
 
 void Animator::CrossFade(int32_t stateHash, float normalizedTransitionDuration, int layer) {
-    for (int i = 0; i < layerCount(); ++i) {
-        if ((layer >= 0 && i != layer) || !HasState(i, stateHash)) {
-            continue;
-        }
-        const auto index = static_cast<size_t>(i);
-        Layer& runtime = m_layers[index];
-        const AnimatorStateMachine& machine = LayerAsset(index).stateMachine;
-        int state = machine.IndexOfHash(stateHash);
-        if (state < 0) {
-            Play(stateHash, i, 0.0f);
-            return;
-        }
-        if (!runtime.current.entered) {
-            EnterState(index, runtime.current, runtime.current.state, runtime.current.normalizedTime);
-        }
-        if (!runtime.machineEntered) {
-            EnterMachine(index);
-        }
-        ExitState(index, runtime.next);
-        runtime.next = Playback{};
-        StartTransitionTo(index, state, normalizedTransitionDuration * runtime.current.length, 0.0f, nullptr);
+    const int found = LayerWithState(stateHash, layer);
+    if (found < 0) {
+        Log::Warning("Animator on '" + gameObject().Path() + "': no state with hash " + std::to_string(stateHash) +
+                     " to cross-fade to.");
         return;
     }
-    Log::Warning("Animator on '" + gameObject().Path() + "': no state with hash " + std::to_string(stateHash) +
-                 " to cross-fade to.");
+    const auto index = static_cast<size_t>(found);
+    Layer& runtime = m_layers[index];
+    if (!runtime.machineEntered) {
+        EnterMachine(index);
+    }
+    if (!runtime.current.entered) {
+        EnterState(index, runtime.current, runtime.current.state, runtime.current.normalizedTime);
+    }
+    ExitState(index, runtime.next);
+    runtime.next = Playback{};
+    StartTransitionTo(index, FindState(index, stateHash), normalizedTransitionDuration * runtime.current.length, 0.0f,
+                      nullptr);
 }
 
 }  // namespace engine::anim

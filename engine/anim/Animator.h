@@ -185,6 +185,8 @@ private:
         // The animator's own copies of the controller's behaviour prototypes.
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> stateBehaviours;
         std::vector<std::unique_ptr<StateMachineBehaviour>> machineBehaviours;
+        // StringToHash of "Layer.State" per state, made once.
+        std::vector<int32_t> fullPathHashes;
         float transitionProgress() const;
     };
     struct IKGoalState {
@@ -231,13 +233,17 @@ private:
     AnimatorStateInfo MakeInfo(size_t layerIndex, const Playback& playback) const;
     std::vector<AnimatorClipInfo> MakeClipInfo(const Playback& playback, float weight) const;
     const AnimatorState* StateOf(size_t layerIndex, const Playback& playback) const;
+    // The state of a layer with this short-name or full-path hash, or -1.
+    int FindState(size_t layerIndex, int32_t stateHash) const;
+    // The first layer that has the state (or `layer` itself when it has it), or -1.
+    int LayerWithState(int32_t stateHash, int layer) const;
 
     void EvaluatePose();
     void AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight, AnimatorPose& pose) const;
     void EvaluateRootMotion(float deltaTime);
     void AccumulateRoot(size_t layerIndex, const Playback& playback, float weight, Vector3& position, float& yaw) const;
-    void MoveRoot();
-    void RunIK();
+    void MoveRoot(const std::vector<Ref<Behaviour>>& behaviours);
+    void RunIK(const std::vector<Ref<Behaviour>>& behaviours);
     void SolveIK();
     void SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyBones end, AvatarIKGoal goal, AvatarIKHint hint);
     Transform* Bone(HumanBodyBones role) const;
