@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/anim/AnimationClip.h"
 
 namespace engine::anim {

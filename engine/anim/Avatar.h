@@ -20,7 +20,6 @@ public:
     const std::string& BoneName(HumanBodyBones role) const;
     // A humanoid avatar maps at least the hips and the head.
     bool isHuman() const;
-    bool isValid() const { return true; }
 
 private:
     std::array<std::string, static_cast<size_t>(HumanBodyBones::LastBone)> m_bones;
