@@ -32,10 +32,25 @@ public:
         HumanBodyBones role = HumanBodyBones::Hips;
     };
 
+    // A bone that a ragdoll gives a rigid body, a box collider (its BoneShape) and a joint to the body
+    // of `connectedTo`. Twist is about the bone's length, swing across it; degrees.
+    struct RagdollPart {
+        std::string bone;
+        // Empty for the hips, the ragdoll's root body.
+        std::string connectedTo;
+        // Share of the whole body's mass.
+        float massFraction = 0.0f;
+        float lowTwist = 0.0f;
+        float highTwist = 0.0f;
+        float swing = 0.0f;
+    };
+
     static constexpr std::string_view kRootName = "metarig";
 
     // Parents before children.
     static const std::vector<BoneDefinition>& Bones();
+    // The bones a ragdoll of this rig is made of, parents before children; masses sum to 1.
+    static const std::vector<RagdollPart>& RagdollParts();
     // Makes the tree (each bone with its BoneShape) under parent and returns "metarig".
     static Ref<Transform> Build(const Ref<Transform>& parent);
     // The role map of the rig's bones.

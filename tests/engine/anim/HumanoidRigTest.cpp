@@ -90,6 +90,27 @@ TEST_F(HumanoidRig, RebindAfterTheRigIsReparented) {
     EXPECT_GT(Quaternion::Angle(thigh->localRotation(), Quaternion::identity()), 5.0f);
 }
 
+TEST_F(HumanoidRig, RagdollPartsCoverTheHitBonesAndHangTogether) {
+    const auto& parts = anim::HumanoidRig::RagdollParts();
+    float mass = 0.0f;
+    std::vector<std::string> seen;
+    for (const auto& part : parts) {
+        mass += part.massFraction;
+        EXPECT_FALSE(anim::HumanoidRig::PathOf(part.bone).empty()) << part.bone;
+        if (!part.connectedTo.empty()) {
+            // The connected body is an earlier part and an ancestor of the bone.
+            EXPECT_NE(std::find(seen.begin(), seen.end(), part.connectedTo), seen.end()) << part.bone;
+            EXPECT_NE(anim::HumanoidRig::PathOf(part.bone).find("/" + part.connectedTo + "/"), std::string::npos)
+                << part.bone;
+        }
+        seen.push_back(part.bone);
+    }
+    EXPECT_NEAR(mass, 1.0f, 1e-5f);
+    for (const char* bone : {"hips", "head", "chest", "upper_arm.L", "upper_arm.R", "thigh.L", "thigh.R", "shin.L", "shin.R"}) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), bone), seen.end()) << bone;
+    }
+}
+
 TEST_F(HumanoidRig, StarterClipsHaveThePartsTheCharactersNeed) {
     const HumanoidClips clips = HumanoidClips::Create();
     struct Case {
