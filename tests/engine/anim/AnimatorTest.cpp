@@ -463,5 +463,75 @@ TEST_F(Animator, OverrideLayerMovesOnlyItsMaskedBones) {
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.5f);
 }
 
+TEST_F(Animator, ExitTransitionEntersTheStateMachineAgain) {
+    auto calls = std::make_shared<std::vector<std::string>>();
+    auto controller = std::make_shared<AnimatorController>("GetOut");
+    controller->AddParameter("GetOut", Type::Trigger);
+    AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    AnimatorState& seated = layer.stateMachine.AddState("Seated");
+    AnimatorState& out = layer.stateMachine.AddState("GetOut", TurnClip("Out", "bone", 0.5f, 0.0f, false));
+    seated.AddTransition("GetOut").AddCondition(Mode::If, 0.0f, "GetOut").duration = 0.0f;
+    AnimatorStateTransition& done = out.AddExitTransition();
+    done.hasExitTime = true;
+    done.exitTime = 1.0f;
+    done.duration = 0.0f;
+    RecordingBehaviour& reset = out.AddStateMachineBehaviour<RecordingBehaviour>(calls, "reset");
+    (void)reset;
+    const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
+
+    engine.Step();
+    animator->SetTrigger("GetOut");
+    engine.Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("GetOut"));
+    engine.RunFor(0.6f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Seated"));
+    EXPECT_EQ(std::count(calls->begin(), calls->end(), "machine reset"), 2);
+    EXPECT_EQ(std::count(calls->begin(), calls->end(), "exit reset"), 1);
+}
+
+TEST_F(Animator, CycleOffsetAndAdditiveLayer) {
+    auto controller = std::make_shared<AnimatorController>("Offset");
+    AnimatorState& base = controller->AddLayer("Base Layer")
+                              .stateMachine.AddState("Base", TurnClip("Turn", "bone", 1.0f, 80.0f, true));
+    base.cycleOffset = 0.5f;
+    auto lean = std::make_shared<AnimationClip>("Lean", 1.0f, true);
+    lean->SetRotationKeys("bone", {{0.0f, Quaternion::Euler(0.0f, 10.0f, 0.0f)}});
+    AnimatorControllerLayer& additive = controller->AddLayer("Lean");
+    additive.blendingMode = AnimatorLayerBlendingMode::Additive;
+    additive.stateMachine.AddState("Lean", lean);
+    const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
+    animator->Update(0.0f);
+    // Sampled half a cycle in, plus the additive 10 degrees.
+    EXPECT_NEAR(YawOf(BoneOf(animator)), 50.0f, 0.5f);
+    animator->SetLayerWeight(1, 0.5f);
+    animator->Update(0.0f);
+    EXPECT_NEAR(YawOf(BoneOf(animator)), 45.0f, 0.5f);
+}
+
+TEST_F(Animator, InterruptionFromTheDestinationLetsTheNewStateFadeOnwards) {
+    auto controller = std::make_shared<AnimatorController>("Chain");
+    controller->AddParameter("Next", Type::Bool);
+    AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    AnimatorState& a = layer.stateMachine.AddState("A");
+    AnimatorState& b = layer.stateMachine.AddState("B");
+    layer.stateMachine.AddState("C");
+    AnimatorStateTransition& toB = a.AddTransition("B");
+    toB.AddCondition(Mode::If, 0.0f, "Next");
+    toB.duration = 1.0f;
+    toB.interruptionSource = TransitionInterruptionSource::Destination;
+    b.AddTransition("C").AddCondition(Mode::If, 0.0f, "Next").duration = 0.5f;
+    const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
+
+    animator->SetBool("Next", true);
+    engine.Step();
+    ASSERT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("B"));
+    engine.Step();
+    // B's own transition cut in: B now fades into C.
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("B"));
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("C"));
+    engine.RunFor(0.6f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("C"));
+}
+
 }  // namespace
 }  // namespace engine::anim::test
