@@ -242,6 +242,17 @@ void Animator::Advance(float deltaTime) {
     m_bindPosePending = false;
 }
 
+template <class F>
+void Animator::ForEachStateBehaviour(size_t layerIndex, int state, F&& call) {
+    const Layer& layer = m_layers[layerIndex];
+    for (const auto& behaviour : layer.machineBehaviours) {
+        call(*behaviour);
+    }
+    for (const auto& behaviour : layer.stateBehaviours[static_cast<size_t>(state)]) {
+        call(*behaviour);
+    }
+}
+
 void Animator::StepLayer(size_t layerIndex, float deltaTime) {
     Layer& layer = m_layers[layerIndex];
     const AnimatorControllerLayer& asset = LayerAsset(layerIndex);
@@ -275,9 +286,9 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
             continue;
         }
         const AnimatorStateInfo info = MakeInfo(layerIndex, *playback);
-        for (const auto& behaviour : layer.stateBehaviours[static_cast<size_t>(playback->state)]) {
-            World::SafeCall(*this, "OnStateUpdate", [&] { behaviour->OnStateUpdate(*this, info, static_cast<int>(layerIndex)); });
-        }
+        ForEachStateBehaviour(layerIndex, playback->state, [&](StateMachineBehaviour& behaviour) {
+            World::SafeCall(*this, "OnStateUpdate", [&] { behaviour.OnStateUpdate(*this, info, static_cast<int>(layerIndex)); });
+        });
     }
 }
 
@@ -344,9 +355,9 @@ void Animator::EnterState(size_t layerIndex, Playback& playback, int state, floa
     playback.previousNormalizedTime = normalizedTime;
     playback.entered = true;
     const AnimatorStateInfo info = MakeInfo(layerIndex, playback);
-    for (const auto& behaviour : m_layers[layerIndex].stateBehaviours[static_cast<size_t>(state)]) {
-        World::SafeCall(*this, "OnStateEnter", [&] { behaviour->OnStateEnter(*this, info, static_cast<int>(layerIndex)); });
-    }
+    ForEachStateBehaviour(layerIndex, state, [&](StateMachineBehaviour& behaviour) {
+        World::SafeCall(*this, "OnStateEnter", [&] { behaviour.OnStateEnter(*this, info, static_cast<int>(layerIndex)); });
+    });
 }
 
 void Animator::ExitState(size_t layerIndex, Playback& playback) {
@@ -355,9 +366,9 @@ void Animator::ExitState(size_t layerIndex, Playback& playback) {
     }
     playback.entered = false;
     const AnimatorStateInfo info = MakeInfo(layerIndex, playback);
-    for (const auto& behaviour : m_layers[layerIndex].stateBehaviours[static_cast<size_t>(playback.state)]) {
-        World::SafeCall(*this, "OnStateExit", [&] { behaviour->OnStateExit(*this, info, static_cast<int>(layerIndex)); });
-    }
+    ForEachStateBehaviour(layerIndex, playback.state, [&](StateMachineBehaviour& behaviour) {
+        World::SafeCall(*this, "OnStateExit", [&] { behaviour.OnStateExit(*this, info, static_cast<int>(layerIndex)); });
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------

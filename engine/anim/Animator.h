@@ -232,6 +232,9 @@ private:
     void EnterState(size_t layerIndex, Playback& playback, int state, float normalizedTime);
     void ExitState(size_t layerIndex, Playback& playback);
     void FireEvents(const Playback& playback, const AnimatorState& state);
+    // Calls `call` on the behaviours of the layer's state machine, then on those of the state.
+    template <class F>
+    void ForEachStateBehaviour(size_t layerIndex, int state, F&& call);
     float StateSpeed(const AnimatorState& state) const;
     AnimatorStateInfo MakeInfo(size_t layerIndex, const Playback& playback) const;
     std::vector<AnimatorClipInfo> MakeClipInfo(const Playback& playback, float weight) const;

@@ -8,8 +8,9 @@ namespace engine::anim {
 class Animator;
 struct AnimatorStateInfo;
 
-// Game logic attached to a state or a layer's state machine. The controller holds a prototype; every
-// animator that runs the controller works with its own copy, so fields may hold per-body state.
+// Game logic attached to a state or a layer's state machine. One on a state machine hears the enter,
+// update and exit of each of its states. The controller holds a prototype; every animator that runs
+// the controller works with its own copy, so fields may hold per-body state.
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;

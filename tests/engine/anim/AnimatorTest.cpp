@@ -21,8 +21,6 @@ TEST_F(Animator, TriggerFiresItsTransitionOnce) {
     AnimatorState& act = layer.stateMachine.AddState("Act", TurnClip("Act", "bone", 1.0f, 90.0f, true));
     idle.AddTransition("Act").AddCondition(Mode::If, 0.0f, "Go").duration = 0.0f;
     act.AddTransition("Idle").AddCondition(Mode::If, 0.0f, "Back").duration = 0.0f;
-    RecordingBehaviour& prototype = act.AddStateMachineBehaviour<RecordingBehaviour>();
-    (void)prototype;
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
 
     animator->SetTrigger("Go");
@@ -475,8 +473,8 @@ TEST_F(Animator, ExitTransitionEntersTheStateMachineAgain) {
     done.hasExitTime = true;
     done.exitTime = 1.0f;
     done.duration = 0.0f;
-    RecordingBehaviour& reset = out.AddStateMachineBehaviour<RecordingBehaviour>(calls, "reset");
-    (void)reset;
+    out.AddStateMachineBehaviour<RecordingBehaviour>(calls, "reset");
+    layer.stateMachine.AddStateMachineBehaviour<RecordingBehaviour>(calls, "machine");
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
 
     engine.Step();
@@ -487,6 +485,9 @@ TEST_F(Animator, ExitTransitionEntersTheStateMachineAgain) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Seated"));
     EXPECT_EQ(std::count(calls->begin(), calls->end(), "machine reset"), 2);
     EXPECT_EQ(std::count(calls->begin(), calls->end(), "exit reset"), 1);
+    // A behaviour on the state machine hears every state: Seated, GetOut, Seated again.
+    EXPECT_EQ(std::count(calls->begin(), calls->end(), "enter machine"), 3);
+    EXPECT_EQ(std::count(calls->begin(), calls->end(), "machine machine"), 2);
 }
 
 TEST_F(Animator, CycleOffsetAndAdditiveLayer) {
