@@ -38,7 +38,8 @@ public:
     int updates = 0;
     int exits = 0;
     int machineEnters = 0;
-    float lastNormalizedTime = 0.0f;
+    // Shared by the prototype and the animators' copies.
+    std::shared_ptr<float> lastNormalizedTime = std::make_shared<float>(0.0f);
 
     void OnStateEnter(Animator&, const AnimatorStateInfo& info, int) override {
         ++enters;
@@ -46,7 +47,7 @@ public:
     }
     void OnStateUpdate(Animator&, const AnimatorStateInfo& info, int) override {
         ++updates;
-        lastNormalizedTime = info.normalizedTime;
+        *lastNormalizedTime = info.normalizedTime;
         Write("update", info);
     }
     void OnStateExit(Animator&, const AnimatorStateInfo& info, int) override {

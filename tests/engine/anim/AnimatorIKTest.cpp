@@ -97,6 +97,7 @@ TEST_F(AnimatorIK, HandGoalIsReachedByTheTwoBoneSolver) {
         };
         engine.Step();
         EXPECT_LT(Vector3::Distance(Bone(HumanBodyBones::LeftHand).position(), goal), 0.002f);
+        EXPECT_GT(Quaternion::Angle(Bone(HumanBodyBones::LeftHand).rotation(), Quaternion::Euler(0.0f, 0.0f, 90.0f)), 10.0f);
         // The elbow bends towards the hint's side of the shoulder-to-hand line.
         const Vector3 line = (goal - shoulder).normalized();
         const Vector3 elbow = Vector3::ProjectOnPlane(Bone(HumanBodyBones::LeftLowerArm).position() - shoulder, line);

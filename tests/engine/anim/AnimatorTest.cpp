@@ -87,7 +87,9 @@ TEST_F(Animator, IntAndBoolConditions) {
 
 TEST_F(Animator, NormalizedTimeKeepsGrowingAcrossLoops) {
     auto controller = std::make_shared<AnimatorController>("Loop");
-    controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", TurnClip("Cycle", "bone", 1.0f, 90.0f, true));
+    AnimatorState& grounded =
+        controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", TurnClip("Cycle", "bone", 1.0f, 90.0f, true));
+    const std::shared_ptr<float> seen = grounded.AddStateMachineBehaviour<RecordingBehaviour>().lastNormalizedTime;
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
 
     engine.RunFor(0.5f);
@@ -100,6 +102,8 @@ TEST_F(Animator, NormalizedTimeKeepsGrowingAcrossLoops) {
     EXPECT_NEAR(info.normalizedTime, 1.5f, 1e-3f);
     EXPECT_TRUE(info.IsName("Grounded"));
     EXPECT_TRUE(info.IsName("Base Layer.Grounded"));
+    // State behaviours see the same unwrapped time.
+    EXPECT_FLOAT_EQ(*seen, info.normalizedTime);
     EXPECT_FALSE(info.IsName("Fail"));
     // The pose is that of the second cycle's middle.
     EXPECT_NEAR(YawOf(BoneOf(animator)), 45.0f, 0.5f);
