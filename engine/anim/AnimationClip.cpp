@@ -36,11 +36,14 @@ void Bracket(const std::vector<Key>& keys, float time, size_t& first, size_t& se
 }
 }  // namespace
 
-AnimationClip::AnimationClip(std::string name, float length, bool loop) : Motion(std::move(name)), loop(loop) {
+AnimationClip::AnimationClip(std::string name, float length, bool loop)
+    : Motion(std::move(name)), loop(loop) {
     SetLength(length);
 }
 
-void AnimationClip::SetLength(float seconds) { m_length = std::max(seconds, kMinimumLength); }
+void AnimationClip::SetLength(float seconds) {
+    m_length = std::max(seconds, kMinimumLength);
+}
 
 AnimationClip::BoneTrack& AnimationClip::TrackFor(const std::string& path) {
     for (BoneTrack& track : m_bones) {
@@ -160,6 +163,8 @@ void AnimationClip::CollectClips(const ParameterReader& /*parameters*/, float we
     }
 }
 
-void AnimationClip::CollectAllClips(std::vector<const AnimationClip*>& clips) const { clips.push_back(this); }
+void AnimationClip::CollectAllClips(std::vector<const AnimationClip*>& clips) const {
+    clips.push_back(this);
+}
 
 }  // namespace engine::anim

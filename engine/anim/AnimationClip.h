@@ -56,8 +56,8 @@ public:
 
     void SetPositionKeys(const std::string& path, std::vector<PositionKey> keys);
     void SetRotationKeys(const std::string& path, std::vector<RotationKey> keys);
-    void SetPropertyCurve(const std::string& path, const std::string& componentType, const std::string& property,
-                          AnimationCurve curve);
+    void SetPropertyCurve(const std::string& path, const std::string& componentType,
+                          const std::string& property, AnimationCurve curve);
     void SetRootMotion(RootMotion rootMotion);
     // Root motion at a constant velocity (metres per second in the object's axes) and turn rate.
     void SetRootVelocity(const Vector3& metresPerSecond, float degreesPerSecond = 0.0f);

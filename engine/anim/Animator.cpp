@@ -22,10 +22,14 @@ constexpr float kEmptyStateLength = 1.0f;
 
 const char* TypeName(AnimatorControllerParameterType type) {
     switch (type) {
-        case AnimatorControllerParameterType::Float: return "a float";
-        case AnimatorControllerParameterType::Int: return "an int";
-        case AnimatorControllerParameterType::Bool: return "a bool";
-        case AnimatorControllerParameterType::Trigger: return "a trigger";
+        case AnimatorControllerParameterType::Float:
+            return "a float";
+        case AnimatorControllerParameterType::Int:
+            return "an int";
+        case AnimatorControllerParameterType::Bool:
+            return "a bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "a trigger";
     }
     return "a parameter";
 }
@@ -50,7 +54,9 @@ float Animator::Layer::transitionProgress() const {
 // ---------------------------------------------------------------------------------------------------
 // Life cycle and set-up
 
-void Animator::Awake() { Initialize(); }
+void Animator::Awake() {
+    Initialize();
+}
 
 void Animator::OnEnable() {
     Engine::Instance().GetOrAddModule<AnimationModule>().Register(*this);
@@ -95,7 +101,9 @@ void Animator::SetAvatar(std::shared_ptr<Avatar> avatar) {
     }
 }
 
-void Animator::SetUpdateMode(AnimatorUpdateMode mode) { m_updateMode = mode; }
+void Animator::SetUpdateMode(AnimatorUpdateMode mode) {
+    m_updateMode = mode;
+}
 
 void Animator::Rebind() {
     if (Stepping()) {
@@ -150,7 +158,8 @@ void Animator::BuildRuntime() {
         }
         layer.stateBehaviours.resize(machine.states.size());
         for (size_t s = 0; s < machine.states.size(); ++s) {
-            layer.fullPathHashes.push_back(StringToHash(controller.layers[i].name + "." + machine.states[s]->name));
+            layer.fullPathHashes.push_back(
+                StringToHash(controller.layers[i].name + "." + machine.states[s]->name));
             for (const auto& prototype : machine.states[s]->behaviours) {
                 layer.stateBehaviours[s].push_back(prototype->Clone());
             }
@@ -211,7 +220,9 @@ void Animator::ResetLayers() {
 // ---------------------------------------------------------------------------------------------------
 // The step
 
-void Animator::Update(float deltaTime) { Advance(deltaTime); }
+void Animator::Update(float deltaTime) {
+    Advance(deltaTime);
+}
 
 void Animator::Advance(float deltaTime) {
     // A callback that steps its own animator again would change the layers under the running step.
@@ -287,7 +298,8 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
         }
         const AnimatorStateInfo info = MakeInfo(layerIndex, *playback);
         ForEachStateBehaviour(layerIndex, playback->state, [&](StateMachineBehaviour& behaviour) {
-            World::SafeCall(*this, "OnStateUpdate", [&] { behaviour.OnStateUpdate(*this, info, static_cast<int>(layerIndex)); });
+            World::SafeCall(*this, "OnStateUpdate",
+                            [&] { behaviour.OnStateUpdate(*this, info, static_cast<int>(layerIndex)); });
         });
     }
 }
@@ -296,7 +308,8 @@ void Animator::RefreshClips(const AnimatorControllerLayer& layer, Playback& play
     const AnimatorState& state = *layer.stateMachine.states[static_cast<size_t>(playback.state)];
     playback.clips.clear();
     if (state.motion) {
-        state.motion->CollectClips([this](int32_t id) { return ReadFloat(id); }, 1.0f, state.mirror, playback.clips);
+        state.motion->CollectClips([this](int32_t id) { return ReadFloat(id); }, 1.0f, state.mirror,
+                                   playback.clips);
     }
     float total = 0.0f;
     for (const WeightedClip& clip : playback.clips) {
@@ -310,7 +323,8 @@ void Animator::RefreshClips(const AnimatorControllerLayer& layer, Playback& play
     playback.length = playback.clips.empty() ? kEmptyStateLength : length;
 }
 
-void Animator::AdvancePlayback(const AnimatorControllerLayer& layer, Playback& playback, float deltaTime) const {
+void Animator::AdvancePlayback(const AnimatorControllerLayer& layer, Playback& playback,
+                               float deltaTime) const {
     RefreshClips(layer, playback);
     const AnimatorState& state = *layer.stateMachine.states[static_cast<size_t>(playback.state)];
     playback.previousNormalizedTime = playback.normalizedTime;
@@ -318,7 +332,8 @@ void Animator::AdvancePlayback(const AnimatorControllerLayer& layer, Playback& p
 }
 
 float Animator::StateSpeed(const AnimatorState& state) const {
-    return state.speedParameterActive ? state.speed * ReadFloat(StringToHash(state.speedParameter)) : state.speed;
+    return state.speedParameterActive ? state.speed * ReadFloat(StringToHash(state.speedParameter))
+                                      : state.speed;
 }
 
 const AnimatorState* Animator::StateOf(size_t layerIndex, const Playback& playback) const {
@@ -331,11 +346,13 @@ void Animator::EnterMachine(size_t layerIndex) {
     layer.machineEntered = true;
     const int32_t pathHash = StringToHash(asset.name);
     for (const auto& behaviour : layer.machineBehaviours) {
-        World::SafeCall(*this, "OnStateMachineEnter", [&] { behaviour->OnStateMachineEnter(*this, pathHash); });
+        World::SafeCall(*this, "OnStateMachineEnter",
+                        [&] { behaviour->OnStateMachineEnter(*this, pathHash); });
     }
     for (const auto& behaviours : layer.stateBehaviours) {
         for (const auto& behaviour : behaviours) {
-            World::SafeCall(*this, "OnStateMachineEnter", [&] { behaviour->OnStateMachineEnter(*this, pathHash); });
+            World::SafeCall(*this, "OnStateMachineEnter",
+                            [&] { behaviour->OnStateMachineEnter(*this, pathHash); });
         }
     }
 }
@@ -356,7 +373,8 @@ void Animator::EnterState(size_t layerIndex, Playback& playback, int state, floa
     playback.entered = true;
     const AnimatorStateInfo info = MakeInfo(layerIndex, playback);
     ForEachStateBehaviour(layerIndex, state, [&](StateMachineBehaviour& behaviour) {
-        World::SafeCall(*this, "OnStateEnter", [&] { behaviour.OnStateEnter(*this, info, static_cast<int>(layerIndex)); });
+        World::SafeCall(*this, "OnStateEnter",
+                        [&] { behaviour.OnStateEnter(*this, info, static_cast<int>(layerIndex)); });
     });
 }
 
@@ -367,7 +385,8 @@ void Animator::ExitState(size_t layerIndex, Playback& playback) {
     playback.entered = false;
     const AnimatorStateInfo info = MakeInfo(layerIndex, playback);
     ForEachStateBehaviour(layerIndex, playback.state, [&](StateMachineBehaviour& behaviour) {
-        World::SafeCall(*this, "OnStateExit", [&] { behaviour.OnStateExit(*this, info, static_cast<int>(layerIndex)); });
+        World::SafeCall(*this, "OnStateExit",
+                        [&] { behaviour.OnStateExit(*this, info, static_cast<int>(layerIndex)); });
     });
 }
 
@@ -397,9 +416,11 @@ bool Animator::TryTransitions(size_t layerIndex) {
         case TransitionInterruptionSource::Destination:
             return TryList(layerIndex, fromNext, layer.next, false);
         case TransitionInterruptionSource::SourceThenDestination:
-            return TryList(layerIndex, fromCurrent, layer.current, false) || TryList(layerIndex, fromNext, layer.next, false);
+            return TryList(layerIndex, fromCurrent, layer.current, false) ||
+                   TryList(layerIndex, fromNext, layer.next, false);
         case TransitionInterruptionSource::DestinationThenSource:
-            return TryList(layerIndex, fromNext, layer.next, false) || TryList(layerIndex, fromCurrent, layer.current, false);
+            return TryList(layerIndex, fromNext, layer.next, false) ||
+                   TryList(layerIndex, fromCurrent, layer.current, false);
         case TransitionInterruptionSource::None:
             break;
     }
@@ -416,7 +437,8 @@ bool Animator::TryList(size_t layerIndex, const std::vector<AnimatorStateTransit
         if (transition.mute || &transition == layer.transition) {
             continue;
         }
-        if (anyState && !transition.canTransitionToSelf && machine.IndexOf(transition.destinationState) == source.state) {
+        if (anyState && !transition.canTransitionToSelf &&
+            machine.IndexOf(transition.destinationState) == source.state) {
             continue;
         }
         if (transition.hasExitTime && !ExitTimeReached(transition, source, looping)) {
@@ -432,11 +454,13 @@ bool Animator::TryList(size_t layerIndex, const std::vector<AnimatorStateTransit
     return false;
 }
 
-bool Animator::ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source, bool looping) const {
+bool Animator::ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source,
+                               bool looping) const {
     const float exitTime = transition.exitTime;
     if (looping && exitTime < 1.0f) {
         // Crossed on this step, in whichever cycle it is.
-        return std::floor(source.normalizedTime - exitTime) > std::floor(source.previousNormalizedTime - exitTime);
+        return std::floor(source.normalizedTime - exitTime) >
+               std::floor(source.previousNormalizedTime - exitTime);
     }
     return source.normalizedTime >= exitTime;
 }
@@ -448,16 +472,29 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& transition) const {
             return false;
         }
         const Parameter& parameter = m_parameters[found->second];
-        const float value = parameter.type == AnimatorControllerParameterType::Int ? static_cast<float>(parameter.intValue)
-                                                                                  : parameter.floatValue;
+        const float value = parameter.type == AnimatorControllerParameterType::Int
+                                ? static_cast<float>(parameter.intValue)
+                                : parameter.floatValue;
         bool holds = false;
         switch (condition.mode) {
-            case AnimatorConditionMode::If: holds = parameter.boolValue; break;
-            case AnimatorConditionMode::IfNot: holds = !parameter.boolValue; break;
-            case AnimatorConditionMode::Greater: holds = value > condition.threshold; break;
-            case AnimatorConditionMode::Less: holds = value < condition.threshold; break;
-            case AnimatorConditionMode::Equals: holds = parameter.intValue == static_cast<int32_t>(condition.threshold); break;
-            case AnimatorConditionMode::NotEqual: holds = parameter.intValue != static_cast<int32_t>(condition.threshold); break;
+            case AnimatorConditionMode::If:
+                holds = parameter.boolValue;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = !parameter.boolValue;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = value > condition.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = value < condition.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = parameter.intValue == static_cast<int32_t>(condition.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = parameter.intValue != static_cast<int32_t>(condition.threshold);
+                break;
         }
         if (!holds) {
             return false;
@@ -469,13 +506,15 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& transition) const {
 void Animator::ConsumeTriggers(const AnimatorStateTransition& transition) {
     for (const AnimatorCondition& condition : transition.conditions) {
         const auto found = m_parameterIndex.find(StringToHash(condition.parameter));
-        if (found != m_parameterIndex.end() && m_parameters[found->second].type == AnimatorControllerParameterType::Trigger) {
+        if (found != m_parameterIndex.end() &&
+            m_parameters[found->second].type == AnimatorControllerParameterType::Trigger) {
             m_parameters[found->second].boolValue = false;
         }
     }
 }
 
-void Animator::StartTransition(size_t layerIndex, const AnimatorStateTransition& transition, const Playback& source) {
+void Animator::StartTransition(size_t layerIndex, const AnimatorStateTransition& transition,
+                               const Playback& source) {
     Layer& layer = m_layers[layerIndex];
     const AnimatorStateMachine& machine = LayerAsset(layerIndex).stateMachine;
     const float sourceLength = source.length;
@@ -490,13 +529,16 @@ void Animator::StartTransition(size_t layerIndex, const AnimatorStateTransition&
         layer.next = Playback{};
         layer.transition = nullptr;
     }
-    const float duration = transition.hasFixedDuration ? transition.duration : transition.duration * sourceLength;
+    const float duration =
+        transition.hasFixedDuration ? transition.duration : transition.duration * sourceLength;
     if (transition.isExit) {
         EnterMachine(layerIndex);
-        StartTransitionTo(layerIndex, machine.IndexOf(machine.defaultState), duration, transition.offset, &transition);
+        StartTransitionTo(layerIndex, machine.IndexOf(machine.defaultState), duration, transition.offset,
+                          &transition);
         return;
     }
-    StartTransitionTo(layerIndex, machine.IndexOf(transition.destinationState), duration, transition.offset, &transition);
+    StartTransitionTo(layerIndex, machine.IndexOf(transition.destinationState), duration, transition.offset,
+                      &transition);
 }
 
 void Animator::StartTransitionTo(size_t layerIndex, int state, float duration, float offset,
@@ -540,7 +582,8 @@ void Animator::FireEvents(const Playback& playback, const AnimatorState& state) 
     const float from = (playback.previousNormalizedTime + state.cycleOffset) * length;
     const float to = (playback.normalizedTime + state.cycleOffset) * length;
     std::vector<std::string> due;
-    dominant->clip->ForEachEventBetween(from, to, [&due](const AnimationEvent& event) { due.push_back(event.functionName); });
+    dominant->clip->ForEachEventBetween(
+        from, to, [&due](const AnimationEvent& event) { due.push_back(event.functionName); });
     for (const std::string& functionName : due) {
         CallClipEvent(functionName);
     }
@@ -584,7 +627,8 @@ void Animator::EvaluatePose() {
     m_bindings.Write(m_pose);
 }
 
-void Animator::AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight, AnimatorPose& pose) const {
+void Animator::AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight,
+                                  AnimatorPose& pose) const {
     if (weight <= 0.0f) {
         return;
     }
@@ -631,7 +675,8 @@ void Animator::EvaluateRootMotion(float deltaTime) {
     m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
     m_deltaPosition = rotation * local;
     m_velocity = deltaTime > 0.0f ? m_deltaPosition / deltaTime : Vector3::zero();
-    m_angularVelocity = deltaTime > 0.0f ? Vector3::up() * (yaw * Mathf::Deg2Rad / deltaTime) : Vector3::zero();
+    m_angularVelocity =
+        deltaTime > 0.0f ? Vector3::up() * (yaw * Mathf::Deg2Rad / deltaTime) : Vector3::zero();
     m_rootPosition = self.position() + m_deltaPosition;
     m_rootRotation = (rotation * m_deltaRotation).normalized();
 }
@@ -665,7 +710,8 @@ void Animator::MoveRoot(const std::vector<Ref<Behaviour>>& behaviours) {
 // ---------------------------------------------------------------------------------------------------
 // IK
 
-void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
+                               float clampWeight) {
     m_lookAt = LookAtIK::Weights{weight, bodyWeight, headWeight, eyesWeight, clampWeight};
 }
 
@@ -679,7 +725,8 @@ void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
         for (const Ref<Behaviour>& receiver : behaviours) {
             Behaviour* behaviour = receiver.Get();
             if (behaviour != nullptr && behaviour != this && behaviour->isActiveAndEnabled()) {
-                World::SafeCall(*behaviour, "OnAnimatorIK", [&] { behaviour->OnAnimatorIK(static_cast<int>(i)); });
+                World::SafeCall(*behaviour, "OnAnimatorIK",
+                                [&] { behaviour->OnAnimatorIK(static_cast<int>(i)); });
             }
         }
     }
@@ -697,23 +744,25 @@ void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
     }
 }
 
-Transform* Animator::Bone(HumanBodyBones role) const { return GetBoneTransform(role).Get(); }
+Transform* Animator::Bone(HumanBodyBones role) const {
+    return GetBoneTransform(role).Get();
+}
 
 void Animator::SolveIK() {
     if (!isHuman()) {
         return;
     }
     if (m_lookAt.weight > 0.0f) {
-        const LookAtIK::Bones bones{Bone(HumanBodyBones::Spine), Bone(HumanBodyBones::Chest), Bone(HumanBodyBones::Neck),
-                                    Bone(HumanBodyBones::Head)};
+        const LookAtIK::Bones bones{Bone(HumanBodyBones::Spine), Bone(HumanBodyBones::Chest),
+                                    Bone(HumanBodyBones::Neck), Bone(HumanBodyBones::Head)};
         LookAtIK::Solve(bones, m_lookAtPosition, m_lookAt, transform().forward());
     }
-    SolveLimb(HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand, AvatarIKGoal::LeftHand,
-              AvatarIKHint::LeftElbow);
+    SolveLimb(HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
+              AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow);
     SolveLimb(HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand,
               AvatarIKGoal::RightHand, AvatarIKHint::RightElbow);
-    SolveLimb(HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot, AvatarIKGoal::LeftFoot,
-              AvatarIKHint::LeftKnee);
+    SolveLimb(HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot,
+              AvatarIKGoal::LeftFoot, AvatarIKHint::LeftKnee);
     SolveLimb(HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot,
               AvatarIKGoal::RightFoot, AvatarIKHint::RightKnee);
 }
@@ -731,7 +780,8 @@ void Animator::SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyB
         return;
     }
     const IKHintState& bend = Hint(hint);
-    TwoBoneIK::Solve(*upperBone, *middleBone, *endBone, target.position, target.positionWeight, bend.position, bend.weight);
+    TwoBoneIK::Solve(*upperBone, *middleBone, *endBone, target.position, target.positionWeight, bend.position,
+                     bend.weight);
     TwoBoneIK::SolveRotation(*endBone, target.rotation, target.rotationWeight);
 }
 
@@ -779,7 +829,8 @@ const Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControlle
     return &parameter;
 }
 
-Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type, std::string_view name) {
+Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type,
+                                             std::string_view name) {
     return const_cast<Parameter*>(std::as_const(*this).FindParameter(id, type, name));
 }
 
@@ -794,7 +845,8 @@ float Animator::ReadFloat(int32_t id) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name)) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name)) {
         parameter->floatValue = value;
         parameter->dampVelocity = 0.0f;
     }
@@ -808,21 +860,23 @@ void Animator::SetFloat(int32_t id, float value) {
 }
 
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
-    if (Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name)) {
-        parameter->floatValue = Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity, dampTime,
-                                                  Mathf::Infinity, deltaTime);
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name)) {
+        parameter->floatValue = Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity,
+                                                  dampTime, Mathf::Infinity, deltaTime);
     }
 }
 
 void Animator::SetFloat(int32_t id, float value, float dampTime, float deltaTime) {
     if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Float, {})) {
-        parameter->floatValue = Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity, dampTime,
-                                                  Mathf::Infinity, deltaTime);
+        parameter->floatValue = Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity,
+                                                  dampTime, Mathf::Infinity, deltaTime);
     }
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    const Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name);
+    const Parameter* parameter =
+        FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name);
     return parameter ? parameter->floatValue : 0.0f;
 }
 
@@ -832,7 +886,8 @@ float Animator::GetFloat(int32_t id) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, name)) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, name)) {
         parameter->boolValue = value;
     }
 }
@@ -844,7 +899,8 @@ void Animator::SetBool(int32_t id, bool value) {
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    const Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, name);
+    const Parameter* parameter =
+        FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, name);
     return parameter != nullptr && parameter->boolValue;
 }
 
@@ -854,7 +910,8 @@ bool Animator::GetBool(int32_t id) const {
 }
 
 void Animator::SetInteger(std::string_view name, int32_t value) {
-    if (Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, name)) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, name)) {
         parameter->intValue = value;
     }
 }
@@ -866,7 +923,8 @@ void Animator::SetInteger(int32_t id, int32_t value) {
 }
 
 int32_t Animator::GetInteger(std::string_view name) const {
-    const Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, name);
+    const Parameter* parameter =
+        FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, name);
     return parameter ? parameter->intValue : 0;
 }
 
@@ -876,7 +934,8 @@ int32_t Animator::GetInteger(int32_t id) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name)) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name)) {
         parameter->boolValue = true;
     }
 }
@@ -888,7 +947,8 @@ void Animator::SetTrigger(int32_t id) {
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (Parameter* parameter = FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name)) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name)) {
         parameter->boolValue = false;
     }
 }
@@ -964,7 +1024,8 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layerIndex) const {
 }
 
 bool Animator::IsInTransition(int layerIndex) const {
-    return layerIndex >= 0 && layerIndex < layerCount() && m_layers[static_cast<size_t>(layerIndex)].next.active();
+    return layerIndex >= 0 && layerIndex < layerCount() &&
+           m_layers[static_cast<size_t>(layerIndex)].next.active();
 }
 
 std::vector<AnimatorClipInfo> Animator::MakeClipInfo(const Playback& playback, float weight) const {
@@ -1005,7 +1066,8 @@ int Animator::FindState(size_t layerIndex, int32_t stateHash) const {
 }
 
 bool Animator::HasState(int layerIndex, int32_t stateHash) const {
-    return layerIndex >= 0 && layerIndex < layerCount() && FindState(static_cast<size_t>(layerIndex), stateHash) >= 0;
+    return layerIndex >= 0 && layerIndex < layerCount() &&
+           FindState(static_cast<size_t>(layerIndex), stateHash) >= 0;
 }
 
 int Animator::LayerWithState(int32_t stateHash, int layer) const {
@@ -1023,8 +1085,8 @@ int Animator::LayerWithState(int32_t stateHash, int layer) const {
 void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
     const int found = LayerWithState(stateHash, layer);
     if (found < 0) {
-        Log::Warning("Animator on '" + gameObject().Path() + "': no state with hash " + std::to_string(stateHash) +
-                     " to play.");
+        Log::Warning("Animator on '" + gameObject().Path() + "': no state with hash " +
+                     std::to_string(stateHash) + " to play.");
         return;
     }
     const auto index = static_cast<size_t>(found);
@@ -1046,8 +1108,8 @@ void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
 void Animator::CrossFade(int32_t stateHash, float normalizedTransitionDuration, int layer) {
     const int found = LayerWithState(stateHash, layer);
     if (found < 0) {
-        Log::Warning("Animator on '" + gameObject().Path() + "': no state with hash " + std::to_string(stateHash) +
-                     " to cross-fade to.");
+        Log::Warning("Animator on '" + gameObject().Path() + "': no state with hash " +
+                     std::to_string(stateHash) + " to cross-fade to.");
         return;
     }
     const auto index = static_cast<size_t>(found);
@@ -1060,8 +1122,8 @@ void Animator::CrossFade(int32_t stateHash, float normalizedTransitionDuration, 
     }
     ExitState(index, runtime.next);
     runtime.next = Playback{};
-    StartTransitionTo(index, FindState(index, stateHash), normalizedTransitionDuration * runtime.current.length, 0.0f,
-                      nullptr);
+    StartTransitionTo(index, FindState(index, stateHash),
+                      normalizedTransitionDuration * runtime.current.length, 0.0f, nullptr);
 }
 
 }  // namespace engine::anim

@@ -135,8 +135,8 @@ public:
 
     // IK, to be set in OnAnimatorIK: every weight goes back to 0 after each pass.
     void SetLookAtPosition(const Vector3& position) { m_lookAtPosition = position; }
-    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
-                         float clampWeight = 0.5f);
+    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
+                         float eyesWeight = 0.0f, float clampWeight = 0.5f);
     void SetIKPosition(AvatarIKGoal goal, const Vector3& position) { Goal(goal).position = position; }
     void SetIKPositionWeight(AvatarIKGoal goal, float weight) { Goal(goal).positionWeight = weight; }
     void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) { Goal(goal).rotation = rotation; }
@@ -219,12 +219,14 @@ private:
     void AdvancePlayback(const AnimatorControllerLayer& layer, Playback& playback, float deltaTime) const;
     void RefreshClips(const AnimatorControllerLayer& layer, Playback& playback) const;
     bool TryTransitions(size_t layerIndex);
-    bool TryList(size_t layerIndex, const std::vector<AnimatorStateTransition>& transitions, const Playback& source,
-                 bool anyState);
+    bool TryList(size_t layerIndex, const std::vector<AnimatorStateTransition>& transitions,
+                 const Playback& source, bool anyState);
     bool ConditionsHold(const AnimatorStateTransition& transition) const;
-    bool ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source, bool looping) const;
+    bool ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source,
+                         bool looping) const;
     void ConsumeTriggers(const AnimatorStateTransition& transition);
-    void StartTransition(size_t layerIndex, const AnimatorStateTransition& transition, const Playback& source);
+    void StartTransition(size_t layerIndex, const AnimatorStateTransition& transition,
+                         const Playback& source);
     void StartTransitionTo(size_t layerIndex, int state, float duration, float offset,
                            const AnimatorStateTransition* transition);
     void FinishTransition(size_t layerIndex);
@@ -245,18 +247,22 @@ private:
     int LayerWithState(int32_t stateHash, int layer) const;
 
     void EvaluatePose();
-    void AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight, AnimatorPose& pose) const;
+    void AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight,
+                            AnimatorPose& pose) const;
     void EvaluateRootMotion(float deltaTime);
-    void AccumulateRoot(size_t layerIndex, const Playback& playback, float weight, Vector3& position, float& yaw) const;
+    void AccumulateRoot(size_t layerIndex, const Playback& playback, float weight, Vector3& position,
+                        float& yaw) const;
     void MoveRoot(const std::vector<Ref<Behaviour>>& behaviours);
     void RunIK(const std::vector<Ref<Behaviour>>& behaviours);
     void SolveIK();
-    void SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyBones end, AvatarIKGoal goal, AvatarIKHint hint);
+    void SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyBones end, AvatarIKGoal goal,
+                   AvatarIKHint hint);
     Transform* Bone(HumanBodyBones role) const;
 
     // Parameters; `name` only words the warning about a missing one.
     Parameter* FindParameter(int32_t id, AnimatorControllerParameterType type, std::string_view name);
-    const Parameter* FindParameter(int32_t id, AnimatorControllerParameterType type, std::string_view name) const;
+    const Parameter* FindParameter(int32_t id, AnimatorControllerParameterType type,
+                                   std::string_view name) const;
     void ReportParameter(int32_t id, std::string_view name, const char* problem) const;
     float ReadFloat(int32_t id) const;
     void CallClipEvent(const std::string& functionName);

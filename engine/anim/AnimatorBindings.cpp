@@ -11,8 +11,12 @@
 namespace engine::anim {
 namespace {
 
-Quaternion Scaled(const Quaternion& q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
-Quaternion Sum(const Quaternion& a, const Quaternion& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Quaternion Scaled(const Quaternion& q, float s) {
+    return {q.x * s, q.y * s, q.z * s, q.w * s};
+}
+Quaternion Sum(const Quaternion& a, const Quaternion& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 
 // Sums of rotations only average well on one hemisphere: turn q to the side of the reference.
 Quaternion SameHemisphere(const Quaternion& q, const Quaternion& reference) {
@@ -20,8 +24,12 @@ Quaternion SameHemisphere(const Quaternion& q, const Quaternion& reference) {
 }
 
 // Mirroring across the body's plane of symmetry (the YZ plane).
-Vector3 Mirrored(const Vector3& p) { return {-p.x, p.y, p.z}; }
-Quaternion Mirrored(const Quaternion& q) { return {q.x, -q.y, -q.z, q.w}; }
+Vector3 Mirrored(const Vector3& p) {
+    return {-p.x, p.y, p.z};
+}
+Quaternion Mirrored(const Quaternion& q) {
+    return {q.x, -q.y, -q.z, q.w};
+}
 
 IAnimatable* Animatable(const Ref<Component>& component) {
     Component* live = component.Get();
@@ -86,11 +94,12 @@ int AnimatorBindings::BoneSlot(Transform& root, const std::string& path,
             return static_cast<int>(i);
         }
     }
-    const auto [rest, added] = m_rest.try_emplace(bone.id().Packed(), Rest{bone->localPosition(), bone->localRotation()});
+    const auto [rest, added] =
+        m_rest.try_emplace(bone.id().Packed(), Rest{bone->localPosition(), bone->localRotation()});
     Bone slot{bone, rest->second.position, rest->second.rotation, {}};
     for (const AnimatorControllerLayer& layer : layers) {
-        const bool allowed = layer.mask.empty() ||
-                             std::find(layer.mask.begin(), layer.mask.end(), bone->name()) != layer.mask.end();
+        const bool allowed = layer.mask.empty() || std::find(layer.mask.begin(), layer.mask.end(),
+                                                             bone->name()) != layer.mask.end();
         slot.layerAllowed.push_back(allowed);
     }
     m_bones.push_back(std::move(slot));
@@ -135,7 +144,8 @@ int AnimatorBindings::PropertySlot(Transform& root, const AnimationClip& clip, s
     return static_cast<int>(m_properties.size() - 1);
 }
 
-void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, float weight, AnimatorPose& pose) const {
+void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, float weight,
+                                  AnimatorPose& pose) const {
     const auto found = m_clips.find(weighted.clip);
     if (found == m_clips.end() || weight <= 0.0f) {
         return;
@@ -157,7 +167,8 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
         }
         if (!tracks[i].rotation.empty()) {
             Quaternion rotation = AnimationClip::SampleRotation(tracks[i].rotation, at);
-            rotation = SameHemisphere(weighted.mirror ? Mirrored(rotation) : rotation, m_bones[s].restRotation);
+            rotation =
+                SameHemisphere(weighted.mirror ? Mirrored(rotation) : rotation, m_bones[s].restRotation);
             pose.rotations[s] = Sum(pose.rotations[s], Scaled(rotation, weight));
             pose.rotationWeights[s] += weight;
         }
@@ -204,7 +215,8 @@ void AnimatorBindings::Combine(const AnimatorPose& layer, size_t layerIndex, flo
             result.rotations[s] =
                 mode == AnimatorLayerBlendingMode::Additive
                     ? result.rotations[s] *
-                          Quaternion::Slerp(Quaternion::identity(), Quaternion::Inverse(bone.restRotation) * rotation, t)
+                          Quaternion::Slerp(Quaternion::identity(),
+                                            Quaternion::Inverse(bone.restRotation) * rotation, t)
                     : Quaternion::Slerp(result.rotations[s], rotation, t);
         }
     }

@@ -49,8 +49,8 @@ public:
     void Accumulate(const WeightedClip& clip, float time, float weight, AnimatorPose& pose) const;
     // Blends a finished layer pose into the result: the first layer falls back to the rest pose where
     // its clips are silent, later layers override or add where they speak and their mask allows.
-    void Combine(const AnimatorPose& layerPose, size_t layerIndex, float layerWeight, AnimatorLayerBlendingMode mode,
-                 AnimatorPose& result) const;
+    void Combine(const AnimatorPose& layerPose, size_t layerIndex, float layerWeight,
+                 AnimatorLayerBlendingMode mode, AnimatorPose& result) const;
     void Write(const AnimatorPose& pose) const;
     // Puts every bound bone and property back to its rest value.
     void WriteRestPose() const;
@@ -78,7 +78,8 @@ private:
         std::vector<int> properties;
     };
 
-    int BoneSlot(Transform& root, const std::string& path, const std::vector<AnimatorControllerLayer>& layers);
+    int BoneSlot(Transform& root, const std::string& path,
+                 const std::vector<AnimatorControllerLayer>& layers);
     int PropertySlot(Transform& root, const AnimationClip& clip, size_t track);
     static float ReadProperty(const Property& property, bool& found);
 

@@ -62,7 +62,8 @@ void AnimatorController::Validate() const {
         for (const auto& state : machine.states) {
             if (state->speedParameterActive) {
                 const int index = IndexOfParameter(StringToHash(state->speedParameter));
-                if (index < 0 || parameters[static_cast<size_t>(index)].type != AnimatorControllerParameterType::Float) {
+                if (index < 0 ||
+                    parameters[static_cast<size_t>(index)].type != AnimatorControllerParameterType::Float) {
                     Fail("state \"" + state->name + "\" multiplies its speed by \"" + state->speedParameter +
                          "\", which is no float parameter");
                 }
@@ -80,20 +81,26 @@ void AnimatorController::Validate() const {
 void AnimatorController::ValidateTransition(const AnimatorControllerLayer& layer, const std::string& from,
                                             const AnimatorStateTransition& transition) const {
     if (!transition.isExit && layer.stateMachine.FindState(transition.destinationState) == nullptr) {
-        Fail("the transition from \"" + from + "\" leads to the missing state \"" + transition.destinationState + "\"");
+        Fail("the transition from \"" + from + "\" leads to the missing state \"" +
+             transition.destinationState + "\"");
     }
     for (const AnimatorCondition& condition : transition.conditions) {
         const int index = IndexOfParameter(StringToHash(condition.parameter));
         if (index < 0) {
-            Fail("a transition from \"" + from + "\" tests the missing parameter \"" + condition.parameter + "\"");
+            Fail("a transition from \"" + from + "\" tests the missing parameter \"" + condition.parameter +
+                 "\"");
         }
         const AnimatorControllerParameterType type = parameters[static_cast<size_t>(index)].type;
-        const bool flag = condition.mode == AnimatorConditionMode::If || condition.mode == AnimatorConditionMode::IfNot;
-        const bool flagType = type == AnimatorControllerParameterType::Bool || type == AnimatorControllerParameterType::Trigger;
-        const bool comparison = condition.mode == AnimatorConditionMode::Greater || condition.mode == AnimatorConditionMode::Less;
+        const bool flag =
+            condition.mode == AnimatorConditionMode::If || condition.mode == AnimatorConditionMode::IfNot;
+        const bool flagType =
+            type == AnimatorControllerParameterType::Bool || type == AnimatorControllerParameterType::Trigger;
+        const bool comparison =
+            condition.mode == AnimatorConditionMode::Greater || condition.mode == AnimatorConditionMode::Less;
         if (flag != flagType || (comparison && type == AnimatorControllerParameterType::Bool) ||
             (!flag && !comparison && type == AnimatorControllerParameterType::Float)) {
-            Fail("a transition from \"" + from + "\" tests \"" + condition.parameter + "\" in a way its kind does not allow");
+            Fail("a transition from \"" + from + "\" tests \"" + condition.parameter +
+                 "\" in a way its kind does not allow");
         }
     }
 }

@@ -24,7 +24,8 @@ public:
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
 
-    AnimatorControllerParameter& AddParameter(const std::string& parameterName, AnimatorControllerParameterType type);
+    AnimatorControllerParameter& AddParameter(const std::string& parameterName,
+                                              AnimatorControllerParameterType type);
     AnimatorControllerLayer& AddLayer(const std::string& layerName);
     // Index of the parameter, or -1.
     int IndexOfParameter(int32_t nameHash) const;

@@ -4,7 +4,9 @@
 
 namespace engine::anim {
 
-int32_t AnimatorState::nameHash() const { return StringToHash(name); }
+int32_t AnimatorState::nameHash() const {
+    return StringToHash(name);
+}
 
 AnimatorStateTransition& AnimatorState::AddTransition(const std::string& destination) {
     transitions.push_back(AnimatorStateTransition{});

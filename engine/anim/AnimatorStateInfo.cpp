@@ -9,6 +9,8 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     return hash == shortNameHash || hash == fullPathHash;
 }
 
-bool AnimatorStateInfo::IsTag(std::string_view tag) const { return StringToHash(tag) == tagHash; }
+bool AnimatorStateInfo::IsTag(std::string_view tag) const {
+    return StringToHash(tag) == tagHash;
+}
 
 }  // namespace engine::anim

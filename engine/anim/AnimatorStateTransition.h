@@ -9,7 +9,13 @@ namespace engine::anim {
 
 // Which transitions may cut into this one while it runs: those leaving its source, its destination,
 // or both in the given order.
-enum class TransitionInterruptionSource { None = 0, Source = 1, Destination = 2, SourceThenDestination = 3, DestinationThenSource = 4 };
+enum class TransitionInterruptionSource {
+    None = 0,
+    Source = 1,
+    Destination = 2,
+    SourceThenDestination = 3,
+    DestinationThenSource = 4
+};
 
 // A move from a state (or from any state) to another, taken when every condition holds and, with an
 // exit time, once the source state's normalised time reaches it.
@@ -33,7 +39,8 @@ struct AnimatorStateTransition {
     // Unchecked transitions are never taken.
     bool mute = false;
 
-    AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, float threshold, std::string parameter) {
+    AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, float threshold,
+                                          std::string parameter) {
         conditions.push_back(AnimatorCondition{mode, std::move(parameter), threshold});
         return *this;
     }

@@ -13,9 +13,13 @@ size_t Index(HumanBodyBones role) {
 }
 }  // namespace
 
-void Avatar::SetBone(HumanBodyBones role, std::string boneName) { m_bones[Index(role)] = std::move(boneName); }
+void Avatar::SetBone(HumanBodyBones role, std::string boneName) {
+    m_bones[Index(role)] = std::move(boneName);
+}
 
-const std::string& Avatar::BoneName(HumanBodyBones role) const { return m_bones[Index(role)]; }
+const std::string& Avatar::BoneName(HumanBodyBones role) const {
+    return m_bones[Index(role)];
+}
 
 bool Avatar::isHuman() const {
     return !BoneName(HumanBodyBones::Hips).empty() && !BoneName(HumanBodyBones::Head).empty();

@@ -72,7 +72,8 @@ std::vector<float> BlendTree::Weights2D(const Vector2& point) const {
         // Outside every band: the nearest child plays alone.
         size_t nearest = 0;
         for (size_t i = 1; i < children.size(); ++i) {
-            if ((children[i].position - point).sqrMagnitude() < (children[nearest].position - point).sqrMagnitude()) {
+            if ((children[i].position - point).sqrMagnitude() <
+                (children[nearest].position - point).sqrMagnitude()) {
                 nearest = i;
             }
         }
@@ -95,7 +96,8 @@ void BlendTree::CollectClips(const ParameterReader& parameters, float weight, bo
     const std::vector<float> weights = Weights(x, y);
     for (size_t i = 0; i < children.size(); ++i) {
         if (weights[i] > 0.0f && children[i].motion) {
-            children[i].motion->CollectClips(parameters, weight * weights[i], mirror != children[i].mirror, clips);
+            children[i].motion->CollectClips(parameters, weight * weights[i], mirror != children[i].mirror,
+                                             clips);
         }
     }
 }

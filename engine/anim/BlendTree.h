@@ -11,7 +11,12 @@ namespace engine::anim {
 
 // Simple1D blends neighbours along one parameter. The 2D kinds place children at points of two
 // parameters and weight them by gradient bands, which suits both directional and free layouts.
-enum class BlendTreeType { Simple1D = 0, SimpleDirectional2D = 1, FreeformDirectional2D = 2, FreeformCartesian2D = 3 };
+enum class BlendTreeType {
+    Simple1D = 0,
+    SimpleDirectional2D = 1,
+    FreeformDirectional2D = 2,
+    FreeformCartesian2D = 3
+};
 
 // Mixes child motions by float parameters. All children play at the same normalised time, so cycles
 // of different lengths stay in step.

@@ -26,35 +26,61 @@ struct Gait {
     bool sideways = false;
 };
 
-float Phase(int sample) { return static_cast<float>(sample) / kSamples; }
+float Phase(int sample) {
+    return static_cast<float>(sample) / kSamples;
+}
 
-std::vector<RotationKey> Keys(float length, float (*angle)(float phase, const Gait&), const Gait& gait, int axis) {
+float Wave(float phase) {
+    return Mathf::Sin(phase * 2.0f * Mathf::PI);
+}
+
+// A negative pitch swings a hanging limb forwards.
+float LeftThigh(float phase, const Gait& g) {
+    return -g.legSwing * Wave(phase) - g.crouch;
+}
+float RightThigh(float phase, const Gait& g) {
+    return g.legSwing * Wave(phase) - g.crouch;
+}
+float LeftShin(float phase, const Gait& g) {
+    return g.kneeBend * Mathf::Max(0.0f, Wave(phase)) + g.crouch * 2.0f;
+}
+float RightShin(float phase, const Gait& g) {
+    return g.kneeBend * Mathf::Max(0.0f, -Wave(phase)) + g.crouch * 2.0f;
+}
+float LeftArm(float phase, const Gait& g) {
+    return g.armSwing * Wave(phase);
+}
+float RightArm(float phase, const Gait& g) {
+    return -g.armSwing * Wave(phase);
+}
+
+// One cycle of a bone's angle about X (pitch) or Z (roll), sampled at kSamples + 1 keys.
+std::vector<RotationKey> Keys(const Gait& gait, float (*angle)(float phase, const Gait&), bool roll) {
     std::vector<RotationKey> keys;
     for (int i = 0; i <= kSamples; ++i) {
         const float degrees = angle(Phase(i), gait);
-        const Vector3 euler = axis == 0 ? Vector3(degrees, 0.0f, 0.0f) : Vector3(0.0f, 0.0f, degrees);
-        keys.push_back({Phase(i) * length, Quaternion::Euler(euler)});
+        const Vector3 euler = roll ? Vector3(0.0f, 0.0f, degrees) : Vector3(degrees, 0.0f, 0.0f);
+        keys.push_back({Phase(i) * gait.length, Quaternion::Euler(euler)});
     }
     return keys;
 }
 
-float Wave(float phase) { return Mathf::Sin(phase * 2.0f * Mathf::PI); }
-
 std::shared_ptr<AnimationClip> MakeGait(const Gait& gait) {
     auto clip = std::make_shared<AnimationClip>(gait.name, gait.length, true);
-    const int legAxis = gait.sideways ? 2 : 0;
-    // A negative pitch swings a hanging limb forwards.
-    clip->SetRotationKeys("thigh.L", Keys(gait.length, [](float p, const Gait& g) { return -g.legSwing * Wave(p) - g.crouch; }, gait, legAxis));
-    clip->SetRotationKeys("thigh.R", Keys(gait.length, [](float p, const Gait& g) { return g.legSwing * Wave(p) - g.crouch; }, gait, legAxis));
-    clip->SetRotationKeys("shin.L", Keys(gait.length, [](float p, const Gait& g) {
-        return g.kneeBend * Mathf::Max(0.0f, Wave(p)) + g.crouch * 2.0f; }, gait, 0));
-    clip->SetRotationKeys("shin.R", Keys(gait.length, [](float p, const Gait& g) {
-        return g.kneeBend * Mathf::Max(0.0f, -Wave(p)) + g.crouch * 2.0f; }, gait, 0));
-    clip->SetRotationKeys("upper_arm.L", Keys(gait.length, [](float p, const Gait& g) { return g.armSwing * Wave(p); }, gait, 0));
-    clip->SetRotationKeys("upper_arm.R", Keys(gait.length, [](float p, const Gait& g) { return -g.armSwing * Wave(p); }, gait, 0));
+    const struct {
+        const char* bone;
+        float (*angle)(float phase, const Gait&);
+        bool swingsSideways;
+    } tracks[] = {{"thigh.L", LeftThigh, gait.sideways}, {"thigh.R", RightThigh, gait.sideways},
+                  {"shin.L", LeftShin, false},           {"shin.R", RightShin, false},
+                  {"upper_arm.L", LeftArm, false},       {"upper_arm.R", RightArm, false}};
+    for (const auto& track : tracks) {
+        clip->SetRotationKeys(track.bone, Keys(gait, track.angle, track.swingsSideways));
+    }
     std::vector<PositionKey> hips;
     for (int i = 0; i <= kSamples; ++i) {
-        const float drop = gait.bob * 0.5f * (1.0f - Mathf::Cos(Phase(i) * 4.0f * Mathf::PI)) + gait.crouch * 0.006f;
+        const float drop =
+            gait.bob * 0.5f * (1.0f - Mathf::Cos(Phase(i) * 4.0f * Mathf::PI)) + gait.crouch * 0.006f;
         hips.push_back({Phase(i) * gait.length, Vector3(0.0f, 0.95f - drop, 0.0f)});
     }
     clip->SetPositionKeys("hips", std::move(hips));
@@ -62,8 +88,8 @@ std::shared_ptr<AnimationClip> MakeGait(const Gait& gait) {
     return clip;
 }
 
-std::shared_ptr<AnimationClip> MakePose(const char* name, float length, bool loop, float hipsHeight, float thigh,
-                                        float shin, float arm) {
+std::shared_ptr<AnimationClip> MakePose(const char* name, float length, bool loop, float hipsHeight,
+                                        float thigh, float shin, float arm) {
     auto clip = std::make_shared<AnimationClip>(name, length, loop);
     for (const char* side : {".L", ".R"}) {
         clip->SetRotationKeys(std::string("thigh") + side, {{0.0f, Quaternion::Euler(-thigh, 0.0f, 0.0f)}});
@@ -89,9 +115,12 @@ HumanoidClips HumanoidClips::Create() {
     clips.walk = MakeGait({"Walk", 1.0f, {0.0f, 0.0f, kWalkSpeed}, 25.0f, 35.0f, 20.0f, 0.03f});
     clips.run = MakeGait({"Run", 0.7f, {0.0f, 0.0f, kRunSpeed}, 40.0f, 80.0f, 35.0f, 0.06f});
     clips.sprint = MakeGait({"Sprint", 0.55f, {0.0f, 0.0f, kSprintSpeed}, 50.0f, 100.0f, 50.0f, 0.08f});
-    clips.strafeLeft = MakeGait({"StrafeLeft", 1.0f, {-kStrafeSpeed, 0.0f, 0.0f}, 15.0f, 25.0f, 5.0f, 0.02f, 0.0f, true});
-    clips.strafeRight = MakeGait({"StrafeRight", 1.0f, {kStrafeSpeed, 0.0f, 0.0f}, 15.0f, 25.0f, 5.0f, 0.02f, 0.0f, true});
-    clips.crouchWalk = MakeGait({"CrouchWalk", 1.2f, {0.0f, 0.0f, kCrouchSpeed}, 20.0f, 25.0f, 10.0f, 0.02f, 45.0f});
+    clips.strafeLeft =
+        MakeGait({"StrafeLeft", 1.0f, {-kStrafeSpeed, 0.0f, 0.0f}, 15.0f, 25.0f, 5.0f, 0.02f, 0.0f, true});
+    clips.strafeRight =
+        MakeGait({"StrafeRight", 1.0f, {kStrafeSpeed, 0.0f, 0.0f}, 15.0f, 25.0f, 5.0f, 0.02f, 0.0f, true});
+    clips.crouchWalk =
+        MakeGait({"CrouchWalk", 1.2f, {0.0f, 0.0f, kCrouchSpeed}, 20.0f, 25.0f, 10.0f, 0.02f, 45.0f});
 
     clips.crouchIdle = MakePose("CrouchIdle", 1.0f, true, 0.68f, 45.0f, 90.0f, 10.0f);
     clips.crouchIdle->SetRootVelocity(Vector3::zero());
@@ -100,12 +129,14 @@ HumanoidClips HumanoidClips::Create() {
 
     clips.land = std::make_shared<AnimationClip>("Land", 0.4f, false);
     for (const char* side : {".L", ".R"}) {
-        clips.land->SetRotationKeys(std::string("thigh") + side, {{0.0f, Quaternion::Euler(-40.0f, 0.0f, 0.0f)},
-                                                                   {0.4f, Quaternion::identity()}});
+        clips.land->SetRotationKeys(
+            std::string("thigh") + side,
+            {{0.0f, Quaternion::Euler(-40.0f, 0.0f, 0.0f)}, {0.4f, Quaternion::identity()}});
         clips.land->SetRotationKeys(std::string("shin") + side, {{0.0f, Quaternion::Euler(80.0f, 0.0f, 0.0f)},
-                                                                  {0.4f, Quaternion::identity()}});
+                                                                 {0.4f, Quaternion::identity()}});
     }
-    clips.land->SetPositionKeys("hips", {{0.0f, Vector3(0.0f, 0.72f, 0.0f)}, {0.4f, Vector3(0.0f, 0.95f, 0.0f)}});
+    clips.land->SetPositionKeys("hips",
+                                {{0.0f, Vector3(0.0f, 0.72f, 0.0f)}, {0.4f, Vector3(0.0f, 0.95f, 0.0f)}});
     clips.land->SetRootVelocity(Vector3::zero());
     return clips;
 }

@@ -11,7 +11,8 @@ class IRootMotionReceiver {
 public:
     virtual ~IRootMotionReceiver() = default;
     // World-space change of this animator step, which lasted deltaTime seconds.
-    virtual void ApplyRootMotion(const Vector3& deltaPosition, const Quaternion& deltaRotation, float deltaTime) = 0;
+    virtual void ApplyRootMotion(const Vector3& deltaPosition, const Quaternion& deltaRotation,
+                                 float deltaTime) = 0;
 };
 
 }  // namespace engine::anim

@@ -6,7 +6,8 @@
 
 namespace engine::anim {
 
-void LookAtIK::Solve(const Bones& bones, const Vector3& target, const Weights& weights, const Vector3& bodyForward) {
+void LookAtIK::Solve(const Bones& bones, const Vector3& target, const Weights& weights,
+                     const Vector3& bodyForward) {
     const float weight = Mathf::Clamp01(weights.weight);
     if (weight <= 0.0f || bones.head == nullptr) {
         return;
@@ -18,7 +19,10 @@ void LookAtIK::Solve(const Bones& bones, const Vector3& target, const Weights& w
     const struct {
         Transform* bone;
         float fraction;
-    } chain[] = {{bones.spine, body * 0.5f}, {bones.chest, body * 0.5f}, {bones.neck, head * 0.5f}, {bones.head, head}};
+    } chain[] = {{bones.spine, body * 0.5f},
+                 {bones.chest, body * 0.5f},
+                 {bones.neck, head * 0.5f},
+                 {bones.head, head}};
     for (const auto& link : chain) {
         if (link.bone != nullptr && link.fraction > 0.0f) {
             TurnBone(*link.bone, *bones.head, target, link.fraction, maximumAngle, bodyForward);

@@ -28,7 +28,8 @@ public:
     };
 
     // `bodyForward` is the direction the whole figure faces; the clamp is measured from it.
-    static void Solve(const Bones& bones, const Vector3& target, const Weights& weights, const Vector3& bodyForward);
+    static void Solve(const Bones& bones, const Vector3& target, const Weights& weights,
+                      const Vector3& bodyForward);
 
 private:
     static void TurnBone(Transform& bone, const Transform& head, const Vector3& target, float fraction,

@@ -17,9 +17,12 @@ public:
 
     // Entering starts on the first update of a state (and of a transition into it); exiting comes
     // when the state has faded out; updates come every animator step in between.
-    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
-    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
-    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {}
+    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
+                              int /*layerIndex*/) {}
+    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
+                               int /*layerIndex*/) {}
+    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
+                             int /*layerIndex*/) {}
     // The layer's state machine is entered: when the animator starts or is reset, and after an exit.
     virtual void OnStateMachineEnter(Animator& /*animator*/, int32_t /*stateMachinePathHash*/) {}
 

@@ -7,12 +7,14 @@ namespace engine::anim {
 namespace {
 
 // Rotates a bone in world space by `delta` about its own position.
-void RotateWorld(Transform& bone, const Quaternion& delta) { bone.SetRotation((delta * bone.rotation()).normalized()); }
+void RotateWorld(Transform& bone, const Quaternion& delta) {
+    bone.SetRotation((delta * bone.rotation()).normalized());
+}
 
 }  // namespace
 
-void TwoBoneIK::Solve(Transform& upper, Transform& middle, Transform& end, const Vector3& target, float positionWeight,
-                      const Vector3& hint, float hintWeight) {
+void TwoBoneIK::Solve(Transform& upper, Transform& middle, Transform& end, const Vector3& target,
+                      float positionWeight, const Vector3& hint, float hintWeight) {
     const float weight = Mathf::Clamp01(positionWeight);
     if (weight <= 0.0f) {
         return;
@@ -33,8 +35,9 @@ void TwoBoneIK::Solve(Transform& upper, Transform& middle, Transform& end, const
     Vector3 bend = Vector3::ProjectOnPlane(b - a, line).normalized();
     const Vector3 towardsHint = Vector3::ProjectOnPlane(hint - a, line).normalized();
     if (hintWeight > 0.0f && towardsHint.sqrMagnitude() > 0.0f) {
-        bend = bend.sqrMagnitude() > 0.0f ? Vector3::Slerp(bend, towardsHint, Mathf::Clamp01(hintWeight)).normalized()
-                                          : towardsHint;
+        bend = bend.sqrMagnitude() > 0.0f
+                   ? Vector3::Slerp(bend, towardsHint, Mathf::Clamp01(hintWeight)).normalized()
+                   : towardsHint;
     }
     if (bend.sqrMagnitude() <= 0.0f) {
         bend = Vector3::ProjectOnPlane(Vector3::up(), line).normalized();

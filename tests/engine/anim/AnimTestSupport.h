@@ -30,7 +30,8 @@ inline std::shared_ptr<AnimationClip> TurnClip(const std::string& name, const st
 // Writes what it is told into a shared list, for checking the order of calls.
 class RecordingBehaviour : public StateMachineBehaviourOf<RecordingBehaviour> {
 public:
-    explicit RecordingBehaviour(std::shared_ptr<std::vector<std::string>> log = nullptr, std::string label = "")
+    explicit RecordingBehaviour(std::shared_ptr<std::vector<std::string>> log = nullptr,
+                                std::string label = "")
         : log(std::move(log)), label(std::move(label)) {}
     std::shared_ptr<std::vector<std::string>> log;
     std::string label;
@@ -78,7 +79,8 @@ protected:
     ~AnimatorFixture() override { Log::RemoveSink(log); }
 
     // An object with one child bone "bone" and an animator running the controller.
-    Ref<Animator> MakeAnimated(std::shared_ptr<AnimatorController> controller, const std::string& name = "Body") {
+    Ref<Animator> MakeAnimated(std::shared_ptr<AnimatorController> controller,
+                               const std::string& name = "Body") {
         const Ref<GameObject> object = GameObject::Create(name);
         GameObject::Create("bone", Ref<Transform>(&object->transform()));
         const Ref<Animator> animator = object->AddComponent<Animator>();

@@ -16,8 +16,11 @@ TEST(AnimationClip, RootDeltaCountsWholeCyclesInBothDirections) {
     struct Case {
         float from, to, z, yaw;
     };
-    const Case cases[] = {{0.0f, 0.5f, 1.0f, 5.0f}, {0.75f, 1.25f, 1.0f, 5.0f}, {0.5f, 3.5f, 6.0f, 30.0f},
-                          {1.25f, 0.75f, -1.0f, -5.0f}, {-0.5f, 0.0f, 1.0f, 5.0f}};
+    const Case cases[] = {{0.0f, 0.5f, 1.0f, 5.0f},
+                          {0.75f, 1.25f, 1.0f, 5.0f},
+                          {0.5f, 3.5f, 6.0f, 30.0f},
+                          {1.25f, 0.75f, -1.0f, -5.0f},
+                          {-0.5f, 0.0f, 1.0f, 5.0f}};
     for (const Case& c : cases) {
         Vector3 position;
         float yaw = 0.0f;
@@ -40,7 +43,8 @@ TEST(AnimationClip, EventsBetweenTimesForwardsAndBackwards) {
     clip.AddEvent({0.0f, "ClimbStart"});
     const auto fired = [&clip](float from, float to) {
         std::vector<std::string> names;
-        clip.ForEachEventBetween(from, to, [&names](const AnimationEvent& e) { names.push_back(e.functionName); });
+        clip.ForEachEventBetween(from, to,
+                                 [&names](const AnimationEvent& e) { names.push_back(e.functionName); });
         return names;
     };
     EXPECT_EQ(fired(0.0f, 0.1f), std::vector<std::string>{"ClimbStart"});
@@ -96,7 +100,8 @@ class AnimatedProperty : public AnimatorFixture {};
 TEST_F(AnimatedProperty, ClipsAnimateRegisteredPropertiesOnUnscaledTime) {
     auto open = std::make_shared<AnimationClip>("Open", 0.5f, false);
     open->SetPropertyCurve("Window", "FadingPanel", "alpha", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
-    open->SetPropertyCurve("Window", "FadingPanel", "colour.r", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
+    open->SetPropertyCurve("Window", "FadingPanel", "colour.r",
+                           AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
     auto controller = std::make_shared<AnimatorController>("Panel");
     controller->AddParameter("Open", AnimatorControllerParameterType::Bool);
     AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");

@@ -20,7 +20,8 @@ TEST(AnimatorController, ValidateNamesTheFault) {
          [](AnimatorController& c) { c.layers[0].stateMachine.states[0]->AddTransition("Nowhere"); }},
         {"missing parameter \"Speed\"",
          [](AnimatorController& c) {
-             c.layers[0].stateMachine.states[0]->AddTransition("Idle").AddCondition(Mode::Greater, 1.0f, "Speed");
+             c.layers[0].stateMachine.states[0]->AddTransition("Idle").AddCondition(Mode::Greater, 1.0f,
+                                                                                    "Speed");
          }},
         {"\"Jump\" in a way",
          [](AnimatorController& c) {
@@ -79,7 +80,8 @@ TEST_F(AnimatorSetUp, ACloneRunsItsOwnStateMachine) {
     auto controller = std::make_shared<AnimatorController>("Clone");
     controller->AddParameter("Walk", Type::Bool);
     AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
-    layer.stateMachine.AddState("Idle").AddTransition("Walk").AddCondition(Mode::If, 0.0f, "Walk").duration = 0.0f;
+    layer.stateMachine.AddState("Idle").AddTransition("Walk").AddCondition(Mode::If, 0.0f, "Walk").duration =
+        0.0f;
     layer.stateMachine.AddState("Walk");
     const Ref<Animator> original = MakeAnimated(controller);
     original->SetApplyRootMotion(false);

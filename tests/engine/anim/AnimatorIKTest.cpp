@@ -72,7 +72,8 @@ TEST_F(AnimatorIK, LookAtClampAndWeightLimitTheTurn) {
             a.SetLookAtPosition(Bone(HumanBodyBones::Head).position() + Vector3(10.0f, 0.0f, 0.0f));
         };
         engine.Step();
-        EXPECT_NEAR(Vector3::Angle(Bone(HumanBodyBones::Head).forward(), Vector3::forward()), c.expectedAngle, 1.0f)
+        EXPECT_NEAR(Vector3::Angle(Bone(HumanBodyBones::Head).forward(), Vector3::forward()), c.expectedAngle,
+                    1.0f)
             << "weight " << c.weight << " clamp " << c.clamp;
     }
 }
@@ -83,7 +84,8 @@ TEST_F(AnimatorIK, HandGoalIsReachedByTheTwoBoneSolver) {
         Vector3 offset;
         float weight;
     };
-    const Case cases[] = {{{-0.1f, -0.2f, 0.35f}, 1.0f}, {{0.2f, 0.1f, 0.3f}, 1.0f}, {{0.0f, -0.3f, 0.2f}, 1.0f}};
+    const Case cases[] = {
+        {{-0.1f, -0.2f, 0.35f}, 1.0f}, {{0.2f, 0.1f, 0.3f}, 1.0f}, {{0.0f, -0.3f, 0.2f}, 1.0f}};
     for (const Case& c : cases) {
         const Vector3 goal = shoulder + c.offset;
         const Vector3 hint = shoulder + Vector3(-0.5f, -0.2f, -0.3f);
@@ -97,17 +99,22 @@ TEST_F(AnimatorIK, HandGoalIsReachedByTheTwoBoneSolver) {
         };
         engine.Step();
         EXPECT_LT(Vector3::Distance(Bone(HumanBodyBones::LeftHand).position(), goal), 0.002f);
-        EXPECT_GT(Quaternion::Angle(Bone(HumanBodyBones::LeftHand).rotation(), Quaternion::Euler(0.0f, 0.0f, 90.0f)), 10.0f);
+        EXPECT_GT(Quaternion::Angle(Bone(HumanBodyBones::LeftHand).rotation(),
+                                    Quaternion::Euler(0.0f, 0.0f, 90.0f)),
+                  10.0f);
         // The elbow bends towards the hint's side of the shoulder-to-hand line.
         const Vector3 line = (goal - shoulder).normalized();
-        const Vector3 elbow = Vector3::ProjectOnPlane(Bone(HumanBodyBones::LeftLowerArm).position() - shoulder, line);
+        const Vector3 elbow =
+            Vector3::ProjectOnPlane(Bone(HumanBodyBones::LeftLowerArm).position() - shoulder, line);
         const Vector3 towardsHint = Vector3::ProjectOnPlane(hint - shoulder, line);
         EXPECT_GT(Vector3::Dot(elbow, towardsHint), 0.0f);
         // The upper arm and forearm keep their lengths.
         EXPECT_NEAR(Vector3::Distance(Bone(HumanBodyBones::LeftUpperArm).position(),
-                                      Bone(HumanBodyBones::LeftLowerArm).position()), 0.28f, 1e-4f);
+                                      Bone(HumanBodyBones::LeftLowerArm).position()),
+                    0.28f, 1e-4f);
         EXPECT_NEAR(Vector3::Distance(Bone(HumanBodyBones::LeftLowerArm).position(),
-                                      Bone(HumanBodyBones::LeftHand).position()), 0.26f, 1e-4f);
+                                      Bone(HumanBodyBones::LeftHand).position()),
+                    0.26f, 1e-4f);
     }
 }
 

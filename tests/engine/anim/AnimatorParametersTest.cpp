@@ -19,26 +19,74 @@ struct Declared {
 // The parameters the game's bodies declare: humanoids, their get-up, the transformation model, car
 // doors, the helicopter cabin, the bicycle, the mech and the shop dummy.
 const Declared kHumanoid[] = {
-    {"Forward", Type::Float}, {"Turn", Type::Float}, {"Jump", Type::Float}, {"JumpLeg", Type::Float},
-    {"StrafeDir", Type::Float}, {"MeleeWeaponAttackSpeed", Type::Float}, {"GroundedSpeedMultiplier", Type::Float},
-    {"ShootSpeed", Type::Float}, {"Crouch", Type::Bool}, {"OnGround", Type::Bool}, {"Strafe", Type::Bool},
-    {"Sprint", Type::Bool}, {"DoMelee", Type::Bool}, {"RangedWeaponShoot", Type::Bool},
-    {"RangedWeaponRecharge", Type::Bool}, {"IsMoving", Type::Bool}, {"NearWall", Type::Bool}, {"IsOnWater", Type::Bool},
-    {"Flying", Type::Bool}, {"Gliding", Type::Bool}, {"IsFlying", Type::Bool}, {"UseSuperheroLandings", Type::Bool},
-    {"DoSmash", Type::Bool}, {"ForceGet", Type::Bool}, {"JumpOut", Type::Bool},
-    {"CharacterLeftFromVehicle", Type::Bool}, {"DeadInCar", Type::Bool}, {"Scanning", Type::Bool},
-    {"Melee", Type::Int}, {"MeleeWeaponType", Type::Int}, {"RangedWeaponType", Type::Int}, {"VehicleType", Type::Int},
-    {"Reset", Type::Trigger}, {"Die", Type::Trigger}, {"ClimbLow", Type::Trigger}, {"ClimbMedium", Type::Trigger},
-    {"GetIn", Type::Trigger}, {"GetOut", Type::Trigger}, {"StartInCar", Type::Trigger}, {"ShootRopeFly", Type::Trigger},
-    {"ShootRopeDrag", Type::Trigger}, {"RopeFail", Type::Trigger}, {"DoAbility", Type::Trigger}, {"Walk", Type::Bool},
-    {"GetUpFromBack", Type::Bool}, {"GetUpFromChest", Type::Bool},
+    {"Forward", Type::Float},
+    {"Turn", Type::Float},
+    {"Jump", Type::Float},
+    {"JumpLeg", Type::Float},
+    {"StrafeDir", Type::Float},
+    {"MeleeWeaponAttackSpeed", Type::Float},
+    {"GroundedSpeedMultiplier", Type::Float},
+    {"ShootSpeed", Type::Float},
+    {"Crouch", Type::Bool},
+    {"OnGround", Type::Bool},
+    {"Strafe", Type::Bool},
+    {"Sprint", Type::Bool},
+    {"DoMelee", Type::Bool},
+    {"RangedWeaponShoot", Type::Bool},
+    {"RangedWeaponRecharge", Type::Bool},
+    {"IsMoving", Type::Bool},
+    {"NearWall", Type::Bool},
+    {"IsOnWater", Type::Bool},
+    {"Flying", Type::Bool},
+    {"Gliding", Type::Bool},
+    {"IsFlying", Type::Bool},
+    {"UseSuperheroLandings", Type::Bool},
+    {"DoSmash", Type::Bool},
+    {"ForceGet", Type::Bool},
+    {"JumpOut", Type::Bool},
+    {"CharacterLeftFromVehicle", Type::Bool},
+    {"DeadInCar", Type::Bool},
+    {"Scanning", Type::Bool},
+    {"Melee", Type::Int},
+    {"MeleeWeaponType", Type::Int},
+    {"RangedWeaponType", Type::Int},
+    {"VehicleType", Type::Int},
+    {"Reset", Type::Trigger},
+    {"Die", Type::Trigger},
+    {"ClimbLow", Type::Trigger},
+    {"ClimbMedium", Type::Trigger},
+    {"GetIn", Type::Trigger},
+    {"GetOut", Type::Trigger},
+    {"StartInCar", Type::Trigger},
+    {"ShootRopeFly", Type::Trigger},
+    {"ShootRopeDrag", Type::Trigger},
+    {"RopeFail", Type::Trigger},
+    {"DoAbility", Type::Trigger},
+    {"Walk", Type::Bool},
+    {"GetUpFromBack", Type::Bool},
+    {"GetUpFromChest", Type::Bool},
 };
 const Declared kOtherBodies[] = {
-    {"Transformating", Type::Bool}, {"SpeedMultipler", Type::Float}, {"LeftOpen", Type::Bool},
-    {"RightOpen", Type::Bool}, {"EnterInCar", Type::Bool}, {"Open", Type::Bool}, {"EnterIn", Type::Bool},
-    {"Steer", Type::Float}, {"Direction", Type::Float}, {"Speed", Type::Float}, {"Revers", Type::Bool},
-    {"Enter", Type::Bool}, {"Sit", Type::Bool}, {"Up", Type::Bool}, {"Down", Type::Bool}, {"Right90", Type::Trigger},
-    {"Left90", Type::Trigger}, {"Turn180", Type::Trigger}, {"MakeShoot", Type::Trigger}, {"AnimationType", Type::Int},
+    {"Transformating", Type::Bool},
+    {"SpeedMultipler", Type::Float},
+    {"LeftOpen", Type::Bool},
+    {"RightOpen", Type::Bool},
+    {"EnterInCar", Type::Bool},
+    {"Open", Type::Bool},
+    {"EnterIn", Type::Bool},
+    {"Steer", Type::Float},
+    {"Direction", Type::Float},
+    {"Speed", Type::Float},
+    {"Revers", Type::Bool},
+    {"Enter", Type::Bool},
+    {"Sit", Type::Bool},
+    {"Up", Type::Bool},
+    {"Down", Type::Bool},
+    {"Right90", Type::Trigger},
+    {"Left90", Type::Trigger},
+    {"Turn180", Type::Trigger},
+    {"MakeShoot", Type::Trigger},
+    {"AnimationType", Type::Int},
 };
 
 class AnimatorParameters : public AnimatorFixture {};
@@ -72,7 +120,9 @@ TEST_F(AnimatorParameters, AHumanoidControllerTakesEveryParameterByHash) {
     AnimatorState& shoot = layer.stateMachine.AddState("Shoot", TurnClip("Shoot", "bone", 1.0f, 0.0f, true));
     shoot.speedParameterActive = true;
     shoot.speedParameter = "ShootSpeed";
-    grounded.AddTransition("Shoot").AddCondition(AnimatorConditionMode::If, 0.0f, "RangedWeaponShoot").duration = 0.0f;
+    grounded.AddTransition("Shoot")
+        .AddCondition(AnimatorConditionMode::If, 0.0f, "RangedWeaponShoot")
+        .duration = 0.0f;
     const Ref<Animator> animator = MakeAnimated(controller);
     ASSERT_EQ(animator->parameterCount(), static_cast<int>(std::size(kHumanoid)));
 

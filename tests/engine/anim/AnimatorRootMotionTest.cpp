@@ -42,7 +42,8 @@ TEST_F(AnimatorRootMotion, WalkMovesTheBodyByTheClipSpeedTimesTheTime) {
         animator->transform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
         engine.RunFor(2.0f);
         const Vector3 expected = Quaternion::Euler(0.0f, 90.0f, 0.0f) * (c.velocity * 2.0f);
-        EXPECT_NEAR(Vector3::Distance(animator->transform().position(), expected), 0.0f, 0.01f) << c.clip->name;
+        EXPECT_NEAR(Vector3::Distance(animator->transform().position(), expected), 0.0f, 0.01f)
+            << c.clip->name;
         EXPECT_NEAR(Vector3::Distance(animator->velocity(), expected / 2.0f), 0.0f, 0.01f) << c.clip->name;
         Object::DestroyImmediate(Ref<Object>(&animator->gameObject()));
     }
@@ -82,7 +83,8 @@ TEST_F(AnimatorRootMotion, OnAnimatorMoveTakesTheMotionWithTheStepItAdvanced) {
         AnimatorUpdateMode mode;
         float step;
     };
-    const Case cases[] = {{AnimatorUpdateMode::Normal, 1.0f / 60.0f}, {AnimatorUpdateMode::AnimatePhysics, 0.02f}};
+    const Case cases[] = {{AnimatorUpdateMode::Normal, 1.0f / 60.0f},
+                          {AnimatorUpdateMode::AnimatePhysics, 0.02f}};
     for (const Case& c : cases) {
         const Ref<Animator> animator = MakeWalker(clips.walk);
         animator->SetUpdateMode(c.mode);
@@ -106,7 +108,8 @@ class FakeBody : public Component, public IRootMotionReceiver {
 public:
     FakeBody() = default;
     FakeBody(const FakeBody& other) : Component(other) {}
-    void ApplyRootMotion(const Vector3& deltaPosition, const Quaternion& deltaRotation, float deltaTime) override {
+    void ApplyRootMotion(const Vector3& deltaPosition, const Quaternion& deltaRotation,
+                         float deltaTime) override {
         moved += deltaPosition;
         turned = deltaRotation * turned;
         time += deltaTime;

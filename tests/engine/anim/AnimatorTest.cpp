@@ -88,8 +88,10 @@ TEST_F(Animator, IntAndBoolConditions) {
 TEST_F(Animator, NormalizedTimeKeepsGrowingAcrossLoops) {
     auto controller = std::make_shared<AnimatorController>("Loop");
     AnimatorState& grounded =
-        controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", TurnClip("Cycle", "bone", 1.0f, 90.0f, true));
-    const std::shared_ptr<float> seen = grounded.AddStateMachineBehaviour<RecordingBehaviour>().lastNormalizedTime;
+        controller->AddLayer("Base Layer")
+            .stateMachine.AddState("Grounded", TurnClip("Cycle", "bone", 1.0f, 90.0f, true));
+    const std::shared_ptr<float> seen =
+        grounded.AddStateMachineBehaviour<RecordingBehaviour>().lastNormalizedTime;
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
 
     engine.RunFor(0.5f);
@@ -120,8 +122,9 @@ TEST_F(Animator, SpeedMultiplierPlaysForwardsOrBackwards) {
     for (const Case& c : cases) {
         auto controller = std::make_shared<AnimatorController>("Transformation");
         controller->AddParameter("SpeedMultipler", Type::Float).defaultFloat = 1.0f;
-        AnimatorState& state = controller->AddLayer("Base Layer")
-                                   .stateMachine.AddState("Transform", TurnClip("Transform", "bone", 1.0f, 90.0f, false));
+        AnimatorState& state =
+            controller->AddLayer("Base Layer")
+                .stateMachine.AddState("Transform", TurnClip("Transform", "bone", 1.0f, 90.0f, false));
         state.speedParameterActive = true;
         state.speedParameter = "SpeedMultipler";
         const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
@@ -217,9 +220,12 @@ TEST_F(Animator, StateBehavioursAreCalledAtTheRightMoments) {
     engine.Step();
     engine.RunFor(0.2f);
     const std::vector<std::string> start(calls->begin(), calls->begin() + 4);
-    EXPECT_EQ(start, (std::vector<std::string>{"machine first", "machine second", "enter first", "update first"}));
+    EXPECT_EQ(start,
+              (std::vector<std::string>{"machine first", "machine second", "enter first", "update first"}));
     // Entering the second state when the fade starts; leaving the first when it ends.
-    const auto at = [&](const std::string& call) { return std::find(calls->begin(), calls->end(), call) - calls->begin(); };
+    const auto at = [&](const std::string& call) {
+        return std::find(calls->begin(), calls->end(), call) - calls->begin();
+    };
     EXPECT_LT(at("enter second"), at("exit first"));
     EXPECT_LT(at("update second"), at("exit first"));
     EXPECT_EQ(std::count(calls->begin(), calls->end(), "exit first"), 1);
@@ -237,7 +243,8 @@ TEST_F(Animator, EachAnimatorHasItsOwnBehaviours) {
     engine.RunFrames(3);
     // The prototype itself is never run; each animator updates its own copy.
     EXPECT_EQ(prototype.updates, 0);
-    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, b->GetCurrentAnimatorStateInfo(0).normalizedTime);
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime,
+              b->GetCurrentAnimatorStateInfo(0).normalizedTime);
 }
 
 class EventReceiver : public Behaviour {
@@ -339,7 +346,10 @@ TEST_F(Animator, SwappingTheControllerFromItsOwnBehaviourWaitsForTheStepToEnd) {
     auto next = std::make_shared<AnimatorController>("Next");
     next->AddLayer("Base Layer").stateMachine.AddState("After");
     auto controller = std::make_shared<AnimatorController>("Before");
-    controller->AddLayer("Base Layer").stateMachine.AddState("Before").AddStateMachineBehaviour<ControllerSwapper>().replacement = next;
+    controller->AddLayer("Base Layer")
+        .stateMachine.AddState("Before")
+        .AddStateMachineBehaviour<ControllerSwapper>()
+        .replacement = next;
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
     controller.reset();
     engine.Step();
@@ -363,7 +373,8 @@ TEST_F(Animator, DisablingForgetsStateUnlessToldToKeepIt) {
     for (const bool keep : {false, true}) {
         auto controller = std::make_shared<AnimatorController>("Toggle");
         controller->AddParameter("Flying", Type::Bool);
-        controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", TurnClip("A", "bone", 1.0f, 90.0f, true));
+        controller->AddLayer("Base Layer")
+            .stateMachine.AddState("Grounded", TurnClip("A", "bone", 1.0f, 90.0f, true));
         const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
         animator->keepAnimatorStateOnDisable = keep;
         animator->SetBool("Flying", true);
@@ -393,7 +404,8 @@ TEST_F(Animator, UpdateModes) {
                           {AnimatorUpdateMode::AnimatePhysics, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         auto controller = std::make_shared<AnimatorController>("Modes");
-        controller->AddLayer("Base Layer").stateMachine.AddState("Panel", TurnClip("Open", "bone", 4.0f, 0.0f, true));
+        controller->AddLayer("Base Layer")
+            .stateMachine.AddState("Panel", TurnClip("Open", "bone", 4.0f, 0.0f, true));
         const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
         animator->SetUpdateMode(c.mode);
         Time::SetTimeScale(c.timeScale);
@@ -407,7 +419,8 @@ TEST_F(Animator, UpdateModes) {
 
 TEST_F(Animator, SpeedScalesPlayback) {
     auto controller = std::make_shared<AnimatorController>("Speed");
-    controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", TurnClip("A", "bone", 1.0f, 90.0f, true));
+    controller->AddLayer("Base Layer")
+        .stateMachine.AddState("Grounded", TurnClip("A", "bone", 1.0f, 90.0f, true));
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
     animator->SetSpeed(2.0f);
     engine.RunFor(0.25f);
@@ -419,7 +432,8 @@ TEST_F(Animator, SpeedScalesPlayback) {
 
 TEST_F(Animator, ClipInfoGivesTheLengthOfThePlayingClip) {
     auto controller = std::make_shared<AnimatorController>("Vehicle");
-    controller->AddLayer("Base Layer").stateMachine.AddState("GetIn", TurnClip("GetIn", "bone", 2.4f, 0.0f, false));
+    controller->AddLayer("Base Layer")
+        .stateMachine.AddState("GetIn", TurnClip("GetIn", "bone", 2.4f, 0.0f, false));
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
     const std::vector<AnimatorClipInfo> clips = animator->GetCurrentAnimatorClipInfo(0);
     ASSERT_EQ(clips.size(), 1u);

@@ -9,7 +9,9 @@
 namespace engine::anim::test {
 namespace {
 
-std::shared_ptr<AnimationClip> Clip(const char* name) { return std::make_shared<AnimationClip>(name, 1.0f); }
+std::shared_ptr<AnimationClip> Clip(const char* name) {
+    return std::make_shared<AnimationClip>(name, 1.0f);
+}
 
 TEST(BlendTree, OneDimensionalWeightsBlendNeighbours) {
     BlendTree tree;
@@ -20,8 +22,11 @@ TEST(BlendTree, OneDimensionalWeightsBlendNeighbours) {
         float x;
         std::vector<float> weights;
     };
-    const Case cases[] = {{-1.0f, {1, 0, 0}}, {0.0f, {1, 0, 0}}, {0.25f, {0.5f, 0, 0.5f}},
-                          {0.75f, {0, 0.5f, 0.5f}}, {2.0f, {0, 1, 0}}};
+    const Case cases[] = {{-1.0f, {1, 0, 0}},
+                          {0.0f, {1, 0, 0}},
+                          {0.25f, {0.5f, 0, 0.5f}},
+                          {0.75f, {0, 0.5f, 0.5f}},
+                          {2.0f, {0, 1, 0}}};
     for (const Case& c : cases) {
         const std::vector<float> weights = tree.Weights(c.x, 0.0f);
         for (size_t i = 0; i < weights.size(); ++i) {
@@ -73,7 +78,9 @@ TEST_F(BlendTreeState, ForwardParameterBlendsRootMotionSpeed) {
         float speed;
     };
     // Half walk (1.5 m in a 1 s cycle), half run (2.8 m in a 0.7 s cycle), kept in step: 2.15 m in 0.85 s.
-    const Case cases[] = {{0.0f, 0.0f}, {0.5f, HumanoidClips::kWalkSpeed}, {1.0f, HumanoidClips::kRunSpeed},
+    const Case cases[] = {{0.0f, 0.0f},
+                          {0.5f, HumanoidClips::kWalkSpeed},
+                          {1.0f, HumanoidClips::kRunSpeed},
                           {0.75f, 2.15f / 0.85f}};
     for (const Case& c : cases) {
         animator->SetFloat("Forward", c.forward);

@@ -24,15 +24,17 @@ protected:
 TEST_F(HumanoidRig, BonesAreFoundByPathAndByRole) {
     const Ref<Animator> animator = MakeBody("Player");
     const Transform& root = animator->transform();
-    for (const char* path : {"metarig/hips", "metarig/hips/spine/chest/neck/head",
-                             "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R",
-                             "metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L",
-                             "metarig/hips/thigh.L/shin.L/foot.L/toe.L", "metarig/hips/thigh.R/shin.R/foot.R/toe.R"}) {
+    for (const char* path :
+         {"metarig/hips", "metarig/hips/spine/chest/neck/head",
+          "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R",
+          "metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L",
+          "metarig/hips/thigh.L/shin.L/foot.L/toe.L", "metarig/hips/thigh.R/shin.R/foot.R/toe.R"}) {
         const Ref<Transform> bone = root.Find(path);
         ASSERT_TRUE(bone) << path;
         EXPECT_TRUE(bone->GetComponent<BoneShape>()) << path;
     }
-    EXPECT_EQ(anim::HumanoidRig::PathOf("hand.L"), "metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L");
+    EXPECT_EQ(anim::HumanoidRig::PathOf("hand.L"),
+              "metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L");
     EXPECT_EQ(anim::HumanoidRig::PathOf("tail"), "");
 
     // Without an avatar there is no humanoid map; with one every role finds its bone.
@@ -42,7 +44,7 @@ TEST_F(HumanoidRig, BonesAreFoundByPathAndByRole) {
     const struct {
         HumanBodyBones role;
         const char* name;
-    } roles[] = {{HumanBodyBones::Hips, "hips"},      {HumanBodyBones::Head, "head"},
+    } roles[] = {{HumanBodyBones::Hips, "hips"},       {HumanBodyBones::Head, "head"},
                  {HumanBodyBones::LeftFoot, "foot.L"}, {HumanBodyBones::RightFoot, "foot.R"},
                  {HumanBodyBones::LeftToes, "toe.L"},  {HumanBodyBones::RightToes, "toe.R"},
                  {HumanBodyBones::LeftHand, "hand.L"}, {HumanBodyBones::RightLowerArm, "forearm.R"}};
@@ -100,13 +102,15 @@ TEST_F(HumanoidRig, RagdollPartsCoverTheHitBonesAndHangTogether) {
         if (!part.connectedTo.empty()) {
             // The connected body is an earlier part and an ancestor of the bone.
             EXPECT_NE(std::find(seen.begin(), seen.end(), part.connectedTo), seen.end()) << part.bone;
-            EXPECT_NE(anim::HumanoidRig::PathOf(part.bone).find("/" + part.connectedTo + "/"), std::string::npos)
+            EXPECT_NE(anim::HumanoidRig::PathOf(part.bone).find("/" + part.connectedTo + "/"),
+                      std::string::npos)
                 << part.bone;
         }
         seen.push_back(part.bone);
     }
     EXPECT_NEAR(mass, 1.0f, 1e-5f);
-    for (const char* bone : {"hips", "head", "chest", "upper_arm.L", "upper_arm.R", "thigh.L", "thigh.R", "shin.L", "shin.R"}) {
+    for (const char* bone :
+         {"hips", "head", "chest", "upper_arm.L", "upper_arm.R", "thigh.L", "thigh.R", "shin.L", "shin.R"}) {
         EXPECT_NE(std::find(seen.begin(), seen.end(), bone), seen.end()) << bone;
     }
 }
@@ -118,13 +122,16 @@ TEST_F(HumanoidRig, StarterClipsHaveThePartsTheCharactersNeed) {
         bool loop;
         float speed;
     };
-    const Case cases[] = {{clips.idle, true, 0.0f},       {clips.walk, true, HumanoidClips::kWalkSpeed},
+    const Case cases[] = {{clips.idle, true, 0.0f},
+                          {clips.walk, true, HumanoidClips::kWalkSpeed},
                           {clips.run, true, HumanoidClips::kRunSpeed},
                           {clips.sprint, true, HumanoidClips::kSprintSpeed},
                           {clips.strafeLeft, true, HumanoidClips::kStrafeSpeed},
                           {clips.strafeRight, true, HumanoidClips::kStrafeSpeed},
-                          {clips.crouchIdle, true, 0.0f}, {clips.crouchWalk, true, HumanoidClips::kCrouchSpeed},
-                          {clips.jumpUp, false, 0.0f},    {clips.fall, true, 0.0f},
+                          {clips.crouchIdle, true, 0.0f},
+                          {clips.crouchWalk, true, HumanoidClips::kCrouchSpeed},
+                          {clips.jumpUp, false, 0.0f},
+                          {clips.fall, true, 0.0f},
                           {clips.land, false, 0.0f}};
     for (const Case& c : cases) {
         ASSERT_TRUE(c.clip);
