@@ -138,6 +138,8 @@ void Animator::Initialize() {
     }
     BuildRuntime();
     m_initialized = true;
+    // Bones made after the animator woke (a rig built below it in the same frame) join at the first step.
+    m_bindPosePending = true;
 }
 
 void Animator::BuildRuntime() {
@@ -233,6 +235,10 @@ void Animator::Advance(float deltaTime) {
     if (!m_initialized || !m_bound) {
         return;
     }
+    if (m_bindPosePending) {
+        m_bindPosePending = false;
+        BindPose();
+    }
     ++m_stepDepth;
     const std::shared_ptr<AnimatorController> keepAlive = m_bound;
     const float scaled = deltaTime * m_speed;
@@ -247,10 +253,7 @@ void Animator::Advance(float deltaTime) {
     --m_stepDepth;
     if (m_resetPending) {
         ApplyPendingReset();
-    } else if (m_bindPosePending) {
-        BindPose();
     }
-    m_bindPosePending = false;
 }
 
 template <class F>

@@ -92,6 +92,19 @@ TEST_F(HumanoidRig, RebindAfterTheRigIsReparented) {
     EXPECT_GT(Quaternion::Angle(thigh->localRotation(), Quaternion::identity()), 5.0f);
 }
 
+TEST_F(HumanoidRig, ARigBuiltAfterTheAnimatorIsBoundAtTheFirstStep) {
+    auto controller = std::make_shared<AnimatorController>("Late rig");
+    controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", HumanoidClips::Create().walk);
+    const Ref<GameObject> body = GameObject::Create("Body");
+    const Ref<Animator> animator = body->AddComponent<Animator>();
+    animator->SetRuntimeAnimatorController(controller);
+    anim::HumanoidRig::Build(Ref<Transform>(&body->transform()));
+    engine.RunFor(0.25f);
+    EXPECT_GT(Quaternion::Angle(body->transform().Find("metarig/hips/thigh.L")->localRotation(),
+                                Quaternion::identity()),
+              5.0f);
+}
+
 TEST_F(HumanoidRig, RagdollPartsCoverTheHitBonesAndHangTogether) {
     const auto& parts = anim::HumanoidRig::RagdollParts();
     float mass = 0.0f;
