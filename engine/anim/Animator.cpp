@@ -19,6 +19,7 @@
 namespace engine::anim {
 namespace {
 constexpr float kEmptyStateLength = 1.0f;
+constexpr float kTimeTolerance = 1e-5f;
 
 const char* TypeName(AnimatorControllerParameterType type) {
     switch (type) {
@@ -209,6 +210,7 @@ void Animator::ResetLayers() {
         layer.transition = nullptr;
         layer.transitionElapsed = 0.0f;
         layer.transitionDuration = 0.0f;
+        layer.hasFrozen = false;
         layer.weight = i == 0 ? 1.0f : asset.defaultWeight;
         layer.machineEntered = false;
         // The default state shows in the queries at once; it is entered on the first step.
@@ -289,7 +291,8 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
         AdvancePlayback(asset, layer.next, deltaTime);
         FireEvents(layer.next, *StateOf(layerIndex, layer.next));
         layer.transitionElapsed += Mathf::Abs(deltaTime);
-        if (layer.transitionElapsed >= layer.transitionDuration) {
+        // Steps that add up to the duration may fall short of it by a rounding error.
+        if (layer.transitionElapsed + kTimeTolerance >= layer.transitionDuration) {
             FinishTransition(layerIndex);
         }
     }
@@ -522,7 +525,9 @@ void Animator::StartTransition(size_t layerIndex, const AnimatorStateTransition&
     const AnimatorStateMachine& machine = LayerAsset(layerIndex).stateMachine;
     const float sourceLength = source.length;
     if (layer.next.active()) {
-        // An interruption: the state whose transition fired fades out; the other one ends now.
+        // An interruption: the state whose transition fired stays current (its pose replaced by what
+        // the layer showed); the other one ends now.
+        FreezePose(layerIndex);
         if (&source == &layer.next) {
             ExitState(layerIndex, layer.current);
             layer.current = std::move(layer.next);
@@ -551,6 +556,7 @@ void Animator::StartTransitionTo(size_t layerIndex, int state, float duration, f
         ExitState(layerIndex, layer.current);
         EnterState(layerIndex, layer.current, state, offset);
         layer.transition = nullptr;
+        layer.hasFrozen = false;
         return;
     }
     layer.transition = transition;
@@ -565,6 +571,7 @@ void Animator::FinishTransition(size_t layerIndex) {
     layer.current = std::move(layer.next);
     layer.next = Playback{};
     layer.transition = nullptr;
+    layer.hasFrozen = false;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -618,16 +625,32 @@ void Animator::EvaluatePose() {
         const Layer& layer = m_layers[i];
         const AnimatorControllerLayer& asset = LayerAsset(i);
         m_layerPose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
-        const float progress = layer.transitionProgress();
-        if (layer.current.active()) {
-            AccumulatePlayback(i, layer.current, 1.0f - progress, m_layerPose);
-        }
-        if (layer.next.active()) {
-            AccumulatePlayback(i, layer.next, progress, m_layerPose);
-        }
+        AccumulateLayer(i, m_layerPose);
         m_bindings.Combine(m_layerPose, i, layer.weight, asset.blendingMode, m_pose);
     }
     m_bindings.Write(m_pose);
+}
+
+void Animator::AccumulateLayer(size_t layerIndex, AnimatorPose& pose) const {
+    const Layer& layer = m_layers[layerIndex];
+    const float progress = layer.transitionProgress();
+    if (layer.hasFrozen) {
+        pose.AddScaled(layer.frozen, 1.0f - progress);
+    } else if (layer.current.active()) {
+        AccumulatePlayback(layerIndex, layer.current, 1.0f - progress, pose);
+    }
+    if (layer.next.active()) {
+        AccumulatePlayback(layerIndex, layer.next, progress, pose);
+    }
+}
+
+void Animator::FreezePose(size_t layerIndex) {
+    Layer& layer = m_layers[layerIndex];
+    AnimatorPose frozen;
+    frozen.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
+    AccumulateLayer(layerIndex, frozen);
+    layer.frozen = std::move(frozen);
+    layer.hasFrozen = true;
 }
 
 void Animator::AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight,
@@ -1098,6 +1121,7 @@ void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
     ExitState(index, runtime.next);
     runtime.next = Playback{};
     runtime.transition = nullptr;
+    runtime.hasFrozen = false;
     if (!runtime.machineEntered) {
         EnterMachine(index);
     }
@@ -1122,6 +1146,9 @@ void Animator::CrossFade(int32_t stateHash, float normalizedTransitionDuration, 
     }
     if (!runtime.current.entered) {
         EnterState(index, runtime.current, runtime.current.state, runtime.current.normalizedTime);
+    }
+    if (runtime.next.active()) {
+        FreezePose(index);
     }
     ExitState(index, runtime.next);
     runtime.next = Playback{};

@@ -188,6 +188,10 @@ private:
         // The animator's own copies of the controller's behaviour prototypes.
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> stateBehaviours;
         std::vector<std::unique_ptr<StateMachineBehaviour>> machineBehaviours;
+        // The pose the layer showed when a transition was cut into: it fades out in place of the
+        // current state's own pose, so an interruption never jumps.
+        AnimatorPose frozen;
+        bool hasFrozen = false;
         // StringToHash of "Layer.State" per state, made once.
         std::vector<int32_t> fullPathHashes;
         float transitionProgress() const;
@@ -247,6 +251,8 @@ private:
     int LayerWithState(int32_t stateHash, int layer) const;
 
     void EvaluatePose();
+    void AccumulateLayer(size_t layerIndex, AnimatorPose& pose) const;
+    void FreezePose(size_t layerIndex);
     void AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight,
                             AnimatorPose& pose) const;
     void EvaluateRootMotion(float deltaTime);

@@ -48,6 +48,26 @@ void AnimatorPose::Reset(size_t bones, size_t propertyCount) {
     totalWeight = 0.0f;
 }
 
+void AnimatorPose::AddScaled(const AnimatorPose& other, float weight) {
+    if (other.totalWeight <= 0.0f || weight <= 0.0f || other.positions.size() != positions.size() ||
+        other.properties.size() != properties.size()) {
+        return;
+    }
+    const float scale = weight / other.totalWeight;
+    for (size_t s = 0; s < positions.size(); ++s) {
+        positions[s] += other.positions[s] * scale;
+        positionWeights[s] += other.positionWeights[s] * scale;
+        // Both sums were turned to the rest rotation's side, so they add without cancelling.
+        rotations[s] = Sum(rotations[s], Scaled(other.rotations[s], scale));
+        rotationWeights[s] += other.rotationWeights[s] * scale;
+    }
+    for (size_t s = 0; s < properties.size(); ++s) {
+        properties[s] += other.properties[s] * scale;
+        propertyWeights[s] += other.propertyWeights[s] * scale;
+    }
+    totalWeight += weight;
+}
+
 void AnimatorBindings::Clear() {
     m_bones.clear();
     m_properties.clear();

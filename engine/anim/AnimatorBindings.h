@@ -30,6 +30,8 @@ struct AnimatorPose {
     float totalWeight = 0.0f;
 
     void Reset(size_t bones, size_t propertyCount);
+    // Adds another accumulated pose as if it were one clip of this weight.
+    void AddScaled(const AnimatorPose& other, float weight);
 };
 
 // The animator's view of its object: which transform and which component property each track of

@@ -527,6 +527,39 @@ TEST_F(Animator, CycleOffsetAndAdditiveLayer) {
     EXPECT_NEAR(YawOf(BoneOf(animator)), 45.0f, 0.5f);
 }
 
+TEST_F(Animator, AnInterruptedFadeGoesOnFromThePoseItShowed) {
+    auto controller = std::make_shared<AnimatorController>("Cut");
+    controller->AddParameter("Turn", Type::Bool);
+    controller->AddParameter("Cancel", Type::Bool);
+    AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    const auto hold = [](const char* name, float yaw) {
+        auto clip = std::make_shared<AnimationClip>(name, 1.0f, true);
+        clip->SetRotationKeys("bone", {{0.0f, Quaternion::Euler(0.0f, yaw, 0.0f)}});
+        return clip;
+    };
+    AnimatorState& still = layer.stateMachine.AddState("Still", hold("Still", 0.0f));
+    layer.stateMachine.AddState("Turned", hold("Turned", 80.0f));
+    layer.stateMachine.AddState("Back", hold("Back", -40.0f));
+    AnimatorStateTransition& turn = still.AddTransition("Turned");
+    turn.AddCondition(Mode::If, 0.0f, "Turn");
+    turn.duration = 1.0f;
+    turn.interruptionSource = TransitionInterruptionSource::Source;
+    still.AddTransition("Back").AddCondition(Mode::If, 0.0f, "Cancel").duration = 1.0f;
+    const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
+
+    animator->SetBool("Turn", true);
+    engine.RunFor(0.5f);
+    const float shown = YawOf(BoneOf(animator));
+    ASSERT_NEAR(shown, 40.0f, 2.0f);
+    animator->SetBool("Cancel", true);
+    engine.Step();
+    // No jump back to the still pose: the fade to "Back" starts from where the bone was.
+    EXPECT_NEAR(YawOf(BoneOf(animator)), shown, 2.0f);
+    engine.RunFor(1.0f);
+    EXPECT_NEAR(YawOf(BoneOf(animator)), -40.0f, 0.5f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Back"));
+}
+
 TEST_F(Animator, InterruptionFromTheDestinationLetsTheNewStateFadeOnwards) {
     auto controller = std::make_shared<AnimatorController>("Chain");
     controller->AddParameter("Next", Type::Bool);
