@@ -154,22 +154,65 @@ void Animator::BuildRuntime() {
     m_layers.clear();
     m_layers.resize(controller.layers.size());
     for (size_t i = 0; i < controller.layers.size(); ++i) {
-        const AnimatorStateMachine& machine = controller.layers[i].stateMachine;
-        Layer& layer = m_layers[i];
-        for (const auto& prototype : machine.behaviours) {
-            layer.machineBehaviours.push_back(prototype->Clone());
-        }
-        layer.stateBehaviours.resize(machine.states.size());
-        for (size_t s = 0; s < machine.states.size(); ++s) {
-            layer.fullPathHashes.push_back(
-                StringToHash(controller.layers[i].name + "." + machine.states[s]->name));
-            for (const auto& prototype : machine.states[s]->behaviours) {
-                layer.stateBehaviours[s].push_back(prototype->Clone());
-            }
-        }
+        BuildLayer(i);
     }
     ResetLayers();
     BindPose();
+}
+
+void Animator::BuildLayer(size_t layerIndex) {
+    Layer& layer = m_layers[layerIndex];
+    const AnimatorControllerLayer& asset = LayerAsset(layerIndex);
+    const auto machineIndex = [&layer](const AnimatorStateMachine* machine, const std::string& path) {
+        const auto found = std::find(layer.machines.begin(), layer.machines.end(), machine);
+        if (found != layer.machines.end()) {
+            return static_cast<int>(found - layer.machines.begin());
+        }
+        layer.machines.push_back(machine);
+        layer.machinePathHashes.push_back(StringToHash(path));
+        layer.machineBehaviours.emplace_back();
+        for (const auto& prototype : machine->behaviours) {
+            layer.machineBehaviours.back().push_back(prototype->Clone());
+        }
+        return static_cast<int>(layer.machines.size() - 1);
+    };
+    machineIndex(&asset.stateMachine, asset.name);
+    asset.stateMachine.ForEachState([&](const AnimatorState& state, const auto& chain) {
+        StateEntry entry;
+        entry.state = &state;
+        std::string path = asset.name;
+        for (const AnimatorStateMachine* machine : chain) {
+            if (machine != &asset.stateMachine) {
+                path += "." + machine->name;
+            }
+            entry.machines.push_back(machineIndex(machine, path));
+        }
+        entry.fullPathHash = StringToHash(path + "." + state.name);
+        for (const auto& prototype : state.behaviours) {
+            entry.behaviours.push_back(prototype->Clone());
+        }
+        layer.states.push_back(std::move(entry));
+    });
+}
+
+int Animator::EntryState(size_t layerIndex, const std::string& destination) const {
+    const Layer& layer = m_layers[layerIndex];
+    std::string name = destination;
+    // A sub-machine leads to its default, which may be a sub-machine again; the bound stops a chain of
+    // defaults that leads back to where it began.
+    for (size_t depth = 0; depth <= layer.machines.size(); ++depth) {
+        for (size_t i = 0; i < layer.states.size(); ++i) {
+            if (layer.states[i].state->name == name) {
+                return static_cast<int>(i);
+            }
+        }
+        const AnimatorStateMachine* machine = LayerAsset(layerIndex).stateMachine.FindStateMachine(name);
+        if (machine == nullptr) {
+            return -1;
+        }
+        name = machine->defaultState;
+    }
+    return -1;
 }
 
 void Animator::BindPose() {
@@ -214,9 +257,9 @@ void Animator::ResetLayers() {
         layer.weight = i == 0 ? 1.0f : asset.defaultWeight;
         layer.machineEntered = false;
         // The default state shows in the queries at once; it is entered on the first step.
-        layer.current.state = asset.stateMachine.IndexOf(asset.stateMachine.defaultState);
+        layer.current.state = EntryState(i, asset.stateMachine.defaultState);
         if (layer.current.active()) {
-            RefreshClips(asset, layer.current);
+            RefreshClips(*StateOf(i, layer.current), layer.current);
         }
     }
 }
@@ -261,22 +304,25 @@ void Animator::Advance(float deltaTime) {
 template <class F>
 void Animator::ForEachStateBehaviour(size_t layerIndex, int state, F&& call) {
     const Layer& layer = m_layers[layerIndex];
-    for (const auto& behaviour : layer.machineBehaviours) {
-        call(*behaviour);
+    const StateEntry& entry = layer.states[static_cast<size_t>(state)];
+    for (const int machine : entry.machines) {
+        for (const auto& behaviour : layer.machineBehaviours[static_cast<size_t>(machine)]) {
+            call(*behaviour);
+        }
     }
-    for (const auto& behaviour : layer.stateBehaviours[static_cast<size_t>(state)]) {
+    for (const auto& behaviour : entry.behaviours) {
         call(*behaviour);
     }
 }
 
 void Animator::StepLayer(size_t layerIndex, float deltaTime) {
     Layer& layer = m_layers[layerIndex];
-    const AnimatorControllerLayer& asset = LayerAsset(layerIndex);
-    if (asset.stateMachine.states.empty()) {
+    if (layer.states.empty()) {
         return;
     }
     if (!layer.machineEntered) {
-        EnterMachine(layerIndex);
+        layer.machineEntered = true;
+        EnterMachines(layerIndex, -1, layer.current.state);
     }
     if (!layer.current.active()) {
         return;
@@ -285,10 +331,10 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
         EnterState(layerIndex, layer.current, layer.current.state, layer.current.normalizedTime);
     }
 
-    AdvancePlayback(asset, layer.current, deltaTime);
+    AdvancePlayback(*StateOf(layerIndex, layer.current), layer.current, deltaTime);
     FireEvents(layer.current, *StateOf(layerIndex, layer.current));
     if (layer.next.active()) {
-        AdvancePlayback(asset, layer.next, deltaTime);
+        AdvancePlayback(*StateOf(layerIndex, layer.next), layer.next, deltaTime);
         FireEvents(layer.next, *StateOf(layerIndex, layer.next));
         layer.transitionElapsed += Mathf::Abs(deltaTime);
         // Steps that add up to the duration may fall short of it by a rounding error.
@@ -310,8 +356,7 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
     }
 }
 
-void Animator::RefreshClips(const AnimatorControllerLayer& layer, Playback& playback) const {
-    const AnimatorState& state = *layer.stateMachine.states[static_cast<size_t>(playback.state)];
+void Animator::RefreshClips(const AnimatorState& state, Playback& playback) const {
     playback.clips.clear();
     if (state.motion) {
         state.motion->CollectClips([this](int32_t id) { return ReadFloat(id); }, 1.0f, state.mirror,
@@ -329,10 +374,8 @@ void Animator::RefreshClips(const AnimatorControllerLayer& layer, Playback& play
     playback.length = playback.clips.empty() ? kEmptyStateLength : length;
 }
 
-void Animator::AdvancePlayback(const AnimatorControllerLayer& layer, Playback& playback,
-                               float deltaTime) const {
-    RefreshClips(layer, playback);
-    const AnimatorState& state = *layer.stateMachine.states[static_cast<size_t>(playback.state)];
+void Animator::AdvancePlayback(const AnimatorState& state, Playback& playback, float deltaTime) const {
+    RefreshClips(state, playback);
     playback.previousNormalizedTime = playback.normalizedTime;
     playback.normalizedTime += deltaTime * StateSpeed(state) / playback.length;
 }
@@ -343,32 +386,46 @@ float Animator::StateSpeed(const AnimatorState& state) const {
 }
 
 const AnimatorState* Animator::StateOf(size_t layerIndex, const Playback& playback) const {
-    return LayerAsset(layerIndex).stateMachine.states[static_cast<size_t>(playback.state)].get();
+    return m_layers[layerIndex].states[static_cast<size_t>(playback.state)].state;
 }
 
-void Animator::EnterMachine(size_t layerIndex) {
-    Layer& layer = m_layers[layerIndex];
-    const AnimatorControllerLayer& asset = LayerAsset(layerIndex);
-    layer.machineEntered = true;
-    const int32_t pathHash = StringToHash(asset.name);
-    for (const auto& behaviour : layer.machineBehaviours) {
-        World::SafeCall(*this, "OnStateMachineEnter",
-                        [&] { behaviour->OnStateMachineEnter(*this, pathHash); });
+void Animator::EnterMachines(size_t layerIndex, int from, int to) {
+    if (to < 0) {
+        return;
     }
-    for (const auto& behaviours : layer.stateBehaviours) {
-        for (const auto& behaviour : behaviours) {
+    const Layer& layer = m_layers[layerIndex];
+    const std::vector<int>& inside = layer.states[static_cast<size_t>(to)].machines;
+    const std::vector<int>* left = from >= 0 ? &layer.states[static_cast<size_t>(from)].machines : nullptr;
+    const auto holds = [](const std::vector<int>& chain, int machine) {
+        return std::find(chain.begin(), chain.end(), machine) != chain.end();
+    };
+    for (const int machine : inside) {
+        if (left != nullptr && holds(*left, machine)) {
+            continue;
+        }
+        const int32_t pathHash = layer.machinePathHashes[static_cast<size_t>(machine)];
+        const auto enter = [&](StateMachineBehaviour& behaviour) {
             World::SafeCall(*this, "OnStateMachineEnter",
-                            [&] { behaviour->OnStateMachineEnter(*this, pathHash); });
+                            [&] { behaviour.OnStateMachineEnter(*this, pathHash); });
+        };
+        for (const auto& behaviour : layer.machineBehaviours[static_cast<size_t>(machine)]) {
+            enter(*behaviour);
+        }
+        for (const StateEntry& entry : layer.states) {
+            if (holds(entry.machines, machine)) {
+                for (const auto& behaviour : entry.behaviours) {
+                    enter(*behaviour);
+                }
+            }
         }
     }
 }
 
 void Animator::EnterState(size_t layerIndex, Playback& playback, int state, float normalizedTime) {
-    const AnimatorControllerLayer& asset = LayerAsset(layerIndex);
     playback = Playback{};
     playback.state = state;
-    RefreshClips(asset, playback);
     const AnimatorState& entered = *StateOf(layerIndex, playback);
+    RefreshClips(entered, playback);
     // A clip played backwards from its start would only hold its first frame: it starts at its end.
     const bool looping = entered.motion && entered.motion->isLooping();
     if (normalizedTime == 0.0f && !looping && StateSpeed(entered) < 0.0f) {
@@ -436,7 +493,6 @@ bool Animator::TryTransitions(size_t layerIndex) {
 bool Animator::TryList(size_t layerIndex, const std::vector<AnimatorStateTransition>& transitions,
                        const Playback& source, bool anyState) {
     const Layer& layer = m_layers[layerIndex];
-    const AnimatorStateMachine& machine = LayerAsset(layerIndex).stateMachine;
     const AnimatorState& sourceState = *StateOf(layerIndex, source);
     const bool looping = sourceState.motion && sourceState.motion->isLooping();
     for (const AnimatorStateTransition& transition : transitions) {
@@ -444,7 +500,7 @@ bool Animator::TryList(size_t layerIndex, const std::vector<AnimatorStateTransit
             continue;
         }
         if (anyState && !transition.canTransitionToSelf &&
-            machine.IndexOf(transition.destinationState) == source.state) {
+            EntryState(layerIndex, transition.destinationState) == source.state) {
             continue;
         }
         if (transition.hasExitTime && !ExitTimeReached(transition, source, looping)) {
@@ -522,7 +578,6 @@ void Animator::ConsumeTriggers(const AnimatorStateTransition& transition) {
 void Animator::StartTransition(size_t layerIndex, const AnimatorStateTransition& transition,
                                const Playback& source) {
     Layer& layer = m_layers[layerIndex];
-    const AnimatorStateMachine& machine = LayerAsset(layerIndex).stateMachine;
     const float sourceLength = source.length;
     if (layer.next.active()) {
         // An interruption: the state whose transition fired stays current (its pose replaced by what
@@ -540,13 +595,15 @@ void Animator::StartTransition(size_t layerIndex, const AnimatorStateTransition&
     const float duration =
         transition.hasFixedDuration ? transition.duration : transition.duration * sourceLength;
     if (transition.isExit) {
-        EnterMachine(layerIndex);
-        StartTransitionTo(layerIndex, machine.IndexOf(machine.defaultState), duration, transition.offset,
-                          &transition);
+        // Leaving through the exit enters the layer's machine afresh.
+        const int entry = EntryState(layerIndex, LayerAsset(layerIndex).stateMachine.defaultState);
+        EnterMachines(layerIndex, -1, entry);
+        StartTransitionTo(layerIndex, entry, duration, transition.offset, &transition);
         return;
     }
-    StartTransitionTo(layerIndex, machine.IndexOf(transition.destinationState), duration, transition.offset,
-                      &transition);
+    const int destination = EntryState(layerIndex, transition.destinationState);
+    EnterMachines(layerIndex, layer.current.state, destination);
+    StartTransitionTo(layerIndex, destination, duration, transition.offset, &transition);
 }
 
 void Animator::StartTransitionTo(size_t layerIndex, int state, float duration, float offset,
@@ -1024,7 +1081,7 @@ AnimatorStateInfo Animator::MakeInfo(size_t layerIndex, const Playback& playback
         return info;
     }
     const AnimatorState& state = *StateOf(layerIndex, playback);
-    info.fullPathHash = m_layers[layerIndex].fullPathHashes[static_cast<size_t>(playback.state)];
+    info.fullPathHash = m_layers[layerIndex].states[static_cast<size_t>(playback.state)].fullPathHash;
     info.shortNameHash = state.nameHash();
     info.tagHash = StringToHash(state.tag);
     info.normalizedTime = playback.normalizedTime;
@@ -1082,13 +1139,13 @@ std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int layerIndex) 
 }
 
 int Animator::FindState(size_t layerIndex, int32_t stateHash) const {
-    const int byName = LayerAsset(layerIndex).stateMachine.IndexOfHash(stateHash);
-    if (byName >= 0) {
-        return byName;
+    const std::vector<StateEntry>& states = m_layers[layerIndex].states;
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (states[i].state->nameHash() == stateHash || states[i].fullPathHash == stateHash) {
+            return static_cast<int>(i);
+        }
     }
-    const std::vector<int32_t>& paths = m_layers[layerIndex].fullPathHashes;
-    const auto found = std::find(paths.begin(), paths.end(), stateHash);
-    return found == paths.end() ? -1 : static_cast<int>(found - paths.begin());
+    return -1;
 }
 
 bool Animator::HasState(int layerIndex, int32_t stateHash) const {
@@ -1123,11 +1180,13 @@ void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
     runtime.transition = nullptr;
     runtime.hasFrozen = false;
     if (!runtime.machineEntered) {
-        EnterMachine(index);
+        runtime.machineEntered = true;
+        EnterMachines(index, -1, runtime.current.state);
     }
     if (normalizedTime < 0.0f && runtime.current.state == state && runtime.current.entered) {
         return;
     }
+    EnterMachines(index, runtime.current.state, state);
     ExitState(index, runtime.current);
     EnterState(index, runtime.current, state, std::max(normalizedTime, 0.0f));
 }
@@ -1142,7 +1201,8 @@ void Animator::CrossFade(int32_t stateHash, float normalizedTransitionDuration, 
     const auto index = static_cast<size_t>(found);
     Layer& runtime = m_layers[index];
     if (!runtime.machineEntered) {
-        EnterMachine(index);
+        runtime.machineEntered = true;
+        EnterMachines(index, -1, runtime.current.state);
     }
     if (!runtime.current.entered) {
         EnterState(index, runtime.current, runtime.current.state, runtime.current.normalizedTime);
@@ -1152,8 +1212,9 @@ void Animator::CrossFade(int32_t stateHash, float normalizedTransitionDuration, 
     }
     ExitState(index, runtime.next);
     runtime.next = Playback{};
-    StartTransitionTo(index, FindState(index, stateHash),
-                      normalizedTransitionDuration * runtime.current.length, 0.0f, nullptr);
+    const int state = FindState(index, stateHash);
+    EnterMachines(index, runtime.current.state, state);
+    StartTransitionTo(index, state, normalizedTransitionDuration * runtime.current.length, 0.0f, nullptr);
 }
 
 }  // namespace engine::anim

@@ -177,6 +177,14 @@ private:
         std::vector<WeightedClip> clips;
         bool active() const { return state >= 0; }
     };
+    struct StateEntry {
+        const AnimatorState* state = nullptr;
+        // Indices into the layer's machines of those that hold the state, the layer's own first.
+        std::vector<int> machines;
+        // StringToHash of "Layer.Sub.State".
+        int32_t fullPathHash = 0;
+        std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+    };
     struct Layer {
         Playback current;
         Playback next;
@@ -185,15 +193,17 @@ private:
         float transitionDuration = 0.0f;
         float weight = 1.0f;
         bool machineEntered = false;
-        // The animator's own copies of the controller's behaviour prototypes.
-        std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> stateBehaviours;
-        std::vector<std::unique_ptr<StateMachineBehaviour>> machineBehaviours;
+        // Every state of the layer, its sub-machines' included; playbacks index into it.
+        std::vector<StateEntry> states;
+        // The layer's machine first, then its sub-machines, with the animator's own copies of their
+        // behaviour prototypes.
+        std::vector<const AnimatorStateMachine*> machines;
+        std::vector<int32_t> machinePathHashes;
+        std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> machineBehaviours;
         // The pose the layer showed when a transition was cut into: it fades out in place of the
         // current state's own pose, so an interruption never jumps.
         AnimatorPose frozen;
         bool hasFrozen = false;
-        // StringToHash of "Layer.State" per state, made once.
-        std::vector<int32_t> fullPathHashes;
         float transitionProgress() const;
     };
     struct IKGoalState {
@@ -220,8 +230,8 @@ private:
     // The step: state machines, pose, root motion, IK.
     void Advance(float deltaTime);
     void StepLayer(size_t layerIndex, float deltaTime);
-    void AdvancePlayback(const AnimatorControllerLayer& layer, Playback& playback, float deltaTime) const;
-    void RefreshClips(const AnimatorControllerLayer& layer, Playback& playback) const;
+    void AdvancePlayback(const AnimatorState& state, Playback& playback, float deltaTime) const;
+    void RefreshClips(const AnimatorState& state, Playback& playback) const;
     bool TryTransitions(size_t layerIndex);
     bool TryList(size_t layerIndex, const std::vector<AnimatorStateTransition>& transitions,
                  const Playback& source, bool anyState);
@@ -234,7 +244,11 @@ private:
     void StartTransitionTo(size_t layerIndex, int state, float duration, float offset,
                            const AnimatorStateTransition* transition);
     void FinishTransition(size_t layerIndex);
-    void EnterMachine(size_t layerIndex);
+    void BuildLayer(size_t layerIndex);
+    // The state a transition to a state or sub-machine of this name lands in, or -1.
+    int EntryState(size_t layerIndex, const std::string& destination) const;
+    // OnStateMachineEnter for the machines that hold `to` but not `from` (-1: every one that holds `to`).
+    void EnterMachines(size_t layerIndex, int from, int to);
     void EnterState(size_t layerIndex, Playback& playback, int state, float normalizedTime);
     void ExitState(size_t layerIndex, Playback& playback);
     void FireEvents(const Playback& playback, const AnimatorState& state);

@@ -34,11 +34,11 @@ int AnimatorController::IndexOfParameter(int32_t nameHash) const {
 std::vector<const AnimationClip*> AnimatorController::animationClips() const {
     std::vector<const AnimationClip*> clips;
     for (const AnimatorControllerLayer& layer : layers) {
-        for (const auto& state : layer.stateMachine.states) {
-            if (state->motion) {
-                state->motion->CollectAllClips(clips);
+        layer.stateMachine.ForEachState([&clips](const AnimatorState& state, const auto&) {
+            if (state.motion) {
+                state.motion->CollectAllClips(clips);
             }
-        }
+        });
     }
     std::vector<const AnimationClip*> unique;
     for (const AnimationClip* clip : clips) {
@@ -55,32 +55,50 @@ void AnimatorController::Fail(const std::string& message) const {
 
 void AnimatorController::Validate() const {
     for (const AnimatorControllerLayer& layer : layers) {
-        const AnimatorStateMachine& machine = layer.stateMachine;
-        if (!machine.states.empty() && machine.FindState(machine.defaultState) == nullptr) {
-            Fail("layer \"" + layer.name + "\" has no default state \"" + machine.defaultState + "\"");
-        }
-        for (const auto& state : machine.states) {
-            if (state->speedParameterActive) {
-                const int index = IndexOfParameter(StringToHash(state->speedParameter));
+        ValidateMachine(layer, layer.stateMachine);
+        std::vector<std::string> names;
+        layer.stateMachine.ForEachState([&](const AnimatorState& state, const auto&) {
+            names.push_back(state.name);
+            if (state.speedParameterActive) {
+                const int index = IndexOfParameter(StringToHash(state.speedParameter));
                 if (index < 0 ||
                     parameters[static_cast<size_t>(index)].type != AnimatorControllerParameterType::Float) {
-                    Fail("state \"" + state->name + "\" multiplies its speed by \"" + state->speedParameter +
+                    Fail("state \"" + state.name + "\" multiplies its speed by \"" + state.speedParameter +
                          "\", which is no float parameter");
                 }
             }
-            for (const AnimatorStateTransition& transition : state->transitions) {
-                ValidateTransition(layer, state->name, transition);
+            for (const AnimatorStateTransition& transition : state.transitions) {
+                ValidateTransition(layer, state.name, transition);
             }
+        });
+        std::sort(names.begin(), names.end());
+        const auto twice = std::adjacent_find(names.begin(), names.end());
+        if (twice != names.end()) {
+            Fail("layer \"" + layer.name + "\" has two states named \"" + *twice + "\"");
         }
-        for (const AnimatorStateTransition& transition : machine.anyStateTransitions) {
+        for (const AnimatorStateTransition& transition : layer.stateMachine.anyStateTransitions) {
             ValidateTransition(layer, "Any State", transition);
         }
     }
 }
 
+void AnimatorController::ValidateMachine(const AnimatorControllerLayer& layer,
+                                         const AnimatorStateMachine& machine) const {
+    const bool empty = machine.states.empty() && machine.stateMachines.empty();
+    if (!empty && machine.FindState(machine.defaultState) == nullptr &&
+        machine.FindStateMachine(machine.defaultState) == nullptr) {
+        Fail("layer \"" + layer.name + "\" has no default state \"" + machine.defaultState + "\"");
+    }
+    for (const auto& child : machine.stateMachines) {
+        ValidateMachine(layer, *child);
+    }
+}
+
 void AnimatorController::ValidateTransition(const AnimatorControllerLayer& layer, const std::string& from,
                                             const AnimatorStateTransition& transition) const {
-    if (!transition.isExit && layer.stateMachine.FindState(transition.destinationState) == nullptr) {
+    const AnimatorStateMachine& root = layer.stateMachine;
+    if (!transition.isExit && root.FindState(transition.destinationState) == nullptr &&
+        root.FindStateMachine(transition.destinationState) == nullptr) {
         Fail("the transition from \"" + from + "\" leads to the missing state \"" +
              transition.destinationState + "\"");
     }

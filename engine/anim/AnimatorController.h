@@ -33,10 +33,12 @@ public:
     std::vector<const AnimationClip*> animationClips() const;
 
     // Throws std::invalid_argument naming the controller and the fault: a transition to a missing
-    // state, a condition or speed on a missing parameter or of the wrong kind, a missing default state.
+    // state, a condition or speed on a missing parameter or of the wrong kind, a missing default state,
+    // a state name used twice in a layer.
     void Validate() const;
 
 private:
+    void ValidateMachine(const AnimatorControllerLayer& layer, const AnimatorStateMachine& machine) const;
     void ValidateTransition(const AnimatorControllerLayer& layer, const std::string& from,
                             const AnimatorStateTransition& transition) const;
     void Fail(const std::string& message) const;

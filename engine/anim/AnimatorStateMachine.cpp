@@ -4,45 +4,76 @@
 
 namespace engine::anim {
 
-AnimatorState& AnimatorStateMachine::AddState(const std::string& name, std::shared_ptr<Motion> motion) {
-    if (FindState(name) != nullptr) {
-        throw std::invalid_argument("A state named \"" + name + "\" already exists.");
+AnimatorState& AnimatorStateMachine::AddState(const std::string& stateName, std::shared_ptr<Motion> motion) {
+    if (FindState(stateName) != nullptr || FindStateMachine(stateName) != nullptr) {
+        throw std::invalid_argument("A state named \"" + stateName + "\" already exists.");
     }
-    states.push_back(std::make_unique<AnimatorState>(name));
+    states.push_back(std::make_unique<AnimatorState>(stateName));
     states.back()->motion = std::move(motion);
     if (defaultState.empty()) {
-        defaultState = name;
+        defaultState = stateName;
     }
     return *states.back();
 }
 
-AnimatorState* AnimatorStateMachine::FindState(const std::string& name) const {
-    const int index = IndexOf(name);
-    return index < 0 ? nullptr : states[static_cast<size_t>(index)].get();
+AnimatorStateMachine& AnimatorStateMachine::AddStateMachine(const std::string& machineName) {
+    if (FindState(machineName) != nullptr || FindStateMachine(machineName) != nullptr) {
+        throw std::invalid_argument("A state named \"" + machineName + "\" already exists.");
+    }
+    stateMachines.push_back(std::make_unique<AnimatorStateMachine>(machineName));
+    if (defaultState.empty()) {
+        defaultState = machineName;
+    }
+    return *stateMachines.back();
 }
 
-int AnimatorStateMachine::IndexOf(const std::string& name) const {
-    for (size_t i = 0; i < states.size(); ++i) {
-        if (states[i]->name == name) {
-            return static_cast<int>(i);
+AnimatorState* AnimatorStateMachine::FindState(const std::string& stateName) const {
+    for (const auto& state : states) {
+        if (state->name == stateName) {
+            return state.get();
         }
     }
-    return -1;
+    for (const auto& machine : stateMachines) {
+        if (AnimatorState* found = machine->FindState(stateName)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
-int AnimatorStateMachine::IndexOfHash(int32_t nameHash) const {
-    for (size_t i = 0; i < states.size(); ++i) {
-        if (states[i]->nameHash() == nameHash) {
-            return static_cast<int>(i);
+const AnimatorStateMachine* AnimatorStateMachine::FindStateMachine(const std::string& machineName) const {
+    for (const auto& machine : stateMachines) {
+        if (machine->name == machineName) {
+            return machine.get();
+        }
+        if (const AnimatorStateMachine* found = machine->FindStateMachine(machineName)) {
+            return found;
         }
     }
-    return -1;
+    return nullptr;
 }
 
 AnimatorStateTransition& AnimatorStateMachine::AddAnyStateTransition(const std::string& destination) {
     anyStateTransitions.push_back(AnimatorStateTransition{});
     anyStateTransitions.back().destinationState = destination;
     return anyStateTransitions.back();
+}
+
+void AnimatorStateMachine::ForEachState(const StateVisitor& visit) const {
+    std::vector<const AnimatorStateMachine*> chain;
+    ForEachState(visit, chain);
+}
+
+void AnimatorStateMachine::ForEachState(const StateVisitor& visit,
+                                        std::vector<const AnimatorStateMachine*>& chain) const {
+    chain.push_back(this);
+    for (const auto& state : states) {
+        visit(*state, chain);
+    }
+    for (const auto& machine : stateMachines) {
+        machine->ForEachState(visit, chain);
+    }
+    chain.pop_back();
 }
 
 }  // namespace engine::anim

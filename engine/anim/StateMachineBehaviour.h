@@ -23,7 +23,9 @@ public:
                                int /*layerIndex*/) {}
     virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
                              int /*layerIndex*/) {}
-    // The layer's state machine is entered: when the animator starts or is reset, and after an exit.
+    // A state machine is entered: the layer's own when the animator starts or is reset and after an
+    // exit, a sub-machine when one of its states is entered from outside it. The behaviours of that
+    // machine and of the states inside it hear it.
     virtual void OnStateMachineEnter(Animator& /*animator*/, int32_t /*stateMachinePathHash*/) {}
 
     virtual std::unique_ptr<StateMachineBehaviour> Clone() const = 0;

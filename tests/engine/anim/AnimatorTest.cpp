@@ -508,6 +508,44 @@ TEST_F(Animator, ExitTransitionEntersTheStateMachineAgain) {
     EXPECT_EQ(std::count(calls->begin(), calls->end(), "machine machine"), 2);
 }
 
+TEST_F(Animator, SubStateMachinesAreEnteredByNameAndHearTheirStates) {
+    auto calls = std::make_shared<std::vector<std::string>>();
+    auto controller = std::make_shared<AnimatorController>("Vehicle");
+    controller->AddParameter("GetOut", Type::Trigger);
+    AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    AnimatorState& seated = layer.stateMachine.AddState("Seated");
+    AnimatorStateMachine& getOut = layer.stateMachine.AddStateMachine("GetOut");
+    AnimatorState& open = getOut.AddState("OpenDoor", TurnClip("Open", "bone", 0.25f, 0.0f, false));
+    AnimatorState& leave = getOut.AddState("Leave", TurnClip("Leave", "bone", 0.25f, 0.0f, false));
+    getOut.AddStateMachineBehaviour<RecordingBehaviour>(calls, "getout");
+    seated.AddTransition("GetOut").AddCondition(Mode::If, 0.0f, "GetOut").duration = 0.0f;
+    for (auto [from, to] : {std::pair{&open, "Leave"}, std::pair{&leave, "Seated"}}) {
+        AnimatorStateTransition& next = from->AddTransition(to);
+        next.hasExitTime = true;
+        next.duration = 0.0f;
+    }
+    controller->Validate();
+    const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
+
+    for (int round = 0; round < 2; ++round) {
+        animator->SetTrigger("GetOut");
+        engine.Step();
+        const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(info.IsName("OpenDoor"));
+        EXPECT_TRUE(info.IsName("Base Layer.GetOut.OpenDoor"));
+        engine.RunFor(0.6f);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Seated"));
+    }
+    // Entered twice (not once per state inside it), and it heard its own two states each time.
+    EXPECT_EQ(std::count(calls->begin(), calls->end(), "machine getout"), 2);
+    EXPECT_EQ(std::count(calls->begin(), calls->end(), "enter getout"), 4);
+    EXPECT_EQ(std::count(calls->begin(), calls->end(), "exit getout"), 4);
+
+    // State names are unique across the layer's machines.
+    layer.stateMachine.AddStateMachine("Other").AddState("Leave");
+    EXPECT_THROW(controller->Validate(), std::invalid_argument);
+}
+
 TEST_F(Animator, CycleOffsetAndAdditiveLayer) {
     auto controller = std::make_shared<AnimatorController>("Offset");
     AnimatorState& base = controller->AddLayer("Base Layer")
