@@ -8,7 +8,7 @@ namespace engine::anim {
 // What a layer plays now. normalizedTime counts whole cycles too: 2.25 is a quarter into the third
 // cycle; backwards playback counts down.
 struct AnimatorStateInfo {
-    // Hash of "Layer.State".
+    // Hash of "Layer.State", or "Layer.SubMachine.State" inside a sub-state machine.
     int32_t fullPathHash = 0;
     int32_t shortNameHash = 0;
     int32_t tagHash = 0;
@@ -19,7 +19,7 @@ struct AnimatorStateInfo {
     float speedMultiplier = 1.0f;
     bool loop = false;
 
-    // By the state's name or its full path "Layer.State".
+    // By the state's name or its full path ("Base Layer.Grounded").
     bool IsName(std::string_view name) const;
     bool IsTag(std::string_view tag) const;
 };
