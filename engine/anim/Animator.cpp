@@ -109,6 +109,7 @@ void Animator::SetUpdateMode(AnimatorUpdateMode mode) {
 void Animator::Rebind() {
     if (Stepping()) {
         m_resetPending = true;
+        m_restPosePending = true;
         return;
     }
     if (!isAwake()) {
@@ -119,9 +120,14 @@ void Animator::Rebind() {
 }
 
 void Animator::ApplyPendingReset() {
+    const bool restPose = m_restPosePending;
     m_resetPending = false;
+    m_restPosePending = false;
     if (isAwake()) {
         Initialize();
+        if (restPose) {
+            m_bindings.WriteRestPose();
+        }
     }
 }
 

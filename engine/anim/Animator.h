@@ -305,6 +305,7 @@ private:
     bool m_initialized = false;
     bool m_resetOnEnable = false;
     bool m_resetPending = false;
+    bool m_restPosePending = false;
     bool m_bindPosePending = false;
     int m_stepDepth = 0;
     std::vector<Parameter> m_parameters;
