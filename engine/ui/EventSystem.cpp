@@ -155,7 +155,8 @@ void EventSystem::ProcessDrag(Pointer& pointer) {
         data.pointerPress = nullptr;
         data.rawPointerPress = nullptr;
     }
-    if (GameObject* stillDragged = data.pointerDrag.Get()) {
+    // A pointer that has not moved since the last drag event (a release where it stood) drags nothing.
+    if (GameObject* stillDragged = data.pointerDrag.Get(); stillDragged != nullptr && !(data.delta == Vector2::zero())) {
         ExecuteEvents::Execute(*stillDragged, data, PointerEventKind::Drag);
     }
 }
