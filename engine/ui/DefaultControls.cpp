@@ -95,9 +95,9 @@ Ref<Toggle> DefaultControls::CreateToggle(const Ref<Transform>& parent, std::str
     checkImage->SetColor(kTextColor);
     checkImage->raycastTarget = false;
 
+    // The label takes the pointer too, so a press on it switches the toggle.
     Ref<Text> text = CreateText(TransformOf(rect), "Label", std::move(label), 14);
     text->alignment = TextAnchor::MiddleLeft;
-    text->raycastTarget = false;
     Stretch(text->rectTransform(), Vector2(23.0f, 1.0f), Vector2(-5.0f, -2.0f));
 
     toggle->targetGraphic = boxImage;

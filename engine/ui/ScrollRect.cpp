@@ -200,7 +200,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || view == nullptr || !content) {
         return;
     }
-    m_pointerStart = view->ScreenToLocal(eventData.position);
+    // From where the pointer went down, so the content does not lag by the drag threshold.
+    m_pointerStart = view->ScreenToLocal(eventData.pressPosition);
     m_contentStart = content->anchoredPosition();
     m_dragging = true;
 }
