@@ -9,12 +9,6 @@
 namespace engine::ui {
 namespace {
 
-Vector2 UvAt(const Rect& rect, const Rect& uv, Vector2 point) {
-    const float u = rect.width != 0.0f ? (point.x - rect.x) / rect.width : 0.0f;
-    const float v = rect.height != 0.0f ? (point.y - rect.y) / rect.height : 0.0f;
-    return {uv.x + u * uv.width, uv.y + v * uv.height};
-}
-
 // Where a ray from `center` (inside or on the edge of `rect`) at `degrees` leaves the rectangle.
 Vector2 RayExit(const Rect& rect, Vector2 center, float degrees) {
     const float radians = degrees * Mathf::Deg2Rad;
@@ -174,8 +168,11 @@ void Image::PopulateFilled(const GraphicDrawContext& context, const Rect& rect, 
 
 void Image::PopulateRadial(const GraphicDrawContext& context, const Rect& rect, const Rect& uv,
                            uint32_t textureId) const {
-    // The wedge's centre, its clockwise start angle (degrees, counter-clockwise from +x) and its full sweep.
-    Vector2 center = rect.center();
+    // The wedge is cut in the unit square and then stretched over the rectangle, so a fill amount
+    // means the same sweep whatever the rectangle's shape. Its centre, its clockwise start angle
+    // (degrees, counter-clockwise from +x) and its full sweep:
+    const Rect unit(0.0f, 0.0f, 1.0f, 1.0f);
+    Vector2 center = unit.center();
     float start = 0.0f;
     float full = 360.0f;
     const int origin = ((fillOrigin % 4) + 4) % 4;
@@ -185,14 +182,13 @@ void Image::PopulateRadial(const GraphicDrawContext& context, const Rect& rect, 
     } else if (fillMethod == FillMethod::Radial180) {
         full = 180.0f;
         static constexpr float kStarts[4] = {180.0f, 90.0f, 0.0f, -90.0f};
-        const Vector2 centers[4] = {{rect.center().x, rect.yMin()}, {rect.xMin(), rect.center().y},
-                                    {rect.center().x, rect.yMax()}, {rect.xMax(), rect.center().y}};
+        const Vector2 centers[4] = {{0.5f, 0.0f}, {0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 0.5f}};
         start = kStarts[origin];
         center = centers[origin];
     } else {
         full = 90.0f;
         static constexpr float kStarts[4] = {90.0f, 0.0f, -90.0f, 180.0f};
-        const Vector2 centers[4] = {rect.min(), {rect.xMin(), rect.yMax()}, rect.max(), {rect.xMax(), rect.yMin()}};
+        const Vector2 centers[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
         start = kStarts[origin];
         center = centers[origin];
     }
@@ -205,7 +201,7 @@ void Image::PopulateRadial(const GraphicDrawContext& context, const Rect& rect, 
     const float end = start + sweep;
 
     std::vector<float> angles{start};
-    const Vector2 corners[4] = {rect.min(), {rect.xMin(), rect.yMax()}, rect.max(), {rect.xMax(), rect.yMin()}};
+    const Vector2 corners[4] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     std::vector<float> inside;
     for (const Vector2& corner : corners) {
         const Vector2 d = corner - center;
@@ -228,13 +224,14 @@ void Image::PopulateRadial(const GraphicDrawContext& context, const Rect& rect, 
     angles.insert(angles.end(), inside.begin(), inside.end());
     angles.push_back(end);
 
-    const Vector2 centerUv = UvAt(rect, uv, center);
+    auto toRect = [&](Vector2 p) { return Vector2(rect.x + p.x * rect.width, rect.y + p.y * rect.height); };
+    auto toUv = [&](Vector2 p) { return Vector2(uv.x + p.x * uv.width, uv.y + p.y * uv.height); };
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
-        const Vector2 a = RayExit(rect, center, angles[i]);
-        const Vector2 b = RayExit(rect, center, angles[i + 1]);
+        const Vector2 a = RayExit(unit, center, angles[i]);
+        const Vector2 b = RayExit(unit, center, angles[i + 1]);
         // A triangle as a quad whose last two corners coincide.
-        context.Add({center, a, b, b}, {centerUv, UvAt(rect, uv, a), UvAt(rect, uv, b), UvAt(rect, uv, b)}, textureId,
-                    context.color);
+        context.Add({toRect(center), toRect(a), toRect(b), toRect(b)}, {toUv(center), toUv(a), toUv(b), toUv(b)},
+                    textureId, context.color);
     }
 }
 
