@@ -12,10 +12,12 @@ namespace engine::ui {
 namespace {
 
 constexpr float kDropDownItemHeight = 20.0f;
+constexpr float kWindowTitleHeight = 20.0f;
+constexpr float kWindowPadding = 4.0f;
 
 GuiContext& Context() {
     GuiContext& context = UiModule::Instance().gui();
-    if (!context.inPass()) {
+    if (!context.EnsurePass()) {
         throw std::logic_error("Gui calls are only valid inside OnGui.");
     }
     return context;
@@ -297,13 +299,21 @@ Rect Gui::Window(int id, const Rect& position, const std::function<void(int)>& c
     call.id = id;
     context.Submit(call);
     BeginGroup(position);
+    // Laid-out contents start below the title bar.
+    const size_t areas = context.m_layoutAreas.size();
+    context.m_layoutAreas.push_back({Rect(kWindowPadding, kWindowTitleHeight, position.width - 2.0f * kWindowPadding,
+                                          position.height - kWindowTitleHeight - kWindowPadding)});
+    auto close = [&] {
+        context.m_layoutAreas.resize(areas);
+        EndGroup();
+    };
     try {
         contents(id);
     } catch (...) {
-        EndGroup();
+        close();
         throw;
     }
-    EndGroup();
+    close();
     return position;
 }
 

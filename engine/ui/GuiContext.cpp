@@ -1,11 +1,13 @@
 #include "engine/ui/GuiContext.h"
 
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/ui/ImGuiBackend.h"
 
 namespace engine::ui {
 
-GuiContext::GuiContext(Font& font) : m_font(font), m_defaultSkin(GuiSkin::CreateDefault()), m_skin(m_defaultSkin) {}
+GuiContext::GuiContext(Font& font)
+    : m_font(font), m_defaultSkin(GuiSkin::CreateDefault()), m_skin(m_defaultSkin), m_createdFrame(Time::frameCount()) {}
 
 GuiContext::~GuiContext() = default;
 
@@ -17,10 +19,19 @@ void GuiContext::SetImGuiEnabled(bool enabled) {
     }
 }
 
+bool GuiContext::EnsurePass() {
+    if (!m_inPass && !m_hadPass && m_createdFrame == Time::frameCount()) {
+        BeginFrame();
+    }
+    return m_inPass;
+}
+
 void GuiContext::BeginFrame() {
     m_inPass = true;
+    m_hadPass = true;
     m_groups.assign(1, Group{Vector2::zero(), Rect(0.0f, 0.0f, static_cast<float>(Screen::width()),
                                                    static_cast<float>(Screen::height()))});
+    m_layoutAreas.clear();
     m_matrix = GuiMatrix{};
     m_color = m_contentColor = m_backgroundColor = Color::white();
     m_enabled = true;

@@ -31,6 +31,9 @@ public:
     void BeginFrame();
     void EndFrame();
     bool inPass() const { return m_inPass; }
+    // A module made during a frame's GUI pass (by the first OnGui that uses the GUI) missed the pass's
+    // start: this starts it then, once. True when a pass is running.
+    bool EnsurePass();
 
     // The primary pointer, in screen pixels with the origin at the bottom left, as the event system
     // receives it. The GUI turns it into its own top-left coordinates.
@@ -50,6 +53,16 @@ public:
 private:
     friend class Gui;
     friend class GuiAccess;
+    friend class GuiLayout;
+    friend class GuiLayoutAccess;
+
+    struct LayoutArea {
+        Rect rect;
+        float cursorY = 0.0f;
+        float cursorX = 0.0f;
+        float rowHeight = 0.0f;
+        bool horizontal = false;
+    };
 
     struct Group {
         // From the group's coordinates to unclipped GUI coordinates.
@@ -72,7 +85,10 @@ private:
     std::shared_ptr<GuiSkin> m_skin;
 
     bool m_inPass = false;
+    bool m_hadPass = false;
+    int m_createdFrame = 0;
     std::vector<Group> m_groups;
+    std::vector<LayoutArea> m_layoutAreas;
     GuiMatrix m_matrix;
     Color m_color = Color::white();
     Color m_contentColor = Color::white();

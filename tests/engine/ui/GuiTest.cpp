@@ -170,6 +170,8 @@ TEST(Gui, ControlsAnswerThePointerAndReportChangesOnlyInTheirFrame) {
 
 TEST(Gui, CallsOutsideTheGuiPassAreRefused) {
     Engine engine;
+    UiModule::Instance();
+    engine.Step();
     EXPECT_THROW(Gui::Label(Rect(0, 0, 10, 10), "x"), std::logic_error);
 }
 
