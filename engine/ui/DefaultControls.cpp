@@ -112,7 +112,7 @@ Ref<Slider> DefaultControls::CreateSlider(const Ref<Transform>& parent, std::str
     background->SetAnchorMin(Vector2(0.0f, 0.25f));
     background->SetAnchorMax(Vector2(1.0f, 0.75f));
     background->SetSizeDelta(Vector2::zero());
-    AddImage(background, "Background", Image::Type::Sliced);
+    AddImage(background, "Background", Image::Type::Sliced)->SetColor(Color(0.55f, 0.55f, 0.55f, 1.0f));
 
     Ref<RectTransform> fillArea = Element(TransformOf(rect), "Fill Area", Vector2::zero());
     fillArea->SetAnchorMin(Vector2(0.0f, 0.25f));
@@ -121,6 +121,7 @@ Ref<Slider> DefaultControls::CreateSlider(const Ref<Transform>& parent, std::str
     fillArea->SetAnchoredPosition(Vector2(-5.0f, 0.0f));
     Ref<RectTransform> fill = Element(TransformOf(fillArea), "Fill", Vector2(10.0f, 0.0f));
     Ref<Image> fillImage = AddImage(fill, "UISprite", Image::Type::Sliced);
+    fillImage->SetColor(Color(0.3f, 0.6f, 1.0f, 1.0f));
     fillImage->raycastTarget = false;
 
     Ref<RectTransform> slideArea = Element(TransformOf(rect), "Handle Slide Area", Vector2::zero());

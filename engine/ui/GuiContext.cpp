@@ -6,14 +6,14 @@
 
 namespace engine::ui {
 
-GuiContext::GuiContext(Font& font)
-    : m_font(font), m_defaultSkin(GuiSkin::CreateDefault()), m_skin(m_defaultSkin), m_createdFrame(Time::frameCount()) {}
+GuiContext::GuiContext()
+    : m_defaultSkin(GuiSkin::CreateDefault()), m_skin(m_defaultSkin), m_createdFrame(Time::frameCount()) {}
 
 GuiContext::~GuiContext() = default;
 
 void GuiContext::SetImGuiEnabled(bool enabled) {
     if (enabled && !m_imgui) {
-        m_imgui = std::make_unique<ImGuiBackend>(m_font);
+        m_imgui = std::make_unique<ImGuiBackend>();
     } else if (!enabled) {
         m_imgui.reset();
     }

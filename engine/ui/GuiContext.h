@@ -14,7 +14,6 @@
 
 namespace engine::ui {
 
-class Font;
 class ImGuiBackend;
 
 // The state of the immediate-mode GUI between and during OnGui passes: the pointer and typed text
@@ -23,7 +22,7 @@ class ImGuiBackend;
 // runs) it is also drawn into ImGui's draw lists, which the renderer draws.
 class GuiContext {
 public:
-    explicit GuiContext(Font& font);
+    GuiContext();
     ~GuiContext();
     GuiContext(const GuiContext&) = delete;
     GuiContext& operator=(const GuiContext&) = delete;
@@ -78,7 +77,6 @@ private:
     bool InsideVisible(const Rect& localRect, Vector2 guiPoint) const;
     Vector2 ToGui(Vector2 screenPosition) const;
 
-    Font& m_font;
     GuiRecorder m_recorder;
     std::unique_ptr<ImGuiBackend> m_imgui;
     std::shared_ptr<GuiSkin> m_defaultSkin;

@@ -37,7 +37,7 @@ struct ImGuiBackend::State {
     bool rendered = false;
 };
 
-ImGuiBackend::ImGuiBackend(Font& /*font*/) : m_state(std::make_unique<State>()) {
+ImGuiBackend::ImGuiBackend() : m_state(std::make_unique<State>()) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     m_state->context = ImGui::CreateContext();
     ImGui::SetCurrentContext(m_state->context);

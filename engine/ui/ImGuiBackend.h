@@ -8,15 +8,13 @@
 
 namespace engine::ui {
 
-class Font;
-
 // Draws the GUI calls of a pass with Dear ImGui into its background draw list, in its own ImGui
 // context, so the renderer only has to draw ImGui's draw data. Texture ids in the draw data are the
 // ids of engine textures (FindTexture gives them back); the font atlas texture is ImGui's own, with
 // rows top down as its UVs expect.
 class ImGuiBackend final : public GuiBackend {
 public:
-    explicit ImGuiBackend(Font& font);
+    ImGuiBackend();
     ~ImGuiBackend() override;
     ImGuiBackend(const ImGuiBackend&) = delete;
     ImGuiBackend& operator=(const ImGuiBackend&) = delete;

@@ -44,7 +44,7 @@ UiModule::UiModule()
     : m_font(std::make_unique<Font>(Font::kDefaultPath)),
       m_sprites(std::make_unique<BuiltinSprites>(*m_font)),
       m_eventSystem(std::make_unique<EventSystem>(*this)),
-      m_gui(std::make_unique<GuiContext>(*m_font)) {
+      m_gui(std::make_unique<GuiContext>()) {
     // With a window the GUI is drawn through Dear ImGui; headless runs only record it.
     m_gui->SetImGuiEnabled(!Engine::Instance().settings().headless);
 }

@@ -177,7 +177,7 @@ TEST(Gui, CallsOutsideTheGuiPassAreRefused) {
 
 TEST(Gui, DearImGuiTurnsTheCallsIntoDrawData) {
     Engine engine;
-    ImGuiBackend backend(UiModule::Instance().font());
+    ImGuiBackend backend;
     backend.BeginFrame(800, 600);
     GuiCall box;
     box.kind = GuiCallKind::Box;
