@@ -24,7 +24,8 @@ Ref<Canvas> BuildShop(int count) {
     grid->cellSize = Vector2(150, 180);
     grid->spacing = Vector2(10, 10);
     for (int i = 0; i < count; ++i) {
-        Ref<Button> item = DefaultControls::CreateButton(MakeRef(scroll->content->transform()), "Item", std::to_string(i * 25) + " $");
+        Ref<Button> item = DefaultControls::CreateButton(MakeRef(scroll->content->transform()), "Item",
+                                                         std::to_string(i * 25) + " $");
         Ref<Image> icon = DefaultControls::CreateImage(MakeRef(item->transform()), "Icon");
         icon->sprite = UiModule::Instance().sprites().Get("Knob");
     }

@@ -18,7 +18,8 @@ void AspectRatioFitter::ApplyLayout() {
             rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, rect->rect().width / aspectRatio);
             return;
         case AspectMode::HeightControlsWidth:
-            rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, rect->rect().height * aspectRatio);
+            rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal,
+                                            rect->rect().height * aspectRatio);
             return;
         case AspectMode::FitInParent:
         case AspectMode::EnvelopeParent: {
@@ -29,7 +30,8 @@ void AspectRatioFitter::ApplyLayout() {
             const bool parentWider = parent.x / parent.y > aspectRatio;
             // Fitting follows the parent's shorter side, enveloping its longer one.
             const bool byHeight = (aspectMode == AspectMode::FitInParent) == parentWider;
-            const Vector2 size = byHeight ? Vector2(parent.y * aspectRatio, parent.y) : Vector2(parent.x, parent.x / aspectRatio);
+            const Vector2 size = byHeight ? Vector2(parent.y * aspectRatio, parent.y)
+                                          : Vector2(parent.x, parent.x / aspectRatio);
             rect->SetAnchorMin(Vector2::zero());
             rect->SetAnchorMax(Vector2::one());
             rect->SetSizeDelta(size - parent);

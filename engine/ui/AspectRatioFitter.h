@@ -11,7 +11,13 @@ class AspectRatioFitter final : public Behaviour, public ILayoutController {
     ENGINE_COMPONENT(AspectRatioFitter)
 
 public:
-    enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
+    enum class AspectMode {
+        None = 0,
+        WidthControlsHeight = 1,
+        HeightControlsWidth = 2,
+        FitInParent = 3,
+        EnvelopeParent = 4
+    };
 
     AspectRatioFitter() = default;
     AspectRatioFitter(const AspectRatioFitter& other) = default;

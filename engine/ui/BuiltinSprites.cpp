@@ -15,14 +15,18 @@ namespace {
 constexpr int kSize = 32;
 
 // Coverage of a pixel by a shape given as a signed distance (negative inside), antialiased over a pixel.
-uint8_t Coverage(float distance) { return static_cast<uint8_t>(Mathf::Clamp01(0.5f - distance) * 255.0f + 0.5f); }
+uint8_t Coverage(float distance) {
+    return static_cast<uint8_t>(Mathf::Clamp01(0.5f - distance) * 255.0f + 0.5f);
+}
 
-std::shared_ptr<Texture> Shape(int size, const std::function<float(float, float)>& distance, Color32 color = {255, 255, 255, 255}) {
+std::shared_ptr<Texture> Shape(int size, const std::function<float(float, float)>& distance,
+                               Color32 color = {255, 255, 255, 255}) {
     auto texture = std::make_shared<Texture>(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const uint8_t a = Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-            texture->SetPixel(x, y, Color32(color.r, color.g, color.b, static_cast<uint8_t>(a * color.a / 255)));
+            texture->SetPixel(x, y,
+                              Color32(color.r, color.g, color.b, static_cast<uint8_t>(a * color.a / 255)));
         }
     }
     return texture;
@@ -71,7 +75,8 @@ BuiltinSprites::BuiltinSprites(Font& font) : m_font(font) {
         }
     }
     Add("InputFieldBackground", field, 6.0f);
-    Add("Knob", Shape(kSize, [&](float x, float y) { return std::hypot(x - s / 2, y - s / 2) - (s / 2 - 1); }));
+    Add("Knob",
+        Shape(kSize, [&](float x, float y) { return std::hypot(x - s / 2, y - s / 2) - (s / 2 - 1); }));
     Add("Circle", Shape(64, [&](float x, float y) { return std::hypot(x - 32.0f, y - 32.0f) - 31.0f; }));
     Add("Ring", Shape(64, [&](float x, float y) {
             const float angle = std::atan2(y - 32.0f, x - 32.0f) * Mathf::Rad2Deg;
@@ -87,14 +92,21 @@ BuiltinSprites::BuiltinSprites(Font& font) : m_font(font) {
     Add("Cross", Shape(kSize, [&](float x, float y) {
             return std::min(Segment(x, y, {7, 7}, {25, 25}, 2.5f), Segment(x, y, {7, 25}, {25, 7}, 2.5f));
         }));
-    Add("DropdownArrow", Shape(kSize, [&](float x, float y) { return Triangle(x, y, {6, 22}, {16, 10}, {26, 22}); }));
-    Add("ArrowLeft", Shape(kSize, [&](float x, float y) { return Triangle(x, y, {22, 26}, {8, 16}, {22, 6}); }));
-    Add("ArrowRight", Shape(kSize, [&](float x, float y) { return Triangle(x, y, {10, 6}, {24, 16}, {10, 26}); }));
+    Add("DropdownArrow", Shape(kSize, [&](float x, float y) {
+            return Triangle(x, y, {6, 22}, {16, 10}, {26, 22});
+        }));
+    Add("ArrowLeft", Shape(kSize, [&](float x, float y) {
+            return Triangle(x, y, {22, 26}, {8, 16}, {22, 6});
+        }));
+    Add("ArrowRight", Shape(kSize, [&](float x, float y) {
+            return Triangle(x, y, {10, 6}, {24, 16}, {10, 26});
+        }));
 }
 
 void BuiltinSprites::Add(std::string name, std::shared_ptr<Texture> texture, float border) {
     const Rect whole(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-    auto sprite = std::make_shared<Sprite>(name, std::move(texture), whole, Vector4(border, border, border, border));
+    auto sprite =
+        std::make_shared<Sprite>(name, std::move(texture), whole, Vector4(border, border, border, border));
     m_sprites.emplace(std::move(name), std::move(sprite));
 }
 
@@ -106,7 +118,9 @@ const std::shared_ptr<Sprite>& BuiltinSprites::Get(std::string_view name) const 
     return it->second;
 }
 
-bool BuiltinSprites::Has(std::string_view name) const { return m_sprites.find(name) != m_sprites.end(); }
+bool BuiltinSprites::Has(std::string_view name) const {
+    return m_sprites.find(name) != m_sprites.end();
+}
 
 std::vector<std::string> BuiltinSprites::names() const {
     std::vector<std::string> names;
@@ -116,7 +130,8 @@ std::vector<std::string> BuiltinSprites::names() const {
     return names;
 }
 
-std::shared_ptr<Sprite> BuiltinSprites::LabelledTile(std::string_view label, const Color& background, int size) {
+std::shared_ptr<Sprite> BuiltinSprites::LabelledTile(std::string_view label, const Color& background,
+                                                     int size) {
     const Color32 fill(background);
     std::string key = std::string(label) + "#" + std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
                       std::to_string(fill.b) + "," + std::to_string(fill.a) + "@" + std::to_string(size);
@@ -139,7 +154,11 @@ std::shared_ptr<Sprite> BuiltinSprites::LabelledTile(std::string_view label, con
         const int y0 = Mathf::RoundToInt(glyph.rect.y);
         for (int y = 0; y < static_cast<int>(glyph.atlasRect.height); ++y) {
             for (int x = 0; x < static_cast<int>(glyph.atlasRect.width); ++x) {
-                const float a = atlas.GetPixel(static_cast<int>(glyph.atlasRect.x) + x, static_cast<int>(glyph.atlasRect.y) + y).a / 255.0f;
+                const float a = atlas
+                                    .GetPixel(static_cast<int>(glyph.atlasRect.x) + x,
+                                              static_cast<int>(glyph.atlasRect.y) + y)
+                                    .a /
+                                255.0f;
                 const Color under = texture->GetPixel(x0 + x, y0 + y);
                 Color blended = Color::Lerp(under, Color::white(), a);
                 blended.a = std::max(under.a, a);

@@ -23,7 +23,8 @@ float Canvas::scaleFactor() const {
     }
     const float widthRatio = static_cast<float>(Screen::width()) / std::max(referenceResolution.x, 1.0f);
     const float heightRatio = static_cast<float>(Screen::height()) / std::max(referenceResolution.y, 1.0f);
-    const float logScale = std::log2(widthRatio) + (std::log2(heightRatio) - std::log2(widthRatio)) * matchWidthOrHeight;
+    const float logScale =
+        std::log2(widthRatio) + (std::log2(heightRatio) - std::log2(widthRatio)) * matchWidthOrHeight;
     return std::exp2(logScale);
 }
 
@@ -32,7 +33,9 @@ bool Canvas::isRootCanvas() const {
     return parent == nullptr || !parent->GetComponentInParent<Canvas>(true);
 }
 
-RectTransform& Canvas::rectTransform() const { return *GetComponent<RectTransform>(); }
+RectTransform& Canvas::rectTransform() const {
+    return *GetComponent<RectTransform>();
+}
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) {
@@ -41,7 +44,9 @@ void Canvas::Awake() {
     UpdateLayout();
 }
 
-void Canvas::OnEnable() { UiModule::Instance().RegisterCanvas(*this); }
+void Canvas::OnEnable() {
+    UiModule::Instance().RegisterCanvas(*this);
+}
 
 void Canvas::OnDisable() {
     if (Engine::Exists()) {
@@ -59,8 +64,9 @@ void Canvas::UpdateLayout() {
     const float scale = scaleFactor();
     const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     const Vector2 size = screen / scale;
-    if (rect.anchorMin() == Vector2::zero() && rect.anchorMax() == Vector2::zero() && rect.pivot() == Vector2(0.5f, 0.5f) &&
-        rect.sizeDelta() == size && transform().localScale() == Vector3(scale, scale, scale) &&
+    if (rect.anchorMin() == Vector2::zero() && rect.anchorMax() == Vector2::zero() &&
+        rect.pivot() == Vector2(0.5f, 0.5f) && rect.sizeDelta() == size &&
+        transform().localScale() == Vector3(scale, scale, scale) &&
         static_cast<Vector2>(transform().position()) == screen * 0.5f) {
         return;
     }

@@ -27,7 +27,9 @@ void VisitGroups(const GameObject& object, F&& visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) { m_alpha = Mathf::Clamp01(alpha); }
+void CanvasGroup::SetAlpha(float alpha) {
+    m_alpha = Mathf::Clamp01(alpha);
+}
 
 float CanvasGroup::GroupAlpha(const GameObject& object) {
     float alpha = 1.0f;

@@ -18,7 +18,9 @@ Ref<RectTransform> Element(const Ref<Transform>& parent, std::string name, Vecto
     return rect;
 }
 
-Ref<Transform> TransformOf(const Ref<RectTransform>& rect) { return MakeRef(rect->transform()); }
+Ref<Transform> TransformOf(const Ref<RectTransform>& rect) {
+    return MakeRef(rect->transform());
+}
 
 Ref<Image> AddImage(const Ref<RectTransform>& rect, std::string_view sprite, Image::Type type) {
     Ref<Image> image = rect->gameObject().AddComponent<Image>();
@@ -58,7 +60,8 @@ Ref<Image> DefaultControls::CreateImage(const Ref<Transform>& parent, std::strin
     return image;
 }
 
-Ref<Text> DefaultControls::CreateText(const Ref<Transform>& parent, std::string name, std::string text, int fontSize) {
+Ref<Text> DefaultControls::CreateText(const Ref<Transform>& parent, std::string name, std::string text,
+                                      int fontSize) {
     Ref<RectTransform> rect = Element(parent, std::move(name), Vector2(160.0f, 30.0f));
     Ref<Text> label = rect->gameObject().AddComponent<Text>();
     label->SetText(std::move(text));

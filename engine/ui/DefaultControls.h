@@ -24,7 +24,8 @@ public:
     // A translucent panel covering its parent.
     static Ref<Image> CreatePanel(const Ref<Transform>& parent, std::string name = "Panel");
     static Ref<Image> CreateImage(const Ref<Transform>& parent, std::string name = "Image");
-    static Ref<Text> CreateText(const Ref<Transform>& parent, std::string name, std::string text, int fontSize = 24);
+    static Ref<Text> CreateText(const Ref<Transform>& parent, std::string name, std::string text,
+                                int fontSize = 24);
     static Ref<Button> CreateButton(const Ref<Transform>& parent, std::string name, std::string label);
     static Ref<Toggle> CreateToggle(const Ref<Transform>& parent, std::string name, std::string label);
     static Ref<Slider> CreateSlider(const Ref<Transform>& parent, std::string name = "Slider");

@@ -14,8 +14,9 @@ uint32_t DrawList::UseTexture(const std::shared_ptr<Texture>& texture) {
         return 0;
     }
     // A frame names a handful of textures, so a linear search beats hashing.
-    const bool listed = std::any_of(m_textures.begin(), m_textures.end(),
-                                    [&](const std::shared_ptr<Texture>& t) { return t->id() == texture->id(); });
+    const bool listed =
+        std::any_of(m_textures.begin(), m_textures.end(),
+                    [&](const std::shared_ptr<Texture>& t) { return t->id() == texture->id(); });
     if (!listed) {
         m_textures.push_back(texture);
     }

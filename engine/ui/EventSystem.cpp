@@ -21,13 +21,17 @@ bool IsAncestorOrSelf(const GameObject& ancestor, const GameObject& object) {
 }
 
 // The immediate-mode GUI follows one pointer: the mouse, or the first finger.
-bool IsPrimary(int pointerId) { return pointerId == EventSystem::kMousePointerId || pointerId == 0; }
+bool IsPrimary(int pointerId) {
+    return pointerId == EventSystem::kMousePointerId || pointerId == 0;
+}
 
 }  // namespace
 
 EventSystem::EventSystem(UiModule& module) : m_module(module) {}
 
-EventSystem& EventSystem::Instance() { return UiModule::Instance().eventSystem(); }
+EventSystem& EventSystem::Instance() {
+    return UiModule::Instance().eventSystem();
+}
 
 void EventSystem::BeginFrame() {
     m_backThisFrame = m_backPending;
@@ -37,7 +41,9 @@ void EventSystem::BeginFrame() {
     }
 }
 
-void EventSystem::Back() { m_backPending = true; }
+void EventSystem::Back() {
+    m_backPending = true;
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 position) const {
     m_module.UpdateLayout();
@@ -141,7 +147,8 @@ void EventSystem::ProcessDrag(Pointer& pointer) {
     }
     if (!data.dragging) {
         const float threshold = static_cast<float>(pixelDragThreshold);
-        if (data.useDragThreshold && (data.position - data.pressPosition).sqrMagnitude() < threshold * threshold) {
+        if (data.useDragThreshold &&
+            (data.position - data.pressPosition).sqrMagnitude() < threshold * threshold) {
             return;
         }
         ExecuteEvents::Execute(*dragged, data, PointerEventKind::BeginDrag);
@@ -149,14 +156,16 @@ void EventSystem::ProcessDrag(Pointer& pointer) {
     }
     // A drag takes the pointer from a pressed element that does not drag itself: it is released
     // without a click.
-    if (GameObject* pressed = data.pointerPress.Get(); pressed != nullptr && pressed != data.pointerDrag.Get()) {
+    if (GameObject* pressed = data.pointerPress.Get();
+        pressed != nullptr && pressed != data.pointerDrag.Get()) {
         ExecuteEvents::Execute(*pressed, data, PointerEventKind::Up);
         data.eligibleForClick = false;
         data.pointerPress = nullptr;
         data.rawPointerPress = nullptr;
     }
     // A pointer that has not moved since the last drag event (a release where it stood) drags nothing.
-    if (GameObject* stillDragged = data.pointerDrag.Get(); stillDragged != nullptr && !(data.delta == Vector2::zero())) {
+    if (GameObject* stillDragged = data.pointerDrag.Get();
+        stillDragged != nullptr && !(data.delta == Vector2::zero())) {
         ExecuteEvents::Execute(*stillDragged, data, PointerEventKind::Drag);
     }
 }
@@ -224,7 +233,8 @@ void EventSystem::PointerUp(int pointerId, Vector2 position) {
         ExecuteEvents::Execute(*pressed, data, PointerEventKind::Up);
     }
     GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
-    const Ref<GameObject> clickHandler = over ? ExecuteEvents::GetEventHandler(*over, PointerEventKind::Click) : nullptr;
+    const Ref<GameObject> clickHandler =
+        over ? ExecuteEvents::GetEventHandler(*over, PointerEventKind::Click) : nullptr;
     if (GameObject* pressed = data.pointerPress.Get();
         pressed != nullptr && data.eligibleForClick && clickHandler == data.pointerPress) {
         ExecuteEvents::Execute(*pressed, data, PointerEventKind::Click);

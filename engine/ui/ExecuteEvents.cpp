@@ -9,9 +9,9 @@
 namespace engine::ui {
 namespace {
 
-constexpr std::array<std::string_view, 10> kNames = {"Down",    "Up",        "Click", "Enter",
-                                                     "Exit",    "BeginDrag", "Drag",  "EndDrag",
-                                                     "InitializePotentialDrag", "Scroll"};
+constexpr std::array<std::string_view, 10> kNames = {
+    "Down",  "Up", "Click", "Enter", "Exit", "BeginDrag", "Drag", "EndDrag", "InitializePotentialDrag",
+    "Scroll"};
 
 bool IsLive(const Component& component) {
     if (!component.gameObject().activeInHierarchy()) {
@@ -33,7 +33,9 @@ bool Dispatch(Component& component, Call&& call) {
 
 }  // namespace
 
-std::string_view ToString(PointerEventKind kind) { return kNames[static_cast<size_t>(kind)]; }
+std::string_view ToString(PointerEventKind kind) {
+    return kNames[static_cast<size_t>(kind)];
+}
 
 std::optional<PointerEventKind> PointerEventKindFromString(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i) {
@@ -47,17 +49,26 @@ std::optional<PointerEventKind> PointerEventKindFromString(std::string_view name
 bool ExecuteEvents::CanHandle(const Component& component, PointerEventKind kind) {
     const Component* c = &component;
     switch (kind) {
-        case PointerEventKind::Down: return dynamic_cast<const IPointerDownHandler*>(c) != nullptr;
-        case PointerEventKind::Up: return dynamic_cast<const IPointerUpHandler*>(c) != nullptr;
-        case PointerEventKind::Click: return dynamic_cast<const IPointerClickHandler*>(c) != nullptr;
-        case PointerEventKind::Enter: return dynamic_cast<const IPointerEnterHandler*>(c) != nullptr;
-        case PointerEventKind::Exit: return dynamic_cast<const IPointerExitHandler*>(c) != nullptr;
-        case PointerEventKind::BeginDrag: return dynamic_cast<const IBeginDragHandler*>(c) != nullptr;
-        case PointerEventKind::Drag: return dynamic_cast<const IDragHandler*>(c) != nullptr;
-        case PointerEventKind::EndDrag: return dynamic_cast<const IEndDragHandler*>(c) != nullptr;
+        case PointerEventKind::Down:
+            return dynamic_cast<const IPointerDownHandler*>(c) != nullptr;
+        case PointerEventKind::Up:
+            return dynamic_cast<const IPointerUpHandler*>(c) != nullptr;
+        case PointerEventKind::Click:
+            return dynamic_cast<const IPointerClickHandler*>(c) != nullptr;
+        case PointerEventKind::Enter:
+            return dynamic_cast<const IPointerEnterHandler*>(c) != nullptr;
+        case PointerEventKind::Exit:
+            return dynamic_cast<const IPointerExitHandler*>(c) != nullptr;
+        case PointerEventKind::BeginDrag:
+            return dynamic_cast<const IBeginDragHandler*>(c) != nullptr;
+        case PointerEventKind::Drag:
+            return dynamic_cast<const IDragHandler*>(c) != nullptr;
+        case PointerEventKind::EndDrag:
+            return dynamic_cast<const IEndDragHandler*>(c) != nullptr;
         case PointerEventKind::InitializePotentialDrag:
             return dynamic_cast<const IInitializePotentialDragHandler*>(c) != nullptr;
-        case PointerEventKind::Scroll: return dynamic_cast<const IScrollHandler*>(c) != nullptr;
+        case PointerEventKind::Scroll:
+            return dynamic_cast<const IScrollHandler*>(c) != nullptr;
     }
     return false;
 }
@@ -76,7 +87,8 @@ bool ExecuteEvents::Execute(Component& component, PointerEventData& e, PointerEv
     switch (kind) {
         case PointerEventKind::Down:
             return Dispatch<IPointerDownHandler>(component, [&](auto& h) { h.OnPointerDown(e); });
-        case PointerEventKind::Up: return Dispatch<IPointerUpHandler>(component, [&](auto& h) { h.OnPointerUp(e); });
+        case PointerEventKind::Up:
+            return Dispatch<IPointerUpHandler>(component, [&](auto& h) { h.OnPointerUp(e); });
         case PointerEventKind::Click:
             return Dispatch<IPointerClickHandler>(component, [&](auto& h) { h.OnPointerClick(e); });
         case PointerEventKind::Enter:
@@ -85,12 +97,15 @@ bool ExecuteEvents::Execute(Component& component, PointerEventData& e, PointerEv
             return Dispatch<IPointerExitHandler>(component, [&](auto& h) { h.OnPointerExit(e); });
         case PointerEventKind::BeginDrag:
             return Dispatch<IBeginDragHandler>(component, [&](auto& h) { h.OnBeginDrag(e); });
-        case PointerEventKind::Drag: return Dispatch<IDragHandler>(component, [&](auto& h) { h.OnDrag(e); });
-        case PointerEventKind::EndDrag: return Dispatch<IEndDragHandler>(component, [&](auto& h) { h.OnEndDrag(e); });
+        case PointerEventKind::Drag:
+            return Dispatch<IDragHandler>(component, [&](auto& h) { h.OnDrag(e); });
+        case PointerEventKind::EndDrag:
+            return Dispatch<IEndDragHandler>(component, [&](auto& h) { h.OnEndDrag(e); });
         case PointerEventKind::InitializePotentialDrag:
-            return Dispatch<IInitializePotentialDragHandler>(component,
-                                                             [&](auto& h) { h.OnInitializePotentialDrag(e); });
-        case PointerEventKind::Scroll: return Dispatch<IScrollHandler>(component, [&](auto& h) { h.OnScroll(e); });
+            return Dispatch<IInitializePotentialDragHandler>(
+                component, [&](auto& h) { h.OnInitializePotentialDrag(e); });
+        case PointerEventKind::Scroll:
+            return Dispatch<IScrollHandler>(component, [&](auto& h) { h.OnScroll(e); });
     }
     return false;
 }
@@ -115,7 +130,8 @@ Ref<GameObject> ExecuteEvents::GetEventHandler(GameObject& object, PointerEventK
     return nullptr;
 }
 
-Ref<GameObject> ExecuteEvents::ExecuteHierarchy(GameObject& object, PointerEventData& eventData, PointerEventKind kind) {
+Ref<GameObject> ExecuteEvents::ExecuteHierarchy(GameObject& object, PointerEventData& eventData,
+                                                PointerEventKind kind) {
     Ref<GameObject> handler = GetEventHandler(object, kind);
     if (handler) {
         Execute(*handler, eventData, kind);

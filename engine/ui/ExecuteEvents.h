@@ -23,7 +23,8 @@ public:
     static bool Execute(GameObject& object, PointerEventData& eventData, PointerEventKind kind);
     // From the object up through its parents to the first one with a handler: calls its handlers and
     // returns it (null when none handles the kind).
-    static Ref<GameObject> ExecuteHierarchy(GameObject& object, PointerEventData& eventData, PointerEventKind kind);
+    static Ref<GameObject> ExecuteHierarchy(GameObject& object, PointerEventData& eventData,
+                                            PointerEventKind kind);
     // The object that ExecuteHierarchy would call, without calling it.
     static Ref<GameObject> GetEventHandler(GameObject& object, PointerEventKind kind);
 };

@@ -59,9 +59,15 @@ const Font::Metrics& Font::MetricsFor(int pixelSize) {
     return it->second;
 }
 
-float Font::Ascender(int pixelSize) { return MetricsFor(pixelSize).ascender; }
-float Font::Descender(int pixelSize) { return MetricsFor(pixelSize).descender; }
-float Font::LineHeight(int pixelSize) { return MetricsFor(pixelSize).lineHeight; }
+float Font::Ascender(int pixelSize) {
+    return MetricsFor(pixelSize).ascender;
+}
+float Font::Descender(int pixelSize) {
+    return MetricsFor(pixelSize).descender;
+}
+float Font::LineHeight(int pixelSize) {
+    return MetricsFor(pixelSize).lineHeight;
+}
 
 const Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, kSmallestSize, kLargestSize);
@@ -78,7 +84,8 @@ const Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize) {
         const int h = static_cast<int>(bitmap.rows);
         glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
         glyph.size = Vector2(static_cast<float>(w), static_cast<float>(h));
-        glyph.offset = Vector2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top - h));
+        glyph.offset =
+            Vector2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top - h));
         if (w > 0 && h > 0) {
             glyph.atlasRect = Pack(w, h);
             const int x0 = static_cast<int>(glyph.atlasRect.x);

@@ -20,8 +20,8 @@ void GraphicDrawContext::Add(const std::array<Vector2, 4>& corners, const std::a
 }
 
 void GraphicDrawContext::AddRect(const Rect& local, const Rect& uv, uint32_t textureId) const {
-    Add({Vector2(local.xMin(), local.yMin()), Vector2(local.xMin(), local.yMax()), Vector2(local.xMax(), local.yMax()),
-         Vector2(local.xMax(), local.yMin())},
+    Add({Vector2(local.xMin(), local.yMin()), Vector2(local.xMin(), local.yMax()),
+         Vector2(local.xMax(), local.yMax()), Vector2(local.xMax(), local.yMin())},
         {Vector2(uv.xMin(), uv.yMin()), Vector2(uv.xMin(), uv.yMax()), Vector2(uv.xMax(), uv.yMax()),
          Vector2(uv.xMax(), uv.yMin())},
         textureId, color);
@@ -30,7 +30,9 @@ void GraphicDrawContext::AddRect(const Rect& local, const Rect& uv, uint32_t tex
 Graphic::Graphic(const Graphic& other)
     : Behaviour(other), raycastTarget(other.raycastTarget), m_color(other.m_color) {}
 
-RectTransform& Graphic::rectTransform() const { return *GetComponent<RectTransform>(); }
+RectTransform& Graphic::rectTransform() const {
+    return *GetComponent<RectTransform>();
+}
 
 void Graphic::Awake() {
     if (!GetComponent<RectTransform>()) {

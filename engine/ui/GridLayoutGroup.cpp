@@ -12,7 +12,9 @@ int CellsThatFit(float space, float cell, float gap) {
     return std::max(1, static_cast<int>(std::floor((space + gap + 0.001f) / std::max(cell + gap, 0.001f))));
 }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 }  // namespace
 
@@ -79,9 +81,10 @@ void GridLayoutGroup::ApplyLayout() {
         if (fromBottom) {
             row = usedRows - 1 - row;
         }
-        SetChild(*children[static_cast<size_t>(i)],
-                 Vector2(start.x + column * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y)),
-                 cellSize);
+        SetChild(
+            *children[static_cast<size_t>(i)],
+            Vector2(start.x + column * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y)),
+            cellSize);
     }
 }
 

@@ -71,8 +71,8 @@ public:
 
     // A control that is clicked by a press and a release inside it (in this pass or across passes).
     // A toggle's value flips on a click, and its call shows the value.
-    static bool Clickable(const Rect& position, std::string_view text, const GuiStyle& style, GuiCallKind kind,
-                          bool* toggle = nullptr) {
+    static bool Clickable(const Rect& position, std::string_view text, const GuiStyle& style,
+                          GuiCallKind kind, bool* toggle = nullptr) {
         GuiContext& context = Context();
         const int id = context.NextControlId();
         bool clicked = false;
@@ -96,7 +96,9 @@ public:
     }
 };
 
-void Gui::Label(const Rect& position, std::string_view text) { Label(position, text, Context().m_skin->label); }
+void Gui::Label(const Rect& position, std::string_view text) {
+    Label(position, text, Context().m_skin->label);
+}
 
 void Gui::Label(const Rect& position, std::string_view text, const GuiStyle& style) {
     GuiContext& context = Context();
@@ -110,7 +112,9 @@ void Gui::Label(const Rect& position, std::string_view text, int fontSize, const
     Label(position, text, style);
 }
 
-void Gui::Box(const Rect& position, std::string_view text) { Box(position, text, Context().m_skin->box); }
+void Gui::Box(const Rect& position, std::string_view text) {
+    Box(position, text, Context().m_skin->box);
+}
 
 void Gui::Box(const Rect& position, std::string_view text, const GuiStyle& style) {
     Context().Submit(GuiAccess::Make(GuiCallKind::Box, position, text, style));
@@ -146,7 +150,9 @@ void Gui::DrawTexture(const Rect& position, const std::shared_ptr<Texture>& text
     context.Submit(call);
 }
 
-bool Gui::Button(const Rect& position, std::string_view text) { return Button(position, text, Context().m_skin->button); }
+bool Gui::Button(const Rect& position, std::string_view text) {
+    return Button(position, text, Context().m_skin->button);
+}
 
 bool Gui::Button(const Rect& position, std::string_view text, const GuiStyle& style) {
     return GuiAccess::Clickable(position, text, style, GuiCallKind::Button);
@@ -165,7 +171,8 @@ bool Gui::HorizontalSlider(const Rect& position, float& value, float minValue, f
             context.m_activeControl = id;
         }
         if (context.m_activeControl == id && position.width > 0.0f) {
-            const Vector2 local = context.ToLocal(context.m_upEdge ? context.m_releasePosition : context.m_pointer);
+            const Vector2 local =
+                context.ToLocal(context.m_upEdge ? context.m_releasePosition : context.m_pointer);
             const float t = Mathf::Clamp01((local.x - position.x) / position.width);
             value = minValue + (maxValue - minValue) * t;
         }
@@ -173,7 +180,8 @@ bool Gui::HorizontalSlider(const Rect& position, float& value, float minValue, f
             context.m_activeControl = 0;
         }
     }
-    value = minValue <= maxValue ? Mathf::Clamp(value, minValue, maxValue) : Mathf::Clamp(value, maxValue, minValue);
+    value = minValue <= maxValue ? Mathf::Clamp(value, minValue, maxValue)
+                                 : Mathf::Clamp(value, maxValue, minValue);
     GuiCall call = GuiAccess::Make(GuiCallKind::Slider, position, {}, context.m_skin->horizontalSlider);
     call.value = value;
     call.fraction = maxValue != minValue ? (value - minValue) / (maxValue - minValue) : 0.0f;
@@ -228,8 +236,8 @@ bool Gui::FloatField(const Rect& position, float& value) {
         }
     }
     GuiCall call =
-        GuiAccess::Make(GuiCallKind::NumberField, position, focused ? context.m_editBuffer : FormatNumber(value),
-                        context.m_skin->textField);
+        GuiAccess::Make(GuiCallKind::NumberField, position,
+                        focused ? context.m_editBuffer : FormatNumber(value), context.m_skin->textField);
     call.value = value;
     call.on = focused;
     context.Submit(call);
@@ -248,8 +256,9 @@ bool Gui::IntField(const Rect& position, int& value) {
 
 bool Gui::DropDown(const Rect& position, int& selected, const std::vector<std::string>& options, bool& open) {
     GuiContext& context = Context();
-    const std::string shown =
-        selected >= 0 && selected < static_cast<int>(options.size()) ? options[static_cast<size_t>(selected)] : "";
+    const std::string shown = selected >= 0 && selected < static_cast<int>(options.size())
+                                  ? options[static_cast<size_t>(selected)]
+                                  : "";
     const GuiStyle& style = context.m_skin->button;
     if (GuiAccess::Clickable(position, shown, style, GuiCallKind::DropDown)) {
         open = !open;
@@ -260,8 +269,8 @@ bool Gui::DropDown(const Rect& position, int& selected, const std::vector<std::s
     }
     bool changed = false;
     for (size_t i = 0; i < options.size(); ++i) {
-        const Rect item(position.x, position.yMax() + kDropDownItemHeight * static_cast<float>(i), position.width,
-                        kDropDownItemHeight);
+        const Rect item(position.x, position.yMax() + kDropDownItemHeight * static_cast<float>(i),
+                        position.width, kDropDownItemHeight);
         if (GuiAccess::Clickable(item, options[i], style, GuiCallKind::DropDownItem)) {
             changed = selected != static_cast<int>(i);
             selected = static_cast<int>(i);
@@ -279,8 +288,9 @@ void Gui::BeginGroup(const Rect& position) {
     const Rect area(offset, position.size());
     const float xMin = Mathf::Max(area.xMin(), parent.clip.xMin());
     const float yMin = Mathf::Max(area.yMin(), parent.clip.yMin());
-    const Rect clip = Rect::MinMaxRect(xMin, yMin, Mathf::Max(xMin, Mathf::Min(area.xMax(), parent.clip.xMax())),
-                                       Mathf::Max(yMin, Mathf::Min(area.yMax(), parent.clip.yMax())));
+    const Rect clip =
+        Rect::MinMaxRect(xMin, yMin, Mathf::Max(xMin, Mathf::Min(area.xMax(), parent.clip.xMax())),
+                         Mathf::Max(yMin, Mathf::Min(area.yMax(), parent.clip.yMax())));
     context.m_groups.push_back({offset, clip});
 }
 
@@ -293,7 +303,8 @@ void Gui::EndGroup() {
     context.Submit(GuiAccess::Make(GuiCallKind::EndGroup, Rect(), {}, context.m_skin->label));
 }
 
-Rect Gui::Window(int id, const Rect& position, const std::function<void(int)>& contents, std::string_view title) {
+Rect Gui::Window(int id, const Rect& position, const std::function<void(int)>& contents,
+                 std::string_view title) {
     GuiContext& context = Context();
     GuiCall call = GuiAccess::Make(GuiCallKind::Window, position, title, context.m_skin->window);
     call.id = id;
@@ -301,8 +312,9 @@ Rect Gui::Window(int id, const Rect& position, const std::function<void(int)>& c
     BeginGroup(position);
     // Laid-out contents start below the title bar.
     const size_t areas = context.m_layoutAreas.size();
-    context.m_layoutAreas.push_back({Rect(kWindowPadding, kWindowTitleHeight, position.width - 2.0f * kWindowPadding,
-                                          position.height - kWindowTitleHeight - kWindowPadding)});
+    context.m_layoutAreas.push_back(
+        {Rect(kWindowPadding, kWindowTitleHeight, position.width - 2.0f * kWindowPadding,
+              position.height - kWindowTitleHeight - kWindowPadding)});
     auto close = [&] {
         context.m_layoutAreas.resize(areas);
         EndGroup();
@@ -330,8 +342,10 @@ Vector2 Gui::BeginScrollView(const Rect& position, Vector2 scrollPosition, const
             context.m_activeControl = 0;
         }
     }
-    scrollPosition.x = Mathf::Clamp(scrollPosition.x, 0.0f, Mathf::Max(0.0f, viewRect.width - position.width));
-    scrollPosition.y = Mathf::Clamp(scrollPosition.y, 0.0f, Mathf::Max(0.0f, viewRect.height - position.height));
+    scrollPosition.x =
+        Mathf::Clamp(scrollPosition.x, 0.0f, Mathf::Max(0.0f, viewRect.width - position.width));
+    scrollPosition.y =
+        Mathf::Clamp(scrollPosition.y, 0.0f, Mathf::Max(0.0f, viewRect.height - position.height));
     GuiCall call = GuiAccess::Make(GuiCallKind::BeginScrollView, position, {}, context.m_skin->scrollView);
     call.value = scrollPosition.y;
     context.Submit(call);
@@ -352,17 +366,39 @@ void Gui::RotateAroundPivot(float angle, Vector2 pivot) {
     context.m_matrix = GuiMatrix::Rotation(angle, unclipped) * context.m_matrix;
 }
 
-const GuiMatrix& Gui::matrix() { return Context().m_matrix; }
-void Gui::SetMatrix(const GuiMatrix& matrix) { Context().m_matrix = matrix; }
-const Color& Gui::color() { return Context().m_color; }
-void Gui::SetColor(const Color& color) { Context().m_color = color; }
-const Color& Gui::contentColor() { return Context().m_contentColor; }
-void Gui::SetContentColor(const Color& color) { Context().m_contentColor = color; }
-const Color& Gui::backgroundColor() { return Context().m_backgroundColor; }
-void Gui::SetBackgroundColor(const Color& color) { Context().m_backgroundColor = color; }
-bool Gui::enabled() { return Context().m_enabled; }
-void Gui::SetEnabled(bool enabled) { Context().m_enabled = enabled; }
-const GuiSkin& Gui::skin() { return *Context().m_skin; }
+const GuiMatrix& Gui::matrix() {
+    return Context().m_matrix;
+}
+void Gui::SetMatrix(const GuiMatrix& matrix) {
+    Context().m_matrix = matrix;
+}
+const Color& Gui::color() {
+    return Context().m_color;
+}
+void Gui::SetColor(const Color& color) {
+    Context().m_color = color;
+}
+const Color& Gui::contentColor() {
+    return Context().m_contentColor;
+}
+void Gui::SetContentColor(const Color& color) {
+    Context().m_contentColor = color;
+}
+const Color& Gui::backgroundColor() {
+    return Context().m_backgroundColor;
+}
+void Gui::SetBackgroundColor(const Color& color) {
+    Context().m_backgroundColor = color;
+}
+bool Gui::enabled() {
+    return Context().m_enabled;
+}
+void Gui::SetEnabled(bool enabled) {
+    Context().m_enabled = enabled;
+}
+const GuiSkin& Gui::skin() {
+    return *Context().m_skin;
+}
 
 void Gui::SetSkin(std::shared_ptr<GuiSkin> skin) {
     GuiContext& context = Context();

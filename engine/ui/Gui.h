@@ -42,12 +42,14 @@ public:
     static bool FloatField(const Rect& position, float& value);
     static bool IntField(const Rect& position, int& value);
     // A button showing the chosen option; while `open`, the options are listed below it, 20 px each.
-    static bool DropDown(const Rect& position, int& selected, const std::vector<std::string>& options, bool& open);
+    static bool DropDown(const Rect& position, int& selected, const std::vector<std::string>& options,
+                         bool& open);
 
     static void BeginGroup(const Rect& position);
     static void EndGroup();
     // A framed, titled panel whose contents draw in its own coordinates. Returns its rectangle.
-    static Rect Window(int id, const Rect& position, const std::function<void(int)>& contents, std::string_view title);
+    static Rect Window(int id, const Rect& position, const std::function<void(int)>& contents,
+                       std::string_view title);
     // A clipped area showing part of `viewRect`; dragging inside scrolls it. Returns the new scroll position.
     static Vector2 BeginScrollView(const Rect& position, Vector2 scrollPosition, const Rect& viewRect);
     static void EndScrollView();

@@ -45,6 +45,8 @@ GuiMatrix GuiMatrix::Inverse() const {
     return m;
 }
 
-float GuiMatrix::rotation() const { return Mathf::Repeat(Mathf::Atan2(b, a) * Mathf::Rad2Deg, 360.0f); }
+float GuiMatrix::rotation() const {
+    return Mathf::Repeat(Mathf::Atan2(b, a) * Mathf::Rad2Deg, 360.0f);
+}
 
 }  // namespace engine::ui

@@ -19,9 +19,13 @@ struct GuiMatrix {
 
     static GuiMatrix Rotation(float degrees, Vector2 pivot);
     GuiMatrix operator*(const GuiMatrix& other) const;
-    Vector2 Apply(Vector2 point) const { return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty}; }
+    Vector2 Apply(Vector2 point) const {
+        return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty};
+    }
     GuiMatrix Inverse() const;
-    bool IsIdentity() const { return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f; }
+    bool IsIdentity() const {
+        return a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f && tx == 0.0f && ty == 0.0f;
+    }
     // The turn it applies, clockwise on screen in degrees, in [0, 360).
     float rotation() const;
 };

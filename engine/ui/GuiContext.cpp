@@ -91,7 +91,9 @@ void GuiContext::PointerDown(Vector2 screenPosition) {
     m_downEdge = true;
 }
 
-void GuiContext::PointerMove(Vector2 screenPosition) { m_pointer = ToGui(screenPosition); }
+void GuiContext::PointerMove(Vector2 screenPosition) {
+    m_pointer = ToGui(screenPosition);
+}
 
 void GuiContext::PointerUp(Vector2 screenPosition) {
     m_pointer = ToGui(screenPosition);
@@ -100,6 +102,8 @@ void GuiContext::PointerUp(Vector2 screenPosition) {
     m_upEdge = true;
 }
 
-void GuiContext::TypeText(std::string_view utf8) { m_typed.append(utf8); }
+void GuiContext::TypeText(std::string_view utf8) {
+    m_typed.append(utf8);
+}
 
 }  // namespace engine::ui

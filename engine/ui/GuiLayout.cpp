@@ -29,13 +29,16 @@ public:
         std::vector<GuiContext::LayoutArea>& areas = Areas();
         if (areas.empty()) {
             // Without an area the layout runs down the whole screen.
-            areas.push_back({Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))});
+            areas.push_back({Rect(0.0f, 0.0f, static_cast<float>(Screen::width()),
+                                  static_cast<float>(Screen::height()))});
         }
         return areas.back();
     }
 };
 
-void GuiLayout::BeginArea(const Rect& area) { GuiLayoutAccess::Areas().push_back({area}); }
+void GuiLayout::BeginArea(const Rect& area) {
+    GuiLayoutAccess::Areas().push_back({area});
+}
 
 void GuiLayout::EndArea() {
     std::vector<GuiContext::LayoutArea>& areas = GuiLayoutAccess::Areas();
@@ -89,11 +92,17 @@ Rect GuiLayout::GetRect(float width, float height) {
     return rect;
 }
 
-void GuiLayout::Label(std::string_view text, float width) { Gui::Label(GetRect(width, kLineHeight), text); }
+void GuiLayout::Label(std::string_view text, float width) {
+    Gui::Label(GetRect(width, kLineHeight), text);
+}
 
-void GuiLayout::Box(std::string_view text, float height) { Gui::Box(GetRect(0.0f, height), text); }
+void GuiLayout::Box(std::string_view text, float height) {
+    Gui::Box(GetRect(0.0f, height), text);
+}
 
-bool GuiLayout::Button(std::string_view text, float width) { return Gui::Button(GetRect(width, kLineHeight), text); }
+bool GuiLayout::Button(std::string_view text, float width) {
+    return Gui::Button(GetRect(width, kLineHeight), text);
+}
 
 bool GuiLayout::Toggle(bool& value, std::string_view text, float width) {
     return Gui::Toggle(GetRect(width, kLineHeight), value, text);
@@ -103,9 +112,13 @@ bool GuiLayout::HorizontalSlider(float& value, float minValue, float maxValue, f
     return Gui::HorizontalSlider(GetRect(width, kLineHeight), value, minValue, maxValue);
 }
 
-bool GuiLayout::TextField(std::string& text, float width) { return Gui::TextField(GetRect(width, kLineHeight), text); }
+bool GuiLayout::TextField(std::string& text, float width) {
+    return Gui::TextField(GetRect(width, kLineHeight), text);
+}
 
-bool GuiLayout::FloatField(float& value, float width) { return Gui::FloatField(GetRect(width, kLineHeight), value); }
+bool GuiLayout::FloatField(float& value, float width) {
+    return Gui::FloatField(GetRect(width, kLineHeight), value);
+}
 
 bool GuiLayout::DropDown(int& selected, const std::vector<std::string>& options, bool& open, float width) {
     const Rect rect = GetRect(width, kLineHeight);

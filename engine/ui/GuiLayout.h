@@ -36,7 +36,8 @@ public:
     static bool HorizontalSlider(float& value, float minValue, float maxValue, float width = 0.0f);
     static bool TextField(std::string& text, float width = 0.0f);
     static bool FloatField(float& value, float width = 0.0f);
-    static bool DropDown(int& selected, const std::vector<std::string>& options, bool& open, float width = 0.0f);
+    static bool DropDown(int& selected, const std::vector<std::string>& options, bool& open,
+                         float width = 0.0f);
 
     // The rectangle the next control of this size takes, advancing the layout.
     static Rect GetRect(float width, float height);

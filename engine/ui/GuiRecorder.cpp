@@ -8,7 +8,9 @@ void GuiRecorder::BeginFrame(int screenWidth, int screenHeight) {
     m_height = screenHeight;
 }
 
-void GuiRecorder::EndFrame() { m_calls.swap(m_frame); }
+void GuiRecorder::EndFrame() {
+    m_calls.swap(m_frame);
+}
 
 std::vector<GuiCall> GuiRecorder::CallsOfKind(GuiCallKind kind) const {
     std::vector<GuiCall> found;

@@ -19,8 +19,10 @@ std::shared_ptr<GuiSkin> GuiSkin::CreateDefault() {
     skin->toggle = make("toggle", Color::clear(), TextAnchor::MiddleLeft, 2.0f);
     skin->textField = make("textfield", Color(0.05f, 0.05f, 0.05f, 0.9f), TextAnchor::MiddleLeft, 3.0f);
     skin->window = make("window", Color(0.15f, 0.15f, 0.15f, 0.85f), TextAnchor::UpperCenter, 4.0f);
-    skin->horizontalSlider = make("horizontalslider", Color(0.2f, 0.2f, 0.2f, 0.9f), TextAnchor::MiddleLeft, 0.0f);
-    skin->horizontalSliderThumb = make("horizontalsliderthumb", Color(0.75f, 0.75f, 0.75f, 1.0f), TextAnchor::MiddleCenter, 0.0f);
+    skin->horizontalSlider =
+        make("horizontalslider", Color(0.2f, 0.2f, 0.2f, 0.9f), TextAnchor::MiddleLeft, 0.0f);
+    skin->horizontalSliderThumb =
+        make("horizontalsliderthumb", Color(0.75f, 0.75f, 0.75f, 1.0f), TextAnchor::MiddleCenter, 0.0f);
     skin->scrollView = make("scrollview", Color::clear(), TextAnchor::UpperLeft, 0.0f);
     return skin;
 }

@@ -20,12 +20,16 @@ ImU32 ToImColor(const Color& color) {
     return IM_COL32(c.r, c.g, c.b, c.a);
 }
 
-ImTextureID ToTextureId(uint32_t id) { return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(id)); }
+ImTextureID ToTextureId(uint32_t id) {
+    return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(id));
+}
 
 Vector2 Aligned(const Rect& rect, Vector2 textSize, TextAnchor alignment, float padding) {
-    const float x = rect.x + padding + (rect.width - 2.0f * padding - textSize.x) * HorizontalFraction(alignment);
+    const float x =
+        rect.x + padding + (rect.width - 2.0f * padding - textSize.x) * HorizontalFraction(alignment);
     // VerticalFraction runs upwards; GUI rectangles run downwards.
-    const float y = rect.y + padding + (rect.height - 2.0f * padding - textSize.y) * (1.0f - VerticalFraction(alignment));
+    const float y =
+        rect.y + padding + (rect.height - 2.0f * padding - textSize.y) * (1.0f - VerticalFraction(alignment));
     return {x, y};
 }
 
@@ -74,7 +78,8 @@ ImGuiBackend::~ImGuiBackend() {
 void ImGuiBackend::BeginFrame(int screenWidth, int screenHeight) {
     ImGui::SetCurrentContext(m_state->context);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
+    io.DisplaySize =
+        ImVec2(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
     // ImGui refuses a zero frame time; a paused or first frame still moves it on a little.
     io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
     m_frameTextures.clear();
@@ -85,7 +90,8 @@ void ImGuiBackend::Submit(const GuiCall& call) {
     ImGui::SetCurrentContext(m_state->context);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     const int firstVertex = list->VtxBuffer.Size;
-    list->PushClipRect(ImVec2(call.clip.xMin(), call.clip.yMin()), ImVec2(call.clip.xMax(), call.clip.yMax()), true);
+    list->PushClipRect(ImVec2(call.clip.xMin(), call.clip.yMin()), ImVec2(call.clip.xMax(), call.clip.yMax()),
+                       true);
     const ImVec2 min(call.rect.xMin(), call.rect.yMin());
     const ImVec2 max(call.rect.xMax(), call.rect.yMax());
     const float fontSize = static_cast<float>(call.fontSize > 0 ? call.fontSize : 14);
@@ -104,8 +110,9 @@ void ImGuiBackend::Submit(const GuiCall& call) {
             if (call.texture) {
                 m_frameTextures.push_back(call.texture);
                 // Engine textures keep their rows bottom up, so the top edge takes the larger v.
-                list->AddImage(ToTextureId(call.texture->id()), min, max, ImVec2(call.uv.xMin(), call.uv.yMax()),
-                               ImVec2(call.uv.xMax(), call.uv.yMin()), ToImColor(call.color));
+                list->AddImage(ToTextureId(call.texture->id()), min, max,
+                               ImVec2(call.uv.xMin(), call.uv.yMax()), ImVec2(call.uv.xMax(), call.uv.yMin()),
+                               ToImColor(call.color));
             }
             break;
         case GuiCallKind::Toggle: {
@@ -117,8 +124,9 @@ void ImGuiBackend::Submit(const GuiCall& call) {
                 list->AddRectFilled(ImVec2(boxMin.x + 3, boxMin.y + 3), ImVec2(boxMax.x - 3, boxMax.y - 3),
                                     ToImColor(call.color));
             }
-            text(Rect(call.rect.x + side + 4.0f, call.rect.y, call.rect.width - side - 4.0f, call.rect.height), call.text,
-                 call.alignment);
+            text(
+                Rect(call.rect.x + side + 4.0f, call.rect.y, call.rect.width - side - 4.0f, call.rect.height),
+                call.text, call.alignment);
             break;
         }
         case GuiCallKind::Slider: {

@@ -34,7 +34,9 @@ Vector2 RayExit(const Rect& rect, Vector2 center, float degrees) {
 
 }  // namespace
 
-void Image::SetFillAmount(float amount) { m_fillAmount = Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    m_fillAmount = Mathf::Clamp01(amount);
+}
 
 Vector2 Image::NativeSize() const {
     if (sprite) {
@@ -57,7 +59,8 @@ void Image::SetNativeSize() {
 Rect Image::DrawingRect() const {
     Rect rect = rectTransform().rect();
     const Vector2 native = NativeSize();
-    if (!preserveAspect || type == Type::Sliced || native.x <= 0.0f || native.y <= 0.0f || rect.height <= 0.0f) {
+    if (!preserveAspect || type == Type::Sliced || native.x <= 0.0f || native.y <= 0.0f ||
+        rect.height <= 0.0f) {
         return rect;
     }
     const float spriteAspect = native.x / native.y;
@@ -108,7 +111,8 @@ void Image::PopulateSliced(const GraphicDrawContext& context, const Rect& rect, 
         return;
     }
     const Vector4 border = sprite->border();
-    const Vector2 texSize(static_cast<float>(sprite->texture()->width()), static_cast<float>(sprite->texture()->height()));
+    const Vector2 texSize(static_cast<float>(sprite->texture()->width()),
+                          static_cast<float>(sprite->texture()->height()));
     // Borders shrink together when the rectangle is smaller than both of them.
     const float unit = pixelsPerUnitMultiplier > 0.0f ? 1.0f / pixelsPerUnitMultiplier : 1.0f;
     float left = border.x * unit, bottom = border.y * unit, right = border.z * unit, top = border.w * unit;
@@ -120,8 +124,10 @@ void Image::PopulateSliced(const GraphicDrawContext& context, const Rect& rect, 
     top *= shrinkY;
     const float xs[4] = {rect.xMin(), rect.xMin() + left, rect.xMax() - right, rect.xMax()};
     const float ys[4] = {rect.yMin(), rect.yMin() + bottom, rect.yMax() - top, rect.yMax()};
-    const float us[4] = {uv.xMin(), uv.xMin() + border.x / texSize.x, uv.xMax() - border.z / texSize.x, uv.xMax()};
-    const float vs[4] = {uv.yMin(), uv.yMin() + border.y / texSize.y, uv.yMax() - border.w / texSize.y, uv.yMax()};
+    const float us[4] = {uv.xMin(), uv.xMin() + border.x / texSize.x, uv.xMax() - border.z / texSize.x,
+                         uv.xMax()};
+    const float vs[4] = {uv.yMin(), uv.yMin() + border.y / texSize.y, uv.yMax() - border.w / texSize.y,
+                         uv.yMax()};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if (row == 1 && column == 1 && !fillCenter) {
@@ -131,7 +137,8 @@ void Image::PopulateSliced(const GraphicDrawContext& context, const Rect& rect, 
             if (part.width <= 0.0f || part.height <= 0.0f) {
                 continue;
             }
-            context.AddRect(part, Rect::MinMaxRect(us[column], vs[row], us[column + 1], vs[row + 1]), textureId);
+            context.AddRect(part, Rect::MinMaxRect(us[column], vs[row], us[column + 1], vs[row + 1]),
+                            textureId);
         }
     }
 }
@@ -211,13 +218,19 @@ void Image::PopulateRadial(const GraphicDrawContext& context, const Rect& rect, 
         float angle = Mathf::Atan2(d.y, d.x) * Mathf::Rad2Deg;
         // Bring the corner's angle into the sweep's turn.
         if (sweep < 0.0f) {
-            while (angle > start) angle -= 360.0f;
-            while (angle <= start - 360.0f) angle += 360.0f;
-            if (angle > end) inside.push_back(angle);
+            while (angle > start)
+                angle -= 360.0f;
+            while (angle <= start - 360.0f)
+                angle += 360.0f;
+            if (angle > end)
+                inside.push_back(angle);
         } else {
-            while (angle < start) angle += 360.0f;
-            while (angle >= start + 360.0f) angle -= 360.0f;
-            if (angle < end) inside.push_back(angle);
+            while (angle < start)
+                angle += 360.0f;
+            while (angle >= start + 360.0f)
+                angle -= 360.0f;
+            if (angle < end)
+                inside.push_back(angle);
         }
     }
     std::sort(inside.begin(), inside.end(), [&](float a, float b) { return sweep < 0.0f ? a > b : a < b; });
@@ -230,8 +243,8 @@ void Image::PopulateRadial(const GraphicDrawContext& context, const Rect& rect, 
         const Vector2 a = RayExit(unit, center, angles[i]);
         const Vector2 b = RayExit(unit, center, angles[i + 1]);
         // A triangle as a quad whose last two corners coincide.
-        context.Add({toRect(center), toRect(a), toRect(b), toRect(b)}, {toUv(center), toUv(a), toUv(b), toUv(b)},
-                    textureId, context.color);
+        context.Add({toRect(center), toRect(a), toRect(b), toRect(b)},
+                    {toUv(center), toUv(a), toUv(b), toUv(b)}, textureId, context.color);
     }
 }
 

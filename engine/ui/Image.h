@@ -47,9 +47,12 @@ public:
     void SetNativeSize();
 
 private:
-    void PopulateSliced(const GraphicDrawContext& context, const Rect& rect, const Rect& uv, uint32_t textureId) const;
-    void PopulateFilled(const GraphicDrawContext& context, const Rect& rect, const Rect& uv, uint32_t textureId) const;
-    void PopulateRadial(const GraphicDrawContext& context, const Rect& rect, const Rect& uv, uint32_t textureId) const;
+    void PopulateSliced(const GraphicDrawContext& context, const Rect& rect, const Rect& uv,
+                        uint32_t textureId) const;
+    void PopulateFilled(const GraphicDrawContext& context, const Rect& rect, const Rect& uv,
+                        uint32_t textureId) const;
+    void PopulateRadial(const GraphicDrawContext& context, const Rect& rect, const Rect& uv,
+                        uint32_t textureId) const;
 
     float m_fillAmount = 1.0f;
 };

@@ -20,7 +20,9 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     return children;
 }
 
-RectTransform& LayoutGroup::rectTransform() const { return *GetComponent<RectTransform>(); }
+RectTransform& LayoutGroup::rectTransform() const {
+    return *GetComponent<RectTransform>();
+}
 
 void LayoutGroup::SetChild(RectTransform& child, Vector2 topLeft, Vector2 size) {
     const Vector2 corner(0.0f, 1.0f);
@@ -74,7 +76,8 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
                            : child->rect().size()[main];
     }
     used += spacing * (count - 1.0f);
-    float cursor = (m_vertical ? padding.top : padding.left) + std::max(0.0f, inner[main] - used) * align[main];
+    float cursor =
+        (m_vertical ? padding.top : padding.left) + std::max(0.0f, inner[main] - used) * align[main];
     for (RectTransform* child : children) {
         Vector2 size = child->rect().size();
         if (controlMain) {
@@ -86,7 +89,8 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
         const float slot = expandMain ? std::max(share, size[main]) : size[main];
         Vector2 topLeft;
         topLeft[main] = cursor + (slot - size[main]) * align[main];
-        topLeft[cross] = (m_vertical ? padding.left : padding.top) + (inner[cross] - size[cross]) * align[cross];
+        topLeft[cross] =
+            (m_vertical ? padding.left : padding.top) + (inner[cross] - size[cross]) * align[cross];
         SetChild(*child, topLeft, size);
         cursor += slot + spacing;
     }

@@ -34,7 +34,8 @@ std::vector<SavedPosition> SaveSubtree(RectTransform& root) {
 }  // namespace
 
 Ref<RectTransform> RectTransform::Create(std::string name, const Ref<Transform>& parent) {
-    Ref<GameObject> object = parent ? GameObject::Create(std::move(name), parent) : GameObject::Create(std::move(name));
+    Ref<GameObject> object =
+        parent ? GameObject::Create(std::move(name), parent) : GameObject::Create(std::move(name));
     Ref<RectTransform> rect = object->AddComponent<RectTransform>();
     // A new element starts at its anchor reference point.
     rect->SetAnchoredPosition(Vector2::zero());
@@ -114,7 +115,9 @@ void RectTransform::SetSizeDelta(Vector2 value) {
     }
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(m_sizeDelta, m_pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(m_sizeDelta, m_pivot);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2::Scale(m_sizeDelta, Vector2::one() - m_pivot);
@@ -141,19 +144,31 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SetSizeDelta(delta);
 }
 
-Vector3 RectTransform::localPosition() const { return transform().localPosition(); }
-void RectTransform::SetLocalPosition(const Vector3& position) { transform().SetLocalPosition(position); }
-Vector3 RectTransform::localScale() const { return transform().localScale(); }
-void RectTransform::SetLocalScale(const Vector3& scale) { transform().SetLocalScale(scale); }
+Vector3 RectTransform::localPosition() const {
+    return transform().localPosition();
+}
+void RectTransform::SetLocalPosition(const Vector3& position) {
+    transform().SetLocalPosition(position);
+}
+Vector3 RectTransform::localScale() const {
+    return transform().localScale();
+}
+void RectTransform::SetLocalScale(const Vector3& scale) {
+    transform().SetLocalScale(scale);
+}
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
     const Transform& t = transform();
-    return {t.TransformPoint(Vector3(r.xMin(), r.yMin(), 0.0f)), t.TransformPoint(Vector3(r.xMin(), r.yMax(), 0.0f)),
-            t.TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f)), t.TransformPoint(Vector3(r.xMax(), r.yMin(), 0.0f))};
+    return {t.TransformPoint(Vector3(r.xMin(), r.yMin(), 0.0f)),
+            t.TransformPoint(Vector3(r.xMin(), r.yMax(), 0.0f)),
+            t.TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f)),
+            t.TransformPoint(Vector3(r.xMax(), r.yMin(), 0.0f))};
 }
 
-Vector2 RectTransform::screenPosition() const { return static_cast<Vector2>(transform().position()); }
+Vector2 RectTransform::screenPosition() const {
+    return static_cast<Vector2>(transform().position());
+}
 
 Rect RectTransform::screenRect() const {
     const std::array<Vector3, 4> corners = GetWorldCorners();
@@ -167,7 +182,8 @@ Rect RectTransform::screenRect() const {
 }
 
 Vector2 RectTransform::ScreenToLocal(Vector2 point) const {
-    return static_cast<Vector2>(transform().InverseTransformPoint(Vector3(point.x, point.y, transform().position().z)));
+    return static_cast<Vector2>(
+        transform().InverseTransformPoint(Vector3(point.x, point.y, transform().position().z)));
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 point) const {

@@ -11,7 +11,8 @@ namespace {
 
 // How far content dragged `overStretching` past the edge shows: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
-    return (1.0f - 1.0f / (std::abs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * Mathf::Sign(overStretching);
+    return (1.0f - 1.0f / (std::abs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ ScrollRect::Bounds2 ScrollRect::ContentBounds() const {
     if (view == nullptr || moved == nullptr) {
         return {};
     }
-    Bounds2 bounds{Vector2(Mathf::Infinity, Mathf::Infinity), Vector2(Mathf::NegativeInfinity, Mathf::NegativeInfinity)};
+    Bounds2 bounds{Vector2(Mathf::Infinity, Mathf::Infinity),
+                   Vector2(Mathf::NegativeInfinity, Mathf::NegativeInfinity)};
     for (const Vector3& corner : moved->GetWorldCorners()) {
         const Vector2 local = static_cast<Vector2>(view->transform().InverseTransformPoint(corner));
         bounds.min = Vector2::Min(bounds.min, local);
@@ -156,7 +158,8 @@ void ScrollRect::LateUpdate() {
         for (int i = 0; i < 2; ++i) {
             if (movementType == MovementType::Elastic && offset[i] != 0.0f) {
                 float speed = m_velocity[i];
-                position[i] = Mathf::SmoothDamp(position[i], position[i] + offset[i], speed, elasticity, Mathf::Infinity, dt);
+                position[i] = Mathf::SmoothDamp(position[i], position[i] + offset[i], speed, elasticity,
+                                                Mathf::Infinity, dt);
                 m_velocity[i] = std::abs(speed) < 1.0f ? 0.0f : speed;
             } else if (inertia) {
                 m_velocity[i] *= std::pow(decelerationRate, dt);
@@ -193,7 +196,9 @@ void ScrollRect::LateUpdate() {
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*eventData*/) { m_velocity = Vector2::zero(); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& /*eventData*/) {
+    m_velocity = Vector2::zero();
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     const RectTransform* view = ViewRect();
@@ -226,7 +231,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/) {
+    m_dragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || !content) {

@@ -17,7 +17,9 @@ void Selectable::SetInteractable(bool interactable) {
     ApplyTint();
 }
 
-bool Selectable::IsInteractable() const { return m_interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return m_interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::Awake() {
     if (!targetGraphic) {
@@ -25,7 +27,9 @@ void Selectable::Awake() {
     }
 }
 
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::OnEnable() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     m_pressed = false;
@@ -34,7 +38,9 @@ void Selectable::OnDisable() {
 }
 
 // Canvas groups above may change without telling their selectables.
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::ApplyTint() const {
     Graphic* graphic = targetGraphic.Get();

@@ -51,12 +51,17 @@ void Slider::Set(float value, bool notify) {
 }
 
 float Slider::normalizedValue() const {
-    return Mathf::Approximately(m_minValue, m_maxValue) ? 0.0f : Mathf::InverseLerp(m_minValue, m_maxValue, m_value);
+    return Mathf::Approximately(m_minValue, m_maxValue) ? 0.0f
+                                                        : Mathf::InverseLerp(m_minValue, m_maxValue, m_value);
 }
 
-void Slider::SetNormalizedValue(float value) { SetValue(Mathf::Lerp(m_minValue, m_maxValue, value)); }
+void Slider::SetNormalizedValue(float value) {
+    SetValue(Mathf::Lerp(m_minValue, m_maxValue, value));
+}
 
-Ref<Image> Slider::fillImage() const { return fillRect ? fillRect->GetComponent<Image>() : Ref<Image>(); }
+Ref<Image> Slider::fillImage() const {
+    return fillRect ? fillRect->GetComponent<Image>() : Ref<Image>();
+}
 
 void Slider::OnEnable() {
     Selectable::OnEnable();
@@ -121,6 +126,8 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 // Dragging a slider follows the pointer from the first pixel.
-void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 }  // namespace engine::ui

@@ -50,8 +50,12 @@ private:
     float ClampValue(float value) const;
     void UpdateVisuals() const;
     void UpdateDrag(Vector2 screenPosition);
-    bool reversed() const { return m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom; }
-    int axis() const { return m_direction == Direction::BottomToTop || m_direction == Direction::TopToBottom ? 1 : 0; }
+    bool reversed() const {
+        return m_direction == Direction::RightToLeft || m_direction == Direction::TopToBottom;
+    }
+    int axis() const {
+        return m_direction == Direction::BottomToTop || m_direction == Direction::TopToBottom ? 1 : 0;
+    }
 
     Direction m_direction = Direction::LeftToRight;
     float m_minValue = 0.0f;

@@ -30,7 +30,9 @@ Text::Text(const Text& other)
       resizeTextMaxSize(other.resizeTextMaxSize),
       m_text(other.m_text) {}
 
-Font& Text::UsedFont() const { return font ? *font : UiModule::Instance().font(); }
+Font& Text::UsedFont() const {
+    return font ? *font : UiModule::Instance().font();
+}
 
 TextGenerationSettings Text::Settings(float pixelsPerUnit) const {
     TextGenerationSettings s;
@@ -50,8 +52,8 @@ const TextGenerator::Result& Text::Layout(float pixelsPerUnit) const {
     Font& used = UsedFont();
     const TextGenerationSettings settings = Settings(pixelsPerUnit);
     const Rect rect = rectTransform().rect();
-    if (!m_cache.valid || m_cache.text != m_text || !SameSettings(m_cache.settings, settings) || !(m_cache.rect == rect) ||
-        m_cache.font != &used || m_cache.fontGeneration != used.generation()) {
+    if (!m_cache.valid || m_cache.text != m_text || !SameSettings(m_cache.settings, settings) ||
+        !(m_cache.rect == rect) || m_cache.font != &used || m_cache.fontGeneration != used.generation()) {
         m_cache.result = TextGenerator::Generate(used, m_text, rect, settings);
         m_cache.text = m_text;
         m_cache.settings = settings;
@@ -63,15 +65,20 @@ const TextGenerator::Result& Text::Layout(float pixelsPerUnit) const {
     return m_cache.result;
 }
 
-float Text::preferredWidth() const { return TextGenerator::PreferredSize(UsedFont(), m_text, Settings(1.0f)).x; }
+float Text::preferredWidth() const {
+    return TextGenerator::PreferredSize(UsedFont(), m_text, Settings(1.0f)).x;
+}
 
 float Text::preferredHeight() const {
-    return TextGenerator::PreferredSize(UsedFont(), m_text, Settings(1.0f),
-                                        horizontalOverflow == HorizontalWrapMode::Wrap ? rectTransform().rect().width : 0.0f)
+    return TextGenerator::PreferredSize(
+               UsedFont(), m_text, Settings(1.0f),
+               horizontalOverflow == HorizontalWrapMode::Wrap ? rectTransform().rect().width : 0.0f)
         .y;
 }
 
-int Text::fontSizeUsed() const { return m_cache.valid ? m_cache.result.fontSizeUsed : fontSize; }
+int Text::fontSizeUsed() const {
+    return m_cache.valid ? m_cache.result.fontSizeUsed : fontSize;
+}
 
 void Text::Populate(const GraphicDrawContext& context) const {
     if (m_text.empty()) {

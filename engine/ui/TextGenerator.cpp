@@ -14,9 +14,13 @@ struct Line {
     float width = 0.0f;
 };
 
-int PixelSize(int fontSize, float pixelsPerUnit) { return std::max(1, Mathf::RoundToInt(fontSize * pixelsPerUnit)); }
+int PixelSize(int fontSize, float pixelsPerUnit) {
+    return std::max(1, Mathf::RoundToInt(fontSize * pixelsPerUnit));
+}
 
-float Advance(Font& font, char32_t c, int px, float unit) { return font.GetGlyph(c, px).advance * unit; }
+float Advance(Font& font, char32_t c, int px, float unit) {
+    return font.GetGlyph(c, px).advance * unit;
+}
 
 float Width(Font& font, const std::u32string& text, int px, float unit) {
     float width = 0.0f;
@@ -48,7 +52,8 @@ void WrapParagraph(Font& font, const std::u32string& paragraph, int px, float un
     size_t start = 0;
     for (;;) {
         const size_t space = paragraph.find(U' ', start);
-        words.push_back(paragraph.substr(start, space == std::u32string::npos ? std::u32string::npos : space - start));
+        words.push_back(
+            paragraph.substr(start, space == std::u32string::npos ? std::u32string::npos : space - start));
         if (space == std::u32string::npos) {
             break;
         }
@@ -104,7 +109,8 @@ struct Block {
     Vector2 extent;
 };
 
-Block Layout(Font& font, const std::u32string& text, int fontSize, const TextGenerationSettings& s, float wrapWidth) {
+Block Layout(Font& font, const std::u32string& text, int fontSize, const TextGenerationSettings& s,
+             float wrapWidth) {
     const int px = PixelSize(fontSize, s.pixelsPerUnit);
     const float unit = 1.0f / std::max(s.pixelsPerUnit, 1e-4f);
     Block block;
@@ -131,7 +137,11 @@ std::u32string TextGenerator::DecodeUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + length > text.size()) {
             out.push_back(U'\uFFFD');
             ++i;
@@ -161,7 +171,8 @@ std::u32string TextGenerator::DecodeUtf8(std::string_view text) {
 TextGenerator::Result TextGenerator::Generate(Font& font, std::string_view utf8, const Rect& rect,
                                               const TextGenerationSettings& s) {
     const std::u32string text = DecodeUtf8(utf8);
-    const float wrapWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(rect.width, 1e-3f) : 0.0f;
+    const float wrapWidth =
+        s.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(rect.width, 1e-3f) : 0.0f;
     int fontSize = s.fontSize;
     Block block = Layout(font, text, fontSize, s, wrapWidth);
     if (s.resizeTextForBestFit) {
@@ -213,8 +224,8 @@ TextGenerator::Result TextGenerator::Generate(Font& font, std::string_view utf8,
     return result;
 }
 
-Vector2 TextGenerator::PreferredSize(Font& font, std::string_view text, const TextGenerationSettings& settings,
-                                     float wrapWidth) {
+Vector2 TextGenerator::PreferredSize(Font& font, std::string_view text,
+                                     const TextGenerationSettings& settings, float wrapWidth) {
     return Layout(font, DecodeUtf8(text), settings.fontSize, settings, wrapWidth).extent;
 }
 

@@ -46,7 +46,8 @@ public:
         Vector2 extent;
     };
 
-    static Result Generate(Font& font, std::string_view text, const Rect& rect, const TextGenerationSettings& settings);
+    static Result Generate(Font& font, std::string_view text, const Rect& rect,
+                           const TextGenerationSettings& settings);
     // The size the text needs without wrapping (or wrapped at `wrapWidth` when it is positive).
     static Vector2 PreferredSize(Font& font, std::string_view text, const TextGenerationSettings& settings,
                                  float wrapWidth = 0.0f);

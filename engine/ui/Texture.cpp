@@ -15,7 +15,8 @@ uint32_t NextTextureId() {
 }
 }  // namespace
 
-Texture::Texture(int width, int height, Color32 fill) : m_width(width), m_height(height), m_id(NextTextureId()) {
+Texture::Texture(int width, int height, Color32 fill)
+    : m_width(width), m_height(height), m_id(NextTextureId()) {
     if (width <= 0 || height <= 0) {
         throw std::invalid_argument("A texture needs a positive width and height.");
     }
@@ -58,7 +59,9 @@ void Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, const std
     }
 }
 
-void Texture::Fill(Color32 color) { std::fill(m_pixels.begin(), m_pixels.end(), color); }
+void Texture::Fill(Color32 color) {
+    std::fill(m_pixels.begin(), m_pixels.end(), color);
+}
 
 void Texture::Resize(int width, int height) {
     if (width <= 0 || height <= 0) {

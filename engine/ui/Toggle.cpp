@@ -6,7 +6,10 @@
 namespace engine::ui {
 
 Toggle::Toggle(const Toggle& other)
-    : Selectable(other), graphic(other.graphic), onValueChanged(other.onValueChanged), m_isOn(other.m_isOn),
+    : Selectable(other),
+      graphic(other.graphic),
+      onValueChanged(other.onValueChanged),
+      m_isOn(other.m_isOn),
       m_group(other.m_group) {}
 
 void Toggle::SetGroup(const Ref<ToggleGroup>& group) {

@@ -14,7 +14,9 @@ void ToggleGroup::RegisterToggle(Toggle& toggle) {
     }
 }
 
-void ToggleGroup::UnregisterToggle(Toggle& toggle) { std::erase(m_toggles, Ref<Toggle>(&toggle)); }
+void ToggleGroup::UnregisterToggle(Toggle& toggle) {
+    std::erase(m_toggles, Ref<Toggle>(&toggle));
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
     const std::vector<Ref<Toggle>> members = m_toggles;
@@ -33,7 +35,8 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-    return std::any_of(m_toggles.begin(), m_toggles.end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
+    return std::any_of(m_toggles.begin(), m_toggles.end(),
+                       [](const Ref<Toggle>& t) { return t && t->isOn(); });
 }
 
 std::vector<Ref<Toggle>> ToggleGroup::ActiveToggles() const {

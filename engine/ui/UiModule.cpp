@@ -31,7 +31,8 @@ void RunLayoutControllers(GameObject& object) {
     for (const bool self : {true, false}) {
         for (const Ref<ILayoutController>& controller : controllers) {
             const auto* behaviour = dynamic_cast<const Behaviour*>(controller.Get());
-            if (controller && controller->controlsSelf() == self && (behaviour == nullptr || behaviour->enabled())) {
+            if (controller && controller->controlsSelf() == self &&
+                (behaviour == nullptr || behaviour->enabled())) {
                 controller->ApplyLayout();
             }
         }
@@ -51,18 +52,26 @@ UiModule::UiModule()
 
 UiModule::~UiModule() = default;
 
-UiModule& UiModule::Instance() { return Engine::Instance().GetOrAddModule<UiModule>(); }
+UiModule& UiModule::Instance() {
+    return Engine::Instance().GetOrAddModule<UiModule>();
+}
 
 void UiModule::BeginFrame() {
     UpdateLayout();
     m_eventSystem->BeginFrame();
 }
 
-void UiModule::Render() { BuildDrawList(); }
+void UiModule::Render() {
+    BuildDrawList();
+}
 
-void UiModule::BeginGui() { m_gui->BeginFrame(); }
+void UiModule::BeginGui() {
+    m_gui->BeginFrame();
+}
 
-void UiModule::EndGui() { m_gui->EndFrame(); }
+void UiModule::EndGui() {
+    m_gui->EndFrame();
+}
 
 void UiModule::RegisterCanvas(Canvas& canvas) {
     const Ref<Canvas> ref(&canvas);
@@ -79,7 +88,8 @@ void UiModule::UnregisterCanvas(Canvas& canvas) {
 std::vector<Canvas*> UiModule::SortedCanvases() const {
     std::vector<Canvas*> canvases;
     for (const Ref<Canvas>& ref : m_canvases) {
-        if (Canvas* canvas = ref.Get(); canvas != nullptr && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
+        if (Canvas* canvas = ref.Get();
+            canvas != nullptr && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
             canvases.push_back(canvas);
         }
     }
@@ -123,7 +133,8 @@ void UiModule::VisitGraphics(const std::function<void(const GraphicVisit&)>& vis
                     continue;
                 }
                 frame.alpha = group->ignoreParentGroups ? group->alpha() : frame.alpha * group->alpha();
-                frame.blocks = group->ignoreParentGroups ? group->blocksRaycasts : frame.blocks && group->blocksRaycasts;
+                frame.blocks =
+                    group->ignoreParentGroups ? group->blocksRaycasts : frame.blocks && group->blocksRaycasts;
             }
             const std::vector<Ref<Graphic>> graphics = object.GetComponents<Graphic>();
             for (const Ref<Graphic>& graphic : graphics) {
@@ -134,7 +145,8 @@ void UiModule::VisitGraphics(const std::function<void(const GraphicVisit&)>& vis
             // A mask clips what lies below its object, not its own graphic.
             if (const Ref<RectMask2D> mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
                 if (const Ref<RectTransform> rect = object.GetComponent<RectTransform>()) {
-                    frame.clip = frame.clipped ? Intersect(frame.clip, rect->screenRect()) : rect->screenRect();
+                    frame.clip =
+                        frame.clipped ? Intersect(frame.clip, rect->screenRect()) : rect->screenRect();
                     frame.clipped = true;
                 }
             }
@@ -155,8 +167,9 @@ const DrawList& UiModule::BuildDrawList() {
         if (color.a <= 0.0f) {
             return;
         }
-        const GraphicDrawContext context{m_drawList, visit.graphic.transform().localToWorldMatrix(), color,
-                                         visit.clip, visit.clipped, visit.canvas.scaleFactor()};
+        const GraphicDrawContext context{m_drawList,    visit.graphic.transform().localToWorldMatrix(),
+                                         color,         visit.clip,
+                                         visit.clipped, visit.canvas.scaleFactor()};
         visit.graphic.Populate(context);
     });
     return m_drawList;

@@ -21,8 +21,9 @@ TEST(AnimatedProperties, PanelPropertiesAreSetAndReadByName) {
         const char* property;
         float value;
     };
-    for (const Case& c : {Case{"CanvasGroup.alpha", 0.25f}, Case{"Graphic.color.g", 0.5f}, Case{"Image.alpha", 0.75f},
-                          Case{"RectTransform.anchoredPosition.x", 12.0f}, Case{"RectTransform.localScale.y", 0.5f}}) {
+    for (const Case& c :
+         {Case{"CanvasGroup.alpha", 0.25f}, Case{"Graphic.color.g", 0.5f}, Case{"Image.alpha", 0.75f},
+          Case{"RectTransform.anchoredPosition.x", 12.0f}, Case{"RectTransform.localScale.y", 0.5f}}) {
         EXPECT_TRUE(AnimatedProperties::SetFloat(object, c.property, c.value)) << c.property;
         EXPECT_EQ(AnimatedProperties::GetFloat(object, c.property), c.value) << c.property;
     }
@@ -30,7 +31,8 @@ TEST(AnimatedProperties, PanelPropertiesAreSetAndReadByName) {
     EXPECT_EQ(panel->color().a, 0.75f);
     EXPECT_EQ(object.transform().localScale().y, 0.5f);
 
-    for (const char* missing : {"Text.alpha", "CanvasGroup.beta", "alpha", "RectTransform.", "Slider.value"}) {
+    for (const char* missing :
+         {"Text.alpha", "CanvasGroup.beta", "alpha", "RectTransform.", "Slider.value"}) {
         EXPECT_FALSE(AnimatedProperties::SetFloat(object, missing, 1.0f)) << missing;
         EXPECT_FALSE(AnimatedProperties::GetFloat(object, missing).has_value()) << missing;
     }

@@ -34,7 +34,8 @@ TEST(Button, ACopyKeepsItsPersistentCallsAimedInsideItselfButNotItsListeners) {
     Ref<Button> copy = copyObject->GetComponent<Button>();
     Ref<Counter> copyCounter = copyObject->GetComponent<Counter>();
     ASSERT_EQ(copy->onClick.persistentCalls.size(), 1u);
-    EXPECT_EQ(copy->onClick.persistentCalls[0].target, copyCounter) << "the call targets the copy's own counter";
+    EXPECT_EQ(copy->onClick.persistentCalls[0].target, copyCounter)
+        << "the call targets the copy's own counter";
     EXPECT_EQ(copy->onClick.listenerCount(), 0u) << "runtime listeners are not copied";
 
     copy->onClick.Invoke();

@@ -77,16 +77,19 @@ TEST(EventSystem, EventsBubbleToTheNearestParentThatHandlesThem) {
     Ref<Canvas> canvas = DefaultControls::CreateCanvas();
     Ref<RectTransform> parent = Box(TransformOf(canvas), "Parent", Vector2(500, 500), Vector2(300, 300));
     Ref<EventRecorder> recorder = parent->gameObject().AddComponent<EventRecorder>();
-    Ref<RectTransform> child = Box(MakeRef(parent->transform()), "Child", Vector2(500, 500), Vector2(100, 100));
+    Ref<RectTransform> child =
+        Box(MakeRef(parent->transform()), "Child", Vector2(500, 500), Vector2(100, 100));
 
     EventSystem::Instance().PointerDown(3, Vector2(510, 490));
     EventSystem::Instance().PointerUp(3, Vector2(512, 490));
-    const std::vector<PointerEventKind> expected{PointerEventKind::Enter, PointerEventKind::Down, PointerEventKind::Up,
-                                                 PointerEventKind::Click, PointerEventKind::Exit};
+    const std::vector<PointerEventKind> expected{PointerEventKind::Enter, PointerEventKind::Down,
+                                                 PointerEventKind::Up, PointerEventKind::Click,
+                                                 PointerEventKind::Exit};
     EXPECT_EQ(recorder->kinds(), expected) << "a lifted finger leaves what it hovered";
     EXPECT_EQ(recorder->entries[1].pointerId, 3);
     EXPECT_EQ(recorder->entries[1].position, Vector2(510, 490));
-    EXPECT_EQ(ExecuteEvents::GetEventHandler(child->gameObject(), PointerEventKind::Click), MakeRef(parent->gameObject()));
+    EXPECT_EQ(ExecuteEvents::GetEventHandler(child->gameObject(), PointerEventKind::Click),
+              MakeRef(parent->gameObject()));
     EXPECT_EQ(ExecuteEvents::GetHandlers(parent->gameObject(), PointerEventKind::Drag).size(), 1u);
     EXPECT_TRUE(ExecuteEvents::GetHandlers(child->gameObject(), PointerEventKind::Down).empty());
 }
@@ -108,7 +111,8 @@ TEST(EventSystem, ADragPastTheThresholdSendsDragEventsWithDeltasAndNoClick) {
     EXPECT_EQ(recorder->Count(PointerEventKind::BeginDrag), 1);
     EXPECT_EQ(recorder->Count(PointerEventKind::Drag), 2);
     EXPECT_EQ(recorder->Count(PointerEventKind::EndDrag), 1);
-    EXPECT_EQ(recorder->Count(PointerEventKind::Click), 1) << "the pad drags itself, so the click stays eligible";
+    EXPECT_EQ(recorder->Count(PointerEventKind::Click), 1)
+        << "the pad drags itself, so the click stays eligible";
     for (const auto& entry : recorder->entries) {
         if (entry.kind == PointerEventKind::Drag && entry.position == Vector2(540, 520)) {
             EXPECT_EQ(entry.delta, Vector2(10, 10));
@@ -181,7 +185,9 @@ class ThrowingHandler final : public Behaviour, public IPointerDownHandler {
     ENGINE_COMPONENT(ThrowingHandler)
 
 public:
-    void OnPointerDown(PointerEventData& /*eventData*/) override { throw std::runtime_error("handler failed"); }
+    void OnPointerDown(PointerEventData& /*eventData*/) override {
+        throw std::runtime_error("handler failed");
+    }
 };
 
 TEST(EventSystem, AHandlerThatThrowsIsLoggedAndTheOthersStillRun) {

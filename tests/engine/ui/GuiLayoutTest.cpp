@@ -16,15 +16,18 @@ class TuningWindow final : public Behaviour {
 public:
     float distance = 5.0f;
     void OnGui() override {
-        Gui::Window(0, Rect(1000, 10, 400, 300), [this](int) {
-            GuiLayout::Box("Default", 23);
-            GuiLayout::BeginHorizontal();
-            GuiLayout::Label("Distance", 130);
-            GuiLayout::HorizontalSlider(distance, 0, 10, GuiLayout::remainingWidth() - 52);
-            GuiLayout::FloatField(distance, 50);
-            GuiLayout::EndHorizontal();
-            GuiLayout::Label("below");
-        }, "Live GUI");
+        Gui::Window(
+            0, Rect(1000, 10, 400, 300),
+            [this](int) {
+                GuiLayout::Box("Default", 23);
+                GuiLayout::BeginHorizontal();
+                GuiLayout::Label("Distance", 130);
+                GuiLayout::HorizontalSlider(distance, 0, 10, GuiLayout::remainingWidth() - 52);
+                GuiLayout::FloatField(distance, 50);
+                GuiLayout::EndHorizontal();
+                GuiLayout::Label("below");
+            },
+            "Live GUI");
     }
 };
 

@@ -32,8 +32,8 @@ public:
         Gui::EndGroup();
         const int W = Screen::width();
         const int H = Screen::height();
-        const Rect square(static_cast<float>(W / 2 - W / 20), static_cast<float>(H / 6), static_cast<float>(W / 10),
-                          static_cast<float>(W / 10));
+        const Rect square(static_cast<float>(W / 2 - W / 20), static_cast<float>(H / 6),
+                          static_cast<float>(W / 10), static_cast<float>(W / 10));
         const GuiMatrix saved = Gui::matrix();
         Gui::RotateAroundPivot(angle, square.center());
         Gui::DrawTexture(square, spinner);
@@ -75,7 +75,8 @@ TEST(Gui, AHeadlessFrameRecordsTheLoadingBarInScreenPixels) {
 
     loading->progress = 1.0f;
     engine.Step();
-    EXPECT_EQ(recorder.CallsOfKind(GuiCallKind::Texture)[1].rect.width, 1024.0f) << "each frame records afresh";
+    EXPECT_EQ(recorder.CallsOfKind(GuiCallKind::Texture)[1].rect.width, 1024.0f)
+        << "each frame records afresh";
     loading->SetEnabled(false);
     engine.Step();
     EXPECT_TRUE(recorder.calls().empty()) << "a disabled behaviour draws nothing";
@@ -97,18 +98,24 @@ public:
     int textChanges = 0;
 
     void OnGui() override {
-        Gui::Window(0, Rect(100, 100, 400, 400), [this](int) {
-            clicks += Gui::Button(Rect(10, 30, 100, 30), "Go") ? 1 : 0;
-            toggleChanges += Gui::Toggle(Rect(10, 70, 100, 20), flag, "Flag") ? 1 : 0;
-            sliderChanges += Gui::HorizontalSlider(Rect(10, 100, 200, 20), volume, 0, 10) ? 1 : 0;
-            textChanges += Gui::TextField(Rect(10, 130, 200, 20), name) ? 1 : 0;
-            choiceChanges += Gui::DropDown(Rect(10, 160, 100, 20), choice, {"All", "Aim", "Sprint"}, listOpen) ? 1 : 0;
-        }, "Live GUI");
+        Gui::Window(
+            0, Rect(100, 100, 400, 400),
+            [this](int) {
+                clicks += Gui::Button(Rect(10, 30, 100, 30), "Go") ? 1 : 0;
+                toggleChanges += Gui::Toggle(Rect(10, 70, 100, 20), flag, "Flag") ? 1 : 0;
+                sliderChanges += Gui::HorizontalSlider(Rect(10, 100, 200, 20), volume, 0, 10) ? 1 : 0;
+                textChanges += Gui::TextField(Rect(10, 130, 200, 20), name) ? 1 : 0;
+                choiceChanges +=
+                    Gui::DropDown(Rect(10, 160, 100, 20), choice, {"All", "Aim", "Sprint"}, listOpen) ? 1 : 0;
+            },
+            "Live GUI");
     }
 };
 
 // GUI points (top-left origin) as the event system receives them (bottom-left origin).
-Vector2 Screen(float x, float y) { return {x, static_cast<float>(Screen::height()) - y}; }
+Vector2 Screen(float x, float y) {
+    return {x, static_cast<float>(Screen::height()) - y};
+}
 
 TEST(Gui, ControlsAnswerThePointerAndReportChangesOnlyInTheirFrame) {
     Engine engine;
@@ -119,7 +126,8 @@ TEST(Gui, ControlsAnswerThePointerAndReportChangesOnlyInTheirFrame) {
     const GuiCall* window = recorder.Find(GuiCallKind::Window, "Live GUI");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->id, 0);
-    EXPECT_EQ(recorder.Find(GuiCallKind::Button, "Go")->rect, Rect(110, 130, 100, 30)) << "inside the window's group";
+    EXPECT_EQ(recorder.Find(GuiCallKind::Button, "Go")->rect, Rect(110, 130, 100, 30))
+        << "inside the window's group";
 
     events.PointerDown(EventSystem::kMousePointerId, Screen(150, 140));
     events.PointerUp(EventSystem::kMousePointerId, Screen(150, 140));
@@ -159,7 +167,8 @@ TEST(Gui, ControlsAnswerThePointerAndReportChangesOnlyInTheirFrame) {
     EXPECT_TRUE(controls->listOpen);
     engine.Step();
     EXPECT_EQ(recorder.CallsOfKind(GuiCallKind::DropDownItem).size(), 3u);
-    EXPECT_EQ(recorder.Find(GuiCallKind::DropDownItem, "Sprint")->rect.y, 320.0f) << "20 px per entry below the button";
+    EXPECT_EQ(recorder.Find(GuiCallKind::DropDownItem, "Sprint")->rect.y, 320.0f)
+        << "20 px per entry below the button";
     events.PointerDown(EventSystem::kMousePointerId, Screen(150, 330));
     events.PointerUp(EventSystem::kMousePointerId, Screen(150, 330));
     engine.Step();

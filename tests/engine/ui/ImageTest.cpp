@@ -23,7 +23,8 @@ float CoveredArea(const DrawList& list) {
         auto triangle = [](Vector2 a, Vector2 b, Vector2 c) {
             return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
         };
-        area += triangle(q.corners[0], q.corners[1], q.corners[2]) + triangle(q.corners[0], q.corners[2], q.corners[3]);
+        area += triangle(q.corners[0], q.corners[1], q.corners[2]) +
+                triangle(q.corners[0], q.corners[2], q.corners[3]);
     }
     return area;
 }
@@ -34,7 +35,8 @@ struct ImageScene {
     Ref<Image> image;
 
     ImageScene() {
-        image = Box(TransformOf(canvas), "Image", Vector2(500, 500), Vector2(200, 100))->GetComponent<Image>();
+        image =
+            Box(TransformOf(canvas), "Image", Vector2(500, 500), Vector2(200, 100))->GetComponent<Image>();
         image->sprite = UiModule::Instance().sprites().Get("UISprite");
     }
     const DrawList& Draw() { return UiModule::Instance().BuildDrawList(); }
@@ -103,7 +105,8 @@ TEST(Image, GroupsMultiplyAlphaMasksClipAndCanvasesDrawInSortingOrder) {
     Ref<RectTransform> outer = Box(TransformOf(top), "Outer", Vector2(500, 500), Vector2(100, 100));
     outer->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
     outer->gameObject().AddComponent<RectMask2D>();
-    Ref<RectTransform> inner = Box(MakeRef(outer->transform()), "Inner", Vector2(500, 500), Vector2(400, 400));
+    Ref<RectTransform> inner =
+        Box(MakeRef(outer->transform()), "Inner", Vector2(500, 500), Vector2(400, 400));
     inner->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
     inner->GetComponent<Image>()->SetColor(Color(1, 0, 0, 0.8f));
     Box(TransformOf(bottom), "Below", Vector2(500, 500), Vector2(10, 10));
@@ -127,7 +130,8 @@ TEST(Image, GroupsMultiplyAlphaMasksClipAndCanvasesDrawInSortingOrder) {
 TEST(Image, BuiltinSpritesAreMadeAtStartUpAndTexturesCropPixelForPixel) {
     Engine engine;
     BuiltinSprites& sprites = UiModule::Instance().sprites();
-    for (const char* name : {"White", "UISprite", "Background", "Knob", "Checkmark", "Cross", "Ring", "DropdownArrow"}) {
+    for (const char* name :
+         {"White", "UISprite", "Background", "Knob", "Checkmark", "Cross", "Ring", "DropdownArrow"}) {
         ASSERT_TRUE(sprites.Has(name)) << name;
         const std::vector<Color32>& pixels = sprites.Get(name)->texture()->pixels();
         EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](Color32 p) { return p.a > 128; })) << name;

@@ -25,7 +25,8 @@ Ref<RectTransform> Container(const Ref<Canvas>& canvas) {
     return rect;
 }
 
-std::vector<Ref<RectTransform>> Children(const Ref<RectTransform>& parent, int count, Vector2 size = Vector2(50, 40)) {
+std::vector<Ref<RectTransform>> Children(const Ref<RectTransform>& parent, int count,
+                                         Vector2 size = Vector2(50, 40)) {
     std::vector<Ref<RectTransform>> children;
     for (int i = 0; i < count; ++i) {
         Ref<RectTransform> child = RectTransform::Create("Item" + std::to_string(i), parent);
@@ -46,14 +47,34 @@ TEST(GridLayoutGroup, PlacesCellsFromTheStartCorner) {
     };
     const Case cases[] = {
         // 100 × 50 cells, 10 apart, 10 padding: three columns fit in 400 and four rows in 300.
-        {GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal, GridLayoutGroup::Constraint::Flexible, 0,
-         {10, 240}, {120, 240}, {120, 180}},
-        {GridLayoutGroup::Corner::UpperRight, GridLayoutGroup::Axis::Horizontal, GridLayoutGroup::Constraint::Flexible, 0,
-         {230, 240}, {120, 240}, {120, 180}},
-        {GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Vertical, GridLayoutGroup::Constraint::Flexible, 0,
-         {10, 240}, {10, 180}, {120, 240}},
-        {GridLayoutGroup::Corner::LowerLeft, GridLayoutGroup::Axis::Horizontal, GridLayoutGroup::Constraint::FixedColumnCount, 2,
-         {10, 120}, {120, 120}, {10, 240}},
+        {GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Horizontal,
+         GridLayoutGroup::Constraint::Flexible,
+         0,
+         {10, 240},
+         {120, 240},
+         {120, 180}},
+        {GridLayoutGroup::Corner::UpperRight,
+         GridLayoutGroup::Axis::Horizontal,
+         GridLayoutGroup::Constraint::Flexible,
+         0,
+         {230, 240},
+         {120, 240},
+         {120, 180}},
+        {GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Vertical,
+         GridLayoutGroup::Constraint::Flexible,
+         0,
+         {10, 240},
+         {10, 180},
+         {120, 240}},
+        {GridLayoutGroup::Corner::LowerLeft,
+         GridLayoutGroup::Axis::Horizontal,
+         GridLayoutGroup::Constraint::FixedColumnCount,
+         2,
+         {10, 120},
+         {120, 120},
+         {10, 240}},
     };
     for (const Case& c : cases) {
         Engine engine;

@@ -53,7 +53,8 @@ TEST(RectTransform, AnchorsAndPivotsPlaceElementsAtTwoScreenSizes) {
         ExpectRect(corner->screenRect(), Rect(c.width - 220 * s, c.height - 110 * s, 200 * s, 100 * s), what);
         ExpectRect(panel->screenRect(), Rect(10 * s, 10 * s, c.width - 20 * s, c.height - 20 * s), what);
         ExpectRect(child->screenRect(), Rect(c.width - 215 * s, c.height - 105 * s, 50 * s, 20 * s), what);
-        EXPECT_EQ(corner->anchoredPosition(), Vector2(-20, -10)) << what << ": a resize keeps anchored positions";
+        EXPECT_EQ(corner->anchoredPosition(), Vector2(-20, -10))
+            << what << ": a resize keeps anchored positions";
         EXPECT_NEAR(panel->rect().width, c.width / s - 20, 0.01f) << what;
     }
 }

@@ -38,7 +38,8 @@ struct ScrollScene {
 
 TEST(ScrollRect, TheContentIsFoundByItsPath) {
     ScrollScene scene(ScrollRect::MovementType::Clamped);
-    EXPECT_EQ(scene.scroll->transform().Find("Viewport/Content"), MakeRef(scene.scroll->content->transform()));
+    EXPECT_EQ(scene.scroll->transform().Find("Viewport/Content"),
+              MakeRef(scene.scroll->content->transform()));
 }
 
 TEST(ScrollRect, ADragScrollsAndClampsAtBothEnds) {

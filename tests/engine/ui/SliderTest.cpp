@@ -24,8 +24,8 @@ TEST(Slider, NotifiesOnlyOnRealChanges) {
         float expectedValue;
     };
     const Step steps[] = {
-        {300, true, 300},   {300, true, 300},   {1000, true, 650}, {900, true, 650},
-        {50, false, 100},   {100, true, 100},   {250.5f, true, 250.5f},
+        {300, true, 300}, {300, true, 300}, {1000, true, 650},      {900, true, 650},
+        {50, false, 100}, {100, true, 100}, {250.5f, true, 250.5f},
     };
     for (const Step& step : steps) {
         if (step.notify) {

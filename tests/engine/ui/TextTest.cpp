@@ -35,7 +35,8 @@ TEST(Text, WrapsWordsInsideItsWidthAndAlignsLines) {
     TextGenerationSettings settings;
     settings.fontSize = 24;
 
-    const TextGenerator::Result wrapped = TextGenerator::Generate(font, "the quick brown fox jumps over the lazy dog", area, settings);
+    const TextGenerator::Result wrapped =
+        TextGenerator::Generate(font, "the quick brown fox jumps over the lazy dog", area, settings);
     EXPECT_GE(wrapped.lineCount, 2);
     const Extent left = ExtentOf(wrapped.glyphs);
     EXPECT_GE(left.xMin, 0.0f);
@@ -50,10 +51,15 @@ TEST(Text, WrapsWordsInsideItsWidthAndAlignsLines) {
 
     settings.horizontalOverflow = HorizontalWrapMode::Overflow;
     settings.alignment = TextAnchor::UpperLeft;
-    EXPECT_EQ(TextGenerator::Generate(font, "the quick brown fox jumps over the lazy dog", area, settings).lineCount, 1);
+    EXPECT_EQ(TextGenerator::Generate(font, "the quick brown fox jumps over the lazy dog", area, settings)
+                  .lineCount,
+              1);
 
     settings.horizontalOverflow = HorizontalWrapMode::Wrap;
-    EXPECT_GE(TextGenerator::Generate(font, "Supercalifragilisticexpialidocious", Rect(0, 0, 60, 300), settings).lineCount, 3)
+    EXPECT_GE(
+        TextGenerator::Generate(font, "Supercalifragilisticexpialidocious", Rect(0, 0, 60, 300), settings)
+            .lineCount,
+        3)
         << "a word wider than the line is cut";
     EXPECT_EQ(TextGenerator::Generate(font, "one\ntwo\n\nfour", area, settings).lineCount, 4);
 }
@@ -77,7 +83,8 @@ TEST(Text, BestFitPicksTheLargestSizeThatFitsAndTruncationDropsLines) {
     EXPECT_TRUE(bigger.x > 300.5f || bigger.y > 40.5f) << "one size more would not fit";
 
     settings.fontSize = 20;
-    const TextGenerator::Result truncated = TextGenerator::Generate(font, "a\nb\nc\nd\ne", Rect(0, 0, 100, 50), settings);
+    const TextGenerator::Result truncated =
+        TextGenerator::Generate(font, "a\nb\nc\nd\ne", Rect(0, 0, 100, 50), settings);
     EXPECT_EQ(truncated.lineCount, 2);
     settings.verticalOverflow = VerticalWrapMode::Overflow;
     EXPECT_EQ(TextGenerator::Generate(font, "a\nb\nc\nd\ne", Rect(0, 0, 100, 50), settings).lineCount, 5);

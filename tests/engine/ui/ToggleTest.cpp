@@ -47,7 +47,8 @@ TEST(Toggle, AGroupKeepsOneOnAndTellsEveryChange) {
         Ref<Toggle> toggle = DefaultControls::CreateToggle(TransformOf(canvas), name, name);
         toggle->SetIsOnWithoutNotify(std::string(name) == "A");
         toggle->SetGroup(group);
-        toggle->onValueChanged.AddListener([&heard, name](bool on) { heard.push_back(std::string(name) + (on ? "+" : "-")); });
+        toggle->onValueChanged.AddListener(
+            [&heard, name](bool on) { heard.push_back(std::string(name) + (on ? "+" : "-")); });
         toggles.push_back(toggle);
     }
 

@@ -67,7 +67,8 @@ private:
 };
 
 // A full-screen element of the given size and screen position (its centre), with a white image.
-inline Ref<RectTransform> Box(const Ref<Transform>& parent, const std::string& name, Vector2 center, Vector2 size) {
+inline Ref<RectTransform> Box(const Ref<Transform>& parent, const std::string& name, Vector2 center,
+                              Vector2 size) {
     Ref<Image> image = DefaultControls::CreateImage(parent, name);
     RectTransform& rect = image->rectTransform();
     rect.SetSizeDelta(size);
@@ -80,6 +81,8 @@ inline void Click(Vector2 position, int pointerId = 0) {
     EventSystem::Instance().PointerUp(pointerId, position);
 }
 
-inline Ref<Transform> TransformOf(const Ref<Canvas>& canvas) { return MakeRef(canvas->transform()); }
+inline Ref<Transform> TransformOf(const Ref<Canvas>& canvas) {
+    return MakeRef(canvas->transform());
+}
 
 }  // namespace engine::ui::test
