@@ -22,6 +22,8 @@ public:
     const Vector4& border() const { return m_border; }
     // The rectangle in texture coordinates (0..1).
     Rect uv() const;
+    // A new texture holding this sprite's region of its texture, pixel for pixel.
+    std::shared_ptr<Texture> CreateTexture() const { return m_texture->Crop(m_rect); }
 
 private:
     std::string m_name;

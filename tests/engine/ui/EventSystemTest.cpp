@@ -162,6 +162,23 @@ TEST(EventSystem, SeveralFingersPressSeveralButtonsAtOnce) {
     EXPECT_EQ(rightClicks, 1);
 }
 
+TEST(EventSystem, AButtonDestroyedWhilePressedIsReleasedQuietly) {
+    Engine engine;
+    Ref<Canvas> canvas = DefaultControls::CreateCanvas();
+    Ref<Button> button = DefaultControls::CreateButton(TransformOf(canvas), "Doomed", "x");
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    EventSystem::Instance().PointerDown(0, Vector2(960, 540));
+    Object::DestroyImmediate(MakeRef(button->gameObject()));
+    EventSystem::Instance().PointerMove(0, Vector2(990, 540));
+    EventSystem::Instance().PointerUp(0, Vector2(990, 540));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(EventSystem::Instance().IsPointerDown(0));
+    canvas->gameObject().SetActive(false);
+    EXPECT_TRUE(EventSystem::Instance().RaycastAll(Vector2(960, 540)).empty());
+    EXPECT_TRUE(UiModule::Instance().BuildDrawList().empty()) << "an inactive canvas draws nothing";
+}
+
 class BackListener final : public Behaviour {
     ENGINE_COMPONENT(BackListener)
 

@@ -148,7 +148,8 @@ TEST(Image, BuiltinSpritesAreMadeAtStartUpAndTexturesCropPixelForPixel) {
     EXPECT_GT(white, 100) << "the label is drawn into the tile";
     EXPECT_EQ(pixels.GetPixel(1, 1), Color32(Color(0.2f, 0.3f, 0.8f, 1)));
 
-    const std::shared_ptr<Texture> crop = pixels.Crop(Rect(30, 40, 20, 10));
+    const Sprite region("Region", tile->texture(), Rect(30, 40, 20, 10));
+    const std::shared_ptr<Texture> crop = region.CreateTexture();
     ASSERT_EQ(crop->width(), 20);
     ASSERT_EQ(crop->height(), 10);
     for (int y = 0; y < 10; ++y) {
