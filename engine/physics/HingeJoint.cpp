@@ -12,8 +12,7 @@ float HingeJoint::angle() const {
     if (!state.constraint) {
         return 0.0f;
     }
-    // Bullet measures the connected side against this one.
-    return -state.constraint->getAngle(0) * 180.0f / std::numbers::pi_v<float>;
+    return state.constraint->getAngle(0) * 180.0f / std::numbers::pi_v<float>;
 }
 
 }  // namespace engine::physics

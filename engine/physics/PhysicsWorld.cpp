@@ -719,7 +719,7 @@ struct PhysicsWorld::Impl {
         if (!b.body) {
             CreateBody(body, b);
         }
-        if (!SameBitsScale(body.transform().lossyScale(), b.lastScale)) {
+        if (!internal::SameScale(body.transform().lossyScale(), b.lastScale)) {
             b.compoundDirty = true;
         }
         if (b.compoundDirty) {
@@ -730,7 +730,6 @@ struct PhysicsWorld::Impl {
         UpdateChildPoses(body);
     }
 
-    static bool SameBitsScale(const Vector3& a, const Vector3& b) { return internal::SameBits(a, b); }
 
     void CreateBody(Rigidbody& body, BodyState& b) {
         b.emptyShape = std::make_unique<btEmptyShape>();
@@ -901,35 +900,49 @@ struct PhysicsWorld::Impl {
         j.versionA = a.frameVersion;
         j.versionB = b ? b->frameVersion : 0;
         j.enableCollision = joint.enableCollision;
+        j.settings.clear();
         j.constraint->setLinearLowerLimit(btVector3(0, 0, 0));
         j.constraint->setLinearUpperLimit(btVector3(0, 0, 0));
         world.addConstraint(j.constraint.get(), !joint.enableCollision);
     }
 
-    // Bullet measures the angles of the connected side against this one: the opposite sign of ours.
+    static std::vector<float> JointSettings(const Joint& joint) {
+        if (const auto* hinge = dynamic_cast<const HingeJoint*>(&joint)) {
+            return {hinge->useLimits ? 1.0f : 0.0f, hinge->limits.min, hinge->limits.max, hinge->useMotor ? 1.0f : 0.0f,
+                    hinge->motor.targetVelocity, hinge->motor.force, hinge->useSpring ? 1.0f : 0.0f,
+                    hinge->spring.spring, hinge->spring.damper, hinge->spring.targetPosition};
+        }
+        if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
+            return {character->lowTwistLimit.limit, character->highTwistLimit.limit, character->swing1Limit.limit,
+                    character->swing2Limit.limit};
+        }
+        return {};
+    }
+
     static void ApplyJointSettings(const Joint& joint, btGeneric6DofSpring2Constraint& c) {
         if (const auto* hinge = dynamic_cast<const HingeJoint*>(&joint)) {
             if (hinge->useLimits) {
-                c.setAngularLowerLimit(btVector3(-hinge->limits.max * kDegToRad, 0, 0));
-                c.setAngularUpperLimit(btVector3(-hinge->limits.min * kDegToRad, 0, 0));
+                c.setAngularLowerLimit(btVector3(hinge->limits.min * kDegToRad, 0, 0));
+                c.setAngularUpperLimit(btVector3(hinge->limits.max * kDegToRad, 0, 0));
             } else {
+                // A lower limit above the upper one frees the axis.
                 c.setAngularLowerLimit(btVector3(1, 0, 0));
                 c.setAngularUpperLimit(btVector3(-1, 0, 0));
             }
             c.enableMotor(3, hinge->useMotor);
-            c.setTargetVelocity(3, -hinge->motor.targetVelocity * kDegToRad);
+            c.setTargetVelocity(3, hinge->motor.targetVelocity * kDegToRad);
             c.setMaxMotorForce(3, hinge->motor.force);
             c.enableSpring(3, hinge->useSpring);
             if (hinge->useSpring) {
                 c.setStiffness(3, hinge->spring.spring);
                 c.setDamping(3, hinge->spring.damper);
-                c.setEquilibriumPoint(3, -hinge->spring.targetPosition * kDegToRad);
+                c.setEquilibriumPoint(3, hinge->spring.targetPosition * kDegToRad);
             }
         } else if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
-            c.setAngularLowerLimit(btVector3(-character->highTwistLimit.limit * kDegToRad,
+            c.setAngularLowerLimit(btVector3(character->lowTwistLimit.limit * kDegToRad,
                                              -character->swing1Limit.limit * kDegToRad,
                                              -character->swing2Limit.limit * kDegToRad));
-            c.setAngularUpperLimit(btVector3(-character->lowTwistLimit.limit * kDegToRad,
+            c.setAngularUpperLimit(btVector3(character->highTwistLimit.limit * kDegToRad,
                                              character->swing1Limit.limit * kDegToRad,
                                              character->swing2Limit.limit * kDegToRad));
         }
@@ -954,7 +967,16 @@ struct PhysicsWorld::Impl {
         if (!j.constraint) {
             BuildConstraint(joint, j, *a, b);
         }
-        ApplyJointSettings(joint, *j.constraint);
+        const std::vector<float> settings = JointSettings(joint);
+        if (settings != j.settings) {
+            // New limits or drives must reach bodies that went to sleep under the old ones.
+            j.settings = settings;
+            ApplyJointSettings(joint, *j.constraint);
+            a->body->activate(true);
+            if (b != nullptr) {
+                b->body->activate(true);
+            }
+        }
     }
 
     // ---- Queries -----------------------------------------------------------------------------------

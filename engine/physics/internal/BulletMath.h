@@ -3,6 +3,9 @@
 // Conversions between the engine's math types and Bullet's. Both use the same vector and quaternion
 // formulas, so the game's left-handed space needs no change of sign.
 
+#include <algorithm>
+#include <cmath>
+
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
@@ -24,6 +27,12 @@ inline btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
 inline bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 inline bool SameBits(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+// A scale read back from a rotated matrix wobbles in its last bits; that is no change of scale.
+inline bool SameScale(const Vector3& a, const Vector3& b) {
+    auto close = [](float x, float y) { return std::abs(x - y) <= 1e-5f * std::max(1.0f, std::abs(x)); };
+    return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
 }
 
 }  // namespace engine::physics::internal

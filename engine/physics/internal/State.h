@@ -16,6 +16,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/internal/BulletMath.h"
 
 namespace engine::physics {
 class Collider;
@@ -45,7 +46,10 @@ struct ShapeKey {
     Vector3 scale;
     const void* mesh = nullptr;
     uint64_t meshVersion = 0;
-    bool operator==(const ShapeKey&) const = default;
+    bool operator==(const ShapeKey& other) const {
+        return values == other.values && mesh == other.mesh && meshVersion == other.meshVersion &&
+               SameScale(scale, other.scale);
+    }
 };
 
 struct ColliderState {
@@ -131,6 +135,8 @@ struct JointState {
     uint64_t versionA = 0;
     uint64_t versionB = 0;
     bool enableCollision = false;
+    // The joint's settings as last given to Bullet.
+    std::vector<float> settings;
     uint64_t order = 0;
 };
 
