@@ -1222,7 +1222,10 @@ struct PhysicsWorld::Impl {
         }
         const RaycastHit& hit = *cast.hit;
         const float compression = std::clamp(cast.rayLength - hit.distance, 0.0f, travel);
-        const float compressionSpeed = (compression - wheel.m_compression) / step;
+        // The damper reads how fast the body moves down at the wheel now; a difference of the last
+        // two compressions lags a step and shakes the suspension.
+        const btVector3 comToAnchor = ToBt(wheel.transform().TransformPoint(wheel.center)) - rb.getCenterOfMassPosition();
+        const float compressionSpeed = -Vector3::Dot(FromBt(rb.getVelocityInLocalPoint(comToAnchor)), up);
         wheel.m_compression = compression;
         const JointSpring& spring = wheel.suspensionSpring;
         const float load = std::max(
