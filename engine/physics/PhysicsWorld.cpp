@@ -107,9 +107,13 @@ std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbod
     std::vector<Ref<Behaviour>> listeners;
     auto collect = [&](const GameObject& object) {
         for (const auto& component : object.components()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->isActiveAndEnabled()) {
-                listeners.emplace_back(behaviour);
+            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            // The physics components themselves do not listen.
+            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() || dynamic_cast<Collider*>(behaviour) ||
+                dynamic_cast<Rigidbody*>(behaviour) || dynamic_cast<Joint*>(behaviour)) {
+                continue;
             }
+            listeners.emplace_back(behaviour);
         }
     };
     collect(collider.gameObject());
@@ -595,6 +599,10 @@ struct PhysicsWorld::Impl {
         const Vector3 inertia = b.inertia ? *b.inertia : b.autoInertia * body.mass;
         if (body.isKinematic) {
             b.body->setMassProps(0, btVector3(0, 0, 0));
+            // A massless body counts as static to Bullet, which then neither tracks its motion nor
+            // keeps it awake: a kinematic body must not be.
+            b.body->setCollisionFlags((b.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
         } else {
             b.body->setMassProps(std::max(body.mass, 1e-7f), ToBt(inertia));
         }
@@ -659,7 +667,6 @@ struct PhysicsWorld::Impl {
                 flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             }
             b.body->setCollisionFlags(flags);
-            b.body->forceActivationState(body.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
             b.appliedKinematic = body.isKinematic;
             b.info.dynamic = !body.isKinematic;
             ApplyMass(body, b);
@@ -668,6 +675,7 @@ struct PhysicsWorld::Impl {
                 b.body->setAngularVelocity(btVector3(0, 0, 0));
             }
             AddBodyToWorld(b);
+            b.body->forceActivationState(body.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         } else if (body.mass != b.appliedMass) {
             ApplyMass(body, b);
         }
@@ -1452,6 +1460,9 @@ struct PhysicsWorld::Impl {
         }
         const Ref<Collider> otherRef(other);
         const std::vector<Ref<Behaviour>> listeners = ListenersOf(*self, MovingBodyOf(*self));
+        if (listeners.empty()) {
+            return;
+        }
         if (report.trigger) {
             const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"
                                : report.phase == Phase::Stay ? "OnTriggerStay"

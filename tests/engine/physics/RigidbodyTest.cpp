@@ -160,6 +160,8 @@ TEST(Rigidbody, AKinematicBodyMovedByCodePushesDynamicBodies) {
         engine.Step();
     }
     EXPECT_NEAR(pusher->position().x, 1.0f, 1e-3f);
+    // Its velocity comes from its motion.
+    EXPECT_NEAR(pusher->velocity().x, 0.03f / 0.02f, 1e-3f);
     EXPECT_GT(box->position().x, 1.4f);
 }
 
