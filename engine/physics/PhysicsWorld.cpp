@@ -247,8 +247,13 @@ struct PhysicsWorld::Impl {
         if (info->collider != nullptr) {
             return info->collider;
         }
-        const auto* compound = dynamic_cast<const btCompoundShape*>(object->getCollisionShape());
-        if (compound == nullptr || childIndex < 0 || childIndex >= compound->getNumChildShapes()) {
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (!shape->isCompound()) {
+            // A body of one collider that needs no offset holds that collider's shape directly.
+            return static_cast<Collider*>(shape->getUserPointer());
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) {
             return nullptr;
         }
         return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
@@ -469,6 +474,11 @@ struct PhysicsWorld::Impl {
         if (b.compound && s.shape) {
             b.compound->removeChildShape(s.shape.get());
         }
+        if (b.body && s.shape && b.body->getCollisionShape() == s.shape.get()) {
+            // The body held this shape directly; it waits for its rebuild out of the world.
+            RemoveBodyFromWorld(b);
+            b.body->setCollisionShape(b.emptyShape.get());
+        }
         if (b.body && b.body->getBroadphaseHandle()) {
             // Cached child algorithms and manifolds may point at the removed child.
             world.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
@@ -547,6 +557,11 @@ struct PhysicsWorld::Impl {
             const btTransform pose = PoseInBody(collider, body);
             if (pose == s.pose) {
                 continue;
+            }
+            if (b.body->getCollisionShape() != b.compound.get()) {
+                // The single shape it held directly has moved off the body's origin.
+                b.compoundDirty = true;
+                return;
             }
             s.pose = pose;
             b.compound->updateChildTransform(static_cast<int>(i), bodyFromObject * pose, true);
@@ -649,7 +664,16 @@ struct PhysicsWorld::Impl {
         b.compoundDirty = false;
         b.lastScale = scale;
         ApplyMassFrame(body, b);
+        UseSingleShapeIfPossible(b);
         AddBodyToWorld(b);
+    }
+
+    // A compound costs Bullet more in every pair test than the shape it holds.
+    static void UseSingleShapeIfPossible(BodyState& b) {
+        if (b.colliders.size() != 1 || !(b.compound->getChildTransform(0) == btTransform::getIdentity())) {
+            return;
+        }
+        b.body->setCollisionShape(b.compound->getChildShape(0));
     }
 
     static Vector3 AxisFactor(RigidbodyConstraints constraints, RigidbodyConstraints x, RigidbodyConstraints y,
@@ -1349,8 +1373,11 @@ struct PhysicsWorld::Impl {
         return body && !body->isKinematic ? StateOf(*body).preStepVelocity : Vector3::zero();
     }
 
-    std::map<PairKey, Touch> GatherTouches() const {
-        std::map<PairKey, Touch> touches;
+    using Touches = std::vector<std::pair<PairKey, Touch>>;
+
+    // Every pair of colliders in touch after the step, by key; manifolds of one pair are merged.
+    Touches GatherTouches() const {
+        Touches touches;
         const int count = dispatcher.getNumManifolds();
         for (int m = 0; m < count; ++m) {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -1371,10 +1398,11 @@ struct PhysicsWorld::Impl {
                 const bool zeroFirst = c0->GetInstanceID() < c1->GetInstanceID();
                 Collider* a = zeroFirst ? c0 : c1;
                 Collider* b = zeroFirst ? c1 : c0;
-                Touch& touch = touches[{a->GetInstanceID(), b->GetInstanceID()}];
-                touch.a = a;
-                touch.b = b;
-                touch.trigger = trigger;
+                const PairKey key{a->GetInstanceID(), b->GetInstanceID()};
+                if (touches.empty() || touches.back().first != key) {
+                    touches.emplace_back(key, Touch{a, b, trigger, {}, Vector3::zero()});
+                }
+                Touch& touch = touches.back().second;
                 if (trigger) {
                     continue;
                 }
@@ -1390,16 +1418,43 @@ struct PhysicsWorld::Impl {
                 touch.impulseOnA += normal * point.getAppliedImpulse();
             }
         }
-        return touches;
+        std::stable_sort(touches.begin(), touches.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        return MergeSameKeys(std::move(touches));
+    }
+
+    static Touches MergeSameKeys(Touches sorted) {
+        Touches merged;
+        merged.reserve(sorted.size());
+        for (auto& entry : sorted) {
+            if (!merged.empty() && merged.back().first == entry.first) {
+                Touch& into = merged.back().second;
+                into.points.insert(into.points.end(), entry.second.points.begin(), entry.second.points.end());
+                into.impulseOnA += entry.second.impulseOnA;
+                continue;
+            }
+            merged.push_back(std::move(entry));
+        }
+        return merged;
     }
 
     std::vector<Report> CollectReports() {
-        std::map<PairKey, Touch> touches = GatherTouches();
+        Touches touches = GatherTouches();
         std::vector<Report> reports;
-        std::map<PairKey, Remembered> next;
+        reports.reserve(touches.size());
+        std::vector<std::pair<PairKey, Remembered>> next;
+        next.reserve(touches.size());
+        auto before = touching.begin();
         for (auto& [key, touch] : touches) {
+            while (before != touching.end() && before->first < key) {
+                AddExit(*before, reports);
+                ++before;
+            }
+            const bool stays = before != touching.end() && before->first == key;
+            if (stays) {
+                ++before;
+            }
             Report report;
-            report.phase = touching.contains(key) ? Phase::Stay : Phase::Enter;
+            report.phase = stays ? Phase::Stay : Phase::Enter;
             report.trigger = touch.trigger;
             report.a = Ref<Collider>(touch.a);
             report.b = Ref<Collider>(touch.b);
@@ -1407,30 +1462,32 @@ struct PhysicsWorld::Impl {
             report.impulseOnA = touch.impulseOnA;
             report.velocityA = VelocityOf(*touch.a);
             report.velocityB = VelocityOf(*touch.b);
-            next[key] = Remembered{report.a, report.b, touch.trigger};
+            next.emplace_back(key, Remembered{report.a, report.b, touch.trigger});
             reports.push_back(std::move(report));
         }
-        for (const auto& [key, remembered] : touching) {
-            if (touches.contains(key)) {
-                continue;
-            }
-            // A collider that left the world (disabled, destroyed) ends its contacts without a report.
-            Collider* a = remembered.a.Get();
-            Collider* b = remembered.b.Get();
-            if (a == nullptr || b == nullptr || StateOf(*a).world == nullptr || StateOf(*b).world == nullptr) {
-                continue;
-            }
-            Report report;
-            report.phase = Phase::Exit;
-            report.trigger = remembered.trigger;
-            report.a = remembered.a;
-            report.b = remembered.b;
-            report.velocityA = VelocityOf(*a);
-            report.velocityB = VelocityOf(*b);
-            reports.push_back(std::move(report));
+        for (; before != touching.end(); ++before) {
+            AddExit(*before, reports);
         }
         touching = std::move(next);
         return reports;
+    }
+
+    // A collider that left the world (disabled, destroyed) ends its contacts without a report.
+    static void AddExit(const std::pair<PairKey, Remembered>& entry, std::vector<Report>& reports) {
+        const Remembered& remembered = entry.second;
+        Collider* a = remembered.a.Get();
+        Collider* b = remembered.b.Get();
+        if (a == nullptr || b == nullptr || StateOf(*a).world == nullptr || StateOf(*b).world == nullptr) {
+            return;
+        }
+        Report report;
+        report.phase = Phase::Exit;
+        report.trigger = remembered.trigger;
+        report.a = remembered.a;
+        report.b = remembered.b;
+        report.velocityA = VelocityOf(*a);
+        report.velocityB = VelocityOf(*b);
+        reports.push_back(std::move(report));
     }
 
     static Collision MakeCollision(const Report& report, bool forA) {
@@ -1556,7 +1613,8 @@ struct PhysicsWorld::Impl {
     uint64_t nextOrder = 1;
     bool structureDirty = true;
     bool filterDirty = false;
-    std::map<PairKey, Remembered> touching;
+    // Pairs in touch after the last step, by key.
+    std::vector<std::pair<PairKey, Remembered>> touching;
 };
 
 // ---------------------------------------------------------------------------------------------------
