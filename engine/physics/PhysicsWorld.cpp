@@ -566,9 +566,6 @@ struct PhysicsWorld::Impl {
             s.pose = pose;
             b.compound->updateChildTransform(static_cast<int>(i), bodyFromObject * pose, true);
         }
-        if (!b.colliders.empty()) {
-            ApplyMaterial(*b.colliders.front(), *b.body, b.info);
-        }
     }
 
     // ---- Bodies ------------------------------------------------------------------------------------
@@ -760,6 +757,15 @@ struct PhysicsWorld::Impl {
         ApplySettings(body, b);
         ReadPose(body, b);
         UpdateChildPoses(body);
+        // A body has one surface to Bullet: its first collider's material. A new one wakes it.
+        if (!b.colliders.empty()) {
+            const btScalar friction = b.body->getFriction();
+            const btScalar bounce = b.body->getRestitution();
+            ApplyMaterial(*b.colliders.front(), *b.body, b.info);
+            if (friction != b.body->getFriction() || bounce != b.body->getRestitution()) {
+                b.body->activate(true);
+            }
+        }
     }
 
 

@@ -221,6 +221,12 @@ TEST(PhysicsWorld, MaterialsDecideSlidingAndBouncing) {
     scene.engine.RunFor(2.0f);
     EXPECT_LT(sliding->position().x, -3.0f);
     EXPECT_GT(holding->position().x, -0.5f);
+
+    // Swapped at run time, the ice lets the held box go.
+    const float held = holding->position().x;
+    holding->GetComponent<BoxCollider>()->sharedMaterial = ice;
+    scene.engine.RunFor(1.0f);
+    EXPECT_LT(holding->position().x, held - 1.0f);
 }
 
 }  // namespace

@@ -212,6 +212,23 @@ TEST(Rigidbody, AngularVelocityIsCappedAtItsMaximum) {
     EXPECT_NEAR(body->angularVelocity().magnitude(), 3.0f, 1e-4f);
 }
 
+TEST(Rigidbody, ACopyIsABodyOfItsOwn) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> original = PhysicsScene::Box("Crate", {0, 5, 0}, {1, 1, 1}, 3.0f);
+    original->drag = 0.5f;
+    scene.engine.RunFor(0.5f);
+    const Ref<GameObject> copy = Object::Instantiate(Ref<GameObject>(&original->gameObject()), {4, 5, 0},
+                                                     Quaternion::identity());
+    const Ref<Rigidbody> body = copy->GetComponent<Rigidbody>();
+    EXPECT_EQ(body->mass, 3.0f);
+    EXPECT_EQ(body->drag, 0.5f);
+    scene.engine.RunFor(3.0f);
+    EXPECT_NEAR(body->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(body->position().x, 4.0f, 0.01f);
+    EXPECT_NEAR(original->position().x, 0.0f, 0.01f);
+}
+
 std::vector<Vector3> DropPile(int frames) {
     EngineSettings settings;
     settings.frameTime = 0.02f;
