@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -3,7 +3,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/LayerMask.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ray.h"
 #include "engine/core/Vector3.h"
@@ -20,6 +19,7 @@ class Collider;
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    // As LayerMask::DefaultRaycastLayers(): all but "Ignore Raycast".
     static constexpr int kDefaultRaycastLayers = ~(1 << 2);
     static constexpr int kAllLayers = ~0;
 

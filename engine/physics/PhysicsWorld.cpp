@@ -818,7 +818,6 @@ struct PhysicsWorld::Impl {
         b.body.reset();
         b.compound.reset();
         b.emptyShape.reset();
-        (void)body;
     }
 
     // ---- Forces ------------------------------------------------------------------------------------
@@ -1787,16 +1786,14 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderState& s = StateOf(collider);
-    if (auto* wheel = dynamic_cast<WheelCollider*>(&collider)) {
-        std::erase(m->wheels, wheel);
-    } else {
-        m->DetachFromCompound(collider, s);
-        m->RemoveOwnObject(s);
-        std::erase(m->colliders, &collider);
-        s.key.reset();
-        s.shape.reset();
-        s.meshArray.reset();
-    }
+    // No cast by type here: this also runs from the collider's destructor.
+    std::erase_if(m->wheels, [&](const WheelCollider* wheel) { return static_cast<const Collider*>(wheel) == &collider; });
+    m->DetachFromCompound(collider, s);
+    m->RemoveOwnObject(s);
+    std::erase(m->colliders, &collider);
+    s.key.reset();
+    s.shape.reset();
+    s.meshArray.reset();
     s.world = nullptr;
     m->structureDirty = true;
 }

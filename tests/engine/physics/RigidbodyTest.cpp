@@ -212,6 +212,24 @@ TEST(Rigidbody, AngularVelocityIsCappedAtItsMaximum) {
     EXPECT_NEAR(body->angularVelocity().magnitude(), 3.0f, 1e-4f);
 }
 
+TEST(Rigidbody, BodiesNestedInEachOthersObjectsMoveOnTheirOwn) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    // A ragdoll's bones: each bone's body sits on a child of the bone above it.
+    const Ref<Rigidbody> upper = PhysicsScene::Box("Upper", {0, 4, 0});
+    const Ref<GameObject> lowerObject = GameObject::Create("Lower", Ref<Transform>(&upper->transform()));
+    lowerObject->transform().SetLocalPosition({3, 2, 0});
+    lowerObject->AddComponent<BoxCollider>();
+    const Ref<Rigidbody> lower = lowerObject->AddComponent<Rigidbody>();
+    lower->SetVelocity({0, 0, 2});
+    scene.engine.RunFor(3.0f);
+    EXPECT_NEAR(upper->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(upper->position().z, 0.0f, 0.01f);
+    EXPECT_NEAR(lower->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(lower->position().x, 3.0f, 0.01f);
+    EXPECT_GT(lower->position().z, 0.5f);
+}
+
 TEST(Rigidbody, ACopyIsABodyOfItsOwn) {
     PhysicsScene scene;
     PhysicsScene::Ground();
