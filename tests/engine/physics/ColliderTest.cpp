@@ -81,6 +81,9 @@ TEST(Collider, CollidersOnChildrenMoveAsOneBody) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
     ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.rigidbody, body);
+    const auto touched = Physics::OverlapSphere({3, 0.5f, 0}, 0.1f);
+    ASSERT_EQ(touched.size(), 1u);
+    EXPECT_EQ(touched[0], Ref<Collider>(ends[1]->GetComponent<BoxCollider>()));
 }
 
 }  // namespace
