@@ -452,16 +452,22 @@ struct PhysicsWorld::Impl {
     // ---- Compound children -------------------------------------------------------------------------
 
     // The collider's pose in its body's object frame (the object's origin and rotation, world units).
+    // It is built from the local poses in between, so a moving body does not make it wobble.
     static btTransform PoseInBody(const Collider& collider, const Rigidbody& body) {
         const Transform& bodyTransform = body.transform();
-        const Transform& t = collider.transform();
-        const Vector3 center = Vector3::Scale(CenterOf(collider), t.lossyScale());
-        if (&t == &bodyTransform) {
-            return btTransform(btQuaternion::getIdentity(), ToBt(center));
+        Vector3 point = CenterOf(collider);
+        Quaternion rotation = Quaternion::identity();
+        for (const Transform* t = &collider.transform(); t != &bodyTransform;) {
+            point = t->localRotation() * Vector3::Scale(t->localScale(), point) + t->localPosition();
+            rotation = t->localRotation() * rotation;
+            const GameObject* parent = t->gameObject().parent();
+            if (parent == nullptr) {
+                break;
+            }
+            t = &parent->transform();
         }
-        const Quaternion inverse = Quaternion::Inverse(bodyTransform.rotation());
-        const Vector3 offset = inverse * (t.position() + t.rotation() * center - bodyTransform.position());
-        return ToBt(offset, inverse * t.rotation());
+        // The scale the body was built with: a scale read back from a turning matrix wobbles.
+        return ToBt(Vector3::Scale(StateOf(body).lastScale, point), rotation);
     }
 
     void DetachFromCompound(Collider& collider, ColliderState& s) {
@@ -628,6 +634,7 @@ struct PhysicsWorld::Impl {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
         b.info.layers = 0;
         const Vector3 scale = body.transform().lossyScale();
+        b.lastScale = scale;
         btAlignedObjectArray<btScalar> masses;
         float totalVolume = 0.0f;
         for (Collider* collider : b.colliders) {
@@ -659,7 +666,6 @@ struct PhysicsWorld::Impl {
             ApplyMaterial(*b.colliders.front(), *b.body, b.info);
         }
         b.compoundDirty = false;
-        b.lastScale = scale;
         ApplyMassFrame(body, b);
         UseSingleShapeIfPossible(b);
         AddBodyToWorld(b);
