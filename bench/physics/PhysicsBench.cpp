@@ -133,9 +133,14 @@ void BM_RawBulletBoxes(benchmark::State& state) {
 constexpr int kVehicles = 50;
 constexpr int kCapsules = 100;
 
-btVector3 VehiclePosition(int index) { return {(index % 10) * 6.0f - 30.0f, 1.0f, (index / 10) * 10.0f - 25.0f}; }
-btVector3 CapsulePosition(int index) { return {(index % 10) * 2.0f - 10.0f, 1.0f, (index / 10) * 2.0f + 30.0f}; }
-const btVector3 kWheelPositions[] = {{-0.8f, -0.1f, 1.4f}, {0.8f, -0.1f, 1.4f}, {-0.8f, -0.1f, -1.4f}, {0.8f, -0.1f, -1.4f}};
+btVector3 VehiclePosition(int index) {
+    return {(index % 10) * 6.0f - 30.0f, 1.0f, (index / 10) * 10.0f - 25.0f};
+}
+btVector3 CapsulePosition(int index) {
+    return {(index % 10) * 2.0f - 10.0f, 1.0f, (index / 10) * 2.0f + 30.0f};
+}
+const btVector3 kWheelPositions[] = {
+    {-0.8f, -0.1f, 1.4f}, {0.8f, -0.1f, 1.4f}, {-0.8f, -0.1f, -1.4f}, {0.8f, -0.1f, -1.4f}};
 
 void BM_EngineVehicles(benchmark::State& state) {
     for (auto _ : state) {
@@ -153,7 +158,8 @@ void BM_EngineVehicles(benchmark::State& state) {
                 body->SetCenterOfMass({0, -0.3f, 0});
                 for (int w = 0; w < 4; ++w) {
                     const btVector3 at = kWheelPositions[w];
-                    const Ref<GameObject> object = GameObject::Create("Wheel", Ref<Transform>(&car->transform()));
+                    const Ref<GameObject> object =
+                        GameObject::Create("Wheel", Ref<Transform>(&car->transform()));
                     object->transform().SetLocalPosition({at.x(), at.y(), at.z()});
                     const Ref<WheelCollider> wheel = object->AddComponent<WheelCollider>();
                     wheel->radius = 0.4f;
@@ -194,8 +200,8 @@ void BM_RawBulletVehicles(benchmark::State& state) {
                 btRaycastVehicle& vehicle = *vehicles.back();
                 vehicle.setCoordinateSystem(0, 1, 2);
                 for (int w = 0; w < 4; ++w) {
-                    vehicle.addWheel(kWheelPositions[w], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.4f, tuning,
-                                     w < 2);
+                    vehicle.addWheel(kWheelPositions[w], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.4f,
+                                     tuning, w < 2);
                 }
                 for (int w = 0; w < 4; ++w) {
                     vehicle.applyEngineForce(w >= 2 ? 750.0f : 0.0f, w);

@@ -25,7 +25,9 @@ Collider::~Collider() {
     }
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (m_state->world != nullptr) {
@@ -51,7 +53,9 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
     return Ref<Rigidbody>();
 }
 
-int Collider::layer() const { return gameObject().layer(); }
+int Collider::layer() const {
+    return gameObject().layer();
+}
 
 Bounds Collider::bounds() const {
     const Bounds local = LocalBounds();
@@ -61,11 +65,14 @@ Bounds Collider::bounds() const {
     const Vector3 ex = t.TransformVector(Vector3(local.extents.x, 0, 0));
     const Vector3 ey = t.TransformVector(Vector3(0, local.extents.y, 0));
     const Vector3 ez = t.TransformVector(Vector3(0, 0, local.extents.z));
-    const Vector3 extents(std::abs(ex.x) + std::abs(ey.x) + std::abs(ez.x), std::abs(ex.y) + std::abs(ey.y) + std::abs(ez.y),
+    const Vector3 extents(std::abs(ex.x) + std::abs(ey.x) + std::abs(ez.x),
+                          std::abs(ex.y) + std::abs(ey.y) + std::abs(ez.y),
                           std::abs(ex.z) + std::abs(ey.z) + std::abs(ez.z));
     return Bounds(center, extents * 2.0f);
 }
 
-Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const { return bounds().ClosestPoint(position); }
+Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const {
+    return bounds().ClosestPoint(position);
+}
 
 }  // namespace engine::physics

@@ -22,7 +22,9 @@ Joint::~Joint() {
     }
 }
 
-void Joint::OnEnable() { PhysicsWorld::Get().AddJoint(*this); }
+void Joint::OnEnable() {
+    PhysicsWorld::Get().AddJoint(*this);
+}
 
 void Joint::OnDisable() {
     if (m_state->world != nullptr) {

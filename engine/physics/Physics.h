@@ -46,15 +46,16 @@ public:
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                         int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              int layerMask = kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+        int layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Fills the caller's buffer with the nearest hits that fit and returns how many it wrote.
-    static int RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance = kInfinity,
-                               int layerMask = kDefaultRaycastLayers,
+    static int RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results,
+                               float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Linecast(const Vector3& start, const Vector3& end, int layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -69,26 +70,26 @@ public:
     static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity,
                            int layerMask = kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                 float maxDistance = kInfinity,
-                                                 int layerMask = kDefaultRaycastLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = kInfinity,
-                                                 int layerMask = kDefaultRaycastLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance = kInfinity,
+        int layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Ray& ray, float radius, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Overlaps: every collider touching or inside the volume, each once.
-    static std::vector<Ref<Collider>> OverlapSphere(const Vector3& position, float radius,
-                                                    int layerMask = kAllLayers,
-                                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Ref<Collider>> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                                 const Quaternion& orientation = Quaternion::identity(),
-                                                 int layerMask = kAllLayers,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Ref<Collider>> OverlapSphere(
+        const Vector3& position, float radius, int layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Ref<Collider>> OverlapBox(
+        const Vector3& center, const Vector3& halfExtents,
+        const Quaternion& orientation = Quaternion::identity(), int layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The capsule between the centres of its two end spheres.
-    static std::vector<Ref<Collider>> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                     int layerMask = kAllLayers,
-                                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Ref<Collider>> OverlapCapsule(
+        const Vector3& point0, const Vector3& point1, float radius, int layerMask = kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& position, float radius, int layerMask = kDefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };

@@ -64,8 +64,9 @@ btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b)
     if (ia == nullptr || ib == nullptr) {
         return a->getFriction() * b->getFriction();
     }
-    const auto mode = CombineRank(ia->frictionCombine) >= CombineRank(ib->frictionCombine) ? ia->frictionCombine
-                                                                                          : ib->frictionCombine;
+    const auto mode = CombineRank(ia->frictionCombine) >= CombineRank(ib->frictionCombine)
+                          ? ia->frictionCombine
+                          : ib->frictionCombine;
     return PhysicMaterial::CombineValues(mode, a->getFriction(), b->getFriction());
 }
 
@@ -75,8 +76,8 @@ btScalar CombineBounce(const btCollisionObject* a, const btCollisionObject* b) {
     if (ia == nullptr || ib == nullptr) {
         return a->getRestitution() * b->getRestitution();
     }
-    const auto mode =
-        CombineRank(ia->bounceCombine) >= CombineRank(ib->bounceCombine) ? ia->bounceCombine : ib->bounceCombine;
+    const auto mode = CombineRank(ia->bounceCombine) >= CombineRank(ib->bounceCombine) ? ia->bounceCombine
+                                                                                       : ib->bounceCombine;
     return PhysicMaterial::CombineValues(mode, a->getRestitution(), b->getRestitution());
 }
 
@@ -109,8 +110,9 @@ std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbod
         for (const auto& component : object.components()) {
             auto* behaviour = dynamic_cast<Behaviour*>(component.get());
             // The physics components themselves do not listen.
-            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() || dynamic_cast<Collider*>(behaviour) ||
-                dynamic_cast<Rigidbody*>(behaviour) || dynamic_cast<Joint*>(behaviour)) {
+            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() ||
+                dynamic_cast<Collider*>(behaviour) || dynamic_cast<Rigidbody*>(behaviour) ||
+                dynamic_cast<Joint*>(behaviour)) {
                 continue;
             }
             listeners.emplace_back(behaviour);
@@ -269,7 +271,9 @@ struct PhysicsWorld::Impl {
     static internal::ShapeKey KeyOf(const Collider& collider, const Vector3& scale) {
         internal::ShapeKey key;
         key.scale = scale;
-        auto put = [&](std::initializer_list<float> values) { std::copy(values.begin(), values.end(), key.values.begin()); };
+        auto put = [&](std::initializer_list<float> values) {
+            std::copy(values.begin(), values.end(), key.values.begin());
+        };
         switch (collider.kind()) {
             case Collider::Kind::Box: {
                 const auto& box = static_cast<const BoxCollider&>(collider);
@@ -325,7 +329,8 @@ struct PhysicsWorld::Impl {
             if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) {
                 continue;
             }
-            s.meshIndices.insert(s.meshIndices.end(), {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
+            s.meshIndices.insert(s.meshIndices.end(),
+                                 {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
         }
         if (s.meshIndices.empty()) {
             return;
@@ -349,7 +354,8 @@ struct PhysicsWorld::Impl {
         const Vector3 abs(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));
         switch (collider.kind()) {
             case Collider::Kind::Box: {
-                const Vector3 half = Vector3::Scale(static_cast<const BoxCollider&>(collider).size, abs) * 0.5f;
+                const Vector3 half =
+                    Vector3::Scale(static_cast<const BoxCollider&>(collider).size, abs) * 0.5f;
                 const btVector3 extents(std::abs(half.x), std::abs(half.y), std::abs(half.z));
                 auto box = std::make_unique<btBoxShape>(extents);
                 // The margin lies inside the box, so it must not exceed the thinnest half extent.
@@ -358,14 +364,16 @@ struct PhysicsWorld::Impl {
                 break;
             }
             case Collider::Kind::Sphere: {
-                const float r = static_cast<const SphereCollider&>(collider).radius * std::max({abs.x, abs.y, abs.z});
+                const float r =
+                    static_cast<const SphereCollider&>(collider).radius * std::max({abs.x, abs.y, abs.z});
                 s.shape = std::make_unique<btSphereShape>(std::max(r, 1e-4f));
                 break;
             }
             case Collider::Kind::Capsule: {
                 const auto& capsule = static_cast<const CapsuleCollider&>(collider);
                 const int axis = std::clamp(capsule.direction, 0, 2);
-                const float r = std::max(capsule.radius * std::max(abs[(axis + 1) % 3], abs[(axis + 2) % 3]), 1e-4f);
+                const float r =
+                    std::max(capsule.radius * std::max(abs[(axis + 1) % 3], abs[(axis + 2) % 3]), 1e-4f);
                 const float cylinder = std::max(capsule.height * abs[axis] - 2.0f * r, 0.0f);
                 if (axis == 0) {
                     s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
@@ -436,7 +444,8 @@ struct PhysicsWorld::Impl {
         s.pose = WorldPoseOf(collider);
         s.object->setWorldTransform(s.pose);
         s.attachedTo = attached;
-        world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter);
     }
 
     void UpdateOwnPose(const Collider& collider, ColliderState& s) {
@@ -495,8 +504,9 @@ struct PhysicsWorld::Impl {
 
     void AttachToCompound(Collider& collider, ColliderState& s, Rigidbody& body) {
         BodyState& b = StateOf(body);
-        const auto at = std::lower_bound(b.colliders.begin(), b.colliders.end(), s.order,
-                                         [](const Collider* c, uint64_t order) { return StateOf(*c).order < order; });
+        const auto at =
+            std::lower_bound(b.colliders.begin(), b.colliders.end(), s.order,
+                             [](const Collider* c, uint64_t order) { return StateOf(*c).order < order; });
         b.colliders.insert(at, &collider);
         b.compoundDirty = true;
         s.compoundOf = &body;
@@ -603,13 +613,14 @@ struct PhysicsWorld::Impl {
         if (b.compound) {
             const btTransform bodyFromObject = b.objectToBody.inverse();
             for (size_t i = 0; i < b.colliders.size(); ++i) {
-                b.compound->updateChildTransform(static_cast<int>(i), bodyFromObject * StateOf(*b.colliders[i]).pose,
-                                                 false);
+                b.compound->updateChildTransform(static_cast<int>(i),
+                                                 bodyFromObject * StateOf(*b.colliders[i]).pose, false);
             }
             b.compound->recalculateLocalAabb();
         }
         ApplyMass(body, b);
-        b.body->setWorldTransform(ToBt(body.transform().position(), body.transform().rotation()) * b.objectToBody);
+        b.body->setWorldTransform(ToBt(body.transform().position(), body.transform().rotation()) *
+                                  b.objectToBody);
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     }
 
@@ -658,7 +669,8 @@ struct PhysicsWorld::Impl {
             }
             btTransform principal;
             btVector3 inertia;
-            b.compound->calculatePrincipalAxisTransform(masses.size() > 0 ? &masses[0] : nullptr, principal, inertia);
+            b.compound->calculatePrincipalAxisTransform(masses.size() > 0 ? &masses[0] : nullptr, principal,
+                                                        inertia);
             b.autoCenterOfMass = FromBt(principal.getOrigin());
             b.autoInertiaRotation = Quaternion::Normalize(FromBt(principal.getRotation()));
             b.autoInertia = FromBt(inertia);
@@ -679,8 +691,8 @@ struct PhysicsWorld::Impl {
         b.body->setCollisionShape(b.compound->getChildShape(0));
     }
 
-    static Vector3 AxisFactor(RigidbodyConstraints constraints, RigidbodyConstraints x, RigidbodyConstraints y,
-                              RigidbodyConstraints z) {
+    static Vector3 AxisFactor(RigidbodyConstraints constraints, RigidbodyConstraints x,
+                              RigidbodyConstraints y, RigidbodyConstraints z) {
         return {HasFlag(constraints, x) ? 0.0f : 1.0f, HasFlag(constraints, y) ? 0.0f : 1.0f,
                 HasFlag(constraints, z) ? 0.0f : 1.0f};
     }
@@ -719,8 +731,10 @@ struct PhysicsWorld::Impl {
         if (body.constraints != b.appliedConstraints) {
             using C = RigidbodyConstraints;
             const C c = body.constraints;
-            b.body->setLinearFactor(ToBt(AxisFactor(c, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ)));
-            b.body->setAngularFactor(ToBt(AxisFactor(c, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ)));
+            b.body->setLinearFactor(
+                ToBt(AxisFactor(c, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ)));
+            b.body->setAngularFactor(
+                ToBt(AxisFactor(c, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ)));
             b.appliedConstraints = c;
         }
     }
@@ -729,7 +743,8 @@ struct PhysicsWorld::Impl {
     void ReadPose(Rigidbody& body, BodyState& b) {
         Transform& t = body.transform();
         if (b.movePosition || b.moveRotation) {
-            t.SetPositionAndRotation(b.movePosition.value_or(t.position()), b.moveRotation.value_or(t.rotation()));
+            t.SetPositionAndRotation(b.movePosition.value_or(t.position()),
+                                     b.moveRotation.value_or(t.rotation()));
             b.movePosition.reset();
             b.moveRotation.reset();
         }
@@ -774,10 +789,10 @@ struct PhysicsWorld::Impl {
         }
     }
 
-
     void CreateBody(Rigidbody& body, BodyState& b) {
         b.emptyShape = std::make_unique<btEmptyShape>();
-        btRigidBody::btRigidBodyConstructionInfo info(std::max(body.mass, 1e-7f), nullptr, b.emptyShape.get());
+        btRigidBody::btRigidBodyConstructionInfo info(std::max(body.mass, 1e-7f), nullptr,
+                                                      b.emptyShape.get());
         b.body = std::make_unique<btRigidBody>(info);
         b.info = ObjectInfo{};
         b.info.body = &body;
@@ -850,7 +865,8 @@ struct PhysicsWorld::Impl {
         if (pushed) {
             rb.activate(true);
         }
-        b.force = b.torque = b.impulse = b.angularImpulse = b.velocityChange = b.angularVelocityChange = Vector3::zero();
+        b.force = b.torque = b.impulse = b.angularImpulse = b.velocityChange = b.angularVelocityChange =
+            Vector3::zero();
         b.wake = false;
         b.preStepVelocity = FromBt(rb.getLinearVelocity());
     }
@@ -895,7 +911,8 @@ struct PhysicsWorld::Impl {
         for (Rigidbody* body : bodies) {
             sorted.emplace_back(Depth(body->gameObject()), body);
         }
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<Rigidbody*> result;
         result.reserve(sorted.size());
         for (const auto& entry : sorted) {
@@ -916,7 +933,8 @@ struct PhysicsWorld::Impl {
 
     static btTransform JointFrame(const Joint& joint) {
         const Vector3 scale = joint.transform().lossyScale();
-        btVector3 x = ToBt(joint.axis).length2() > 1e-10f ? ToBt(joint.axis).normalized() : btVector3(1, 0, 0);
+        btVector3 x =
+            ToBt(joint.axis).length2() > 1e-10f ? ToBt(joint.axis).normalized() : btVector3(1, 0, 0);
         Vector3 swing = Vector3::up();
         if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
             swing = character->swingAxis;
@@ -937,7 +955,8 @@ struct PhysicsWorld::Impl {
         const btTransform frameWorld = a.body->getWorldTransform() * frameInA;
         btRigidBody& other = b ? *b->body : btTypedConstraint::getFixedBody();
         const btTransform frameInB = other.getWorldTransform().inverse() * frameWorld;
-        j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, other, frameInA, frameInB, RO_XYZ);
+        j.constraint =
+            std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, other, frameInA, frameInB, RO_XYZ);
         j.bodyA = a.body.get();
         j.bodyB = b ? b->body.get() : nullptr;
         j.versionA = a.frameVersion;
@@ -951,13 +970,14 @@ struct PhysicsWorld::Impl {
 
     static std::vector<float> JointSettings(const Joint& joint) {
         if (const auto* hinge = dynamic_cast<const HingeJoint*>(&joint)) {
-            return {hinge->useLimits ? 1.0f : 0.0f, hinge->limits.min, hinge->limits.max, hinge->useMotor ? 1.0f : 0.0f,
-                    hinge->motor.targetVelocity, hinge->motor.force, hinge->useSpring ? 1.0f : 0.0f,
-                    hinge->spring.spring, hinge->spring.damper, hinge->spring.targetPosition};
+            return {hinge->useLimits ? 1.0f : 0.0f, hinge->limits.min,           hinge->limits.max,
+                    hinge->useMotor ? 1.0f : 0.0f,  hinge->motor.targetVelocity, hinge->motor.force,
+                    hinge->useSpring ? 1.0f : 0.0f, hinge->spring.spring,        hinge->spring.damper,
+                    hinge->spring.targetPosition};
         }
         if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
-            return {character->lowTwistLimit.limit, character->highTwistLimit.limit, character->swing1Limit.limit,
-                    character->swing2Limit.limit};
+            return {character->lowTwistLimit.limit, character->highTwistLimit.limit,
+                    character->swing1Limit.limit, character->swing2Limit.limit};
         }
         return {};
     }
@@ -1045,7 +1065,8 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    static RaycastHit MakeHit(Collider& collider, const Vector3& point, const Vector3& normal, float distance) {
+    static RaycastHit MakeHit(Collider& collider, const Vector3& point, const Vector3& normal,
+                              float distance) {
         RaycastHit hit;
         hit.point = point;
         hit.normal = normal;
@@ -1074,11 +1095,13 @@ struct PhysicsWorld::Impl {
             if (collider == nullptr || !filter.Accepts(*collider)) {
                 return m_closestHitFraction;
             }
-            const btVector3 normal = normalInWorldSpace
-                                         ? result.m_hitNormalLocal
-                                         : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            const btVector3 normal =
+                normalInWorldSpace
+                    ? result.m_hitNormalLocal
+                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
             const float distance = result.m_hitFraction * length;
-            RaycastHit hit = MakeHit(*collider, from + direction * distance, Vector3::Normalize(FromBt(normal)), distance);
+            RaycastHit hit =
+                MakeHit(*collider, from + direction * distance, Vector3::Normalize(FromBt(normal)), distance);
             if (nearestOnly) {
                 hits.assign(1, std::move(hit));
                 m_closestHitFraction = result.m_hitFraction;
@@ -1099,7 +1122,8 @@ struct PhysicsWorld::Impl {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                                 bool normalInWorldSpace) override {
             // The sphere started inside this collider.
             if (result.m_hitFraction <= 0.0f) {
                 return m_closestHitFraction;
@@ -1110,10 +1134,11 @@ struct PhysicsWorld::Impl {
                 return m_closestHitFraction;
             }
             const btVector3 normal =
-                normalInWorldSpace ? result.m_hitNormalLocal
-                                   : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-            RaycastHit hit = MakeHit(*collider, FromBt(result.m_hitPointLocal), Vector3::Normalize(FromBt(normal)),
-                                     result.m_hitFraction * length);
+                normalInWorldSpace
+                    ? result.m_hitNormalLocal
+                    : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            RaycastHit hit = MakeHit(*collider, FromBt(result.m_hitPointLocal),
+                                     Vector3::Normalize(FromBt(normal)), result.m_hitFraction * length);
             if (nearestOnly) {
                 hits.assign(1, std::move(hit));
                 m_closestHitFraction = result.m_hitFraction;
@@ -1173,8 +1198,8 @@ struct PhysicsWorld::Impl {
         return std::move(hits.hits);
     }
 
-    std::vector<RaycastHit> CastSphere(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                                       const QueryFilter& filter, bool nearestOnly) {
+    std::vector<RaycastHit> CastSphere(const Vector3& origin, float radius, const Vector3& direction,
+                                       float maxDistance, const QueryFilter& filter, bool nearestOnly) {
         const Vector3 unit = Vector3::Normalize(direction);
         if (unit == Vector3::zero() || !(maxDistance > 0.0f) || !(radius > 0.0f)) {
             return {};
@@ -1191,7 +1216,8 @@ struct PhysicsWorld::Impl {
         return std::move(hits.hits);
     }
 
-    std::vector<Ref<Collider>> Overlap(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter) {
+    std::vector<Ref<Collider>> Overlap(btCollisionShape& shape, const btTransform& pose,
+                                       const QueryFilter& filter) {
         btCollisionObject query;
         query.setCollisionShape(&shape);
         query.setWorldTransform(pose);
@@ -1199,8 +1225,9 @@ struct PhysicsWorld::Impl {
         hits.filter = filter;
         hits.query = &query;
         world.contactTest(&query, hits);
-        std::sort(hits.found.begin(), hits.found.end(),
-                  [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+        std::sort(hits.found.begin(), hits.found.end(), [](const Collider* a, const Collider* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
         hits.found.erase(std::unique(hits.found.begin(), hits.found.end()), hits.found.end());
         std::vector<Ref<Collider>> result;
         result.reserve(hits.found.size());
@@ -1226,13 +1253,15 @@ struct PhysicsWorld::Impl {
                 wheel->m_grounded = false;
                 continue;
             }
-            WheelCast cast{wheel, body, std::nullopt, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius};
+            WheelCast cast{wheel, body, std::nullopt,
+                           std::max(wheel->suspensionDistance, 0.0f) + wheel->radius};
             QueryFilter filter;
             filter.layers = collisionMask[static_cast<size_t>(wheel->layer())];
             filter.hitTriggers = false;
             filter.ignoreBody = body;
             const Vector3 anchor = wheel->transform().TransformPoint(wheel->center);
-            std::vector<RaycastHit> hits = CastRay(anchor, -body->transform().up(), cast.rayLength, filter, true);
+            std::vector<RaycastHit> hits =
+                CastRay(anchor, -body->transform().up(), cast.rayLength, filter, true);
             if (!hits.empty()) {
                 cast.hit = std::move(hits.front());
             }
@@ -1267,12 +1296,13 @@ struct PhysicsWorld::Impl {
         const float compression = std::clamp(cast.rayLength - hit.distance, 0.0f, travel);
         // The damper reads how fast the body moves down at the wheel now; a difference of the last
         // two compressions lags a step and shakes the suspension.
-        const btVector3 comToAnchor = ToBt(wheel.transform().TransformPoint(wheel.center)) - rb.getCenterOfMassPosition();
+        const btVector3 comToAnchor =
+            ToBt(wheel.transform().TransformPoint(wheel.center)) - rb.getCenterOfMassPosition();
         const float compressionSpeed = -Vector3::Dot(FromBt(rb.getVelocityInLocalPoint(comToAnchor)), up);
         wheel.m_compression = compression;
         const JointSpring& spring = wheel.suspensionSpring;
-        const float load = std::max(
-            0.0f, spring.spring * (compression - spring.targetPosition * travel) + spring.damper * compressionSpeed);
+        const float load = std::max(0.0f, spring.spring * (compression - spring.targetPosition * travel) +
+                                              spring.damper * compressionSpeed);
 
         const Vector3 normal = hit.normal;
         const Vector3 forward = Vector3::Normalize(steered - normal * Vector3::Dot(steered, normal));
@@ -1284,10 +1314,14 @@ struct PhysicsWorld::Impl {
 
         // The mass each wheel stops at its contact, sharing the body among the grounded wheels.
         const float share = static_cast<float>(std::max(groundedOnBody, 1));
-        const float forwardMass = 1.0f / (rb.computeImpulseDenominator(ToBt(hit.point), ToBt(forward)) * share);
-        const float sidewaysMass = 1.0f / (rb.computeImpulseDenominator(ToBt(hit.point), ToBt(sideways)) * share);
-        const float forwardGrip = wheel.forwardFriction.stiffness * wheel.forwardFriction.extremumValue * load;
-        const float sidewaysGrip = wheel.sidewaysFriction.stiffness * wheel.sidewaysFriction.extremumValue * load;
+        const float forwardMass =
+            1.0f / (rb.computeImpulseDenominator(ToBt(hit.point), ToBt(forward)) * share);
+        const float sidewaysMass =
+            1.0f / (rb.computeImpulseDenominator(ToBt(hit.point), ToBt(sideways)) * share);
+        const float forwardGrip =
+            wheel.forwardFriction.stiffness * wheel.forwardFriction.extremumValue * load;
+        const float sidewaysGrip =
+            wheel.sidewaysFriction.stiffness * wheel.sidewaysFriction.extremumValue * load;
 
         const float brakeLimit = std::max(wheel.brakeTorque, 0.0f) / radius;
         const float braking = std::clamp(-forwardSpeed * forwardMass / step, -brakeLimit, brakeLimit);
@@ -1341,7 +1375,8 @@ struct PhysicsWorld::Impl {
             ColliderState& s = StateOf(*collider);
             if (s.object) {
                 world.removeCollisionObject(s.object.get());
-                world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+                world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
+                                         btBroadphaseProxy::AllFilter);
             }
         }
         for (Rigidbody* body : bodies) {
@@ -1403,7 +1438,8 @@ struct PhysicsWorld::Impl {
                     continue;
                 }
                 const bool trigger = c0->isTrigger || c1->isTrigger;
-                if (!trigger && (collisionMask[static_cast<size_t>(c0->layer())] & (1u << c1->layer())) == 0) {
+                if (!trigger &&
+                    (collisionMask[static_cast<size_t>(c0->layer())] & (1u << c1->layer())) == 0) {
                     continue;
                 }
                 const bool zeroFirst = c0->GetInstanceID() < c1->GetInstanceID();
@@ -1429,7 +1465,8 @@ struct PhysicsWorld::Impl {
                 touch.impulseOnA += normal * point.getAppliedImpulse();
             }
         }
-        std::stable_sort(touches.begin(), touches.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::stable_sort(touches.begin(), touches.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
         return MergeSameKeys(std::move(touches));
     }
 
@@ -1508,7 +1545,8 @@ struct PhysicsWorld::Impl {
         collision.rigidbody = Ref<Rigidbody>(MovingBodyOf(other));
         collision.gameObject = Ref<GameObject>(&other.gameObject());
         collision.transform = Ref<Transform>(&other.transform());
-        collision.relativeVelocity = forA ? report.velocityB - report.velocityA : report.velocityA - report.velocityB;
+        collision.relativeVelocity =
+            forA ? report.velocityB - report.velocityA : report.velocityA - report.velocityB;
         collision.impulse = forA ? report.impulseOnA : -report.impulseOnA;
         collision.contacts = report.points;
         if (!forA) {
@@ -1634,13 +1672,23 @@ PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Instance().GetOrAddModule<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Instance().GetOrAddModule<PhysicsWorld>();
+}
 
-internal::ColliderState& PhysicsWorld::StateOf(const Collider& collider) { return *collider.m_state; }
-internal::BodyState& PhysicsWorld::StateOf(const Rigidbody& body) { return *body.m_state; }
-internal::JointState& PhysicsWorld::StateOf(const Joint& joint) { return *joint.m_state; }
+internal::ColliderState& PhysicsWorld::StateOf(const Collider& collider) {
+    return *collider.m_state;
+}
+internal::BodyState& PhysicsWorld::StateOf(const Rigidbody& body) {
+    return *body.m_state;
+}
+internal::JointState& PhysicsWorld::StateOf(const Joint& joint) {
+    return *joint.m_state;
+}
 
-void PhysicsWorld::Simulate(float step) { m->Step(step); }
+void PhysicsWorld::Simulate(float step) {
+    m->Step(step);
+}
 
 void PhysicsWorld::SyncStructure() const {
     if (m->structureDirty) {
@@ -1648,7 +1696,9 @@ void PhysicsWorld::SyncStructure() const {
     }
 }
 
-Vector3 PhysicsWorld::gravity() const { return FromBt(m->world.getGravity()); }
+Vector3 PhysicsWorld::gravity() const {
+    return FromBt(m->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     m->world.setGravity(ToBt(gravity));
@@ -1659,9 +1709,13 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     }
 }
 
-int PhysicsWorld::solverIterations() const { return m->world.getSolverInfo().m_numIterations; }
+int PhysicsWorld::solverIterations() const {
+    return m->world.getSolverInfo().m_numIterations;
+}
 
-void PhysicsWorld::SetSolverIterations(int iterations) { m->world.getSolverInfo().m_numIterations = std::max(iterations, 1); }
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    m->world.getSolverInfo().m_numIterations = std::max(iterations, 1);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
@@ -1698,13 +1752,14 @@ uint32_t PhysicsWorld::CollisionMask(int layer) const {
 
 namespace {
 bool HitsTriggers(QueryTriggerInteraction triggers, bool global) {
-    return triggers == QueryTriggerInteraction::UseGlobal ? global : triggers == QueryTriggerInteraction::Collide;
+    return triggers == QueryTriggerInteraction::UseGlobal ? global
+                                                          : triggers == QueryTriggerInteraction::Collide;
 }
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers,
-                                                 bool nearestOnly) const {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers, bool nearestOnly) const {
     SyncStructure();
     Impl::QueryFilter filter;
     filter.layers = static_cast<uint32_t>(layerMask);
@@ -1712,8 +1767,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return m->CastRay(origin, direction, maxDistance, filter, nearestOnly);
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                    float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,
+                                                    const Vector3& direction, float maxDistance,
+                                                    int layerMask, QueryTriggerInteraction triggers,
                                                     bool nearestOnly) const {
     SyncStructure();
     Impl::QueryFilter filter;
@@ -1745,8 +1801,9 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapBox(const Vector3& center, const
     return m->Overlap(box, ToBt(center, Quaternion::Normalize(orientation)), filter);
 }
 
-std::vector<Ref<Collider>> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                        int layerMask, QueryTriggerInteraction triggers) const {
+std::vector<Ref<Collider>> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1,
+                                                        float radius, int layerMask,
+                                                        QueryTriggerInteraction triggers) const {
     SyncStructure();
     Impl::QueryFilter filter;
     filter.layers = static_cast<uint32_t>(layerMask);
@@ -1754,7 +1811,8 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapCapsule(const Vector3& point0, c
     const Vector3 axis = point1 - point0;
     const float length = axis.magnitude();
     btCapsuleShape capsule(std::max(radius, 1e-4f), length);
-    const Quaternion rotation = length > 1e-6f ? Quaternion::FromToRotation(Vector3::up(), axis) : Quaternion::identity();
+    const Quaternion rotation =
+        length > 1e-6f ? Quaternion::FromToRotation(Vector3::up(), axis) : Quaternion::identity();
     return m->Overlap(capsule, ToBt((point0 + point1) * 0.5f, rotation), filter);
 }
 
@@ -1793,7 +1851,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderState& s = StateOf(collider);
     // No cast by type here: this also runs from the collider's destructor.
-    std::erase_if(m->wheels, [&](const WheelCollider* wheel) { return static_cast<const Collider*>(wheel) == &collider; });
+    std::erase_if(m->wheels, [&](const WheelCollider* wheel) {
+        return static_cast<const Collider*>(wheel) == &collider;
+    });
     m->DetachFromCompound(collider, s);
     m->RemoveOwnObject(s);
     std::erase(m->colliders, &collider);

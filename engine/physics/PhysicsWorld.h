@@ -60,7 +60,8 @@ public:
 
     // Queries; hits nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                       int layerMask, QueryTriggerInteraction triggers, bool nearestOnly) const;
+                                       int layerMask, QueryTriggerInteraction triggers,
+                                       bool nearestOnly) const;
     std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                           float maxDistance, int layerMask, QueryTriggerInteraction triggers,
                                           bool nearestOnly) const;

@@ -48,7 +48,9 @@ Rigidbody::~Rigidbody() {
     }
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (m_state->world != nullptr) {
@@ -126,17 +128,29 @@ void Rigidbody::ResetInertiaTensor() {
     m_state->compoundDirty = true;
 }
 
-Vector3 Rigidbody::position() const { return transform().position(); }
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
 
-void Rigidbody::SetPosition(const Vector3& position) { transform().SetPosition(position); }
+void Rigidbody::SetPosition(const Vector3& position) {
+    transform().SetPosition(position);
+}
 
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+Quaternion Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
-void Rigidbody::SetRotation(const Quaternion& rotation) { transform().SetRotation(rotation); }
+void Rigidbody::SetRotation(const Quaternion& rotation) {
+    transform().SetRotation(rotation);
+}
 
-void Rigidbody::MovePosition(const Vector3& position) { m_state->movePosition = position; }
+void Rigidbody::MovePosition(const Vector3& position) {
+    m_state->movePosition = position;
+}
 
-void Rigidbody::MoveRotation(const Quaternion& rotation) { m_state->moveRotation = Quaternion::Normalize(rotation); }
+void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    m_state->moveRotation = Quaternion::Normalize(rotation);
+}
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     internal::BodyState& s = *m_state;
@@ -157,7 +171,9 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     s.wake = true;
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(transform().rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(transform().rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     internal::BodyState& s = *m_state;
@@ -186,7 +202,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     // The mass-independent modes act as a force or impulse scaled by the mass.
     const bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
     const Vector3 push = perMass ? force * mass : force;
-    const ForceMode asMode = mode == ForceMode::Acceleration ? ForceMode::Force
+    const ForceMode asMode = mode == ForceMode::Acceleration     ? ForceMode::Force
                              : mode == ForceMode::VelocityChange ? ForceMode::Impulse
                                                                  : mode;
     const Vector3 arm = position - worldCenterOfMass();
@@ -194,8 +210,8 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     AddTorque(Vector3::Cross(arm, push), asMode);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
-                                  float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition,
+                                  float explosionRadius, float upwardsModifier, ForceMode mode) {
     // The body's nearest point to the blast, over its colliders' boxes.
     Vector3 nearest = worldCenterOfMass();
     float best = std::numeric_limits<float>::infinity();

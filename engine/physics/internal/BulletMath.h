@@ -15,16 +15,26 @@
 
 namespace engine::physics::internal {
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 inline btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
 
 // Exact comparison: a pose that differs in any bit was written by someone else.
-inline bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool SameBits(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 inline bool SameBits(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }

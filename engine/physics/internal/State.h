@@ -2,9 +2,9 @@
 
 // The Bullet side of colliders, bodies and joints. Only the module's sources include this.
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <array>
 #include <cstdint>

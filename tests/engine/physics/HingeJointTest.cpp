@@ -82,7 +82,8 @@ TEST(HingeJoint, CharacterJointKeepsALimbOnItsSocketWithinItsSwing) {
     }
     EXPECT_LT(widest, 36.0f);
     EXPECT_GT(widest, 20.0f);
-    EXPECT_NEAR((arm->transform().TransformPoint(joint->anchor) - Vector3(0, 4.5f, 0)).magnitude(), 0.0f, 0.05f);
+    EXPECT_NEAR((arm->transform().TransformPoint(joint->anchor) - Vector3(0, 4.5f, 0)).magnitude(), 0.0f,
+                0.05f);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ struct PhysicsScene {
         return ground;
     }
 
-    static Ref<Rigidbody> Box(const std::string& name, const Vector3& position, const Vector3& size = Vector3::one(),
-                              float mass = 1.0f) {
+    static Ref<Rigidbody> Box(const std::string& name, const Vector3& position,
+                              const Vector3& size = Vector3::one(), float mass = 1.0f) {
         Ref<GameObject> object = GameObject::Create(name);
         object->transform().SetPosition(position);
         object->AddComponent<BoxCollider>()->size = size;

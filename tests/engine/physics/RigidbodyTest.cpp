@@ -8,7 +8,6 @@
 namespace engine::physics::test {
 namespace {
 
-
 TEST(Rigidbody, BoxDroppedOnGroundRestsAtItsHalfHeight) {
     PhysicsScene scene;
     Engine& engine = scene.engine;
@@ -236,8 +235,8 @@ TEST(Rigidbody, ACopyIsABodyOfItsOwn) {
     const Ref<Rigidbody> original = PhysicsScene::Box("Crate", {0, 5, 0}, {1, 1, 1}, 3.0f);
     original->drag = 0.5f;
     scene.engine.RunFor(0.5f);
-    const Ref<GameObject> copy = Object::Instantiate(Ref<GameObject>(&original->gameObject()), {4, 5, 0},
-                                                     Quaternion::identity());
+    const Ref<GameObject> copy =
+        Object::Instantiate(Ref<GameObject>(&original->gameObject()), {4, 5, 0}, Quaternion::identity());
     const Ref<Rigidbody> body = copy->GetComponent<Rigidbody>();
     EXPECT_EQ(body->mass, 3.0f);
     EXPECT_EQ(body->drag, 0.5f);

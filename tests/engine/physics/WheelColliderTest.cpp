@@ -52,8 +52,9 @@ Vehicle MakeVehicle(float mass, const Vector3& chassis, const std::vector<Vector
 
 // Front wheels first, then the driven rear wheels.
 Vehicle Car(float mass) {
-    return MakeVehicle(mass, {1.8f, 0.5f, 4.0f},
-                       {{-0.8f, -0.1f, 1.4f}, {0.8f, -0.1f, 1.4f}, {-0.8f, -0.1f, -1.4f}, {0.8f, -0.1f, -1.4f}});
+    return MakeVehicle(
+        mass, {1.8f, 0.5f, 4.0f},
+        {{-0.8f, -0.1f, 1.4f}, {0.8f, -0.1f, 1.4f}, {-0.8f, -0.1f, -1.4f}, {0.8f, -0.1f, -1.4f}});
 }
 
 TEST(WheelCollider, MotorTorqueGivesTheSpeedTorqueRadiusAndMassPredict) {
