@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "PhysicsScene.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/Physics.h"
 
 namespace engine::physics::test {
 namespace {
@@ -128,6 +130,28 @@ TEST(WheelCollider, SteeringTurnsTheCarAndRollingBackGivesNegativeRpm) {
     car.Drive(-600.0f, 2);
     scene.engine.RunFor(4.0f);
     EXPECT_LT(car.wheels[0]->rpm(), -10.0f);
+}
+
+TEST(WheelCollider, TheRaySeesNeitherTriggersNorIgnoredLayers) {
+    PhysicsScene scene;
+    LayerMask::SetLayerName(9, "Debris");
+    PhysicsScene::Ground({400, 1, 400});
+    const Vehicle car = Car(1000.0f);
+    scene.engine.RunFor(1.0f);
+    const float height = car.body->position().y;
+    const Ref<GameObject> water = GameObject::Create("Water");
+    water->AddComponent<BoxCollider>()->size = {10, 1.2f, 10};
+    water->GetComponent<BoxCollider>()->isTrigger = true;
+    const Ref<GameObject> debris = GameObject::Create("Debris");
+    debris->SetLayer(9);
+    debris->transform().SetPosition({0, 0.3f, -1.4f});
+    debris->AddComponent<BoxCollider>()->size = {3, 0.2f, 0.4f};
+    Physics::IgnoreLayerCollision(0, 9);
+    scene.engine.RunFor(1.0f);
+    EXPECT_NEAR(car.body->position().y, height, 0.01f);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[3]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
 }
 
 TEST(WheelCollider, AWheelIsOffWhileItsObjectIsInactive) {
