@@ -36,15 +36,16 @@ void ConfigsFirst() {
 
 void SetCameraExecutionOrders() {
     using namespace Game::Character::Config;
-    ConfigsFirst<ThirdPersonConfig, ThirdPersonConfigBIG, ThirdPersonConfigGIANT, ThirdPersonConfigTANK, CarConfig,
-                 FlyConfig, DeadConfig, CollisionConfig, EmptyConfig, RTSConfig, RPGConfig, OrbitConfig, LookAtConfig,
-                 FPSConfig, DebugConfig>();
+    ConfigsFirst<ThirdPersonConfig, ThirdPersonConfigBIG, ThirdPersonConfigGIANT, ThirdPersonConfigTANK,
+                 CarConfig, FlyConfig, DeadConfig, CollisionConfig, EmptyConfig, RTSConfig, RPGConfig,
+                 OrbitConfig, LookAtConfig, FPSConfig, DebugConfig>();
     engine::SetExecutionOrder<Game::Character::CameraManager>(kCameraManagerOrder);
 }
 
 engine::Ref<engine::GameObject> BuildGameCamera(
     const engine::Ref<engine::Transform>& target,
-    const std::function<engine::Ref<Game::Character::Modes::CameraMode>(const engine::Ref<engine::Transform>& root)>& addModes) {
+    const std::function<engine::Ref<Game::Character::Modes::CameraMode>(
+        const engine::Ref<engine::Transform>& root)>& addModes) {
     SetCameraExecutionOrders();
     const engine::Ref<engine::GameObject> root = engine::GameObject::Create("GameCamera");
     const engine::Ref<engine::Transform> rootTransform = engine::MakeRef(root->transform());

@@ -20,6 +20,7 @@ void SetCameraExecutionOrders();
 // answers the mode to start in.
 engine::Ref<engine::GameObject> BuildGameCamera(
     const engine::Ref<engine::Transform>& target,
-    const std::function<engine::Ref<Game::Character::Modes::CameraMode>(const engine::Ref<engine::Transform>& root)>& addModes = {});
+    const std::function<engine::Ref<Game::Character::Modes::CameraMode>(
+        const engine::Ref<engine::Transform>& root)>& addModes = {});
 
 }  // namespace content

@@ -157,8 +157,8 @@ void CameraManager::ResetCameraMode() {
 Ref<CameraMode> CameraManager::GetCameraModeByType(Modes::Type modeType) const {
     const auto it = cameraModes.find(modeType);
     if (it == cameraModes.end()) {
-        throw std::out_of_range("Camera Manager not contains moode for '" + std::string(Modes::NameOf(modeType)) +
-                                "' mode type.");
+        throw std::out_of_range("Camera Manager not contains moode for '" +
+                                std::string(Modes::NameOf(modeType)) + "' mode type.");
     }
     return it->second;
 }

@@ -53,7 +53,8 @@ public:
     void LateUpdate() override;
 
     // Makes the mode current (none leaves no mode current) and returns the current mode.
-    engine::Ref<Modes::CameraMode> SetMode(const engine::Ref<Modes::CameraMode>& cameraMode, bool fastTranslation);
+    engine::Ref<Modes::CameraMode> SetMode(const engine::Ref<Modes::CameraMode>& cameraMode,
+                                           bool fastTranslation);
     engine::Ref<Modes::CameraMode> SetMode(Modes::Type modeType, bool fastTranslation);
     void ResetCameraMode();
     // Throws for a type without a registered mode.
@@ -69,7 +70,9 @@ public:
     bool IsInCameraFrustrum(const engine::Vector3& point) const;
 
     float TransitionSpeed() const { return FastTranslation ? FastTransitionSpeed : NormalTransitionSpeed; }
-    float TransitionTimeMax() const { return FastTranslation ? FastTransitionTimeMax : NormalTransitionTimeMax; }
+    float TransitionTimeMax() const {
+        return FastTranslation ? FastTransitionTimeMax : NormalTransitionTimeMax;
+    }
     bool InTransition() const { return transition; }
 
     engine::Ref<engine::render::Camera> SceneCamera;

@@ -69,7 +69,8 @@ void CameraMode::EnableOrthoCamera(bool status) {
         return;
     }
     camera.orthographic = false;
-    camera.transform().SetPosition(cameraTarget - camera.transform().forward() * (camera.orthographicSize * 2.0f));
+    camera.transform().SetPosition(cameraTarget -
+                                   camera.transform().forward() * (camera.orthographicSize * 2.0f));
 }
 
 bool CameraMode::IsOrthoCamera() const {
@@ -81,8 +82,10 @@ void CameraMode::UpdateTargetDummy() {
         return;
     targetDummy->SetActive(ShowTargetDummy);
     if (SceneCamera) {
-        const float distance = Vector3::Distance(SceneCamera->transform().position(), targetDummy->transform().position());
-        targetDummy->transform().SetLocalScale(Vector3::one() * (engine::Mathf::Min(distance, 70.0f) / 70.0f));
+        const float distance =
+            Vector3::Distance(SceneCamera->transform().position(), targetDummy->transform().position());
+        targetDummy->transform().SetLocalScale(Vector3::one() *
+                                               (engine::Mathf::Min(distance, 70.0f) / 70.0f));
     }
     targetDummy->transform().SetPosition(cameraTarget);
 }

@@ -265,7 +265,8 @@ void Config::Deserialize(const std::string& file) {
         Overlay(*text);
     } catch (const engine::JsonError& error) {
         // A broken text must not cost the built-in presets that every mode relies on.
-        engine::Log::Error("Camera configuration " + std::string(GetTypeName()) + " is not readable: " + error.what());
+        engine::Log::Error("Camera configuration " + std::string(GetTypeName()) +
+                           " is not readable: " + error.what());
     }
 }
 
@@ -548,7 +549,8 @@ void Config::OnGui() {
     if (manager && manager->GuiSkin)
         engine::ui::Gui::SetSkin(manager->GuiSkin);
     const engine::Rect area(screenWidth - width - WindowPos.x, WindowPos.y, width, height);
-    engine::ui::Gui::Window(0, area, [this](int id) { GUIWindow(id); }, "Live GUI");
+    engine::ui::Gui::Window(
+        0, area, [this](int id) { GUIWindow(id); }, "Live GUI");
 }
 
 void Config::GUIWindow(int /*id*/) {

@@ -69,7 +69,8 @@ public:
 
     class RangeParam final : public Param {
     public:
-        RangeParam(float value = 0.0f, float min = 0.0f, float max = 0.0f) : value(value), min(min), max(max) {}
+        RangeParam(float value = 0.0f, float min = 0.0f, float max = 0.0f)
+            : value(value), min(min), max(max) {}
         ConfigValue Type() const override { return ConfigValue::Range; }
         std::vector<engine::JsonValue> Serialize() const override;
         bool Deserialize(const std::vector<engine::JsonValue>& array) override;
@@ -119,7 +120,8 @@ public:
 
     class SelectionParam final : public Param {
     public:
-        SelectionParam(int32_t index = 0, std::vector<std::string> value = {}) : index(index), value(std::move(value)) {}
+        SelectionParam(int32_t index = 0, std::vector<std::string> value = {})
+            : index(index), value(std::move(value)) {}
         ConfigValue Type() const override { return ConfigValue::Selection; }
         std::vector<engine::JsonValue> Serialize() const override;
         bool Deserialize(const std::vector<engine::JsonValue>& array) override;
@@ -212,7 +214,9 @@ public:
     std::optional<std::string> GetString(std::string_view key) const { return GetString(currentMode, key); }
     void SetString(std::string_view mode, std::string_view key, std::string text);
     std::optional<std::string> GetSelection(std::string_view mode, std::string_view key) const;
-    std::optional<std::string> GetSelection(std::string_view key) const { return GetSelection(currentMode, key); }
+    std::optional<std::string> GetSelection(std::string_view key) const {
+        return GetSelection(currentMode, key);
+    }
     // An index outside the options changes nothing.
     void SetSelection(std::string_view mode, std::string_view key, int32_t index);
     void SetSelection(std::string_view mode, std::string_view key, std::string_view text);
@@ -265,9 +269,15 @@ protected:
     static std::shared_ptr<Param> Range(float value, float min, float max) {
         return std::make_shared<RangeParam>(value, min, max);
     }
-    static std::shared_ptr<Param> Vector3(const engine::Vector3& value) { return std::make_shared<Vector3Param>(value); }
-    static std::shared_ptr<Param> Vector2(const engine::Vector2& value) { return std::make_shared<Vector2Param>(value); }
-    static std::shared_ptr<Param> String(std::string value) { return std::make_shared<StringParam>(std::move(value)); }
+    static std::shared_ptr<Param> Vector3(const engine::Vector3& value) {
+        return std::make_shared<Vector3Param>(value);
+    }
+    static std::shared_ptr<Param> Vector2(const engine::Vector2& value) {
+        return std::make_shared<Vector2Param>(value);
+    }
+    static std::shared_ptr<Param> String(std::string value) {
+        return std::make_shared<StringParam>(std::move(value));
+    }
     static std::shared_ptr<Param> Selection(int32_t index, std::vector<std::string> options) {
         return std::make_shared<SelectionParam>(index, std::move(options));
     }

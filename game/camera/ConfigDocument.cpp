@@ -19,7 +19,8 @@ const JsonValue* KindTag(const JsonValue& value) {
 
 bool IsMap(const JsonValue& value) {
     const JsonValue* tag = KindTag(value);
-    return tag != nullptr && (tag->AsString() == ConfigDocument::MapKind || tag->AsString() == ConfigDocument::FloatMapKind);
+    return tag != nullptr &&
+           (tag->AsString() == ConfigDocument::MapKind || tag->AsString() == ConfigDocument::FloatMapKind);
 }
 
 // A scalar under the general kind is wrapped with the name of its own kind.
@@ -56,7 +57,8 @@ JsonValue Untag(const JsonValue& value) {
 std::optional<ConfigDocument::Array> ReadArray(const JsonValue& value) {
     const JsonValue* tag = KindTag(value);
     const JsonValue* content = value.Find("$content");
-    if (tag == nullptr || tag->AsString() != ConfigDocument::ArrayKind || content == nullptr || !content->IsArray())
+    if (tag == nullptr || tag->AsString() != ConfigDocument::ArrayKind || content == nullptr ||
+        !content->IsArray())
         return std::nullopt;
     ConfigDocument::Array elements;
     elements.reserve(content->size());

@@ -17,7 +17,8 @@ struct ConfigDocument {
     using Array = std::vector<engine::JsonValue>;
     using Preset = std::vector<std::pair<std::string, Array>>;
 
-    static constexpr std::string_view MapKind = "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
+    static constexpr std::string_view MapKind =
+        "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
     static constexpr std::string_view FloatMapKind =
         "System.Collections.Generic.Dictionary`2[System.String,System.Single]";
     static constexpr std::string_view ArrayKind = "System.Object[]";

@@ -39,7 +39,8 @@ void Debug::SetVisible(const engine::Ref<engine::GameObject>& obj, bool status, 
         return;
     for (const auto& renderer : obj->GetComponentsInChildren<engine::render::MeshRenderer>(includeInactive))
         renderer->SetEnabled(status);
-    for (const auto& renderer : obj->GetComponentsInChildren<engine::render::SkinnedMeshRenderer>(includeInactive))
+    for (const auto& renderer :
+         obj->GetComponentsInChildren<engine::render::SkinnedMeshRenderer>(includeInactive))
         renderer->SetEnabled(status);
 }
 

@@ -65,12 +65,14 @@ void DebugDraw::Sphere(const engine::Vector3& pos, float scale, const engine::Co
         Place(slot, pos, scale, color, time);
         return;
     }
-    DbgObject& closest = *std::min_element(dbgObjects.begin(), dbgObjects.end(),
-                                           [](const DbgObject& a, const DbgObject& b) { return a.timer < b.timer; });
+    DbgObject& closest =
+        *std::min_element(dbgObjects.begin(), dbgObjects.end(),
+                          [](const DbgObject& a, const DbgObject& b) { return a.timer < b.timer; });
     Place(closest, pos, scale, color, time);
 }
 
-void DebugDraw::Place(DbgObject& slot, const engine::Vector3& pos, float scale, const engine::Color& color, int time) {
+void DebugDraw::Place(DbgObject& slot, const engine::Vector3& pos, float scale, const engine::Color& color,
+                      int time) {
     slot.obj->transform().SetPosition(pos);
     slot.obj->transform().SetLocalScale(engine::Vector3::one() * scale);
     slot.timer = time;

@@ -40,7 +40,8 @@ public:
 
 private:
     static void ResetStatics();
-    static void Place(DbgObject& slot, const engine::Vector3& pos, float scale, const engine::Color& color, int time);
+    static void Place(DbgObject& slot, const engine::Vector3& pos, float scale, const engine::Color& color,
+                      int time);
 
     static engine::Ref<DebugDraw> instance;
     static const engine::StaticResetRegistrar s_reset;

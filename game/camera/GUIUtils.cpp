@@ -97,7 +97,8 @@ bool GUIUtils::Vector3(std::string_view label, engine::Vector3& input) {
     return input.x != before.x || input.y != before.y || input.z != before.z;
 }
 
-bool GUIUtils::Selection(std::string_view /*label*/, const std::vector<std::string>& /*labels*/, int& /*index*/) {
+bool GUIUtils::Selection(std::string_view /*label*/, const std::vector<std::string>& /*labels*/,
+                         int& /*index*/) {
     return false;
 }
 

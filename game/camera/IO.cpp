@@ -50,8 +50,8 @@ bool IO::CopyFile(const std::string& src, const std::string& dst, bool overwrite
 void IO::CopyDirs(const std::string& sourceDirectory, const std::string& targetDirectory) {
     std::error_code error;
     fs::create_directories(targetDirectory, error);
-    fs::copy(sourceDirectory, targetDirectory, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-             error);
+    fs::copy(sourceDirectory, targetDirectory,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
 }
 
 void IO::WriteBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes) {

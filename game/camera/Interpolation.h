@@ -9,8 +9,12 @@ namespace Game::Character::Utils {
 class Interpolation {
 public:
     static float Lerp(float a, float b, float t) { return Blend(a, b, t); }
-    static engine::Vector2 Lerp(const engine::Vector2& a, const engine::Vector2& b, float t) { return Blend(a, b, t); }
-    static engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t) { return Blend(a, b, t); }
+    static engine::Vector2 Lerp(const engine::Vector2& a, const engine::Vector2& b, float t) {
+        return Blend(a, b, t);
+    }
+    static engine::Vector3 Lerp(const engine::Vector3& a, const engine::Vector3& b, float t) {
+        return Blend(a, b, t);
+    }
 
     // Smoothstep: slow start, slow end.
     static float LerpS(float a, float b, float t) { return Blend(a, b, SWeight(t)); }
@@ -40,11 +44,11 @@ public:
     }
 
     // Through y1 at t = 0 and y2 at t = 1.
-    static engine::Vector3 Cubic(const engine::Vector3& y0, const engine::Vector3& y1, const engine::Vector3& y2,
-                                 const engine::Vector3& y3, float t);
+    static engine::Vector3 Cubic(const engine::Vector3& y0, const engine::Vector3& y1,
+                                 const engine::Vector3& y2, const engine::Vector3& y3, float t);
     // The uniform Catmull-Rom segment from p1 to p2.
-    static engine::Vector3 CatmullRom(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& p2,
-                                      const engine::Vector3& p3, float t);
+    static engine::Vector3 CatmullRom(const engine::Vector3& p0, const engine::Vector3& p1,
+                                      const engine::Vector3& p2, const engine::Vector3& p3, float t);
     // Eased from b by the change c over the duration d.
     static float EaseInOutCubic(float t, float b, float c, float d);
     static float LerpExpN(float a, float b, float t, float n);

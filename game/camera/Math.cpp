@@ -88,7 +88,8 @@ Vector3 Math::Intersection3Planes(const engine::Plane& p0, const engine::Plane& 
 }
 
 std::array<Vector3, 4> Math::GetNearPlanePoints(const engine::render::Camera& camera) {
-    const std::array<engine::Plane, 6> planes = engine::render::GeometryUtility::CalculateFrustumPlanes(camera);
+    const std::array<engine::Plane, 6> planes =
+        engine::render::GeometryUtility::CalculateFrustumPlanes(camera);
     const engine::Plane& left = planes[0];
     const engine::Plane& right = planes[1];
     const engine::Plane& bottom = planes[2];

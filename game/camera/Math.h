@@ -31,8 +31,8 @@ public:
     static void ToPIRange(float& angle);
     static float ConvergeToValue(float target, float val, float timeRel, float speedPerSec);
     // The critically damped smoothing step; a zero step leaves the value and its velocity as they are.
-    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                            float deltaTime);
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime);
     static std::array<engine::Vector3, 4> GetNearPlanePoints(const engine::render::Camera& camera);
     static engine::Vector3 Intersection3Planes(const engine::Plane& p0, const engine::Plane& p1,
                                                const engine::Plane& p2);

@@ -4,8 +4,9 @@
 
 namespace Game::Character::Utils {
 
-bool Popup::List(const engine::Rect& position, bool& showList, int& listEntry, const std::string& buttonContent,
-                 const std::vector<std::string>& list, const ListCallBack& callBack) {
+bool Popup::List(const engine::Rect& position, bool& showList, int& listEntry,
+                 const std::string& buttonContent, const std::vector<std::string>& list,
+                 const ListCallBack& callBack) {
     engine::ui::Gui::Label(position, buttonContent);
     const bool wasOpen = showList;
     const bool chosen = engine::ui::Gui::DropDown(position, listEntry, list, showList);

@@ -15,8 +15,9 @@ public:
     using ListCallBack = std::function<void()>;
 
     // True in the pass in which an entry was chosen; the list closes then.
-    static bool List(const engine::Rect& position, bool& showList, int& listEntry, const std::string& buttonContent,
-                     const std::vector<std::string>& list, const ListCallBack& callBack);
+    static bool List(const engine::Rect& position, bool& showList, int& listEntry,
+                     const std::string& buttonContent, const std::vector<std::string>& list,
+                     const ListCallBack& callBack);
 };
 
 }  // namespace Game::Character::Utils

@@ -51,7 +51,8 @@ void Profiler::Stop(const std::string& key) {
 std::vector<std::string> Profiler::GetResults() {
     std::vector<std::string> results;
     for (const auto& [key, watch] : TimeSegments()) {
-        const Clock::duration elapsed = watch.running ? watch.elapsed + (Clock::now() - watch.started) : watch.elapsed;
+        const Clock::duration elapsed =
+            watch.running ? watch.elapsed + (Clock::now() - watch.started) : watch.elapsed;
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
         results.push_back(key + " " + std::to_string(ms) + " [ms] | " + std::to_string(us) + " [us]");

@@ -17,8 +17,8 @@ using engine::Mathf;
 using engine::Vector2;
 using engine::Vector3;
 
-engine::Ref<engine::GameObject> RingPrimitive::Create(float radiusA, float radiusB, float thickness, int segments,
-                                                      const engine::Color& color) {
+engine::Ref<engine::GameObject> RingPrimitive::Create(float radiusA, float radiusB, float thickness,
+                                                      int segments, const engine::Color& color) {
     const engine::Ref<engine::GameObject> ring = engine::GameObject::Create("DebugRing");
     const auto filter = ring->AddComponent<engine::render::MeshFilter>();
     const auto renderer = ring->AddComponent<engine::render::MeshRenderer>();

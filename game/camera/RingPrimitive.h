@@ -15,10 +15,11 @@ public:
     // A new "DebugRing" object facing up, drawn in the colour.
     static engine::Ref<engine::GameObject> Create(float radiusA, float radiusB, float thickness, int segments,
                                                   const engine::Color& color);
-    static void Generate(const engine::Ref<engine::GameObject>& obj, float radiusA, float radiusB, float thickness,
-                         int segments);
+    static void Generate(const engine::Ref<engine::GameObject>& obj, float radiusA, float radiusB,
+                         float thickness, int segments);
     // Radii and thickness within [0, 100], 3 to 100 segments; the ring faces down in its own space.
-    static void GenerateGeometry(engine::Mesh& mesh, float radiusA, float radiusB, float thickness, int segments);
+    static void GenerateGeometry(engine::Mesh& mesh, float radiusA, float radiusB, float thickness,
+                                 int segments);
 };
 
 }  // namespace Game::Character::Utils

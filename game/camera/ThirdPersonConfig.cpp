@@ -14,8 +14,8 @@ struct Differences {
 }  // namespace
 
 std::vector<std::pair<std::string, Config::ParamMap>> ThirdPersonConfig::BuildPresets(float distance,
-                                                                                    float sprintDistance,
-                                                                                    float ragdollDistance) {
+                                                                                      float sprintDistance,
+                                                                                      float ragdollDistance) {
     struct Row {
         const char* name;
         Differences differences;
@@ -23,15 +23,25 @@ std::vector<std::pair<std::string, Config::ParamMap>> ThirdPersonConfig::BuildPr
     const Differences aim{40.0f, 0.0f};
     const Differences still{60.0f, 0.0f};
     const Row rows[] = {
-        {"Default", {}},           {"Crouch", {}},           {"Aim", aim},
-        {"Sprint", {}},            {"Ragdoll", {}},          {"MeleeAim", aim},
-        {"WallClimb", still},      {"BigFoot", still},       {"MechSpider", still},
-        {"SuperFly", still},       {"SuperFlySprint", still}, {"SuperFlyNearWalls", {60.0f, 0.0f, 50.0f, -50.0f}},
+        {"Default", {}},
+        {"Crouch", {}},
+        {"Aim", aim},
+        {"Sprint", {}},
+        {"Ragdoll", {}},
+        {"MeleeAim", aim},
+        {"WallClimb", still},
+        {"BigFoot", still},
+        {"MechSpider", still},
+        {"SuperFly", still},
+        {"SuperFlySprint", still},
+        {"SuperFlyNearWalls", {60.0f, 0.0f, 50.0f, -50.0f}},
     };
     std::vector<std::pair<std::string, ParamMap>> presets;
     for (const Row& row : rows) {
         const std::string name = row.name;
-        const float presetDistance = name == "Sprint" ? sprintDistance : name == "Ragdoll" ? ragdollDistance : distance;
+        const float presetDistance = name == "Sprint"    ? sprintDistance
+                                     : name == "Ragdoll" ? ragdollDistance
+                                                         : distance;
         const Differences& d = row.differences;
         ParamMap preset;
         preset["FOV"] = Range(d.fov, 20.0f, 100.0f);

@@ -5,7 +5,9 @@
 namespace Game::Character::Input {
 
 InputFilter::InputFilter(int samplesNum, float coef)
-    : samples(static_cast<size_t>(std::max(samplesNum, 0))), weightCoef(coef), numSamples(std::max(samplesNum, 0)) {}
+    : samples(static_cast<size_t>(std::max(samplesNum, 0))),
+      weightCoef(coef),
+      numSamples(std::max(samplesNum, 0)) {}
 
 void InputFilter::AddSample(const engine::Vector2& sample) {
     // A history too short to weigh anything passes the sample through rather than dividing by zero.

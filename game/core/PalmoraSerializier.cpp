@@ -177,7 +177,8 @@ engine::JsonTypeRegistry BuildKinds() {
                                                         });
     // The camera configuration text: a map from text to values whose values are tagged in turn.
     using Game::Character::Config::ConfigDocument;
-    kinds.Custom<ConfigDocument>(std::string(ConfigDocument::MapKind), &ConfigDocument::Write, &ConfigDocument::Read);
+    kinds.Custom<ConfigDocument>(std::string(ConfigDocument::MapKind), &ConfigDocument::Write,
+                                 &ConfigDocument::Read);
     return kinds;
 }
 

@@ -6,8 +6,8 @@
 
 namespace Game::Character::Input {
 
-// Weighted moving average of 3D samples (positions and directions): the newest numSamples - 1 samples weighted 1, c, c^2, ...
-// from the newest back; the oldest kept sample carries no weight.
+// Weighted moving average of 3D samples (positions and directions): the newest numSamples - 1 samples
+// weighted 1, c, c^2, ... from the newest back; the oldest kept sample carries no weight.
 class PositionFilter {
 public:
     PositionFilter(int samplesNum, float coef);

@@ -60,7 +60,8 @@ protected:
         manager = &Manager::Instance();
     }
 
-    static Ref<PoseMode> AddMode(const Ref<Transform>& parent, const char* name, Type type, Vector3 pose, float fov) {
+    static Ref<PoseMode> AddMode(const Ref<Transform>& parent, const char* name, Type type, Vector3 pose,
+                                 float fov) {
         Ref<GameObject> object = GameObject::Create(name, parent);
         object->AddComponent<Game::Character::Config::ThirdPersonConfig>();
         Ref<PoseMode> mode = object->AddComponent<PoseMode>();

@@ -48,8 +48,9 @@ protected:
 TEST_F(Config, BuiltInTablesWithoutAnyText) {
     const auto third = Make<ThirdPersonConfig>();
     EXPECT_EQ(PresetNames(*third),
-              (std::vector<std::string>{"Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim", "WallClimb",
-                                        "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"}));
+              (std::vector<std::string>{"Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim",
+                                        "WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint",
+                                        "SuperFlyNearWalls"}));
     EXPECT_EQ(third->GetCurrentMode(), "Default");
     EXPECT_EQ(third->GetFloat("Distance"), 2.0f);
     EXPECT_EQ(third->GetFloat("SuperFlyNearWalls", "RotationYMin"), -50.0f);
@@ -168,18 +169,17 @@ TEST_F(Config, ATextOnlyOverlaysAndNeedsItsTags) {
 
     const std::string overlay = TempFile("overlay.json");
     engine::File::WriteAllText(
-        overlay,
-        R"({"Default":{"FOV":{"$content":[{"$content":"Range","$type":"System.String"},)"
-        R"({"$content":55.0,"$type":"System.Single"},{"$content":20.0,"$type":"System.Single"},)"
-        R"({"$content":100.0,"$type":"System.Single"}],"$type":"System.Object[]"},)"
-        R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"},)"
-        R"("Cinematic":{"Distance":{"$content":[{"$content":"Range","$type":"System.String"},)"
-        R"({"$content":8.0,"$type":"System.Single"},{"$content":0.0,"$type":"System.Single"},)"
-        R"({"$content":10.0,"$type":"System.Single"}],"$type":"System.Object[]"},)"
-        R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"},)"
-        R"("Transitions":{"Cinematic":0.5,)"
-        R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Single]"},)"
-        R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"})");
+        overlay, R"({"Default":{"FOV":{"$content":[{"$content":"Range","$type":"System.String"},)"
+                 R"({"$content":55.0,"$type":"System.Single"},{"$content":20.0,"$type":"System.Single"},)"
+                 R"({"$content":100.0,"$type":"System.Single"}],"$type":"System.Object[]"},)"
+                 R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"},)"
+                 R"("Cinematic":{"Distance":{"$content":[{"$content":"Range","$type":"System.String"},)"
+                 R"({"$content":8.0,"$type":"System.Single"},{"$content":0.0,"$type":"System.Single"},)"
+                 R"({"$content":10.0,"$type":"System.Single"}],"$type":"System.Object[]"},)"
+                 R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"},)"
+                 R"("Transitions":{"Cinematic":0.5,)"
+                 R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Single]"},)"
+                 R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"})");
     config->Deserialize(overlay);
     EXPECT_EQ(config->GetFloat("Default", "FOV"), 55.0f);
     EXPECT_EQ(config->GetFloat("Default", "Distance"), 2.0f);

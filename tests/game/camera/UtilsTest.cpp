@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -30,16 +30,22 @@ TEST(Interpolation, CurvesMeetTheirEndsAndMidpoints) {
         float expected;
     };
     const Case cases[] = {
-        {"LerpS2 half", &Interpolation::LerpS2, 0.5f, 0.625f}, {"LerpS2 quarter", &Interpolation::LerpS2, 0.25f, 0.296875f},
-        {"LerpS2 end", &Interpolation::LerpS2, 1.0f, 1.0f},     {"LerpS3 half", &Interpolation::LerpS3, 0.5f, 0.375f},
-        {"LerpS3 start", &Interpolation::LerpS3, 0.0f, 1.0f},   {"LerpS3 end", &Interpolation::LerpS3, 1.0f, 0.0f},
-        {"LerpS half", &Interpolation::LerpS, 0.5f, 0.5f},      {"Lerp beyond", &Interpolation::Lerp, 1.5f, 1.5f},
+        {"LerpS2 half", &Interpolation::LerpS2, 0.5f, 0.625f},
+        {"LerpS2 quarter", &Interpolation::LerpS2, 0.25f, 0.296875f},
+        {"LerpS2 end", &Interpolation::LerpS2, 1.0f, 1.0f},
+        {"LerpS3 half", &Interpolation::LerpS3, 0.5f, 0.375f},
+        {"LerpS3 start", &Interpolation::LerpS3, 0.0f, 1.0f},
+        {"LerpS3 end", &Interpolation::LerpS3, 1.0f, 0.0f},
+        {"LerpS half", &Interpolation::LerpS, 0.5f, 0.5f},
+        {"Lerp beyond", &Interpolation::Lerp, 1.5f, 1.5f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(c.curve(0.0f, 1.0f, c.t), c.expected) << c.name;
-    EXPECT_EQ(Interpolation::Cubic(Vector3(), Vector3(1, 0, 0), Vector3(2, 0, 0), Vector3(3, 0, 0), 1.0f).x, 2.0f);
-    EXPECT_FLOAT_EQ(Interpolation::CatmullRom(Vector3(), Vector3(1, 0, 0), Vector3(2, 0, 0), Vector3(3, 0, 0), 0.5f).x,
-                    1.5f);
+    EXPECT_EQ(Interpolation::Cubic(Vector3(), Vector3(1, 0, 0), Vector3(2, 0, 0), Vector3(3, 0, 0), 1.0f).x,
+              2.0f);
+    EXPECT_FLOAT_EQ(
+        Interpolation::CatmullRom(Vector3(), Vector3(1, 0, 0), Vector3(2, 0, 0), Vector3(3, 0, 0), 0.5f).x,
+        1.5f);
 }
 
 TEST(Math, AnglesAndRanges) {

@@ -20,7 +20,8 @@ TEST(InputFilter, MoveStickFromRestRisesToFullInNineFramesAndFallsBackAsFast) {
         float expected;
         float tolerance;
     };
-    const Case held[] = {{1, 0.404f, 0.001f}, {2, 0.647f, 0.001f}, {8, 0.99f, 0.01f}, {9, 1.0f, 0.0f}, {12, 1.0f, 0.0f}};
+    const Case held[] = {
+        {1, 0.404f, 0.001f}, {2, 0.647f, 0.001f}, {8, 0.99f, 0.01f}, {9, 1.0f, 0.0f}, {12, 1.0f, 0.0f}};
     int frame = 0;
     for (const Case& c : held) {
         while (frame < c.frame) {

@@ -90,7 +90,8 @@ TEST_F(InputManager, ThePointerTurnsTheViewOnlyWhileTheLookStickRestsAndThePoint
         bool locked;
         float expectedX;
     };
-    const Case cases[] = {{{0.0f, 0.0f}, true, 5.0f}, {{0.0f, 0.0f}, false, 0.0f}, {{0.5f, 0.0f}, true, 0.5f}};
+    const Case cases[] = {
+        {{0.0f, 0.0f}, true, 5.0f}, {{0.0f, 0.0f}, false, 0.0f}, {{0.5f, 0.0f}, true, 0.5f}};
     for (const Case& c : cases) {
         ThirdPersonInput::Readings readings;
         readings.look = c.look;
