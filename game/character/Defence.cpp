@@ -8,16 +8,18 @@ void Defence::Init(int32_t capacity) {
 }
 
 float Defence::GetValue(DamageType type) const {
-    const auto found = std::find_if(defencePrimitives.rbegin(), defencePrimitives.rend(),
-                                    [type](const Defence::DefencePrimitive& p) { return p.DamageType == type; });
+    const auto found =
+        std::find_if(defencePrimitives.rbegin(), defencePrimitives.rend(),
+                     [type](const Defence::DefencePrimitive& p) { return p.DamageType == type; });
     return found == defencePrimitives.rend() ? 0.0f : found->DefenceMultiplier;
 }
 
 void Defence::SetValue(DamageType type, float value) {
     // Limits that Add or Sub have crossed (MinLimit above MaxLimit) must not reach std::clamp.
     const float clamped = std::min(std::max(value, MinLimit), MaxLimit);
-    const auto found = std::find_if(defencePrimitives.begin(), defencePrimitives.end(),
-                                    [type](const Defence::DefencePrimitive& p) { return p.DamageType == type; });
+    const auto found =
+        std::find_if(defencePrimitives.begin(), defencePrimitives.end(),
+                     [type](const Defence::DefencePrimitive& p) { return p.DamageType == type; });
     if (found == defencePrimitives.end())
         defencePrimitives.emplace_back(type, clamped);
     else

@@ -105,7 +105,8 @@ void FactionsManager::ChangeFriendlyFactionsRelation(Faction rootFaction, float 
 }
 
 void FactionsManager::ChangeFriendlyFactionsRelation(Faction rootFaction, Relations newRelations) {
-    ForEachFriendOf(rootFaction, [this, newRelations](Faction side) { ChangePlayerRelations(side, newRelations); });
+    ForEachFriendOf(rootFaction,
+                    [this, newRelations](Faction side) { ChangePlayerRelations(side, newRelations); });
 }
 
 void FactionsManager::CommitedACrime() {
@@ -183,8 +184,9 @@ void FactionsManager::LoadPlayerRelations() {
 
 void FactionsManager::LoadDefaultFactionsValues() {
     for (const PlayerRelations& entry : PlayerDefaultRelations) {
-        const bool known = std::any_of(relations.begin(), relations.end(),
-                                       [&entry](const PlayerRelations& r) { return r.NpcFaction == entry.NpcFaction; });
+        const bool known =
+            std::any_of(relations.begin(), relations.end(),
+                        [&entry](const PlayerRelations& r) { return r.NpcFaction == entry.NpcFaction; });
         if (!known)
             relations.push_back(entry);
     }

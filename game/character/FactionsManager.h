@@ -35,7 +35,9 @@ public:
     FactionsManager() = default;
     // Designer values only: standings, victims and the throttle belong to the manager that made them.
     FactionsManager(const FactionsManager& other)
-        : Behaviour(other), PlayerDefaultRelations(other.PlayerDefaultRelations), NpcRelationsList(other.NpcRelationsList) {}
+        : Behaviour(other),
+          PlayerDefaultRelations(other.PlayerDefaultRelations),
+          NpcRelationsList(other.NpcRelationsList) {}
 
     std::vector<PlayerRelations> PlayerDefaultRelations;
     // Grows with every pair looked up that it lacked.

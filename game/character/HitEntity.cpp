@@ -110,6 +110,6 @@ void HitEntity::OnDie() {
     const Ref<HitEntity> self = Self();
     EntityManager::Instance().OnDeath(self);
     DiedEvent.Invoke();
-    Game::GlobalComponent::Qwest::GameEventManager::Instance().Event.NpcKilledEvent(transform().position(), Faction,
-                                                                                    self, LastHitOwner);
+    Game::GlobalComponent::Qwest::GameEventManager::Instance().Event.NpcKilledEvent(
+        transform().position(), Faction, self, LastHitOwner);
 }

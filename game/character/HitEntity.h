@@ -53,7 +53,6 @@ public:
     bool DeadByDamage(float damage) const { return damage >= Health.Current; }
 
     void Awake() override;
-    void Start() override {}
     virtual void Initialization(bool setUpHealth);
     virtual void Drowning(float waterHeight, float drowningDamageCounter);
     virtual void Resurrect();
@@ -61,7 +60,8 @@ public:
     virtual void Die();
     virtual void Die(const engine::Ref<HitEntity>& lastHitOwner);
     virtual void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
-                       const engine::Vector3& hitPos, const engine::Vector3& hitVector, float defenceReduction);
+                       const engine::Vector3& hitPos, const engine::Vector3& hitVector,
+                       float defenceReduction);
     // Shows the hit.
     virtual void SpecifficEffect(const engine::Vector3& hitPos);
     // True when it healed the body.

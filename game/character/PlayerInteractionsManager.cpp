@@ -8,7 +8,8 @@
 namespace Game::Character {
 
 engine::Ref<PlayerInteractionsManager> PlayerInteractionsManager::instance;
-const engine::StaticResetRegistrar PlayerInteractionsManager::s_reset{&PlayerInteractionsManager::ResetStatics};
+const engine::StaticResetRegistrar PlayerInteractionsManager::s_reset{
+    &PlayerInteractionsManager::ResetStatics};
 
 void PlayerInteractionsManager::ResetStatics() {
     instance = nullptr;

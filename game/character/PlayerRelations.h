@@ -12,7 +12,8 @@ public:
     static constexpr float OneStarWeight = 2000.0f;
 
     PlayerRelations() = default;
-    PlayerRelations(Faction npcFaction, float relationValue) : NpcFaction(npcFaction), RelationValue(relationValue) {}
+    PlayerRelations(Faction npcFaction, float relationValue)
+        : NpcFaction(npcFaction), RelationValue(relationValue) {}
 
     ::Faction NpcFaction = ::Faction::NoneFaction;
     float RelationValue = 0.0f;

@@ -20,7 +20,8 @@ public:
     class GameEvent : public IEvent {
     public:
         void NpcKilledEvent(const engine::Vector3& position, Faction npcFaction,
-                            const engine::Ref<HitEntity>& victim, const engine::Ref<HitEntity>& killer) override;
+                            const engine::Ref<HitEntity>& victim,
+                            const engine::Ref<HitEntity>& killer) override;
         void GetLevelEvent(int32_t level) override;
     };
 

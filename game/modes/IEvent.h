@@ -16,7 +16,8 @@ public:
 
     // Every death of a body, the player's included; the killer is the last attacker and may be none.
     virtual void NpcKilledEvent(const engine::Vector3& position, Faction npcFaction,
-                                const engine::Ref<HitEntity>& victim, const engine::Ref<HitEntity>& killer) = 0;
+                                const engine::Ref<HitEntity>& victim,
+                                const engine::Ref<HitEntity>& killer) = 0;
     virtual void GetLevelEvent(int32_t level) = 0;
 
 protected:

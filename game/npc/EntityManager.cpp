@@ -36,7 +36,8 @@ void EntityManager::OnDeath(const Ref<HitEntity>& enemy) {
     // An ownerless death is nobody's kill, even where no player body is current.
     const Ref<HitEntity> player = Game::Character::PlayerInteractionsManager::Instance().Player();
     const bool byPlayer = enemy->LastHitOwner && enemy->LastHitOwner == player;
-    if (byPlayer && FactionsManager::Instance().GetRelations(player->Faction, enemy->Faction) != Relations::Friendly) {
+    if (byPlayer &&
+        FactionsManager::Instance().GetRelations(player->Faction, enemy->Faction) != Relations::Friendly) {
         Game::Character::Stats::LevelManager::Instance().AddExperience(
             static_cast<int32_t>(enemy->ExperienceForAKill), true);
     }

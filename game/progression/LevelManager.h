@@ -20,7 +20,9 @@ public:
     LevelManager() = default;
     // Designer values only: subscribers belong to the manager they subscribed to.
     LevelManager(const LevelManager& other)
-        : Behaviour(other), ExpForNextLevel(other.ExpForNextLevel), expForFirstLevel(other.expForFirstLevel) {}
+        : Behaviour(other),
+          ExpForNextLevel(other.ExpForNextLevel),
+          expForFirstLevel(other.expForFirstLevel) {}
 
     // Throws "LevelManager is not initialized" when none is registered.
     static LevelManager& Instance();

@@ -171,9 +171,8 @@ void PlayerInfoManager::Awake() {
     }
     s_instance = Ref<PlayerInfoManager>(this);
     loadedToken = engine::SceneManager::sceneLoaded().AddOwned(
-        Ref<engine::Object>(this), [this](engine::Scene& scene, engine::LoadSceneMode mode) {
-            OnSceneLoaded(scene, mode);
-        });
+        Ref<engine::Object>(this),
+        [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
     unloadedToken = engine::SceneManager::sceneUnloaded().AddOwned(
         Ref<engine::Object>(this), [this](engine::Scene& scene) { OnSceneUnloaded(scene); });
     InitInfoDictionary();

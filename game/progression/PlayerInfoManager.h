@@ -28,7 +28,8 @@ public:
     public:
         InfoItem() = default;
         // Starts as saved at `startValue`.
-        InfoItem(int32_t startValue, int32_t minValue, int32_t maxValue, float vipMultipler, int32_t changeToSave)
+        InfoItem(int32_t startValue, int32_t minValue, int32_t maxValue, float vipMultipler,
+                 int32_t changeToSave)
             : minValue(minValue),
               maxValue(maxValue),
               vipMultipler(vipMultipler),
@@ -104,7 +105,9 @@ public:
     static int32_t VipLevel() { return Instance().GetInfoValue(PlayerInfoType::VipLvL); }
     static void SetVipLevel(int32_t value) { Instance().SetInfoValue(PlayerInfoType::VipLvL, value); }
     static int32_t UpgradePoints() { return Instance().GetInfoValue(PlayerInfoType::UpgradePoints); }
-    static void SetUpgradePoints(int32_t value) { Instance().SetInfoValue(PlayerInfoType::UpgradePoints, value); }
+    static void SetUpgradePoints(int32_t value) {
+        Instance().SetInfoValue(PlayerInfoType::UpgradePoints, value);
+    }
 
     int32_t GetInfoValue(PlayerInfoType type) const;
     int32_t GetMaxValue(PlayerInfoType type) const;

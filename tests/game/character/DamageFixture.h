@@ -72,7 +72,8 @@ protected:
 
     void Hit(const engine::Ref<TracedBody>& body, float damage, const engine::Ref<HitEntity>& owner = nullptr,
              DamageType type = DamageType::Bullet, float defenceReduction = 0.0f) {
-        body->OnHit(type, owner, damage, engine::Vector3(1, 2, 3), engine::Vector3::forward(), defenceReduction);
+        body->OnHit(type, owner, damage, engine::Vector3(1, 2, 3), engine::Vector3::forward(),
+                    defenceReduction);
     }
 
     std::vector<std::string> trace;

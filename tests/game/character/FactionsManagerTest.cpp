@@ -28,7 +28,8 @@ protected:
         };
     }
     static Ref<::FactionsManager> Make(float policeDefault = 0.0f) {
-        return MakeFactions(Table(), {{Faction::Police, policeDefault}, {Faction::Civilian, kCivilianDefault}});
+        return MakeFactions(Table(),
+                            {{Faction::Police, policeDefault}, {Faction::Civilian, kCivilianDefault}});
     }
     // A manager of the next game scene, after the process was restarted.
     Ref<::FactionsManager> Reload(const Ref<::FactionsManager>& old, float policeDefault = 0.0f) {
@@ -73,8 +74,9 @@ TEST_F(FactionsManager, RelationsFollowTheFirstRuleThatApplies) {
 
 TEST_F(FactionsManager, AStandingIsSetToTheThresholdOfARelation) {
     PlayerRelations standing(Faction::Gang, 4.0f);
-    for (const auto& [relations, value] : {std::pair{Relations::Hostile, -10.0f}, std::pair{Relations::Friendly, 10.0f},
-                                           std::pair{Relations::Neutral, 0.0f}}) {
+    for (const auto& [relations, value] :
+         {std::pair{Relations::Hostile, -10.0f}, std::pair{Relations::Friendly, 10.0f},
+          std::pair{Relations::Neutral, 0.0f}}) {
         standing.SetCurrentRelations(relations);
         EXPECT_FLOAT_EQ(standing.RelationValue, value);
         EXPECT_EQ(standing.CurrentRelations(), relations);

@@ -19,7 +19,9 @@ using game_test::TracedBody;
 
 class HitEntity : public game_test::DamageFixture {
 protected:
-    HitEntity() { factions = MakeFactions({}, {{Faction::Civilian, PlayerRelations::FriendlyRelationsTreshold}}); }
+    HitEntity() {
+        factions = MakeFactions({}, {{Faction::Civilian, PlayerRelations::FriendlyRelationsTreshold}});
+    }
 
     // Records each event of the body into the trace.
     void TraceEvents(const Ref<TracedBody>& body) {
@@ -169,7 +171,8 @@ TEST_F(HitEntity, APlayersKillGrantsTheKillExperienceUnlessTheSideIsAFriend) {
         SCOPED_TRACE(c.name);
         Game::Character::PlayerInfoManager::SetExperience(0);
         int kills = 0;
-        const auto token = EntityManager::Instance().PlayerKillEvent.Add([&kills](Ref<::HitEntity>) { ++kills; });
+        const auto token =
+            EntityManager::Instance().PlayerKillEvent.Add([&kills](Ref<::HitEntity>) { ++kills; });
         const auto body = MakeBody("Target", c.side);
         body->ExperienceForAKill = 12.9f;
         Hit(body, 100.0f, c.byPlayer ? Ref<::HitEntity>(player) : Ref<::HitEntity>());
@@ -181,7 +184,8 @@ TEST_F(HitEntity, APlayersKillGrantsTheKillExperienceUnlessTheSideIsAFriend) {
 }
 
 TEST_F(HitEntity, WithoutTheEventBusTheDeathIsAnnouncedThenFails) {
-    engine::Object::DestroyImmediate(managers->GetComponent<Game::GlobalComponent::Qwest::GameEventManager>());
+    engine::Object::DestroyImmediate(
+        managers->GetComponent<Game::GlobalComponent::Qwest::GameEventManager>());
     const auto body = MakeBody("Target", Faction::Gang);
     TraceEvents(body);
     try {

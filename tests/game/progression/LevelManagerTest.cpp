@@ -30,7 +30,8 @@ protected:
 };
 
 TEST_F(LevelManager, EachLevelsThresholdGrowsByAFifthTruncated) {
-    const std::pair<int32_t, int32_t> thresholds[] = {{1, 1200}, {2, 1440}, {3, 1728}, {4, 2073}, {5, 2487}, {10, 6186}};
+    const std::pair<int32_t, int32_t> thresholds[] = {{1, 1200}, {2, 1440}, {3, 1728},
+                                                      {4, 2073}, {5, 2487}, {10, 6186}};
     for (const auto& [level, threshold] : thresholds)
         EXPECT_EQ(Levels::CalculateExpForLvl(level, 1000), threshold) << level;
 }

@@ -22,7 +22,9 @@ protected:
         engine::GameObject::Create("PlayerInfo")->AddComponent<Info>();
         return Info::Instance();
     }
-    static int32_t StoredValue(PlayerInfoType type) { return BaseProfile::ResolveValue<int32_t>(Info::SavedKey(type), -1); }
+    static int32_t StoredValue(PlayerInfoType type) {
+        return BaseProfile::ResolveValue<int32_t>(Info::SavedKey(type), -1);
+    }
     void Load(const char* scene) {
         engine::SceneManager::LoadScene(scene);
         engine.Step();
@@ -76,7 +78,8 @@ TEST_F(PlayerInfoManager, ListenersHearEachChangeInOrderUntilTheirSceneUnloads) 
     engine::SceneManager::RegisterScene("Menu", [](engine::Scene&) {});
     Load("Game");
     std::vector<int32_t> heard;
-    Info::Instance().AddOnValueChangedEvent(PlayerInfoType::Gems, [&heard](int32_t value) { heard.push_back(value); });
+    Info::Instance().AddOnValueChangedEvent(PlayerInfoType::Gems,
+                                            [&heard](int32_t value) { heard.push_back(value); });
     Info::Instance().ChangeInfoValue(PlayerInfoType::Gems, 5, false);
     Info::SetGems(2);
     EXPECT_EQ(heard, (std::vector<int32_t>{5, 2}));
