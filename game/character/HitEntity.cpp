@@ -8,6 +8,8 @@
 #include "game/modes/GameEventManager.h"
 #include "game/modes/GameplayFlowManager.h"
 #include "game/npc/EntityManager.h"
+#include "game/weapons/BloodHitEffect.h"
+#include "game/weapons/SparksHitEffect.h"
 
 using engine::Ref;
 using engine::Vector3;
@@ -90,7 +92,19 @@ void HitEntity::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float 
         match->PlayerHitEnemy(damage);
 }
 
-void HitEntity::SpecifficEffect(const Vector3& /*hitPos*/) {}
+void HitEntity::SpecifficEffect(const Vector3& hitPos) {
+    // A scene without the emitter of the kind shows nothing rather than failing the hit.
+    switch (HitEffect) {
+        case HitEffectType::Blood:
+            if (auto* blood = Game::Character::Extras::BloodHitEffect::Instance())
+                blood->Emit(hitPos);
+            break;
+        case HitEffectType::Sparks:
+            if (auto* sparks = Game::Character::Extras::SparksHitEffect::Instance())
+                sparks->Emit(hitPos);
+            break;
+    }
+}
 
 bool HitEntity::OnHealthPickUp(float hp) {
     if (Dead || Health.Current >= Health.Max)
