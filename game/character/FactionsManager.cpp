@@ -1,6 +1,7 @@
 #include "game/character/FactionsManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -15,6 +16,9 @@ using engine::Ref;
 namespace {
 
 constexpr float kSlowUpdateInterval = 1.0f;
+constexpr float kCopRelationSubSliderMax = 10.0f;
+// Any whole number of steps from 1 fills it.
+constexpr float kCopRelationSliderMax = 0.005f;
 
 bool Holds(const NpcRelations& pair, Faction first, Faction second) {
     return (pair.FirstFaction == first && pair.SecondFaction == second) ||
@@ -79,10 +83,33 @@ float FactionsManager::GetPlayerRelationNormalized(Faction faction) {
 
 void FactionsManager::ChangePlayerRelations(Faction faction, float value) {
     FindPlayerRelations(faction).ChangeRelationValue(value);
+    if (faction == Faction::Police)
+        UpdateCopRelationSlider();
 }
 
 void FactionsManager::ChangePlayerRelations(Faction faction, Relations newRelations) {
     FindPlayerRelations(faction).SetCurrentRelations(newRelations);
+    if (faction == Faction::Police)
+        UpdateCopRelationSlider();
+}
+
+void FactionsManager::UpdateCopRelationSlider() {
+    const float standing = std::abs(GetPlayerRelationsValue(Faction::Police));
+    if (CopRelationSubSlider)
+        CopRelationSubSlider->SetValue(standing);
+    if (CopRelationSlider)
+        CopRelationSlider->SetValue(std::trunc(standing / PlayerRelations::OneStarWeight));
+}
+
+void FactionsManager::SetUpSliders() {
+    if (CopRelationSubSlider) {
+        CopRelationSubSlider->SetMaxValue(kCopRelationSubSliderMax);
+        CopRelationSubSlider->SetValue(0.0f);
+    }
+    if (CopRelationSlider) {
+        CopRelationSlider->SetMaxValue(kCopRelationSliderMax);
+        CopRelationSlider->SetValue(0.0f);
+    }
 }
 
 template <class Change>
@@ -194,6 +221,7 @@ void FactionsManager::LoadDefaultFactionsValues() {
 
 void FactionsManager::Awake() {
     s_instance = Ref<FactionsManager>(this);
+    SetUpSliders();
     slowUpdateProc.emplace([this] { SlowUpdate(); }, kSlowUpdateInterval);
     LoadPlayerRelations();
     LoadDefaultFactionsValues();

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticReset.h"
+#include "engine/ui/Slider.h"
 #include "game/character/Faction.h"
 #include "game/character/NpcRelations.h"
 #include "game/character/PlayerRelations.h"
@@ -37,11 +38,17 @@ public:
     FactionsManager(const FactionsManager& other)
         : Behaviour(other),
           PlayerDefaultRelations(other.PlayerDefaultRelations),
-          NpcRelationsList(other.NpcRelationsList) {}
+          NpcRelationsList(other.NpcRelationsList),
+          CopRelationSlider(other.CopRelationSlider),
+          CopRelationSubSlider(other.CopRelationSubSlider) {}
 
     std::vector<PlayerRelations> PlayerDefaultRelations;
     // Grows with every pair looked up that it lacked.
     std::vector<NpcRelations> NpcRelationsList;
+    // The police standing in whole steps of PlayerRelations::OneStarWeight.
+    engine::Ref<engine::ui::Slider> CopRelationSlider;
+    // The police standing within 0 to 10, the distance to hostility.
+    engine::Ref<engine::ui::Slider> CopRelationSubSlider;
 
     // Throws "FactionsManager is not initialized" when none is registered.
     static FactionsManager& Instance();
@@ -67,6 +74,8 @@ public:
     static void ClearPlayerRelations();
     // A side without an entry gets one at 0.
     PlayerRelations& FindPlayerRelations(Faction faction);
+    // Both sliders clamp what they are given to their ranges.
+    void UpdateCopRelationSlider();
 
     const std::vector<PlayerRelations>& playerRelationsList() const { return relations; }
     float lastCrimeTime() const { return lastCrime; }
@@ -87,6 +96,7 @@ private:
     void SlowUpdate();
     void LoadPlayerRelations();
     void LoadDefaultFactionsValues();
+    void SetUpSliders();
 
     static engine::Ref<FactionsManager> s_instance;
     static const engine::StaticResetRegistrar s_reset;

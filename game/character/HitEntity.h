@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/Collider.h"
 #include "game/character/DamageType.h"
 #include "game/character/Defence.h"
 #include "game/character/Faction.h"
@@ -21,6 +22,8 @@ public:
     using AliveStateChagedEvent = void();
 
     ::Faction Faction = ::Faction::NoneFaction;
+    // The body's main collider, for the space checks of those that move or hit it.
+    engine::Ref<engine::physics::Collider> MainCollider;
     ::HitEffectType HitEffect = ::HitEffectType::Blood;
     // Hits are recorded and shown but leave health alone.
     bool Immortal = false;

@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Slider.h"
 #include "game/core/BaseProfile.h"
 #include "game/core/PoolManager.h"
 #include "tests/game/character/DamageFixture.h"
@@ -175,6 +178,33 @@ TEST_F(FactionsManager, StoredArraysAreReadPairwiseUpToTheShorterOne) {
         EXPECT_FLOAT_EQ(factions->GetPlayerRelationsValue(Faction::Mafia), c.expectedMafia);
         EXPECT_FLOAT_EQ(factions->GetPlayerRelationsValue(Faction::Police), -1.0f);
         engine::Object::DestroyImmediate(Ref<engine::Object>(factions->gameObject()));
+    }
+}
+
+TEST_F(FactionsManager, TheSlidersShowThePoliceStandingClampedToTheirRanges) {
+    using engine::ui::DefaultControls;
+    const auto canvas = engine::MakeRef(DefaultControls::CreateCanvas()->transform());
+    const auto object = engine::GameObject::Create("Factions");
+    object->SetActive(false);
+    const auto factions = object->AddComponent<::FactionsManager>();
+    factions->CopRelationSlider = DefaultControls::CreateSlider(canvas, "Stars");
+    factions->CopRelationSubSlider = DefaultControls::CreateSlider(canvas, "Standing");
+    object->SetActive(true);
+    EXPECT_FLOAT_EQ(factions->CopRelationSubSlider->maxValue(), 10.0f);
+
+    struct Case {
+        float standing;
+        float expectedStars;
+        float expectedSub;
+    };
+    // The coarse slider's range of 0.005 is full from the first whole step on.
+    const Case cases[] = {
+        {-3.0f, 0.0f, 3.0f}, {-1999.0f, 0.0f, 10.0f}, {-4500.0f, 0.005f, 10.0f}, {6.0f, 0.0f, 6.0f}};
+    for (const Case& c : cases) {
+        factions->ChangePlayerRelations(Faction::Police, Relations::Neutral);
+        factions->ChangePlayerRelations(Faction::Police, c.standing);
+        EXPECT_FLOAT_EQ(factions->CopRelationSlider->value(), c.expectedStars) << c.standing;
+        EXPECT_FLOAT_EQ(factions->CopRelationSubSlider->value(), c.expectedSub) << c.standing;
     }
 }
 
