@@ -34,10 +34,10 @@ void EntityManager::RegisterPlayer(const Ref<HitEntity>& player) {
 
 void EntityManager::OnDeath(const Ref<HitEntity>& enemy) {
     // An ownerless death is nobody's kill, even where no player body is current.
-    const Ref<HitEntity> player = Game::Character::PlayerInteractionsManager::Instance().Player();
-    const bool byPlayer = enemy->LastHitOwner && enemy->LastHitOwner == player;
+    const Ref<HitEntity> killer = enemy->LastHitOwner;
+    const bool byPlayer = killer && killer == Game::Character::PlayerInteractionsManager::Instance().Player();
     if (byPlayer &&
-        FactionsManager::Instance().GetRelations(player->Faction, enemy->Faction) != Relations::Friendly) {
+        FactionsManager::Instance().GetRelations(killer->Faction, enemy->Faction) != Relations::Friendly) {
         Game::Character::Stats::LevelManager::Instance().AddExperience(
             static_cast<int32_t>(enemy->ExperienceForAKill), true);
     }
