@@ -25,10 +25,10 @@ class PointSoundManager : public engine::Behaviour {
 public:
     // One row of the clip table. Several rows may share a kind (one is picked at random) or a name.
     struct AudioClipConfig {
-        std::string name;
+        std::string name{};
         // The pooled sound object to use instead of the default one.
-        engine::Ref<engine::GameObject> specificPointSound;
-        std::shared_ptr<engine::audio::AudioClip> clip;
+        engine::Ref<engine::GameObject> specificPointSound{};
+        std::shared_ptr<engine::audio::AudioClip> clip{};
         // The row's own loudness, multiplied into the in-game volume.
         float volume = 1.0f;
         TypeOfSound type = TypeOfSound::None;
