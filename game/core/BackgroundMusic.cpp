@@ -45,9 +45,8 @@ void BackgroundMusic::Awake() {
         _thisAudio->SetVolume(MusicVolumeFactor * sound.GetMusicValue());
     const Ref<BackgroundMusic> self(this);
     sound.MusicChanged.Add(self, &BackgroundMusic::OnMusicChanged);
-    engine::SceneManager::sceneLoaded().AddOwned(self, [this](engine::Scene&, engine::LoadSceneMode) {
-        OnSceneLoaded();
-    });
+    engine::SceneManager::sceneLoaded().AddOwned(
+        self, [this](engine::Scene&, engine::LoadSceneMode) { OnSceneLoaded(); });
     instance = self;
 }
 

@@ -51,15 +51,17 @@ public:
     void PlaySoundAtPoint(const engine::Vector3& position, TypeOfSound type);
     void PlaySoundAtPoint(const engine::Vector3& position, std::shared_ptr<engine::audio::AudioClip> clip,
                           float soundVolume);
-    // The last row of that name (case-sensitive); logs "Wrong sound name" when there is none or it has no clip.
+    // The last row of that name (case-sensitive); logs "Wrong sound name" when there is none or it has no
+    // clip.
     void PlaySoundAtPoint(const engine::Vector3& position, std::string_view soundName);
     // Through `specificPointSound`, or the default object when it is not given.
-    void PlayCustomClipAtPoint(const engine::Vector3& position, std::shared_ptr<engine::audio::AudioClip> clip,
+    void PlayCustomClipAtPoint(const engine::Vector3& position,
+                               std::shared_ptr<engine::audio::AudioClip> clip,
                                const engine::Ref<engine::GameObject>& specificPointSound);
     void Play3DSoundOnPoint(const engine::Vector3& position, std::shared_ptr<engine::audio::AudioClip> clip);
     // Without a clip nothing plays; without a template the default object is used.
-    void PlaySound(std::shared_ptr<engine::audio::AudioClip> clip, const engine::Vector3& position, float volume,
-                   const engine::Ref<engine::GameObject>& prefab);
+    void PlaySound(std::shared_ptr<engine::audio::AudioClip> clip, const engine::Vector3& position,
+                   float volume, const engine::Ref<engine::GameObject>& prefab);
 
     void Awake() override;
     void OnDestroy() override;

@@ -77,8 +77,8 @@ public:
 
     // Plays the clip once at the point, at the music volume for Music and the sound volume otherwise; the
     // mute flags do not apply.
-    static void PlaySoundAtPosition(std::shared_ptr<engine::audio::AudioClip> clip, const engine::Vector3& position,
-                                    SoundType type);
+    static void PlaySoundAtPosition(std::shared_ptr<engine::audio::AudioClip> clip,
+                                    const engine::Vector3& position, SoundType type);
 
 private:
     static void ResetStatics();

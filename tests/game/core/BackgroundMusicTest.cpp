@@ -47,7 +47,9 @@ protected:
         engine.RunFrames(3);
     }
 
-    static void SetBenchmarked(bool benchmarked) { BaseProfile::StoreValue(benchmarked, "PerformanceDetected"); }
+    static void SetBenchmarked(bool benchmarked) {
+        BaseProfile::StoreValue(benchmarked, "PerformanceDetected");
+    }
     static AudioSource& Source() { return *Music::instance->GetAudioSource(); }
 
     // The tracks started over `seconds`, a restart of the same track included.

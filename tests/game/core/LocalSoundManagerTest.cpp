@@ -21,8 +21,10 @@ TEST_F(LocalSoundManager, StartReappliesBothSettings) {
     BaseProfile::StoreValue(0.3, "SoundVolume");
     BaseProfile::StoreValue(0.6f, "MusicVolume");
     std::string heard;
-    SoundManager::instance().SoundChanged.Add([&heard](float v) { heard += "sound " + std::to_string(v) + ";"; });
-    SoundManager::instance().MusicChanged.Add([&heard](float v) { heard += "music " + std::to_string(v) + ";"; });
+    SoundManager::instance().SoundChanged.Add(
+        [&heard](float v) { heard += "sound " + std::to_string(v) + ";"; });
+    SoundManager::instance().MusicChanged.Add(
+        [&heard](float v) { heard += "music " + std::to_string(v) + ";"; });
     Put("SoundVolume", "");
     Put("MusicVolume", "");
 
@@ -35,7 +37,8 @@ TEST_F(LocalSoundManager, StartReappliesBothSettings) {
 }
 
 TEST_F(LocalSoundManager, TheSlidersSetTheSettings) {
-    const Ref<::LocalSoundManager> local = GameObject::Create("Settings")->AddComponent<::LocalSoundManager>();
+    const Ref<::LocalSoundManager> local =
+        GameObject::Create("Settings")->AddComponent<::LocalSoundManager>();
     local->SetSoundVolume(0.25f);
     local->SetMusicVolume(0.75f);
     EXPECT_FLOAT_EQ(SoundManager::instance().GetSoundValue(), 0.25f);

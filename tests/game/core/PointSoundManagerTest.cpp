@@ -89,8 +89,8 @@ TEST_F(PointSoundManager, WithoutAManagerTheCallerIsToldAndNothingPlays) {
 }
 
 TEST_F(PointSoundManager, AKindPlaysOneOfItsClipsAtThePointAndGoesBackToThePoolAfterIt) {
-    const std::vector<std::shared_ptr<AudioClip>> klaxons{game_test::Clip("K1", 2.5f), game_test::Clip("K2", 2.5f),
-                                                          game_test::Clip("K3", 2.5f)};
+    const std::vector<std::shared_ptr<AudioClip>> klaxons{
+        game_test::Clip("K1", 2.5f), game_test::Clip("K2", 2.5f), game_test::Clip("K3", 2.5f)};
     std::vector<Row> table;
     for (const auto& clip : klaxons)
         table.push_back(KindRow(TypeOfSound::Klaxon, clip));
@@ -134,15 +134,27 @@ TEST_F(PointSoundManager, AKindOrNameWithoutARowPlaysNothing) {
         const char* error;
     };
     const std::vector<Case> cases{
-        {"no row of the kind", {KindRow(TypeOfSound::Klaxon, game_test::Clip("K", 1.0f))}, TypeOfSound::Mech,
-         nullptr, "Wrong type"},
+        {"no row of the kind",
+         {KindRow(TypeOfSound::Klaxon, game_test::Clip("K", 1.0f))},
+         TypeOfSound::Mech,
+         nullptr,
+         "Wrong type"},
         {"an empty table", {}, TypeOfSound::Explosion, nullptr, "Wrong type"},
-        {"no row of the name", {KindRow(TypeOfSound::Klaxon, game_test::Clip("K", 1.0f))}, TypeOfSound::None,
-         "QwestFailed", "Wrong sound name"},
-        {"a named row without a clip", {Row{.name = "QwestFailed"}}, TypeOfSound::None, "QwestFailed",
+        {"no row of the name",
+         {KindRow(TypeOfSound::Klaxon, game_test::Clip("K", 1.0f))},
+         TypeOfSound::None,
+         "QwestFailed",
          "Wrong sound name"},
-        {"the name differs in case", {Row{.name = "qwestfailed", .clip = game_test::Clip("Q", 1.0f)}},
-         TypeOfSound::None, "QwestFailed", "Wrong sound name"},
+        {"a named row without a clip",
+         {Row{.name = "QwestFailed"}},
+         TypeOfSound::None,
+         "QwestFailed",
+         "Wrong sound name"},
+        {"the name differs in case",
+         {Row{.name = "qwestfailed", .clip = game_test::Clip("Q", 1.0f)}},
+         TypeOfSound::None,
+         "QwestFailed",
+         "Wrong sound name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +221,9 @@ TEST_F(PointSoundManager, CallersClipsGoThroughTheObjectTheyAskFor) {
     };
     const Case cases[] = {
         {"clip and volume",
-         [](Manager& m, const std::shared_ptr<AudioClip>& clip) { m.PlaySoundAtPoint(Vector3::zero(), clip, 0.5f); },
+         [](Manager& m, const std::shared_ptr<AudioClip>& clip) {
+             m.PlaySoundAtPoint(Vector3::zero(), clip, 0.5f);
+         },
          "Sound", 0.25f},
         {"custom object",
          [](Manager& m, const std::shared_ptr<AudioClip>& clip) {
@@ -217,9 +231,14 @@ TEST_F(PointSoundManager, CallersClipsGoThroughTheObjectTheyAskFor) {
          },
          "Special", 0.5f},
         {"custom without an object",
-         [](Manager& m, const std::shared_ptr<AudioClip>& clip) { m.PlayCustomClipAtPoint(Vector3::zero(), clip, nullptr); },
+         [](Manager& m, const std::shared_ptr<AudioClip>& clip) {
+             m.PlayCustomClipAtPoint(Vector3::zero(), clip, nullptr);
+         },
          "Sound", 0.5f},
-        {"3D", [](Manager& m, const std::shared_ptr<AudioClip>& clip) { m.Play3DSoundOnPoint(Vector3::zero(), clip); },
+        {"3D",
+         [](Manager& m, const std::shared_ptr<AudioClip>& clip) {
+             m.Play3DSoundOnPoint(Vector3::zero(), clip);
+         },
          "Sound3D", 0.5f},
     };
     SoundManager::instance().SetSoundValue(0.5f);
@@ -237,7 +256,8 @@ TEST_F(PointSoundManager, CallersClipsGoThroughTheObjectTheyAskFor) {
 
 TEST_F(PointSoundManager, ASoundObjectWithoutASourceGoesBackAtOnce) {
     const Ref<Manager> manager = MakeManager({});
-    manager->PlayCustomClipAtPoint(Vector3::zero(), game_test::Clip("C", 1.0f), engine::Templates::Get("Silent"));
+    manager->PlayCustomClipAtPoint(Vector3::zero(), game_test::Clip("C", 1.0f),
+                                   engine::Templates::Get("Silent"));
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "has no audio source"));
     EXPECT_EQ(pool->ItemInUseCount, 0);
 }

@@ -4,12 +4,14 @@
 
 #include <limits>
 #include <ostream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Vector3.h"
 #include "game/core/BaseProfile.h"
-#include "tests/game/core/SaveStoreFixture.h"
+#include "tests/game/core/SoundFixture.h"
 
 namespace {
 
@@ -105,11 +107,21 @@ TEST_F(SoundManager, MuteFlagsSilenceTheirOwnListenersAndStoreTheVolumeAgain) {
         std::vector<Heard> heardWhenMuted;
     };
     const std::vector<Case> cases{
-        {"Sound", &Settings::SetSoundMuted, &Settings::SoundMuted, "SoundVolume",
+        {"Sound",
+         &Settings::SetSoundMuted,
+         &Settings::SoundMuted,
+         "SoundVolume",
          {{"Sound", 0.0f, 0.7f, 0.6f}, {"GameSound", 0.7f, 0.7f, 0.6f}}},
-        {"GameSound", &Settings::SetGameSoundMuted, &Settings::GameSoundMuted, "SoundVolume",
+        {"GameSound",
+         &Settings::SetGameSoundMuted,
+         &Settings::GameSoundMuted,
+         "SoundVolume",
          {{"Sound", 0.7f, 0.7f, 0.6f}, {"GameSound", 0.0f, 0.7f, 0.6f}}},
-        {"Music", &Settings::SetMusicMuted, &Settings::MusicMuted, "MusicVolume", {{"Music", 0.0f, 0.7f, 0.6f}}},
+        {"Music",
+         &Settings::SetMusicMuted,
+         &Settings::MusicMuted,
+         "MusicVolume",
+         {{"Music", 0.0f, 0.7f, 0.6f}}},
     };
     Sound().SetSoundValue(0.7f);
     Sound().SetMusicValue(0.6f);
@@ -146,14 +158,26 @@ TEST_F(SoundManager, TypesSelectTheirSettingAndEvent) {
     EXPECT_EQ(heard[0].event, "Music");
 
     std::string added;
-    for (const auto type : {SoundType::Sound, SoundType::Music, SoundType::GameSound, static_cast<SoundType>(7)}) {
+    for (const auto type :
+         {SoundType::Sound, SoundType::Music, SoundType::GameSound, static_cast<SoundType>(7)}) {
         const std::string name = std::to_string(static_cast<int>(type));
-        Sound().AddValueChangeByType(type, Settings::ValueChanged::Lambda([&added, name](float) { added += name; }));
+        Sound().AddValueChangeByType(
+            type, Settings::ValueChanged::Lambda([&added, name](float) { added += name; }));
     }
     Sound().SetSoundValue(0.5f);
     EXPECT_EQ(added, "02");
     Sound().SetMusicValue(0.5f);
     EXPECT_EQ(added, "021");
+}
+
+TEST_F(SoundManager, PlaysAClipOnceAtAPoint) {
+    engine::audio::AudioModule& audio = engine::audio::AudioModule::Get();
+    Settings::PlaySoundAtPosition(game_test::Clip("Accept", 0.5f), engine::Vector3(0.0f, 0.0f, 2.0f),
+                                  SoundType::Sound);
+    Settings::PlaySoundAtPosition(nullptr, engine::Vector3::zero(), SoundType::Music);
+    EXPECT_EQ(audio.pointVoiceCount(), 1);
+    engine.RunFor(0.6f);
+    EXPECT_EQ(audio.pointVoiceCount(), 0);
 }
 
 // A new run: the settings are made from whatever the store holds.

@@ -38,7 +38,8 @@ protected:
 
 TEST_F(SoundTemplates, EveryKindOfSoundPlaysSilentlyAndItsObjectGoesBack) {
     const Ref<PoolManager> pool = GameObject::Create("Pools")->AddComponent<PoolManager>();
-    const Ref<GameObject> object = engine::Object::Instantiate(Templates::Get(content::kPointSoundManagerTemplate));
+    const Ref<GameObject> object =
+        engine::Object::Instantiate(Templates::Get(content::kPointSoundManagerTemplate));
     PointSoundManager& manager = *object->GetComponent<PointSoundManager>();
 
     float longest = 0.0f;
@@ -60,8 +61,9 @@ TEST_F(SoundTemplates, EveryKindOfSoundPlaysSilentlyAndItsObjectGoesBack) {
 
 TEST_F(SoundTemplates, TheMusicPlayerPlaysAMenuTrackInTheMenu) {
     BaseProfile::StoreValue(true, "PerformanceDetected");
-    engine::SceneManager::RegisterScene(
-        "Menu", [](engine::Scene&) { engine::Object::Instantiate(Templates::Get(content::kBackgroundMusicTemplate)); });
+    engine::SceneManager::RegisterScene("Menu", [](engine::Scene&) {
+        engine::Object::Instantiate(Templates::Get(content::kBackgroundMusicTemplate));
+    });
     engine::SceneManager::LoadScene("Menu");
     engine.RunFrames(3);
     ASSERT_TRUE(BackgroundMusic::instance);
