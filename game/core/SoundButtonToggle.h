@@ -6,8 +6,8 @@
 #include "game/core/SoundManager.h"
 
 // The on/off switch of one sound setting, next to a toggle: on exactly while the setting is above 0.
-// Switching it off sets the volume to 0; switching it back on restores the volume, or 0.5 when there is
-// none to restore. The toggle's value change is bound to ToggleAction.
+// Switching it off stores volume 0 (the mute flags are for pauses and advertisements), so switching it
+// back on cannot know the earlier volume and gives 0.5. The toggle's value change is bound to ToggleAction.
 class SoundButtonToggle : public engine::Behaviour {
     ENGINE_COMPONENT(SoundButtonToggle)
 
