@@ -4,7 +4,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/character/HitEntity.h"
+#include "game/character/PlayerInteractionsManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/PointSoundManager.h"
 #include "game/modes/GameEventManager.h"
 #include "game/progression/PlayerInfoManager.h"
 
@@ -45,6 +48,11 @@ void LevelManager::AddExperience(int32_t exp, bool useVIPmult) {
 void LevelManager::LevelUp() {
     PlayerInfoManager::SetUpgradePoints(PlayerInfoManager::UpgradePoints() + 1);
     PlayerInfoManager::SetLevel(PlayerInfoManager::Level() + 1);
+    if (GlobalComponent::PointSoundManager* sounds = GlobalComponent::PointSoundManager::Instance()) {
+        if (const engine::Ref<HitEntity>& player = PlayerInteractionsManager::Instance().Player()) {
+            sounds->PlaySoundAtPoint(player->transform().position(), GlobalComponent::TypeOfSound::LevelUp);
+        }
+    }
     GlobalComponent::Qwest::GameEventManager::Instance().Event.GetLevelEvent(PlayerInfoManager::Level());
     OnLevelUpAction.Invoke();
     if (Managers::GameManager::ShowDebugs)
