@@ -8,7 +8,6 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/anim/IRootMotionReceiver.h"
 #include "engine/anim/RigSearch.h"
-#include "engine/anim/RigidbodyRootMotion.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -47,8 +47,9 @@ public:
     bool isInitialized() const { return m_initialized; }
 
     // With it, each step's root motion moves the object, through an IRootMotionReceiver on the object
-    // when there is one, else through its Rigidbody when it has one (see RigidbodyRootMotion). A behaviour of the object that overrides OnAnimatorMove takes the motion
-    // instead, every step and whatever this flag says; deltaPosition and the rest are always there.
+    // when there is one, else through its Rigidbody when it has one (see RigidbodyRootMotion). A
+    // behaviour of the object that overrides OnAnimatorMove takes the motion instead, every step and
+    // whatever this flag says; deltaPosition and the rest are always there.
     bool applyRootMotion() const { return m_applyRootMotion; }
     void SetApplyRootMotion(bool apply) { m_applyRootMotion = apply; }
     AnimatorUpdateMode updateMode() const { return m_updateMode; }

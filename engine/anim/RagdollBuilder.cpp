@@ -41,6 +41,9 @@ Ref<physics::Rigidbody> BodyOf(const Ref<Ragdoll>& ragdoll, const std::string& b
 }  // namespace
 
 Ref<Ragdoll> RagdollBuilder::Build(GameObject& owner, const RagdollSettings& settings) {
+    if (const Ref<Ragdoll> built = owner.GetComponent<Ragdoll>()) {
+        return built;
+    }
     const std::vector<HumanoidRig::RagdollPart>& parts = HumanoidRig::RagdollParts();
     std::vector<Ref<Transform>> bones;
     for (const HumanoidRig::RagdollPart& part : parts) {

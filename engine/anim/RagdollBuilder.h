@@ -26,7 +26,8 @@ struct RagdollSettings {
 // starts animated, its bodies kinematic.
 class RagdollBuilder {
 public:
-    // Null, with an error logged, when a part's bone is missing under the object.
+    // Null, with an error logged, when a part's bone is missing under the object; an object that is a
+    // ragdoll already keeps the one it has.
     static Ref<Ragdoll> Build(GameObject& owner, const RagdollSettings& settings = {});
 
     // A bone is long when its box is this many times longer than wide.

@@ -21,15 +21,17 @@ void RigidbodyRootMotion::Apply(physics::Rigidbody& body, const Vector3& deltaPo
         return;
     }
     m_moving = !still;
-    if (body.isKinematic) {
-        AdvanceTargets(body, deltaPosition, deltaRotation);
+    const bool kinematic = body.isKinematic;
+    AdvanceTargets(body, kinematic ? deltaPosition : Vector3::zero(), deltaRotation);
+    if (kinematic) {
         body.MovePosition(m_targetPosition);
-        body.MoveRotation(m_targetRotation);
-        return;
+    } else {
+        DriveVelocity(body, deltaPosition, deltaTime);
     }
-    AdvanceTargets(body, Vector3::zero(), deltaRotation);
-    body.MoveRotation(m_targetRotation);
-    DriveVelocity(body, deltaPosition, deltaTime);
+    // Only a real turn: placing a body at its own rotation would still wake it and re-place it.
+    if (m_turned) {
+        body.MoveRotation(m_targetRotation);
+    }
 }
 
 void RigidbodyRootMotion::AdvanceTargets(const physics::Rigidbody& body, const Vector3& deltaPosition,
@@ -42,9 +44,14 @@ void RigidbodyRootMotion::AdvanceTargets(const physics::Rigidbody& body, const V
         m_givenAtPosition = position;
         m_givenAtRotation = rotation;
         m_given = true;
+        m_turned = false;
     }
     m_targetPosition += deltaPosition;
-    m_targetRotation = Quaternion::Normalize(deltaRotation * m_targetRotation);
+    // Exactly: turns of a fraction of a degree per step are still turns.
+    if (deltaRotation.x != 0.0f || deltaRotation.y != 0.0f || deltaRotation.z != 0.0f) {
+        m_targetRotation = Quaternion::Normalize(deltaRotation * m_targetRotation);
+        m_turned = true;
+    }
 }
 
 void RigidbodyRootMotion::DriveVelocity(physics::Rigidbody& body, const Vector3& deltaPosition,

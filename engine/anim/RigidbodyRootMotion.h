@@ -32,6 +32,8 @@ private:
     Vector3 m_givenAtPosition;
     Quaternion m_givenAtRotation = Quaternion::identity();
     bool m_given = false;
+    // Whether the targets hold a turn.
+    bool m_turned = false;
     // Whether the last step carried motion: the first still step after motion stops the body once,
     // and later still steps leave it to the physics.
     bool m_moving = false;

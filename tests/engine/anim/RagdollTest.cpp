@@ -112,13 +112,25 @@ TEST_F(Ragdolls, EveryPartGetsABodyAColliderAndAJointToItsParent) {
     EXPECT_NEAR(mass, 70.0f, 1e-3f);
     // Limbs are long and get capsules along their length; the trunk and the head get boxes.
     const Transform& body = ragdoll->transform();
-    const Ref<CapsuleCollider> shin = RigSearch::FindDescendant(body, "shin.L")->GetComponent<CapsuleCollider>();
+    const Ref<CapsuleCollider> shin =
+        RigSearch::FindDescendant(body, "shin.L")->GetComponent<CapsuleCollider>();
     ASSERT_TRUE(shin);
     EXPECT_EQ(shin->direction, 1);
     EXPECT_NEAR(shin->height, 0.42f, 1e-5f);
     EXPECT_NEAR(shin->radius, 0.055f, 1e-5f);
     EXPECT_TRUE(RigSearch::FindDescendant(body, "chest")->GetComponent<BoxCollider>());
     EXPECT_FALSE(RigSearch::FindDescendant(body, "hand.L")->GetComponent<Rigidbody>());
+}
+
+TEST_F(Ragdolls, ARigWithoutItsBonesIsRefusedAndARagdollIsBuiltOnce) {
+    const Ref<GameObject> box = GameObject::Create("Crate");
+    EXPECT_FALSE(RagdollBuilder::Build(*box));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "no bone 'hips'"));
+    EXPECT_FALSE(box->GetComponent<Ragdoll>());
+
+    const Ref<Ragdoll> ragdoll = MakeRagdoll(Vector3::zero());
+    EXPECT_EQ(RagdollBuilder::Build(ragdoll->gameObject()), ragdoll);
+    EXPECT_EQ(ragdoll->transform().Find("metarig/hips")->GetComponents<Rigidbody>().size(), 1u);
 }
 
 TEST_F(Ragdolls, ADroppedRagdollComesToRestOnTheGroundWithinItsJointLimits) {
@@ -142,7 +154,8 @@ TEST_F(Ragdolls, ADroppedRagdollComesToRestOnTheGroundWithinItsJointLimits) {
         const std::string& name = body.gameObject().name();
         EXPECT_FALSE(body.isKinematic);
         EXPECT_LT(body.velocity().magnitude(), 0.05f) << name;
-        EXPECT_GT(body.GetComponent<Collider>()->bounds().min().y, -0.03f) << name << " stays above the ground";
+        EXPECT_GT(body.GetComponent<Collider>()->bounds().min().y, -0.03f)
+            << name << " stays above the ground";
         const Ref<CharacterJoint> joint = body.GetComponent<CharacterJoint>();
         if (!joint) {
             continue;

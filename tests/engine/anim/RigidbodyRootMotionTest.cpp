@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "AnimTestSupport.h"
 #include "engine/anim/HumanoidClips.h"
@@ -57,15 +58,26 @@ protected:
 };
 
 TEST_F(RigidbodyRootMotion, AWalkerMovesAtTheClipSpeedAndStaysOnTheGround) {
-    for (const bool kinematic : {false, true}) {
-        const Ref<Rigidbody> body = MakeWalker(clips.walk, kinematic);
+    struct Case {
+        bool kinematic;
+        AnimatorUpdateMode mode;
+    };
+    const Case cases[] = {{false, AnimatorUpdateMode::Normal},
+                          {true, AnimatorUpdateMode::Normal},
+                          {false, AnimatorUpdateMode::AnimatePhysics},
+                          {true, AnimatorUpdateMode::AnimatePhysics}};
+    for (const Case& c : cases) {
+        const Ref<Rigidbody> body = MakeWalker(clips.walk, c.kinematic);
+        body->GetComponent<Animator>()->SetUpdateMode(c.mode);
         engine.RunFor(2.0f);
         const Vector3 position = body->position();
-        EXPECT_NEAR(position.z, 2.0f * HumanoidClips::kWalkSpeed, 0.05f) << "kinematic " << kinematic;
-        EXPECT_NEAR(position.x, 0.0f, 0.01f) << "kinematic " << kinematic;
-        EXPECT_NEAR(position.y, 0.0f, 0.02f) << "kinematic " << kinematic;
-        if (!kinematic) {
-            EXPECT_NEAR(body->velocity().z, HumanoidClips::kWalkSpeed, 0.01f);
+        const std::string label = std::string(c.kinematic ? "kinematic" : "dynamic") +
+                                  (c.mode == AnimatorUpdateMode::Normal ? " in the frame" : " in the step");
+        EXPECT_NEAR(position.z, 2.0f * HumanoidClips::kWalkSpeed, 0.05f) << label;
+        EXPECT_NEAR(position.x, 0.0f, 0.01f) << label;
+        EXPECT_NEAR(position.y, 0.0f, 0.02f) << label;
+        if (!c.kinematic) {
+            EXPECT_NEAR(body->velocity().z, HumanoidClips::kWalkSpeed, 0.01f) << label;
         }
         Object::DestroyImmediate(Ref<Object>(&body->gameObject()));
     }

@@ -71,8 +71,10 @@ TEST_F(ColliderSourceCollector, OnlyTheSolidStaticWorldGoesIn) {
     StaticBox("Trigger", {0, 0, 5}, {1, 1, 1})->isTrigger = true;
     StaticBox("Disabled", {0, 0, 10}, {1, 1, 1})->SetEnabled(false);
     StaticBox("Carried", {0, 0, 15}, {1, 1, 1})->gameObject().AddComponent<physics::Rigidbody>();
-    StaticBox("Ignored", {0, 0, 20}, {1, 1, 1})->gameObject().AddComponent<NavMeshModifier>()->ignoreFromBuild =
-        true;
+    StaticBox("Ignored", {0, 0, 20}, {1, 1, 1})
+        ->gameObject()
+        .AddComponent<NavMeshModifier>()
+        ->ignoreFromBuild = true;
     GameObject::Create("Moving")->AddComponent<BoxCollider>();
     StaticBox("Inactive", {0, 0, 25}, {1, 1, 1})->gameObject().SetActive(false);
     Static<physics::MeshCollider>("NoMesh", {0, 0, 30});
@@ -97,7 +99,8 @@ TEST_F(ColliderSourceCollector, OnlyTheSolidStaticWorldGoesIn) {
         } else {
             EXPECT_EQ(source.sourceObject, quad);
         }
-        EXPECT_EQ(source.transform.GetPosition(), source.component->transform().position()) << expected[i].name;
+        EXPECT_EQ(source.transform.GetPosition(), source.component->transform().position())
+            << expected[i].name;
     }
 }
 
