@@ -18,7 +18,7 @@
 namespace engine::anim {
 namespace {
 
-float Component(const Vector3& v, int axis) {
+float AxisOf(const Vector3& v, int axis) {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
 }
 
@@ -74,8 +74,8 @@ void RagdollBuilder::AddCollider(GameObject& bone) {
     const Vector3 size = shape ? shape->size : Vector3::one() * 0.1f;
     const Vector3 center = shape ? shape->center : Vector3::zero();
     const int axis = LongestAxis(size);
-    const float length = Component(size, axis);
-    const float width = std::max(Component(size, (axis + 1) % 3), Component(size, (axis + 2) % 3));
+    const float length = AxisOf(size, axis);
+    const float width = std::max(AxisOf(size, (axis + 1) % 3), AxisOf(size, (axis + 2) % 3));
     if (length < width * kCapsuleAspect) {
         const Ref<physics::BoxCollider> box = bone.AddComponent<physics::BoxCollider>();
         box->size = size;
