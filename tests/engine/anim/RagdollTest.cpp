@@ -133,6 +133,27 @@ TEST_F(Ragdolls, ARigWithoutItsBonesIsRefusedAndARagdollIsBuiltOnce) {
     EXPECT_EQ(ragdoll->transform().Find("metarig/hips")->GetComponents<Rigidbody>().size(), 1u);
 }
 
+TEST_F(Ragdolls, ACopyIsARagdollOfItsOwn) {
+    const Ref<Ragdoll> original = MakeRagdoll({0.0f, 0.3f, 0.0f});
+    const Ref<GameObject> copied = Object::Instantiate(Ref<GameObject>(&original->gameObject()),
+                                                       {3.0f, 0.3f, 0.0f}, Quaternion::identity());
+    const Ref<Ragdoll> copy = copied->GetComponent<Ragdoll>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->animator, copied->GetComponent<Animator>());
+    for (size_t i = 0; i < copy->parts.size(); ++i) {
+        const Rigidbody& body = *copy->parts[i].body;
+        EXPECT_EQ(body.transform().root().gameObject().name(), copied->name());
+        if (const Ref<CharacterJoint> joint = body.GetComponent<CharacterJoint>()) {
+            EXPECT_EQ(joint->connectedBody->transform().root().gameObject().name(), copied->name());
+        }
+    }
+    copy->SetRagdolled(true);
+    engine.RunFor(1.0f);
+    EXPECT_TRUE(original->parts.front().body->isKinematic);
+    EXPECT_TRUE(original->animator->enabled());
+    EXPECT_LT(copy->parts.front().body->position().y, original->parts.front().body->position().y - 0.3f);
+}
+
 TEST_F(Ragdolls, ADroppedRagdollComesToRestOnTheGroundWithinItsJointLimits) {
     const Ref<Ragdoll> ragdoll = MakeRagdoll({0.0f, 0.3f, 0.0f});
     engine.RunFrames(2);
