@@ -9,6 +9,7 @@
 #include "engine/anim/Ragdoll.h"
 #include "engine/anim/RagdollBuilder.h"
 #include "engine/anim/RigSearch.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -54,6 +55,20 @@ JointBend BendOf(const Quaternion& restRelative, const Quaternion& relative, con
     bend.swing = Quaternion::Angle(twist, turn);
     return bend;
 }
+
+// Carries its object forward at a steady speed, one move per physics step.
+class Carrier final : public Behaviour {
+    ENGINE_COMPONENT(Carrier)
+
+public:
+    Carrier() = default;
+    Carrier(const Carrier&) = default;
+    float speed = 2.0f;
+    void FixedUpdate() override {
+        transform().SetPosition(transform().position() +
+                                Vector3::forward() * (speed * Time::fixedDeltaTime()));
+    }
+};
 
 class Ragdolls : public AnimatorFixture {
 protected:
@@ -188,6 +203,16 @@ TEST_F(Ragdolls, ADroppedRagdollComesToRestOnTheGroundWithinItsJointLimits) {
         EXPECT_LE(bend.twist, part.highTwist + kSlack) << name;
         EXPECT_LE(bend.swing, part.swing * std::sqrt(2.0f) + kSlack) << name;
     }
+}
+
+TEST_F(Ragdolls, ABodyCarriedAlongGoesLimpAtTheSpeedItHad) {
+    const Ref<Ragdoll> ragdoll = MakeRagdoll({0.0f, 0.3f, 0.0f});
+    const Ref<Carrier> carrier = ragdoll->gameObject().AddComponent<Carrier>();
+    engine.RunFor(0.5f);
+    carrier->SetEnabled(false);
+    ragdoll->SetRagdolled(true);
+    engine.RunFrames(2);
+    EXPECT_NEAR(ragdoll->parts.front().body->velocity().z, carrier->speed, 0.3f);
 }
 
 TEST_F(Ragdolls, BackToAnimatedTheBodiesAreKinematicAndFollowTheBones) {
