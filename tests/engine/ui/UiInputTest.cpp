@@ -4,6 +4,8 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/PointerButton.h"
+#include "engine/input/VirtualInput.h"
 
 namespace engine::ui {
 namespace {
@@ -29,6 +31,19 @@ class BackWatcher final : public Behaviour {
 public:
     int backs = 0;
     void Update() override { backs += EventSystem::Instance().backPressedThisFrame() ? 1 : 0; }
+};
+
+// Counts the updates in which the virtual button "Fire" went down and up.
+class FireWatcher final : public Behaviour {
+    ENGINE_COMPONENT(FireWatcher)
+
+public:
+    int downs = 0;
+    int ups = 0;
+    void Update() override {
+        downs += input::VirtualInput::GetButtonDown("Fire") ? 1 : 0;
+        ups += input::VirtualInput::GetButtonUp("Fire") ? 1 : 0;
+    }
 };
 
 InputEvent Touch(InputEventType type, int finger, Vector2 position) {
@@ -85,6 +100,23 @@ TEST(UiModule, TwoFingersPressTwoElementsAtOnceAndTheMouseHovers) {
     ASSERT_FALSE(a->entries.empty());
     EXPECT_EQ(a->entries.back().kind, PointerEventKind::Enter);
     EXPECT_EQ(a->entries.back().pointerId, EventSystem::kMousePointerId);
+}
+
+TEST(UiModule, AnOnScreenButtonPressesItsVirtualButtonInTheFrameOfTheTouch) {
+    UiInputScene scene;
+    const Vector2 at(200, 200);
+    Box(TransformOf(scene.canvas), "Fire", at, {150, 150})->gameObject().AddComponent<input::PointerButton>("Fire");
+    Ref<FireWatcher> watcher = GameObject::Create("Watcher")->AddComponent<FireWatcher>();
+
+    scene.input.Queue(Touch(InputEventType::TouchDown, 0, at));
+    scene.engine.Step();
+    EXPECT_EQ(watcher->downs, 1);
+    EXPECT_TRUE(input::VirtualInput::GetButton("Fire"));
+
+    scene.input.Queue(Touch(InputEventType::TouchUp, 0, at));
+    scene.engine.Step();
+    EXPECT_EQ(watcher->ups, 1);
+    EXPECT_FALSE(input::VirtualInput::GetButton("Fire"));
 }
 
 TEST(UiModule, TheWheelScrollsWhatIsUnderTheMouse) {
