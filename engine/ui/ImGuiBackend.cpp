@@ -168,10 +168,7 @@ void ImGuiBackend::EndFrame() {
 
 void ImGuiBackend::MakeCurrent() const { ImGui::SetCurrentContext(m_state->context); }
 
-void ImGuiBackend::SetRenderer(std::unique_ptr<ImGuiRenderer> renderer) {
-    m_renderer.reset();
-    m_renderer = std::move(renderer);
-}
+void ImGuiBackend::SetRenderer(std::unique_ptr<ImGuiRenderer> renderer) { m_renderer = std::move(renderer); }
 
 const void* ImGuiBackend::drawData() const {
     if (!m_state->rendered) {
