@@ -159,6 +159,21 @@ TEST_F(UiDrawingScene, PanelWithTextSliderAndFilledImageDrawsOverTheScene) {
     EXPECT_FALSE(Near(At(*image, 0.58f, 0.26f), red));
 }
 
+TEST_F(UiDrawingScene, APictureShowsItsTexturesChangesOnceApplied) {
+    auto texture = std::make_shared<Texture>(4, 4, Color32(255, 0, 0, 255));
+    AddImage(Root(), {0.25f, 0.25f}, {0.75f, 0.75f}, Color::white())->texture = texture;
+    engine.Step();
+    auto image = render::ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(Near(At(*image, 0.5f, 0.5f), Color32(255, 0, 0, 255)));
+
+    texture->Fill(Color32(0, 0, 255, 255));
+    texture->Apply();
+    engine.Step();
+    image = render::ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_TRUE(Near(At(*image, 0.5f, 0.5f), Color32(0, 0, 255, 255)));
+}
+
 TEST_F(UiDrawingScene, MasksClipWhatLiesBelowThemEvenWithoutACamera) {
     const Ref<Image> frame = AddImage(Root(), {0.25f, 0.25f}, {0.75f, 0.75f}, Color(0, 0, 0, 0));
     frame->gameObject().AddComponent<RectMask2D>();
