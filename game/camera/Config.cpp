@@ -339,10 +339,10 @@ void Config::Serialize(const std::string& file) const {
 // Values.
 
 template <class P>
-const P* Config::Typed(std::string_view mode, std::string_view key) const {
+P* Config::Typed(std::string_view mode, std::string_view key) const {
     const ParamMap* preset = Params.Find(mode);
     const std::shared_ptr<Param>* param = preset != nullptr ? preset->Find(key) : nullptr;
-    return param != nullptr ? dynamic_cast<const P*>(param->get()) : nullptr;
+    return param != nullptr ? dynamic_cast<P*>(param->get()) : nullptr;
 }
 
 template <class P>
@@ -383,8 +383,8 @@ float Config::GetFloatMax(std::string_view mode, std::string_view key) const {
 
 void Config::SetFloat(std::string_view mode, std::string_view key, float value) {
     // Ranges are changed in place: the preset entry is the shared object.
-    if (const RangeParam* range = Typed<RangeParam>(mode, key))
-        const_cast<RangeParam*>(range)->value = value;
+    if (RangeParam* range = Typed<RangeParam>(mode, key))
+        range->value = value;
 }
 
 bool Config::GetBool(std::string_view mode, std::string_view key) const {

@@ -286,8 +286,9 @@ protected:
     void Load(std::vector<std::pair<std::string, ParamMap>> presets);
 
 private:
+    // The preset's parameter of that kind; null when the preset, the name or the kind does not match.
     template <class P>
-    const P* Typed(std::string_view mode, std::string_view key) const;
+    P* Typed(std::string_view mode, std::string_view key) const;
     template <class P>
     const P& Current(std::string_view key) const;
     void ReplaceIn(std::string_view mode, std::string_view key, std::shared_ptr<Param> param);
