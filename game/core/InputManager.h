@@ -42,7 +42,6 @@ public:
     void ResetInputArray();
 
     ::Game::Character::Input::InputPreset InputPreset = ::Game::Character::Input::InputPreset::ThirdPerson;
-    bool MobileInput = true;
     bool IsValid = false;
     Inputs inputs;
     std::vector<engine::Ref<GameInput>> GameInputs;

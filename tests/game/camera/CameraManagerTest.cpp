@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -119,6 +120,19 @@ TEST_F(CameraManager, ANewModeBlendsFromTheOldPoseAndTellsWhenItHasArrived) {
     EXPECT_LT(Vector3::Distance(cameraPose().position(), fly->pose), 0.05f);
     EXPECT_NEAR(manager->SceneCamera->fieldOfView, 75.0f, 0.001f);
     EXPECT_NEAR(Quaternion::Angle(cameraPose().rotation(), fly->rotation), 0.0f, 0.01f);
+}
+
+TEST_F(CameraManager, APausedFrameStillBlendsButNeitherPlacesTheCameraNorAdvancesTheClock) {
+    engine.Step();
+    manager->SetMode(Type::Fly, false);
+    cameraPose().SetPosition(Vector3(1.0f, 1.0f, 1.0f));
+    engine.Step(0.0f);
+    EXPECT_TRUE(manager->InTransition());
+    EXPECT_EQ(manager->oldModeTransform.timeout, 0.0f);
+    EXPECT_EQ(manager->oldModeTransform.speedRatio, 1.0f);
+    const Vector3 held = cameraPose().position();
+    EXPECT_FALSE(std::isnan(held.x) || std::isnan(held.y) || std::isnan(held.z));
+    EXPECT_EQ(held, follow->pose);
 }
 
 TEST_F(CameraManager, AModeTypeWithoutAModeIsAnErrorThatLeavesTheViewAlone) {
