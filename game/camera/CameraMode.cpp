@@ -1,9 +1,15 @@
 #include "game/camera/CameraMode.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "engine/core/Mathf.h"
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/Shader.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/Config.h"
 
@@ -75,6 +81,18 @@ void CameraMode::EnableOrthoCamera(bool status) {
 
 bool CameraMode::IsOrthoCamera() const {
     return SceneCamera && SceneCamera->orthographic;
+}
+
+void CameraMode::CreateTargetDummy() {
+    targetDummy = engine::render::PrimitiveMesh::CreatePrimitive(engine::render::PrimitiveType::Sphere);
+    targetDummy->SetName("TargetDummy");
+    targetDummy->transform().SetParent(engine::MakeRef(transform()));
+    auto material = std::make_shared<engine::render::Material>(engine::render::Shader::Find("Diffuse"));
+    material->SetColor(engine::Color(1.0f, 0.0f, 1.0f, 1.0f));
+    if (const auto renderer = targetDummy->GetComponent<engine::render::MeshRenderer>())
+        renderer->SetSharedMaterial(std::move(material));
+    targetDummy->transform().SetPosition(cameraTarget);
+    targetDummy->SetActive(ShowTargetDummy);
 }
 
 void CameraMode::UpdateTargetDummy() {

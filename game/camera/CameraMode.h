@@ -44,6 +44,8 @@ public:
     float GetZoomFactor() const;
     void EnableOrthoCamera(bool status);
     bool IsOrthoCamera() const;
+    // The magenta look-at marker "TargetDummy" under the mode's object, shown while ShowTargetDummy is set.
+    void CreateTargetDummy();
     void UpdateTargetDummy();
 
     engine::Ref<engine::Transform> Target;

@@ -98,6 +98,19 @@ TEST_F(CameraMode, TheCurrentPresetsOrthographicFlagSwitchesTheProjection) {
     EXPECT_TRUE(mode->IsOrthoCamera());
 }
 
+TEST_F(CameraMode, TheLookAtMarkerFollowsThePointAndShrinksNearTheCamera) {
+    mode->CreateTargetDummy();
+    EXPECT_EQ(mode->targetDummy->name(), "TargetDummy");
+    EXPECT_FALSE(mode->targetDummy->activeSelf());
+    mode->ShowTargetDummy = true;
+    target->SetPosition(Vector3(3.0f, 0.0f, 0.0f));
+    // The marker is sized by where it stood, so it settles a frame after the camera.
+    engine.RunFrames(3);
+    EXPECT_TRUE(mode->targetDummy->activeSelf());
+    EXPECT_EQ(mode->targetDummy->transform().position(), target->position());
+    EXPECT_NEAR(mode->targetDummy->transform().localScale().x, 4.0f / 70.0f, 1e-4f);
+}
+
 TEST_F(CameraMode, TheLiveWindowShowsWhileTheModeAsksForIt) {
     const auto windows = [] {
         return engine::ui::UiModule::Instance()
