@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -42,6 +43,13 @@ void Debug::SetVisible(const engine::Ref<engine::GameObject>& obj, bool status, 
     for (const auto& renderer :
          obj->GetComponentsInChildren<engine::render::SkinnedMeshRenderer>(includeInactive))
         renderer->SetEnabled(status);
+}
+
+void Debug::EnableCollider(const engine::Ref<engine::GameObject>& obj, bool status) {
+    if (!obj)
+        return;
+    for (const auto& collider : obj->GetComponentsInChildren<engine::physics::Collider>(true))
+        collider->SetEnabled(status);
 }
 
 void Debug::Destroy(const engine::Ref<engine::GameObject>& obj, bool /*allowDestroyingAssets*/) {

@@ -17,6 +17,7 @@ public:
     // The children first, depth first, then the object.
     static void SetActiveRecursively(const engine::Ref<engine::GameObject>& obj, bool status);
     static void SetVisible(const engine::Ref<engine::GameObject>& obj, bool status, bool includeInactive);
+    static void EnableCollider(const engine::Ref<engine::GameObject>& obj, bool status);
     // At the end of the frame; assets are never destroyed while the game runs.
     static void Destroy(const engine::Ref<engine::GameObject>& obj, bool allowDestroyingAssets);
     static void Assert(bool condition, std::string_view message);

@@ -22,6 +22,11 @@ public:
     static bool Vector3(std::string_view label, engine::Vector3& input);
     // Draws nothing.
     static bool Selection(std::string_view label, const std::vector<std::string>& labels, int& index);
+    // Draws nothing and reports no change.
+    template <class E>
+    static void EnumSelection(std::string_view /*label*/, E /*selected*/, bool& changed) {
+        changed = false;
+    }
     static void Separator(std::string_view label, float height);
 
     static float labelMaxWidth;

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/camera/Debug.h"
 #include "game/camera/DebugDraw.h"
 #include "game/camera/Interpolation.h"
 #include "game/camera/Math.h"
@@ -131,6 +134,21 @@ TEST(DebugDraw, AFullSetOfMarkersReusesTheOneClosestToExpiry) {
     EXPECT_TRUE(draw.debugRoot->activeSelf());
     draw.Sphere(Vector3::zero(), 1.0f, engine::Color(0, 0, 1, 1), 3);
     EXPECT_TRUE(draw.dbgObjects[0].obj->activeSelf());
+}
+
+TEST(Debug, SceneObjectHelpersSkipMissingObjectsAndReachEveryDescendant) {
+    engine::Engine engine;
+    Debug::SetActive(nullptr, true);
+    EXPECT_FALSE(Debug::IsActive(nullptr));
+    const auto root = engine::GameObject::Create("Root");
+    const auto child = engine::GameObject::Create("Child", engine::MakeRef(root->transform()));
+    const auto grandchild = engine::GameObject::Create("Grandchild", engine::MakeRef(child->transform()));
+    Debug::SetActiveRecursively(root, false);
+    EXPECT_FALSE(root->activeSelf() || child->activeSelf() || grandchild->activeSelf());
+    Debug::SetActiveRecursively(root, true);
+    EXPECT_TRUE(grandchild->activeSelf());
+    root->transform().SetPosition(Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(Debug::GetCentroid(root), Vector3(1.0f, 2.0f, 3.0f));
 }
 
 TEST(Profiler, ListsNothingUntilAStopwatchStarts) {
