@@ -143,14 +143,8 @@ public:
     public:
         using Entry = std::pair<std::string, V>;
 
-        V* Find(std::string_view key) {
-            for (Entry& entry : entries) {
-                if (entry.first == key)
-                    return &entry.second;
-            }
-            return nullptr;
-        }
-        const V* Find(std::string_view key) const { return const_cast<Ordered*>(this)->Find(key); }
+        V* Find(std::string_view key) { return FindIn(*this, key); }
+        const V* Find(std::string_view key) const { return FindIn(*this, key); }
         bool Contains(std::string_view key) const { return Find(key) != nullptr; }
         // The entry, added at the end when missing.
         V& operator[](std::string_view key) {
@@ -171,6 +165,15 @@ public:
         void clear() { entries.clear(); }
 
     private:
+        template <class Self>
+        static auto FindIn(Self& self, std::string_view key) -> decltype(&self.entries.front().second) {
+            for (auto& entry : self.entries) {
+                if (entry.first == key)
+                    return &entry.second;
+            }
+            return nullptr;
+        }
+
         std::vector<Entry> entries;
     };
 
