@@ -557,6 +557,9 @@ void Config::GUIWindow(int /*id*/) {
     if (Params.empty())
         return;
     using engine::ui::GuiLayout;
+    // A choice left behind by a deleted preset falls back to showing them all.
+    if (modeIndex < 0 || static_cast<size_t>(modeIndex) > Params.size())
+        modeIndex = 0;
     std::vector<std::string> choices{"All"};
     for (const auto& [name, unused] : Params)
         choices.push_back(name);
