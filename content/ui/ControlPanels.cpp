@@ -209,8 +209,11 @@ std::vector<Ref<Joystick>> CreateDrivingSticks(const Ref<Transform>& parent, Joy
 Ref<GameObject> CreateCarPanel(const Ref<Transform>& parent, const std::string& name, ControlsType type) {
     Ref<GameObject> panel = CreatePanel(parent, name, true);
     const Ref<Transform> at = MakeRef(panel->transform());
-    // The helicopter steers and pitches with the left stick and climbs with the right one.
+    // The helicopter steers and pitches with the left stick, climbs with the right one and looks around
+    // with the rest of the right half.
     const bool copter = type == ControlsType::Copter;
+    if (copter)
+        CreateLookPad(at, "RotatePad");
     CreateDrivingSticks(at, copter ? Joystick::AxisOption::Both : Joystick::AxisOption::OnlyHorizontal,
                         copter ? "Vertical_Heli" : "Vertical");
     if (copter)

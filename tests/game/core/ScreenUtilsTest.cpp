@@ -26,6 +26,8 @@ TEST(ScreenUtils, RatiosAgainstTheReferenceScreenAndDensity) {
         EXPECT_FLOAT_EQ(ScreenUtils::ScaleRatio(), c.scale) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(ScreenUtils::DpxRatio(), c.dpx) << c.dpi << " dpi";
     }
+    // The screen outlives engines; the next test expects the headless one.
+    engine::Screen::Reset();
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include "game/core/ScreenButton.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ControlsFixture.h"
+#include "content/ui/ControlPanels.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/ui/Button.h"
+#include "game/core/Controls.h"
+#include "game/core/InputButton.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::input::VirtualInput;
+using Game::GlobalComponent::Controls;
+
+// What a reader of a named button sees in each frame's update.
+class ButtonReader : public engine::Behaviour {
+    ENGINE_COMPONENT(ButtonReader)
+
+public:
+    std::string name;
+    int downFrames = 0;
+    int heldFrames = 0;
+    int upFrames = 0;
+
+    void Update() override {
+        downFrames += Controls::GetButtonDown(name) ? 1 : 0;
+        heldFrames += Controls::GetButton(name) ? 1 : 0;
+        upFrames += Controls::GetButtonUp(name) ? 1 : 0;
+    }
+};
+
+class ButtonsFixture : public controls_test::ControlsFixture {
+protected:
+    engine::Ref<ButtonReader> Reader(const std::string& name) {
+        engine::Ref<ButtonReader> reader = engine::GameObject::Create("Reader")->AddComponent<ButtonReader>();
+        reader->name = name;
+        return reader;
+    }
+};
+
+class ScreenButton : public ButtonsFixture {};
+class InputButton : public ButtonsFixture {};
+class LookControlsSwitcher : public ButtonsFixture {};
+
+TEST_F(ScreenButton, APressIsSeenAsWentDownOnceHeldWhilePressedAndWentUpOnce) {
+    content::ui::CreateScreenButton(game, "Jump", "Jump", "Jump", Vector2(300, 300));
+    engine::Ref<ButtonReader> reader = Reader("Jump");
+    engine.Step();
+
+    Pointers().PointerDown(0, Vector2(300, 300));
+    engine.RunFrames(5);
+    EXPECT_EQ(reader->downFrames, 1);
+    EXPECT_EQ(reader->heldFrames, 5);
+    EXPECT_EQ(reader->upFrames, 0);
+
+    Pointers().PointerUp(0, Vector2(300, 300));
+    engine.RunFrames(5);
+    EXPECT_EQ(reader->downFrames, 1);
+    EXPECT_EQ(reader->heldFrames, 5);
+    EXPECT_EQ(reader->upFrames, 1);
+}
+
+TEST_F(ScreenButton, HidingAPressedButtonLetsGoOfIt) {
+    engine::Ref<engine::GameObject> button = content::ui::CreateScreenButton(game, "Fire", "Fire", "Fire", Vector2(300, 300));
+    engine.Step();
+    Pointers().PointerDown(0, Vector2(300, 300));
+    engine.Step();
+    ASSERT_TRUE(Controls::GetButton("Fire"));
+    button->SetActive(false);
+    engine.Step();
+    EXPECT_FALSE(Controls::GetButton("Fire"));
+}
+
+TEST_F(InputButton, ClicksOnceWhenItsNamedButtonGoesDown) {
+    engine::Ref<engine::GameObject> button = content::ui::CreateScreenButton(game, "Jump", "Jump", "Jump", Vector2(300, 300));
+    button->AddComponent<Game::GlobalComponent::InputButton>()->InputButtonName = "Jump";
+    int clicks = 0;
+    button->GetComponent<engine::ui::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    engine.Step();
+
+    // As a key of the desktop mapping presses it.
+    VirtualInput::SetButtonDown("Jump");
+    engine.RunFrames(4);
+    VirtualInput::SetButtonUp("Jump");
+    engine.RunFrames(2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(LookControlsSwitcher, HandsTheLookAxesToTheAimPadAndHoldsAimAndFire) {
+    engine::Ref<TouchPad> look = content::ui::CreateLookPad(game, "RotatePad");
+    engine::Ref<JoyPad> aim = content::ui::CreateAimPad(game, "AimJoystick", Vector2(1650, 280));
+    engine::Ref<ButtonReader> fire = Reader("Fire");
+    engine.Step();
+
+    Pointers().PointerDown(0, Vector2(1650, 280));
+    engine.RunFrames(3);
+    EXPECT_FALSE(look->enabled());
+    EXPECT_TRUE(aim->enabled());
+    EXPECT_TRUE(Controls::GetButton("Aim"));
+    EXPECT_EQ(fire->downFrames, 1);
+
+    Pointers().PointerUp(0, Vector2(1650, 280));
+    engine.Step();
+    EXPECT_TRUE(look->enabled());
+    EXPECT_FALSE(aim->enabled());
+    EXPECT_FALSE(Controls::GetButton("Aim"));
+    EXPECT_EQ(fire->upFrames, 1);
+    EXPECT_TRUE(VirtualInput::AxisExists("Horizontal_R"));
+    EXPECT_EQ(WarningsContaining("is held already"), 0) << "the pads never held a name at once";
+}
+
+}  // namespace
