@@ -8,7 +8,9 @@
 #include "engine/ui/BuiltinSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
+#include "engine/input/PointerButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelAnimator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "game/core/BikeControlPanel.h"
@@ -18,7 +20,6 @@
 #include "game/core/LookControlsSwitcher.h"
 #include "game/core/MechControlPanel.h"
 #include "game/core/MenuPanelManager.h"
-#include "game/core/ScreenButton.h"
 #include "game/core/SubCharacterPanel.h"
 #include "game/core/SubPanelsController.h"
 #include "game/core/TankControlPanel.h"
@@ -45,14 +46,6 @@ const engine::Color kInvisible{1.0f, 1.0f, 1.0f, 0.0f};
 
 Ref<Transform> TransformOf(const engine::Component& component) { return MakeRef(component.transform()); }
 
-// The panels' animator: the panel manager sets "Open", and a panel is shown whichever way it is set.
-std::shared_ptr<engine::anim::AnimatorController> PanelAnimatorController() {
-    auto controller = std::make_shared<engine::anim::AnimatorController>("ControlPanel");
-    controller->AddParameter("Open", engine::anim::AnimatorControllerParameterType::Bool);
-    controller->AddLayer("Base Layer").stateMachine.AddState("Shown");
-    return controller;
-}
-
 const std::shared_ptr<engine::ui::Sprite>& Sprite(std::string_view name) {
     return engine::ui::UiModule::Instance().sprites().Get(name);
 }
@@ -78,12 +71,17 @@ Ref<Image> AddImage(const Ref<RectTransform>& rect, std::string_view sprite, con
     return image;
 }
 
-Ref<GameObject> CreatePanel(const Ref<Transform>& parent, const std::string& name, bool shown) {
+Ref<GameObject> CreateSubPanel(const Ref<Transform>& parent, const std::string& name) {
     Ref<RectTransform> rect = RectTransform::Create(name, parent);
     rect->Stretch();
-    rect->gameObject().AddComponent<engine::anim::Animator>()->SetRuntimeAnimatorController(PanelAnimatorController());
-    rect->gameObject().SetActive(shown);
     return MakeRef(rect->gameObject());
+}
+
+// A panel that the menu panel manager opens: its animator fades it in when "Open" is set.
+Ref<GameObject> CreatePanel(const Ref<Transform>& parent, const std::string& name) {
+    Ref<GameObject> panel = CreateSubPanel(parent, name);
+    engine::ui::PanelAnimator::AddTo(*panel, engine::ui::PanelAnimator::CreateController());
+    return panel;
 }
 
 // A ring and its knob, drawn but never hit: the touch area around them takes the pointer.
@@ -138,7 +136,7 @@ CharacterSet CreateCharacterControls(const Ref<Transform>& parent) {
 }
 
 Ref<GameObject> CreateOnFootPanel(const Ref<Transform>& parent) {
-    Ref<GameObject> panel = CreatePanel(parent, "OnFoot", true);
+    Ref<GameObject> panel = CreateSubPanel(parent, "OnFoot");
     const Ref<Transform> at = MakeRef(panel->transform());
     const CharacterSet set = CreateCharacterControls(at);
     CreateScreenButton(at, "Jump", "Jump", "Jump", ThumbSlot(0));
@@ -158,7 +156,7 @@ Ref<GameObject> CreateOnFootPanel(const Ref<Transform>& parent) {
 }
 
 Ref<GameObject> CreateFlyingPanel(const Ref<Transform>& parent) {
-    Ref<GameObject> panel = CreatePanel(parent, "Flying", true);
+    Ref<GameObject> panel = CreateSubPanel(parent, "Flying");
     const Ref<Transform> at = MakeRef(panel->transform());
     const CharacterSet set = CreateCharacterControls(at);
     CreateScreenButton(at, "Fly", "Land", "Fly", ThumbSlot(0));
@@ -172,7 +170,7 @@ Ref<GameObject> CreateFlyingPanel(const Ref<Transform>& parent) {
 }
 
 Ref<GameObject> CreateCharacterPanel(const Ref<Transform>& parent) {
-    Ref<GameObject> panel = CreatePanel(parent, "Character", true);
+    Ref<GameObject> panel = CreatePanel(parent, "Character");
     const Ref<Transform> at = MakeRef(panel->transform());
     Ref<GameObject> onFoot = CreateOnFootPanel(at);
     Ref<GameObject> flying = CreateFlyingPanel(at);
@@ -207,7 +205,7 @@ std::vector<Ref<Joystick>> CreateDrivingSticks(const Ref<Transform>& parent, Joy
 }
 
 Ref<GameObject> CreateCarPanel(const Ref<Transform>& parent, const std::string& name, ControlsType type) {
-    Ref<GameObject> panel = CreatePanel(parent, name, true);
+    Ref<GameObject> panel = CreatePanel(parent, name);
     const Ref<Transform> at = MakeRef(panel->transform());
     // The helicopter steers and pitches with the left stick, climbs with the right one and looks around
     // with the rest of the right half.
@@ -225,7 +223,7 @@ Ref<GameObject> CreateCarPanel(const Ref<Transform>& parent, const std::string& 
 }
 
 Ref<GameObject> CreateBikePanel(const Ref<Transform>& parent, const std::string& name, ControlsType type) {
-    Ref<GameObject> panel = CreatePanel(parent, name, true);
+    Ref<GameObject> panel = CreatePanel(parent, name);
     const Ref<Transform> at = MakeRef(panel->transform());
     std::vector<Ref<Joystick>> sticks = CreateDrivingSticks(at, Joystick::AxisOption::OnlyHorizontal, "Vertical");
     CreateScreenButton(at, "Jump", "Jump", "Jump", ThumbSlot(0));
@@ -247,7 +245,7 @@ Ref<Image> CreateReloadIndicator(const Ref<Transform>& parent) {
 }
 
 Ref<GameObject> CreateTankPanel(const Ref<Transform>& parent) {
-    Ref<GameObject> panel = CreatePanel(parent, "Tank", true);
+    Ref<GameObject> panel = CreatePanel(parent, "Tank");
     const Ref<Transform> at = MakeRef(panel->transform());
     Ref<Joystick> move = CreateMoveStick(at);
     CreateLookPad(at, "RotatePad");
@@ -265,7 +263,7 @@ Ref<GameObject> CreateTankPanel(const Ref<Transform>& parent) {
 }
 
 Ref<GameObject> CreateMechPanel(const Ref<Transform>& parent) {
-    Ref<GameObject> panel = CreatePanel(parent, "Mech", true);
+    Ref<GameObject> panel = CreatePanel(parent, "Mech");
     const Ref<Transform> at = MakeRef(panel->transform());
     const CharacterSet set = CreateCharacterControls(at);
     CreateScreenButton(at, "Fire2", "Gun", "Fire2", ThumbSlot(0));
@@ -342,7 +340,7 @@ Ref<JoyPad> CreateAimPad(const Ref<Transform>& parent, const std::string& name, 
     area->gameObject().SetActive(false);
     AddImage(area, "Circle", kTranslucent, true);
     engine::ui::DefaultControls::CreateText(TransformOf(*area), "Text", "Fire", 32);
-    area->gameObject().AddComponent<engine::ui::Button>();
+    area->gameObject().AddComponent<engine::input::PointerButton>("Fire");
     Ref<JoyPad> pad = area->gameObject().AddComponent<JoyPad>();
     pad->SetEnabled(false);
     pad->Base = ring;
@@ -361,7 +359,7 @@ Ref<GameObject> CreateScreenButton(const Ref<Transform>& parent, const std::stri
                                    const std::string& buttonName, Vector2 centre) {
     Ref<RectTransform> rect = Place(parent, name, centre, Vector2(kButton, kButton));
     AddButton(rect, label);
-    rect->gameObject().AddComponent<Game::GlobalComponent::ScreenButton>()->ButtonName = buttonName;
+    rect->gameObject().AddComponent<engine::input::PointerButton>(buttonName);
     return MakeRef(rect->gameObject());
 }
 

@@ -13,7 +13,7 @@ void LookControlsSwitcher::Awake() {
     if (!JoyPad)
         JoyPad = GetComponent<::JoyPad>();
     if (!button)
-        button = GetComponent<engine::ui::Button>();
+        button = GetComponent<engine::input::PointerButton>();
 
     bool complete = true;
     const auto require = [&complete](bool present, const char* what) {
@@ -24,7 +24,7 @@ void LookControlsSwitcher::Awake() {
     };
     require(static_cast<bool>(TouchPad), "TouchPad");
     require(static_cast<bool>(JoyPad), "JoyPad");
-    require(static_cast<bool>(button), "Button");
+    require(static_cast<bool>(button), "PointerButton");
     if (!complete)
         SetEnabled(false);
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/ui/Button.h"
+#include "engine/input/PointerButton.h"
 #include "engine/ui/EventHandlers.h"
 #include "game/core/JoyPad.h"
 #include "game/core/TouchPad.h"
@@ -23,9 +23,9 @@ public:
 
     // Found under this object's parent when not set.
     engine::Ref<::TouchPad> TouchPad;
-    // Found on this object when not set, like the button.
+    // Found on this object when not set, like the stock button that the area presses with.
     engine::Ref<::JoyPad> JoyPad;
-    engine::Ref<engine::ui::Button> button;
+    engine::Ref<engine::input::PointerButton> button;
     std::vector<std::string> InputButtons{"Aim", "Fire"};
 
     void Awake() override;

@@ -12,8 +12,32 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/Controls.h"
 
 namespace controls_test {
+
+// Counts the frames in which a reader of a named button sees it went down, held and went up.
+class ButtonReader : public engine::Behaviour {
+    ENGINE_COMPONENT(ButtonReader)
+
+public:
+    static engine::Ref<ButtonReader> Add(const std::string& name) {
+        engine::Ref<ButtonReader> reader = engine::GameObject::Create("Reader")->AddComponent<ButtonReader>();
+        reader->name = name;
+        return reader;
+    }
+
+    std::string name;
+    int downFrames = 0;
+    int heldFrames = 0;
+    int upFrames = 0;
+
+    void Update() override {
+        downFrames += Game::GlobalComponent::Controls::GetButtonDown(name) ? 1 : 0;
+        heldFrames += Game::GlobalComponent::Controls::GetButton(name) ? 1 : 0;
+        upFrames += Game::GlobalComponent::Controls::GetButtonUp(name) ? 1 : 0;
+    }
+};
 
 // A fresh engine with a canvas at "UI/Canvas" and an element "Game" covering it, as in the game scene,
 // and a log sink to read warnings from.

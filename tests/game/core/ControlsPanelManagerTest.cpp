@@ -32,7 +32,8 @@ class GamePanels : public controls_test::ControlsFixture {
 protected:
     GamePanels() {
         content::ui::BuildControlPanels(game);
-        engine.Step();
+        // Past the start panel's fade-in, which scales it.
+        engine.RunFor(0.5f);
     }
     static Game::GlobalComponent::ControlsPanelManager& Manager() {
         return Game::GlobalComponent::ControlsPanelManager::Instance();
@@ -71,7 +72,8 @@ TEST_F(Controls, OnlyOneControlHoldsAnAxisNameAcrossPanelSwitches) {
     }
     EXPECT_EQ(WarningsContaining("is held already"), 0);
 
-    // Back on foot, the move stick at the lower left writes the move axes.
+    // Back on foot, once the panel has faded in, the move stick at the lower left writes the move axes.
+    engine.RunFor(0.5f);
     ASSERT_TRUE(Shown("Character/OnFoot/MoveJoystick"));
     Drag(0, Vector2(300, 300), Vector2(360, 380));
     EXPECT_NEAR(Game::GlobalComponent::Controls::GetAxis("Horizontal"), 0.6f, 1e-4f);
@@ -97,6 +99,32 @@ TEST_F(Controls, AVehicleTypeOpensThePanelOfItsKind) {
         Game::GlobalComponent::Controls::SetControlsByVehicle(c.vehicle);
         EXPECT_EQ(Open(), c.panel) << static_cast<int>(c.vehicle);
     }
+}
+
+TEST_F(Controls, AButtonPressIsSeenAsWentDownOnceHeldWhilePressedAndWentUpOnce) {
+    const engine::Ref<controls_test::ButtonReader> reader = controls_test::ButtonReader::Add("Jump");
+    ASSERT_TRUE(Shown("Character/OnFoot/Jump"));
+    const Vector2 jump = Manager().GetControlPanel(ControlsType::Character)->Find("OnFoot/Jump")->GetComponent<engine::ui::RectTransform>()->screenPosition();
+
+    Pointers().PointerDown(0, jump);
+    engine.RunFrames(5);
+    EXPECT_EQ(reader->downFrames, 1);
+    EXPECT_EQ(reader->heldFrames, 5);
+    EXPECT_EQ(reader->upFrames, 0);
+
+    Pointers().PointerUp(0, jump);
+    engine.RunFrames(5);
+    EXPECT_EQ(reader->downFrames, 1);
+    EXPECT_EQ(reader->heldFrames, 5);
+    EXPECT_EQ(reader->upFrames, 1);
+}
+
+TEST_F(Controls, TheDesktopMappingWritesTheSameNamesAsTheSticks) {
+    engine::input::VirtualInput::SetDeviceAxis("Horizontal", -1.0f);
+    EXPECT_EQ(Game::GlobalComponent::Controls::GetAxis("Horizontal"), -1.0f) << "a key held while the stick rests";
+    engine::input::VirtualInput::SetDeviceAxis("Horizontal", 0.0f);
+    Drag(0, Vector2(300, 300), Vector2(360, 300));
+    EXPECT_NEAR(Game::GlobalComponent::Controls::GetAxis("Horizontal"), 0.6f, 1e-4f) << "the stick while no key is held";
 }
 
 class SubPanelsController : public GamePanels {};

@@ -1,4 +1,4 @@
-#include "game/core/ScreenButton.h"
+#include "game/core/InputButton.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "game/core/Controls.h"
-#include "game/core/InputButton.h"
 
 namespace {
 
@@ -17,64 +16,15 @@ using engine::Vector2;
 using engine::input::VirtualInput;
 using Game::GlobalComponent::Controls;
 
-// What a reader of a named button sees in each frame's update.
-class ButtonReader : public engine::Behaviour {
-    ENGINE_COMPONENT(ButtonReader)
-
-public:
-    std::string name;
-    int downFrames = 0;
-    int heldFrames = 0;
-    int upFrames = 0;
-
-    void Update() override {
-        downFrames += Controls::GetButtonDown(name) ? 1 : 0;
-        heldFrames += Controls::GetButton(name) ? 1 : 0;
-        upFrames += Controls::GetButtonUp(name) ? 1 : 0;
-    }
-};
-
 class ButtonsFixture : public controls_test::ControlsFixture {
 protected:
-    engine::Ref<ButtonReader> Reader(const std::string& name) {
-        engine::Ref<ButtonReader> reader = engine::GameObject::Create("Reader")->AddComponent<ButtonReader>();
-        reader->name = name;
-        return reader;
+    engine::Ref<controls_test::ButtonReader> Reader(const std::string& name) {
+        return controls_test::ButtonReader::Add(name);
     }
 };
 
-class ScreenButton : public ButtonsFixture {};
 class InputButton : public ButtonsFixture {};
 class LookControlsSwitcher : public ButtonsFixture {};
-
-TEST_F(ScreenButton, APressIsSeenAsWentDownOnceHeldWhilePressedAndWentUpOnce) {
-    content::ui::CreateScreenButton(game, "Jump", "Jump", "Jump", Vector2(300, 300));
-    engine::Ref<ButtonReader> reader = Reader("Jump");
-    engine.Step();
-
-    Pointers().PointerDown(0, Vector2(300, 300));
-    engine.RunFrames(5);
-    EXPECT_EQ(reader->downFrames, 1);
-    EXPECT_EQ(reader->heldFrames, 5);
-    EXPECT_EQ(reader->upFrames, 0);
-
-    Pointers().PointerUp(0, Vector2(300, 300));
-    engine.RunFrames(5);
-    EXPECT_EQ(reader->downFrames, 1);
-    EXPECT_EQ(reader->heldFrames, 5);
-    EXPECT_EQ(reader->upFrames, 1);
-}
-
-TEST_F(ScreenButton, HidingAPressedButtonLetsGoOfIt) {
-    engine::Ref<engine::GameObject> button = content::ui::CreateScreenButton(game, "Fire", "Fire", "Fire", Vector2(300, 300));
-    engine.Step();
-    Pointers().PointerDown(0, Vector2(300, 300));
-    engine.Step();
-    ASSERT_TRUE(Controls::GetButton("Fire"));
-    button->SetActive(false);
-    engine.Step();
-    EXPECT_FALSE(Controls::GetButton("Fire"));
-}
 
 TEST_F(InputButton, ClicksOnceWhenItsNamedButtonGoesDown) {
     engine::Ref<engine::GameObject> button = content::ui::CreateScreenButton(game, "Jump", "Jump", "Jump", Vector2(300, 300));
@@ -94,7 +44,7 @@ TEST_F(InputButton, ClicksOnceWhenItsNamedButtonGoesDown) {
 TEST_F(LookControlsSwitcher, HandsTheLookAxesToTheAimPadAndHoldsAimAndFire) {
     engine::Ref<TouchPad> look = content::ui::CreateLookPad(game, "RotatePad");
     engine::Ref<JoyPad> aim = content::ui::CreateAimPad(game, "AimJoystick", Vector2(1650, 280));
-    engine::Ref<ButtonReader> fire = Reader("Fire");
+    engine::Ref<controls_test::ButtonReader> fire = Reader("Fire");
     engine.Step();
 
     Pointers().PointerDown(0, Vector2(1650, 280));
