@@ -87,17 +87,24 @@ Ref<GameObject> CreatePanel(const Ref<Transform>& parent, const std::string& nam
 // A ring and its knob, drawn but never hit: the touch area around them takes the pointer.
 void AddStickPicture(const Ref<Transform>& parent, Vector2 home, Ref<GameObject>& ring, Ref<GameObject>& knob) {
     Ref<RectTransform> base = Place(parent, "Base", home, Vector2(kStickRing, kStickRing));
-    AddImage(base, "Ring", kTranslucent, false);
+    AddImage(base, "Circle", kTranslucent, false);
     Ref<RectTransform> thumb = Place(parent, "Thumb", home, Vector2(kStickKnob, kStickKnob));
     AddImage(thumb, "Knob", kTranslucent, false);
     ring = MakeRef(base->gameObject());
     knob = MakeRef(thumb->gameObject());
 }
 
+void AddLabel(const Ref<RectTransform>& rect, const std::string& label, int fontSize) {
+    Ref<engine::ui::Text> text = engine::ui::DefaultControls::CreateText(TransformOf(*rect), "Text", label, fontSize);
+    text->rectTransform().Stretch();
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+}
+
 Ref<engine::ui::Button> AddButton(const Ref<RectTransform>& rect, const std::string& label) {
     AddImage(rect, "", kTranslucent, true);
     Ref<engine::ui::Button> button = rect->gameObject().AddComponent<engine::ui::Button>();
-    engine::ui::DefaultControls::CreateText(TransformOf(*rect), "Text", label, 28);
+    AddLabel(rect, label, 28);
     return button;
 }
 
@@ -239,8 +246,9 @@ Ref<GameObject> CreateBikePanel(const Ref<Transform>& parent, const std::string&
 
 Ref<Image> CreateReloadIndicator(const Ref<Transform>& parent) {
     Ref<RectTransform> rect = Place(parent, "ReloadIndicator", Vector2(1650.0f, 280.0f), Vector2(300.0f, 300.0f));
-    Ref<Image> image = AddImage(rect, "Ring", kTranslucent, false);
+    Ref<Image> image = AddImage(rect, "Circle", kTranslucent, false);
     image->type = Image::Type::Filled;
+    image->SetFillAmount(0.0f);
     return image;
 }
 
@@ -339,7 +347,7 @@ Ref<JoyPad> CreateAimPad(const Ref<Transform>& parent, const std::string& name, 
     Ref<RectTransform> area = Place(parent, name, centre, Vector2(300.0f, 300.0f));
     area->gameObject().SetActive(false);
     AddImage(area, "Circle", kTranslucent, true);
-    engine::ui::DefaultControls::CreateText(TransformOf(*area), "Text", "Fire", 32);
+    AddLabel(area, "Fire", 32);
     area->gameObject().AddComponent<engine::input::PointerButton>("Fire");
     Ref<JoyPad> pad = area->gameObject().AddComponent<JoyPad>();
     pad->SetEnabled(false);
