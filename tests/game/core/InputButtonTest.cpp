@@ -9,6 +9,7 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/ui/Button.h"
 #include "game/core/Controls.h"
+#include "game/core/LookControlsSwitcher.h"
 
 namespace {
 
@@ -62,6 +63,15 @@ TEST_F(LookControlsSwitcher, HandsTheLookAxesToTheAimPadAndHoldsAimAndFire) {
     EXPECT_EQ(fire->upFrames, 1);
     EXPECT_TRUE(VirtualInput::AxisExists("Horizontal_R"));
     EXPECT_EQ(WarningsContaining("is held already"), 0) << "the pads never held a name at once";
+}
+
+TEST_F(LookControlsSwitcher, WithoutALookPadItSaysSoAndSwitchesItselfOff) {
+    engine::Ref<JoyPad> aim = content::ui::CreateAimPad(game, "AimJoystick", Vector2(1650, 280));
+    EXPECT_EQ(WarningsContaining("Can't find TouchPad"), 1);
+    EXPECT_FALSE(aim->GetComponent<::LookControlsSwitcher>()->enabled());
+    Pointers().PointerDown(0, Vector2(1650, 280));
+    engine.Step();
+    EXPECT_FALSE(aim->enabled()) << "the aim pad stays as the panel set it";
 }
 
 }  // namespace
