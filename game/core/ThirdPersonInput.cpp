@@ -2,6 +2,7 @@
 
 #include "engine/core/Mathf.h"
 #include "game/camera/CursorLocking.h"
+#include "game/core/Controls.h"
 
 namespace Game::Character::Input {
 
@@ -22,10 +23,16 @@ void ThirdPersonInput::Apply(Inputs& inputs, const Readings& readings) {
 }
 
 ThirdPersonInput::Readings ThirdPersonInput::Read() {
-    // The control reads belong to the controls facade; until it is part of the game only the pointer
-    // lock is known and every stick and button reads at rest.
+    using Game::GlobalComponent::Controls;
     Readings readings;
+    readings.look = engine::Vector2(Controls::GetAxis(HorizontalRName), Controls::GetAxis(VerticalRName));
+    readings.pointer = engine::Vector2(Controls::GetAxis(MouseXName), Controls::GetAxis(MouseYName));
     readings.pointerLocked = Utils::CursorLocking::IsLocked;
+    readings.move = engine::Vector2(Controls::GetAxis(HorizontalName), Controls::GetAxis(VerticalName));
+    // Held, not went-down: a button counts in every frame it is down.
+    readings.reset = Controls::GetButton(ResetName);
+    for (size_t i = 0; i < ButtonSlots.size(); ++i)
+        readings.buttons[i] = Controls::GetButton(ButtonSlots[i].second);
     return readings;
 }
 
