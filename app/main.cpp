@@ -3,14 +3,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace {
 
@@ -22,19 +27,21 @@ struct Options {
     std::string persistentDir;
     std::string inputScript;
     std::string recordInput;
+    std::string screenshot;
 };
 
 void PrintUsage() {
     std::puts(
         "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
-        "            [--input-script FILE] [--record-input FILE]\n"
+        "            [--input-script FILE] [--record-input FILE] [--screenshot FILE]\n"
         "  --headless         run without a window (a simulated 60 Hz clock)\n"
         "  --frames N         stop after N frames\n"
         "  --scene NAME       start in this scene instead of the first one\n"
         "  --data-dir DIR     the folder that holds assets/\n"
         "  --persistent-dir   where saved data goes\n"
         "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
-        "  --record-input F   record this run's input into F, to be played back with --input-script");
+        "  --record-input F   record this run's input into F, to be played back with --input-script\n"
+        "  --screenshot FILE  write the last frame of the run to FILE as a PNG");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -82,6 +89,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.recordInput)) {
                 return false;
             }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) {
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage();
             std::exit(0);
@@ -99,6 +110,12 @@ std::string DefaultPersistentDir() {
     return (std::filesystem::path(home ? home : ".") / ".local" / "share" / "robocity").string();
 }
 
+// Without vsync a windowed run would spin: wait out the rest of the frame (the target rate, or 60 Hz).
+void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
+    const int rate = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / rate));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +129,16 @@ int main(int argc, char** argv) {
     settings.dataPath = options.dataDir;
     settings.persistentDataPath = options.persistentDir.empty() ? DefaultPersistentDir() : options.persistentDir;
     engine::Engine engine(settings);
+    bool paced = false;
+    if (!options.headless) {
+        try {
+            const engine::render::RenderModule& render = engine.AddModule<engine::render::RenderModule>();
+            paced = !render.window()->vsyncActive();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "game: %s (try --headless, or SDL_VIDEODRIVER=offscreen)\n", error.what());
+            return 1;
+        }
+    }
 
     auto& input = engine.AddModule<engine::input::InputModule>();
     input.LoadPlayerMapping();
@@ -133,6 +160,7 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        const auto frameStart = Clock::now();
         if (const auto scripted = input.ScriptedFrameTime()) {
             engine.Step(*scripted);
             last = Clock::now();
@@ -143,10 +171,18 @@ int main(int argc, char** argv) {
             engine.Step(std::chrono::duration<float>(now - last).count());
             last = now;
         }
+        if (paced) {
+            PaceFrame(frameStart);
+        }
         if (engine.quitRequested()) {
             break;
         }
     }
+    int status = 0;
+    if (!options.screenshot.empty() && !engine::render::ScreenCapture::WriteScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "game: could not write the screenshot %s\n", options.screenshot.c_str());
+        status = 1;
+    }
     engine.Quit();
-    return 0;
+    return status;
 }

@@ -29,13 +29,13 @@ function(engine_module name)
   target_link_libraries(engine_${name} PUBLIC robo_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# robo_test(NAME SOURCES... LIBS ...): one test executable whose cases ctest lists one by one.
+# robo_test(NAME SOURCES... LIBS ...): one test executable whose cases ctest lists one by one. Its main
+# (tests/TestMain.cpp) sets the headless defaults of the platform libraries.
 function(robo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE robo_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;GALLIUM_DRIVER=llvmpipe")
+  target_link_libraries(${name} PRIVATE robo_options ${ARG_LIBS} robo_test_main GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.

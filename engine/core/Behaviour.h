@@ -46,7 +46,7 @@ public:
     virtual void OnTriggerExit(physics::Collider& /*other*/) {}
 
     // Animator callbacks (from the animation module).
-    virtual void OnAnimatorMove() {}
+    virtual void OnAnimatorMove() { m_skip |= kSkipAnimatorMove; }
     virtual void OnAnimatorIK(int /*layerIndex*/) {}
 
     // Routines. A routine cannot start on an inactive object: that is logged and refused.
@@ -66,6 +66,10 @@ public:
     // Calls a named operation this behaviour offers; false when it offers none of that name.
     bool CallOperation(std::string_view operation);
     bool HasOperation(std::string_view operation) const;
+
+    // False once OnAnimatorMove has been called and found not overridden: an animator hands its root
+    // motion to the behaviours that take it and moves the object itself when none does.
+    bool handlesAnimatorMove() const { return !(m_skip & kSkipAnimatorMove); }
 
     // Whether the engine has called Awake / Start.
     bool isAwake() const { return m_awake; }
@@ -90,6 +94,7 @@ private:
     static constexpr uint8_t kSkipUpdate = 2;
     static constexpr uint8_t kSkipLateUpdate = 4;
     static constexpr uint8_t kSkipGui = 8;
+    static constexpr uint8_t kSkipAnimatorMove = 16;
 
     struct Operation {
         std::string name;

@@ -26,13 +26,28 @@ Transform::Transform(const Transform& other)
       m_localScale(other.m_localScale) {}
 
 void Transform::MarkDirty() {
-    // A dirty transform has only dirty descendants, so the walk stops at the first dirty one.
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
+    hasChanged = true;
+    if (m_dirty) {
+        // A dirty transform has only dirty descendants.
+        return;
+    }
+    m_dirty = true;
+    // Leaf transforms (most bones and props) need no walk at all.
+    const auto& children = gameObject().children();
+    if (children.empty()) {
+        return;
+    }
+    // Reused between calls: pose writes happen every step for every animated bone.
+    thread_local std::vector<Transform*> stack;
+    const size_t base = stack.size();
+    for (const auto& child : children) {
+        stack.push_back(&child->transform());
+    }
+    while (stack.size() > base) {
         Transform* transform = stack.back();
         stack.pop_back();
         transform->hasChanged = true;
-        if (transform->m_dirty && transform != this) {
+        if (transform->m_dirty) {
             continue;
         }
         transform->m_dirty = true;

@@ -1,0 +1,170 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+
+namespace engine::anim {
+namespace {
+constexpr float kMinimumLength = 1e-4f;
+
+template <class Key>
+bool ByTime(const Key& a, const Key& b) {
+    return a.time < b.time;
+}
+
+// The pair of keys around `time` and the fraction between them; both indices equal outside the keys.
+template <class Key>
+void Bracket(const std::vector<Key>& keys, float time, size_t& first, size_t& second, float& fraction) {
+    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                        [](float t, const Key& key) { return t < key.time; });
+    if (after == keys.begin()) {
+        first = second = 0;
+        fraction = 0.0f;
+        return;
+    }
+    if (after == keys.end()) {
+        first = second = keys.size() - 1;
+        fraction = 0.0f;
+        return;
+    }
+    second = static_cast<size_t>(after - keys.begin());
+    first = second - 1;
+    const float span = keys[second].time - keys[first].time;
+    fraction = span > 0.0f ? (time - keys[first].time) / span : 0.0f;
+}
+}  // namespace
+
+AnimationClip::AnimationClip(std::string name, float length, bool loop)
+    : Motion(std::move(name)), loop(loop) {
+    SetLength(length);
+}
+
+void AnimationClip::SetLength(float seconds) {
+    m_length = std::max(seconds, kMinimumLength);
+}
+
+AnimationClip::BoneTrack& AnimationClip::TrackFor(const std::string& path) {
+    for (BoneTrack& track : m_bones) {
+        if (track.path == path) {
+            return track;
+        }
+    }
+    m_bones.push_back(BoneTrack{path, {}, {}});
+    return m_bones.back();
+}
+
+void AnimationClip::SetPositionKeys(const std::string& path, std::vector<PositionKey> keys) {
+    std::stable_sort(keys.begin(), keys.end(), ByTime<PositionKey>);
+    TrackFor(path).position = std::move(keys);
+}
+
+void AnimationClip::SetRotationKeys(const std::string& path, std::vector<RotationKey> keys) {
+    std::stable_sort(keys.begin(), keys.end(), ByTime<RotationKey>);
+    for (RotationKey& key : keys) {
+        key.value.Normalize();
+    }
+    TrackFor(path).rotation = std::move(keys);
+}
+
+void AnimationClip::SetPropertyCurve(const std::string& path, const std::string& componentType,
+                                     const std::string& property, AnimationCurve curve) {
+    for (PropertyTrack& track : m_properties) {
+        if (track.path == path && track.componentType == componentType && track.property == property) {
+            track.curve = std::move(curve);
+            return;
+        }
+    }
+    m_properties.push_back(PropertyTrack{path, componentType, property, std::move(curve)});
+}
+
+void AnimationClip::SetRootMotion(RootMotion rootMotion) {
+    m_root = std::move(rootMotion);
+    m_hasRootMotion = true;
+}
+
+void AnimationClip::SetRootVelocity(const Vector3& metresPerSecond, float degreesPerSecond) {
+    const float end = m_length;
+    SetRootMotion(RootMotion{AnimationCurve::Linear(0.0f, 0.0f, end, metresPerSecond.x * end),
+                             AnimationCurve::Linear(0.0f, 0.0f, end, metresPerSecond.y * end),
+                             AnimationCurve::Linear(0.0f, 0.0f, end, metresPerSecond.z * end),
+                             AnimationCurve::Linear(0.0f, 0.0f, end, degreesPerSecond * end)});
+}
+
+void AnimationClip::AddEvent(AnimationEvent event) {
+    const auto at = std::upper_bound(m_events.begin(), m_events.end(), event, ByTime<AnimationEvent>);
+    m_events.insert(at, std::move(event));
+}
+
+Vector3 AnimationClip::averageVelocity() const {
+    Vector3 position;
+    float yaw = 0.0f;
+    SampleRootDelta(0.0f, m_length, position, yaw);
+    return position / m_length;
+}
+
+float AnimationClip::WrapTime(float time) const {
+    return loop ? Mathf::Repeat(time, m_length) : Mathf::Clamp(time, 0.0f, m_length);
+}
+
+Vector3 AnimationClip::SamplePosition(const std::vector<PositionKey>& keys, float time) {
+    size_t a = 0, b = 0;
+    float fraction = 0.0f;
+    Bracket(keys, time, a, b, fraction);
+    return Vector3::LerpUnclamped(keys[a].value, keys[b].value, fraction);
+}
+
+Quaternion AnimationClip::SampleRotation(const std::vector<RotationKey>& keys, float time) {
+    size_t a = 0, b = 0;
+    float fraction = 0.0f;
+    Bracket(keys, time, a, b, fraction);
+    return Quaternion::SlerpUnclamped(keys[a].value, keys[b].value, fraction);
+}
+
+void AnimationClip::RootAt(float time, Vector3& position, float& yaw) const {
+    position = {m_root.x.Evaluate(time), m_root.y.Evaluate(time), m_root.z.Evaluate(time)};
+    yaw = m_root.yaw.Evaluate(time);
+}
+
+void AnimationClip::SampleRootDelta(float fromTime, float toTime, Vector3& position, float& yaw) const {
+    position = Vector3::zero();
+    yaw = 0.0f;
+    if (!m_hasRootMotion || fromTime == toTime) {
+        return;
+    }
+    // The root at an unwrapped time: whole cycles of the loop's displacement plus the part cycle.
+    const auto unwrapped = [this](float time, Vector3& p, float& y) {
+        if (!loop) {
+            RootAt(Mathf::Clamp(time, 0.0f, m_length), p, y);
+            return;
+        }
+        const float cycles = std::floor(time / m_length);
+        Vector3 start, end;
+        float startYaw = 0.0f, endYaw = 0.0f;
+        RootAt(0.0f, start, startYaw);
+        RootAt(m_length, end, endYaw);
+        RootAt(time - cycles * m_length, p, y);
+        p += (end - start) * cycles;
+        y += (endYaw - startYaw) * cycles;
+    };
+    Vector3 from, to;
+    float fromYaw = 0.0f, toYaw = 0.0f;
+    unwrapped(fromTime, from, fromYaw);
+    unwrapped(toTime, to, toYaw);
+    position = to - from;
+    yaw = toYaw - fromYaw;
+}
+
+void AnimationClip::CollectClips(const ParameterReader& /*parameters*/, float weight, bool mirror,
+                                 std::vector<WeightedClip>& clips) const {
+    if (weight > 0.0f) {
+        clips.push_back(WeightedClip{this, weight, mirror});
+    }
+}
+
+void AnimationClip::CollectAllClips(std::vector<const AnimationClip*>& clips) const {
+    clips.push_back(this);
+}
+
+}  // namespace engine::anim

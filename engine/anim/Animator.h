@@ -1,0 +1,335 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/anim/AnimatorBindings.h"
+#include "engine/anim/AnimatorClipInfo.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/anim/AnimatorUpdateMode.h"
+#include "engine/anim/Avatar.h"
+#include "engine/anim/AvatarIKGoal.h"
+#include "engine/anim/AvatarIKHint.h"
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/anim/LookAtIK.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace engine::anim {
+
+// Plays an AnimatorController on its object: parameters, the layers' state machines, the blended pose
+// of the bones and properties its clips name, root motion, and the IK pass. Bodies, vehicles and UI
+// panels all use it. The animation module steps it in the frame, in the physics step or on unscaled time.
+class Animator final : public Behaviour {
+    ENGINE_COMPONENT(Animator)
+
+public:
+    Animator() = default;
+    // Copies the settings; the copy binds and starts its state machines itself.
+    Animator(const Animator& other);
+
+    // The controller; setting another one (or none) resets the animator.
+    const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return m_controller; }
+    void SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller);
+    const std::shared_ptr<Avatar>& avatar() const { return m_avatar; }
+    void SetAvatar(std::shared_ptr<Avatar> avatar);
+    bool isHuman() const { return m_avatar && m_avatar->isHuman(); }
+    // False until the object was first active with a controller.
+    bool isInitialized() const { return m_initialized; }
+
+    // With it, each step's root motion moves the object, through an IRootMotionReceiver on the object
+    // when there is one. A behaviour of the object that overrides OnAnimatorMove takes the motion
+    // instead, every step and whatever this flag says; deltaPosition and the rest are always there.
+    bool applyRootMotion() const { return m_applyRootMotion; }
+    void SetApplyRootMotion(bool apply) { m_applyRootMotion = apply; }
+    AnimatorUpdateMode updateMode() const { return m_updateMode; }
+    void SetUpdateMode(AnimatorUpdateMode mode);
+    // Multiplies the playback of every layer.
+    float speed() const { return m_speed; }
+    void SetSpeed(float speed) { m_speed = speed; }
+    // Without it, disabling the animator (or its object) forgets states and parameters.
+    bool keepAnimatorStateOnDisable = false;
+
+    // Parameters, by name or by StringToHash of the name. An unknown name or a parameter of another
+    // kind is reported once in the log and otherwise ignored; reads of it give 0 / false.
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int32_t id, float value);
+    // Moves the float towards value, critically damped over dampTime, for a step of deltaTime.
+    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
+    void SetFloat(int32_t id, float value, float dampTime, float deltaTime);
+    float GetFloat(std::string_view name) const;
+    float GetFloat(int32_t id) const;
+    void SetBool(std::string_view name, bool value);
+    void SetBool(int32_t id, bool value);
+    bool GetBool(std::string_view name) const;
+    bool GetBool(int32_t id) const;
+    void SetInteger(std::string_view name, int32_t value);
+    void SetInteger(int32_t id, int32_t value);
+    int32_t GetInteger(std::string_view name) const;
+    int32_t GetInteger(int32_t id) const;
+    // A trigger stays set until a transition consumes it or it is reset.
+    void SetTrigger(std::string_view name);
+    void SetTrigger(int32_t id);
+    void ResetTrigger(std::string_view name);
+    void ResetTrigger(int32_t id);
+    bool HasParameter(int32_t id) const { return m_parameterIndex.count(id) != 0; }
+    int parameterCount() const { return static_cast<int>(m_parameters.size()); }
+
+    // Layers.
+    int layerCount() const { return static_cast<int>(m_layers.size()); }
+    std::string GetLayerName(int layerIndex) const;
+    int GetLayerIndex(std::string_view layerName) const;
+    float GetLayerWeight(int layerIndex) const;
+    void SetLayerWeight(int layerIndex, float weight);
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex) const;
+    // The state being faded in; a default record when the layer is not in a transition.
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex) const;
+    bool IsInTransition(int layerIndex) const;
+    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layerIndex) const;
+    std::vector<AnimatorClipInfo> GetNextAnimatorClipInfo(int layerIndex) const;
+    bool HasState(int layerIndex, int32_t stateHash) const;
+
+    // Jumps to a state at once (layer -1: the first layer that has it); normalizedTime < 0 keeps the
+    // current time when it is the playing state, and starts at 0 otherwise.
+    void Play(std::string_view stateName, int layer = -1, float normalizedTime = -1.0f) {
+        Play(StringToHash(stateName), layer, normalizedTime);
+    }
+    void Play(int32_t stateHash, int layer = -1, float normalizedTime = -1.0f);
+    // Fades into a state over a fraction of the current state's length.
+    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1) {
+        CrossFade(StringToHash(stateName), normalizedTransitionDuration, layer);
+    }
+    void CrossFade(int32_t stateHash, float normalizedTransitionDuration, int layer = -1);
+    // Leaves recorder playback. This animator records nothing, so there is never playback to stop
+    // and it only keeps the callers' reset sequences as they are.
+    void StopPlayback() {}
+
+    // Finds the bones and properties again (after bones were re-parented or replaced) and starts over
+    // from the default states, the parameters' defaults and the rest pose.
+    void Rebind();
+    // Advances the animator by deltaTime now, outside its update mode (editors, previews, tests).
+    using Behaviour::Update;
+    void Update(float deltaTime);
+
+    // Root motion of the last step: in world space, per step and per second.
+    const Vector3& deltaPosition() const { return m_deltaPosition; }
+    const Quaternion& deltaRotation() const { return m_deltaRotation; }
+    const Vector3& velocity() const { return m_velocity; }
+    const Vector3& angularVelocity() const { return m_angularVelocity; }
+    // Where the object stands once the last step's root motion is applied.
+    const Vector3& rootPosition() const { return m_rootPosition; }
+    const Quaternion& rootRotation() const { return m_rootRotation; }
+    // Seconds of the last step, before the animator's speed: what OnAnimatorMove divides by.
+    float updateDeltaTime() const { return m_stepTime; }
+
+    // The humanoid bone of a role through the avatar; null without an avatar or that bone.
+    Ref<Transform> GetBoneTransform(HumanBodyBones role) const;
+
+    // IK, to be set in OnAnimatorIK: every weight goes back to 0 after each pass.
+    void SetLookAtPosition(const Vector3& position) { m_lookAtPosition = position; }
+    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
+                         float eyesWeight = 0.0f, float clampWeight = 0.5f);
+    void SetIKPosition(AvatarIKGoal goal, const Vector3& position) { Goal(goal).position = position; }
+    void SetIKPositionWeight(AvatarIKGoal goal, float weight) { Goal(goal).positionWeight = weight; }
+    void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) { Goal(goal).rotation = rotation; }
+    void SetIKRotationWeight(AvatarIKGoal goal, float weight) { Goal(goal).rotationWeight = weight; }
+    void SetIKHintPosition(AvatarIKHint hint, const Vector3& position) { Hint(hint).position = position; }
+    void SetIKHintPositionWeight(AvatarIKHint hint, float weight) { Hint(hint).weight = weight; }
+    Vector3 GetIKPosition(AvatarIKGoal goal) const { return Goal(goal).position; }
+    float GetIKPositionWeight(AvatarIKGoal goal) const { return Goal(goal).positionWeight; }
+    Quaternion GetIKRotation(AvatarIKGoal goal) const { return Goal(goal).rotation; }
+    float GetIKRotationWeight(AvatarIKGoal goal) const { return Goal(goal).rotationWeight; }
+    Vector3 GetIKHintPosition(AvatarIKHint hint) const { return Hint(hint).position; }
+    float GetIKHintPositionWeight(AvatarIKHint hint) const { return Hint(hint).weight; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationModule;
+
+    struct Parameter {
+        AnimatorControllerParameterType type;
+        float floatValue = 0.0f;
+        int32_t intValue = 0;
+        bool boolValue = false;
+        float dampVelocity = 0.0f;
+    };
+    // A state playing on a layer.
+    struct Playback {
+        int state = -1;
+        // OnStateEnter has run.
+        bool entered = false;
+        // Unwrapped: whole cycles since the state was entered (counting down when playing backwards).
+        float normalizedTime = 0.0f;
+        float previousNormalizedTime = 0.0f;
+        // Seconds of one cycle at speed 1, from this step's clip weights.
+        float length = 1.0f;
+        std::vector<WeightedClip> clips;
+        bool active() const { return state >= 0; }
+    };
+    struct StateEntry {
+        const AnimatorState* state = nullptr;
+        // Indices into the layer's machines of those that hold the state, the layer's own first.
+        std::vector<int> machines;
+        // StringToHash of "Layer.Sub.State".
+        int32_t fullPathHash = 0;
+        std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+    };
+    struct Layer {
+        Playback current;
+        Playback next;
+        const AnimatorStateTransition* transition = nullptr;
+        float transitionElapsed = 0.0f;
+        float transitionDuration = 0.0f;
+        float weight = 1.0f;
+        bool machineEntered = false;
+        // Every state of the layer, its sub-machines' included; playbacks index into it.
+        std::vector<StateEntry> states;
+        // The layer's machine first, then its sub-machines, with the animator's own copies of their
+        // behaviour prototypes.
+        std::vector<const AnimatorStateMachine*> machines;
+        std::vector<int32_t> machinePathHashes;
+        std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> machineBehaviours;
+        // The pose the layer showed when a transition was cut into: it fades out in place of the
+        // current state's own pose, so an interruption never jumps.
+        AnimatorPose frozen;
+        bool hasFrozen = false;
+        float transitionProgress() const;
+    };
+    struct IKGoalState {
+        Vector3 position;
+        Quaternion rotation;
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+    };
+    struct IKHintState {
+        Vector3 position;
+        float weight = 0.0f;
+    };
+
+    // Set-up.
+    void Initialize();
+    void BuildRuntime();
+    const AnimatorControllerLayer& LayerAsset(size_t layerIndex) const { return m_bound->layers[layerIndex]; }
+    void BindPose();
+    void ResetParameters();
+    void ResetLayers();
+    bool Stepping() const { return m_stepDepth > 0; }
+    void ApplyPendingReset();
+
+    // The step: state machines, pose, root motion, IK.
+    void Advance(float deltaTime);
+    void StepLayer(size_t layerIndex, float deltaTime);
+    void AdvancePlayback(const AnimatorState& state, Playback& playback, float deltaTime) const;
+    void RefreshClips(const AnimatorState& state, Playback& playback) const;
+    bool TryTransitions(size_t layerIndex);
+    bool TryList(size_t layerIndex, const std::vector<AnimatorStateTransition>& transitions,
+                 const Playback& source, bool anyState);
+    bool ConditionsHold(const AnimatorStateTransition& transition) const;
+    bool ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source,
+                         bool looping) const;
+    void ConsumeTriggers(const AnimatorStateTransition& transition);
+    void StartTransition(size_t layerIndex, const AnimatorStateTransition& transition,
+                         const Playback& source);
+    void StartTransitionTo(size_t layerIndex, int state, float duration, float offset,
+                           const AnimatorStateTransition* transition);
+    void FinishTransition(size_t layerIndex);
+    void BuildLayer(size_t layerIndex);
+    // The state a transition to a state or sub-machine of this name lands in, or -1.
+    int EntryState(size_t layerIndex, const std::string& destination) const;
+    // OnStateMachineEnter for the machines that hold `to` but not `from` (-1: every one that holds `to`).
+    void EnterMachines(size_t layerIndex, int from, int to);
+    void EnterState(size_t layerIndex, Playback& playback, int state, float normalizedTime);
+    void ExitState(size_t layerIndex, Playback& playback);
+    void FireEvents(const Playback& playback, const AnimatorState& state);
+    // Calls `call` on the behaviours of the layer's state machine, then on those of the state.
+    template <class F>
+    void ForEachStateBehaviour(size_t layerIndex, int state, F&& call);
+    float StateSpeed(const AnimatorState& state) const;
+    AnimatorStateInfo MakeInfo(size_t layerIndex, const Playback& playback) const;
+    std::vector<AnimatorClipInfo> MakeClipInfo(const Playback& playback, float weight) const;
+    const AnimatorState* StateOf(size_t layerIndex, const Playback& playback) const;
+    // The state of a layer with this short-name or full-path hash, or -1.
+    int FindState(size_t layerIndex, int32_t stateHash) const;
+    // The first layer that has the state (or `layer` itself when it has it), or -1.
+    int LayerWithState(int32_t stateHash, int layer) const;
+
+    void EvaluatePose();
+    void AccumulateLayer(size_t layerIndex, AnimatorPose& pose) const;
+    void FreezePose(size_t layerIndex);
+    void AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight,
+                            AnimatorPose& pose) const;
+    void EvaluateRootMotion(float deltaTime);
+    void AccumulateRoot(size_t layerIndex, const Playback& playback, float weight, Vector3& position,
+                        float& yaw) const;
+    void MoveRoot(const std::vector<Ref<Behaviour>>& behaviours);
+    void RunIK(const std::vector<Ref<Behaviour>>& behaviours);
+    void SolveIK();
+    void SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyBones end, AvatarIKGoal goal,
+                   AvatarIKHint hint);
+    Transform* Bone(HumanBodyBones role) const;
+
+    // Parameters; `name` only words the warning about a missing one.
+    Parameter* FindParameter(int32_t id, AnimatorControllerParameterType type, std::string_view name);
+    const Parameter* FindParameter(int32_t id, AnimatorControllerParameterType type,
+                                   std::string_view name) const;
+    void ReportParameter(int32_t id, std::string_view name, const char* problem) const;
+    float ReadFloat(int32_t id) const;
+    void CallClipEvent(const std::string& functionName);
+
+    IKGoalState& Goal(AvatarIKGoal goal) { return m_goals[static_cast<size_t>(goal)]; }
+    const IKGoalState& Goal(AvatarIKGoal goal) const { return m_goals[static_cast<size_t>(goal)]; }
+    IKHintState& Hint(AvatarIKHint hint) { return m_hints[static_cast<size_t>(hint)]; }
+    const IKHintState& Hint(AvatarIKHint hint) const { return m_hints[static_cast<size_t>(hint)]; }
+
+    // Settings, copied with the component.
+    std::shared_ptr<AnimatorController> m_controller;
+    std::shared_ptr<Avatar> m_avatar;
+    bool m_applyRootMotion = true;
+    AnimatorUpdateMode m_updateMode = AnimatorUpdateMode::Normal;
+    float m_speed = 1.0f;
+
+    // Runtime, made when the animator first runs.
+    // The controller the runtime was built from; it stays alive through a step that swaps controllers.
+    std::shared_ptr<AnimatorController> m_bound;
+    bool m_initialized = false;
+    bool m_resetOnEnable = false;
+    bool m_resetPending = false;
+    bool m_restPosePending = false;
+    bool m_bindPosePending = false;
+    int m_stepDepth = 0;
+    std::vector<Parameter> m_parameters;
+    std::unordered_map<int32_t, size_t> m_parameterIndex;
+    mutable std::unordered_set<int32_t> m_reported;
+    std::unordered_set<std::string> m_reportedEvents;
+    std::vector<Layer> m_layers;
+    AnimatorBindings m_bindings;
+    AnimatorPose m_layerPose;
+    AnimatorPose m_pose;
+    mutable std::array<Ref<Transform>, static_cast<size_t>(HumanBodyBones::LastBone)> m_boneCache;
+
+    Vector3 m_deltaPosition;
+    Quaternion m_deltaRotation = Quaternion::identity();
+    Vector3 m_velocity;
+    Vector3 m_angularVelocity;
+    Vector3 m_rootPosition;
+    Quaternion m_rootRotation = Quaternion::identity();
+    float m_stepTime = 0.0f;
+
+    Vector3 m_lookAtPosition;
+    LookAtIK::Weights m_lookAt;
+    std::array<IKGoalState, 4> m_goals{};
+    std::array<IKHintState, 4> m_hints{};
+};
+
+}  // namespace engine::anim

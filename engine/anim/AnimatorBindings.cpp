@@ -1,0 +1,293 @@
+#include "engine/anim/AnimatorBindings.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/IAnimatable.h"
+#include "engine/anim/RigSearch.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine::anim {
+namespace {
+
+Quaternion Scaled(const Quaternion& q, float s) {
+    return {q.x * s, q.y * s, q.z * s, q.w * s};
+}
+Quaternion Sum(const Quaternion& a, const Quaternion& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+
+// Sums of rotations only average well on one hemisphere: turn q to the side of the reference.
+Quaternion SameHemisphere(const Quaternion& q, const Quaternion& reference) {
+    return Quaternion::Dot(q, reference) < 0.0f ? Scaled(q, -1.0f) : q;
+}
+
+// Mirroring across the body's plane of symmetry (the YZ plane).
+Vector3 Mirrored(const Vector3& p) {
+    return {-p.x, p.y, p.z};
+}
+Quaternion Mirrored(const Quaternion& q) {
+    return {q.x, -q.y, -q.z, q.w};
+}
+
+IAnimatable* Animatable(const Ref<Component>& component) {
+    Component* live = component.Get();
+    return live ? dynamic_cast<IAnimatable*>(live) : nullptr;
+}
+
+}  // namespace
+
+void AnimatorPose::Reset(size_t bones, size_t propertyCount) {
+    positions.assign(bones, Vector3::zero());
+    rotations.assign(bones, Quaternion(0.0f, 0.0f, 0.0f, 0.0f));
+    positionWeights.assign(bones, 0.0f);
+    rotationWeights.assign(bones, 0.0f);
+    properties.assign(propertyCount, 0.0f);
+    propertyWeights.assign(propertyCount, 0.0f);
+    totalWeight = 0.0f;
+}
+
+void AnimatorPose::AddScaled(const AnimatorPose& other, float weight) {
+    if (other.totalWeight <= 0.0f || weight <= 0.0f || other.positions.size() != positions.size() ||
+        other.properties.size() != properties.size()) {
+        return;
+    }
+    const float scale = weight / other.totalWeight;
+    for (size_t s = 0; s < positions.size(); ++s) {
+        positions[s] += other.positions[s] * scale;
+        positionWeights[s] += other.positionWeights[s] * scale;
+        // Both sums were turned to the rest rotation's side, so they add without cancelling.
+        rotations[s] = Sum(rotations[s], Scaled(other.rotations[s], scale));
+        rotationWeights[s] += other.rotationWeights[s] * scale;
+    }
+    for (size_t s = 0; s < properties.size(); ++s) {
+        properties[s] += other.properties[s] * scale;
+        propertyWeights[s] += other.propertyWeights[s] * scale;
+    }
+    totalWeight += weight;
+}
+
+void AnimatorBindings::Clear() {
+    m_bones.clear();
+    m_properties.clear();
+    m_clips.clear();
+}
+
+void AnimatorBindings::Bind(Transform& root, const std::vector<const AnimationClip*>& clips,
+                            const std::vector<AnimatorControllerLayer>& layers,
+                            const std::vector<std::string>& posedBones) {
+    Clear();
+    for (const std::string& name : posedBones) {
+        const int slot = BoneSlot(root, name, layers);
+        if (slot >= 0) {
+            m_bones[static_cast<size_t>(slot)].animatesRotation = true;
+        }
+    }
+    for (const AnimationClip* clip : clips) {
+        ClipSlots slots;
+        for (const AnimationClip::BoneTrack& track : clip->boneTracks()) {
+            slots.bones.push_back(BoneSlot(root, track.path, layers));
+            slots.mirroredBones.push_back(BoneSlot(root, RigSearch::MirroredName(track.path), layers));
+            for (const int slot : {slots.bones.back(), slots.mirroredBones.back()}) {
+                if (slot >= 0) {
+                    m_bones[static_cast<size_t>(slot)].animatesPosition |= !track.position.empty();
+                    m_bones[static_cast<size_t>(slot)].animatesRotation |= !track.rotation.empty();
+                }
+            }
+        }
+        for (size_t i = 0; i < clip->propertyTracks().size(); ++i) {
+            slots.properties.push_back(PropertySlot(root, *clip, i));
+        }
+        m_clips.emplace(clip, std::move(slots));
+    }
+}
+
+int AnimatorBindings::BoneSlot(Transform& root, const std::string& path,
+                               const std::vector<AnimatorControllerLayer>& layers) {
+    const Ref<Transform> bone = RigSearch::FindBone(root, path);
+    if (!bone) {
+        return -1;
+    }
+    for (size_t i = 0; i < m_bones.size(); ++i) {
+        if (m_bones[i].transform == bone) {
+            return static_cast<int>(i);
+        }
+    }
+    const auto [rest, added] =
+        m_rest.try_emplace(bone.id().Packed(), Rest{bone->localPosition(), bone->localRotation()});
+    Bone slot{bone, rest->second.position, rest->second.rotation, {}};
+    for (const AnimatorControllerLayer& layer : layers) {
+        const bool allowed = layer.mask.empty() || std::find(layer.mask.begin(), layer.mask.end(),
+                                                             bone->name()) != layer.mask.end();
+        slot.layerAllowed.push_back(allowed);
+    }
+    m_bones.push_back(std::move(slot));
+    return static_cast<int>(m_bones.size() - 1);
+}
+
+float AnimatorBindings::ReadProperty(const Property& property, bool& found) {
+    float value = 0.0f;
+    const IAnimatable* animatable = Animatable(property.component);
+    found = animatable != nullptr && animatable->GetAnimatedFloat(property.name, value);
+    return value;
+}
+
+int AnimatorBindings::PropertySlot(Transform& root, const AnimationClip& clip, size_t track) {
+    const AnimationClip::PropertyTrack& wanted = clip.propertyTracks()[track];
+    const Ref<Transform> target = RigSearch::FindBone(root, wanted.path);
+    if (!target) {
+        return -1;
+    }
+    Ref<Component> component;
+    for (const auto& candidate : target->gameObject().components()) {
+        if (candidate->GetTypeName() == wanted.componentType && dynamic_cast<IAnimatable*>(candidate.get())) {
+            component = Ref<Component>(candidate.get());
+            break;
+        }
+    }
+    if (!component) {
+        return -1;
+    }
+    for (size_t i = 0; i < m_properties.size(); ++i) {
+        if (m_properties[i].component == component && m_properties[i].name == wanted.property) {
+            return static_cast<int>(i);
+        }
+    }
+    Property property{component, wanted.property, 0.0f};
+    bool found = false;
+    property.rest = ReadProperty(property, found);
+    if (!found) {
+        return -1;
+    }
+    m_properties.push_back(std::move(property));
+    return static_cast<int>(m_properties.size() - 1);
+}
+
+void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, float weight,
+                                  AnimatorPose& pose) const {
+    const auto found = m_clips.find(weighted.clip);
+    if (found == m_clips.end() || weight <= 0.0f) {
+        return;
+    }
+    const AnimationClip& clip = *weighted.clip;
+    const ClipSlots& slots = found->second;
+    const float at = clip.WrapTime(time);
+    const std::vector<AnimationClip::BoneTrack>& tracks = clip.boneTracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const int slot = weighted.mirror ? slots.mirroredBones[i] : slots.bones[i];
+        if (slot < 0) {
+            continue;
+        }
+        const auto s = static_cast<size_t>(slot);
+        if (!tracks[i].position.empty()) {
+            Vector3 position = AnimationClip::SamplePosition(tracks[i].position, at);
+            pose.positions[s] += (weighted.mirror ? Mirrored(position) : position) * weight;
+            pose.positionWeights[s] += weight;
+        }
+        if (!tracks[i].rotation.empty()) {
+            Quaternion rotation = AnimationClip::SampleRotation(tracks[i].rotation, at);
+            rotation =
+                SameHemisphere(weighted.mirror ? Mirrored(rotation) : rotation, m_bones[s].restRotation);
+            pose.rotations[s] = Sum(pose.rotations[s], Scaled(rotation, weight));
+            pose.rotationWeights[s] += weight;
+        }
+    }
+    const std::vector<AnimationClip::PropertyTrack>& properties = clip.propertyTracks();
+    for (size_t i = 0; i < properties.size(); ++i) {
+        if (slots.properties[i] >= 0) {
+            const auto s = static_cast<size_t>(slots.properties[i]);
+            pose.properties[s] += properties[i].curve.Evaluate(at) * weight;
+            pose.propertyWeights[s] += weight;
+        }
+    }
+    pose.totalWeight += weight;
+}
+
+void AnimatorBindings::Combine(const AnimatorPose& layer, size_t layerIndex, float layerWeight,
+                               AnimatorLayerBlendingMode mode, AnimatorPose& result) const {
+    const float total = layer.totalWeight;
+    for (size_t s = 0; s < m_bones.size(); ++s) {
+        const Bone& bone = m_bones[s];
+        if (layerIndex == 0) {
+            // Silent parts of the clips, and a layer playing nothing, hold the rest pose.
+            const float positionGap = std::max(total - layer.positionWeights[s], 0.0f);
+            const float rotationGap = std::max(total - layer.rotationWeights[s], 0.0f);
+            const Vector3 position = layer.positions[s] + bone.restPosition * positionGap;
+            const Quaternion rotation = Sum(layer.rotations[s], Scaled(bone.restRotation, rotationGap));
+            result.positions[s] = total > 0.0f ? position / total : bone.restPosition;
+            result.rotations[s] = total > 0.0f ? rotation.normalized() : bone.restRotation;
+            continue;
+        }
+        if (!bone.layerAllowed[layerIndex] || total <= 0.0f) {
+            continue;
+        }
+        if (layer.positionWeights[s] > 0.0f) {
+            const Vector3 position = layer.positions[s] / layer.positionWeights[s];
+            const float t = layerWeight * layer.positionWeights[s] / total;
+            result.positions[s] = mode == AnimatorLayerBlendingMode::Additive
+                                      ? result.positions[s] + (position - bone.restPosition) * t
+                                      : Vector3::Lerp(result.positions[s], position, t);
+        }
+        if (layer.rotationWeights[s] > 0.0f) {
+            const Quaternion rotation = layer.rotations[s].normalized();
+            const float t = layerWeight * layer.rotationWeights[s] / total;
+            result.rotations[s] =
+                mode == AnimatorLayerBlendingMode::Additive
+                    ? result.rotations[s] *
+                          Quaternion::Slerp(Quaternion::identity(),
+                                            Quaternion::Inverse(bone.restRotation) * rotation, t)
+                    : Quaternion::Slerp(result.rotations[s], rotation, t);
+        }
+    }
+    for (size_t s = 0; s < m_properties.size(); ++s) {
+        const float weight = layer.propertyWeights[s];
+        if (layerIndex == 0) {
+            const float gap = std::max(total - weight, 0.0f);
+            result.properties[s] = total > 0.0f ? (layer.properties[s] + m_properties[s].rest * gap) / total
+                                                : m_properties[s].rest;
+        } else if (weight > 0.0f && total > 0.0f) {
+            const float value = layer.properties[s] / weight;
+            const float t = layerWeight * weight / total;
+            result.properties[s] = mode == AnimatorLayerBlendingMode::Additive
+                                       ? result.properties[s] + (value - m_properties[s].rest) * t
+                                       : result.properties[s] + (value - result.properties[s]) * t;
+        }
+    }
+}
+
+void AnimatorBindings::Write(const AnimatorPose& pose) const {
+    for (size_t s = 0; s < m_bones.size(); ++s) {
+        Transform* bone = m_bones[s].transform.Get();
+        if (bone == nullptr) {
+            continue;
+        }
+        if (m_bones[s].animatesPosition) {
+            bone->SetLocalPosition(pose.positions[s]);
+        }
+        if (m_bones[s].animatesRotation) {
+            bone->SetLocalRotation(pose.rotations[s]);
+        }
+    }
+    for (size_t s = 0; s < m_properties.size(); ++s) {
+        if (IAnimatable* animatable = Animatable(m_properties[s].component)) {
+            animatable->SetAnimatedFloat(m_properties[s].name, pose.properties[s]);
+        }
+    }
+}
+
+void AnimatorBindings::WriteRestPose() const {
+    for (const Bone& bone : m_bones) {
+        if (Transform* transform = bone.transform.Get()) {
+            transform->SetLocalPosition(bone.restPosition);
+            transform->SetLocalRotation(bone.restRotation);
+        }
+    }
+    for (const Property& property : m_properties) {
+        if (IAnimatable* animatable = Animatable(property.component)) {
+            animatable->SetAnimatedFloat(property.name, property.rest);
+        }
+    }
+}
+
+}  // namespace engine::anim

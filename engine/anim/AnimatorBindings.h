@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/AnimatorControllerLayer.h"
+#include "engine/anim/Motion.h"
+#include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace engine::anim {
+
+class AnimationClip;
+
+// A pose of every bound bone and property, as weighted sums while a layer is being accumulated.
+struct AnimatorPose {
+    std::vector<Vector3> positions;
+    std::vector<Quaternion> rotations;
+    std::vector<float> positionWeights;
+    std::vector<float> rotationWeights;
+    std::vector<float> properties;
+    std::vector<float> propertyWeights;
+    float totalWeight = 0.0f;
+
+    void Reset(size_t bones, size_t propertyCount);
+    // Adds another accumulated pose as if it were one clip of this weight.
+    void AddScaled(const AnimatorPose& other, float weight);
+};
+
+// The animator's view of its object: which transform and which component property each track of
+// each clip drives, the rest pose of every bound bone, and the writing of blended poses.
+class AnimatorBindings {
+public:
+    // `posedBones` are bone names whose rotation is written every step even where no clip turns them
+    // (a humanoid's bones), so that what IK did in the last step does not stay.
+    void Bind(Transform& root, const std::vector<const AnimationClip*>& clips,
+              const std::vector<AnimatorControllerLayer>& layers, const std::vector<std::string>& posedBones);
+    void Clear();
+
+    size_t boneCount() const { return m_bones.size(); }
+    size_t propertyCount() const { return m_properties.size(); }
+
+    // Adds a clip sampled at `time` seconds (unwrapped) with a weight to a layer's pose.
+    void Accumulate(const WeightedClip& clip, float time, float weight, AnimatorPose& pose) const;
+    // Blends a finished layer pose into the result: the first layer falls back to the rest pose where
+    // its clips are silent, later layers override or add where they speak and their mask allows.
+    void Combine(const AnimatorPose& layerPose, size_t layerIndex, float layerWeight,
+                 AnimatorLayerBlendingMode mode, AnimatorPose& result) const;
+    void Write(const AnimatorPose& pose) const;
+    // Puts every bound bone and property back to its rest value.
+    void WriteRestPose() const;
+
+private:
+    struct Bone {
+        Ref<Transform> transform;
+        Vector3 restPosition;
+        Quaternion restRotation;
+        // Per layer: whether the layer's mask lets it move this bone.
+        std::vector<bool> layerAllowed;
+        // Only what some clip animates is written, so game code may move the rest.
+        bool animatesPosition = false;
+        bool animatesRotation = false;
+    };
+    struct Property {
+        Ref<Component> component;
+        std::string name;
+        float rest = 0.0f;
+    };
+    // Per track of a clip: the bone slot it drives, and the slot it drives when mirrored.
+    struct ClipSlots {
+        std::vector<int> bones;
+        std::vector<int> mirroredBones;
+        std::vector<int> properties;
+    };
+
+    int BoneSlot(Transform& root, const std::string& path,
+                 const std::vector<AnimatorControllerLayer>& layers);
+    int PropertySlot(Transform& root, const AnimationClip& clip, size_t track);
+    static float ReadProperty(const Property& property, bool& found);
+
+    std::vector<Bone> m_bones;
+    std::vector<Property> m_properties;
+    std::unordered_map<const AnimationClip*, ClipSlots> m_clips;
+    // Rest poses survive re-binding, keyed by the transform's identity.
+    struct Rest {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::unordered_map<uint64_t, Rest> m_rest;
+};
+
+}  // namespace engine::anim

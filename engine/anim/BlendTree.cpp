@@ -1,0 +1,118 @@
+#include "engine/anim/BlendTree.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/anim/AnimatorHash.h"
+#include "engine/core/Mathf.h"
+
+namespace engine::anim {
+
+void BlendTree::AddChild(std::shared_ptr<Motion> motion, float threshold) {
+    children.push_back(ChildMotion{std::move(motion), threshold, Vector2(threshold, 0.0f), false});
+}
+
+void BlendTree::AddChild(std::shared_ptr<Motion> motion, const Vector2& position) {
+    children.push_back(ChildMotion{std::move(motion), 0.0f, position, false});
+}
+
+std::vector<float> BlendTree::Weights(float x, float y) const {
+    if (children.empty()) {
+        return {};
+    }
+    return blendType == BlendTreeType::Simple1D ? Weights1D(x) : Weights2D(Vector2(x, y));
+}
+
+std::vector<float> BlendTree::Weights1D(float x) const {
+    std::vector<float> weights(children.size(), 0.0f);
+    std::vector<size_t> order(children.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return children[a].threshold < children[b].threshold; });
+    if (x <= children[order.front()].threshold) {
+        weights[order.front()] = 1.0f;
+        return weights;
+    }
+    if (x >= children[order.back()].threshold) {
+        weights[order.back()] = 1.0f;
+        return weights;
+    }
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        const float low = children[order[i]].threshold;
+        const float high = children[order[i + 1]].threshold;
+        if (x >= low && x <= high) {
+            const float t = high > low ? (x - low) / (high - low) : 0.0f;
+            weights[order[i]] = 1.0f - t;
+            weights[order[i + 1]] = t;
+            break;
+        }
+    }
+    return weights;
+}
+
+std::vector<float> BlendTree::Weights2D(const Vector2& point) const {
+    // Gradient band interpolation: each child's influence falls linearly towards every other child.
+    std::vector<float> weights(children.size(), 0.0f);
+    float total = 0.0f;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Vector2 pi = children[i].position;
+        float influence = 1.0f;
+        for (size_t j = 0; j < children.size(); ++j) {
+            const Vector2 edge = children[j].position - pi;
+            const float lengthSquared = edge.sqrMagnitude();
+            if (j == i || lengthSquared <= 0.0f) {
+                continue;
+            }
+            influence = std::min(influence, 1.0f - Vector2::Dot(point - pi, edge) / lengthSquared);
+        }
+        weights[i] = std::max(influence, 0.0f);
+        total += weights[i];
+    }
+    if (total <= 0.0f) {
+        // Outside every band: the nearest child plays alone.
+        size_t nearest = 0;
+        for (size_t i = 1; i < children.size(); ++i) {
+            if ((children[i].position - point).sqrMagnitude() <
+                (children[nearest].position - point).sqrMagnitude()) {
+                nearest = i;
+            }
+        }
+        weights[nearest] = 1.0f;
+        return weights;
+    }
+    for (float& weight : weights) {
+        weight /= total;
+    }
+    return weights;
+}
+
+void BlendTree::CollectClips(const ParameterReader& parameters, float weight, bool mirror,
+                             std::vector<WeightedClip>& clips) const {
+    if (weight <= 0.0f) {
+        return;
+    }
+    const float x = blendParameter.empty() ? 0.0f : parameters(StringToHash(blendParameter));
+    const float y = blendParameterY.empty() ? 0.0f : parameters(StringToHash(blendParameterY));
+    const std::vector<float> weights = Weights(x, y);
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (weights[i] > 0.0f && children[i].motion) {
+            children[i].motion->CollectClips(parameters, weight * weights[i], mirror != children[i].mirror,
+                                             clips);
+        }
+    }
+}
+
+bool BlendTree::isLooping() const {
+    return std::any_of(children.begin(), children.end(),
+                       [](const ChildMotion& child) { return child.motion && child.motion->isLooping(); });
+}
+
+void BlendTree::CollectAllClips(std::vector<const AnimationClip*>& clips) const {
+    for (const ChildMotion& child : children) {
+        if (child.motion) {
+            child.motion->CollectAllClips(clips);
+        }
+    }
+}
+
+}  // namespace engine::anim

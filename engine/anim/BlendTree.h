@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Motion.h"
+#include "engine/core/Vector2.h"
+
+namespace engine::anim {
+
+// Simple1D blends neighbours along one parameter. The 2D kinds place children at points of two
+// parameters and weight them by gradient bands, which suits both directional and free layouts.
+enum class BlendTreeType {
+    Simple1D = 0,
+    SimpleDirectional2D = 1,
+    FreeformDirectional2D = 2,
+    FreeformCartesian2D = 3
+};
+
+// Mixes child motions by float parameters. All children play at the same normalised time, so cycles
+// of different lengths stay in step.
+class BlendTree final : public Motion {
+public:
+    struct ChildMotion {
+        std::shared_ptr<Motion> motion;
+        float threshold = 0.0f;
+        Vector2 position;
+        bool mirror = false;
+    };
+
+    explicit BlendTree(std::string name = "Blend Tree") : Motion(std::move(name)) {}
+
+    BlendTreeType blendType = BlendTreeType::Simple1D;
+    std::string blendParameter;
+    std::string blendParameterY;
+    std::vector<ChildMotion> children;
+
+    void AddChild(std::shared_ptr<Motion> motion, float threshold);
+    void AddChild(std::shared_ptr<Motion> motion, const Vector2& position);
+
+    // The weights of the children for these parameter values; they sum to 1 when there are children.
+    std::vector<float> Weights(float x, float y) const;
+
+    void CollectClips(const ParameterReader& parameters, float weight, bool mirror,
+                      std::vector<WeightedClip>& clips) const override;
+    bool isLooping() const override;
+    void CollectAllClips(std::vector<const AnimationClip*>& clips) const override;
+
+private:
+    std::vector<float> Weights1D(float x) const;
+    std::vector<float> Weights2D(const Vector2& point) const;
+};
+
+}  // namespace engine::anim

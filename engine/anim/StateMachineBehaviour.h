@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace engine::anim {
+
+class Animator;
+struct AnimatorStateInfo;
+
+// Game logic attached to a state or a layer's state machine. One on a state machine hears the enter,
+// update and exit of each of its states. The controller holds a prototype; every animator that runs
+// the controller works with its own copy, so fields may hold per-body state.
+class StateMachineBehaviour {
+public:
+    virtual ~StateMachineBehaviour() = default;
+
+    // Entering starts on the first update of a state (and of a transition into it); exiting comes
+    // when the state has faded out; updates come every animator step in between.
+    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
+                              int /*layerIndex*/) {}
+    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
+                               int /*layerIndex*/) {}
+    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/,
+                             int /*layerIndex*/) {}
+    // A state machine is entered: the layer's own when the animator starts or is reset and after an
+    // exit, a sub-machine when one of its states is entered from outside it. The behaviours of that
+    // machine and of the states inside it hear it.
+    virtual void OnStateMachineEnter(Animator& /*animator*/, int32_t /*stateMachinePathHash*/) {}
+
+    virtual std::unique_ptr<StateMachineBehaviour> Clone() const = 0;
+
+protected:
+    StateMachineBehaviour() = default;
+    StateMachineBehaviour(const StateMachineBehaviour&) = default;
+    StateMachineBehaviour& operator=(const StateMachineBehaviour&) = default;
+};
+
+// Gives a behaviour class its copy: `class Foo : public StateMachineBehaviourOf<Foo> { ... };`
+template <class Derived>
+class StateMachineBehaviourOf : public StateMachineBehaviour {
+public:
+    std::unique_ptr<StateMachineBehaviour> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine::anim

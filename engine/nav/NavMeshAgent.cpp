@@ -1,0 +1,460 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourPathCorridor.h>
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshLimits.h"
+#include "engine/nav/NavMeshQueries.h"
+#include "engine/nav/NavMeshTileCache.h"
+#include "engine/nav/Navigation.h"
+
+namespace engine::nav {
+namespace {
+
+constexpr int kMaxCorners = 16;
+
+Vector3 ToVector(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+float HorizontalDistance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+struct NavMeshAgent::Runtime {
+    Runtime() { corridor.init(kMaxPathPolygons); }
+
+    dtPathCorridor corridor;
+    std::array<float, kMaxCorners * 3> cornerVerts{};
+    std::array<unsigned char, kMaxCorners> cornerFlags{};
+    std::array<dtPolyRef, kMaxCorners> cornerPolys{};
+    int cornerCount = 0;
+    // Planning goes through this path, so that planning allocates nothing.
+    NavMeshPath planned;
+    NavMeshPath view;
+    dtQueryFilter filter;
+    const NavMeshTileCache* mesh = nullptr;
+    uint64_t meshVersion = 0;
+    bool bound = false;
+    Vector3 synced;
+    bool hasPath = false;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+    bool pending = false;
+    Vector3 requested;
+    Vector3 velocity;
+};
+
+NavMeshAgent::NavMeshAgent() = default;
+
+NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
+    : Behaviour(other),
+      speed(other.speed),
+      angularSpeed(other.angularSpeed),
+      acceleration(other.acceleration),
+      stoppingDistance(other.stoppingDistance),
+      autoBraking(other.autoBraking),
+      baseOffset(other.baseOffset),
+      areaMask(other.areaMask),
+      updatePosition(other.updatePosition),
+      updateRotation(other.updateRotation),
+      m_isStopped(other.m_isStopped) {}
+
+NavMeshAgent::~NavMeshAgent() = default;
+
+void NavMeshAgent::OnEnable() {
+    if (!m_runtime) {
+        m_runtime = std::make_unique<Runtime>();
+    }
+    Navigation::Instance().Register(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (m_runtime) {
+        ClearPath();
+        m_runtime->bound = false;
+        m_runtime->velocity = Vector3::zero();
+    }
+    if (Navigation* navigation = Navigation::Find()) {
+        navigation->Unregister(*this);
+    }
+}
+
+Vector3 NavMeshAgent::feet() const {
+    return transform().position() - Vector3(0.0f, baseOffset, 0.0f);
+}
+
+bool NavMeshAgent::Sync() const {
+    if (!m_runtime || !isActiveAndEnabled()) {
+        return false;
+    }
+    Runtime& r = *m_runtime;
+    const Navigation& navigation = Navigation::Instance();
+    r.mesh = navigation.tileCache();
+    if (r.mesh == nullptr) {
+        r.bound = false;
+        ClearPath();
+        return false;
+    }
+    NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
+    const Vector3 position = feet();
+    const bool sameMesh = r.bound && r.meshVersion == navigation.meshVersion();
+    if (sameMesh && position.x == r.synced.x && position.y == r.synced.y && position.z == r.synced.z) {
+        return true;
+    }
+    // Carving remade some tiles: a corridor that crosses none of them still holds.
+    const bool corridorHolds =
+        r.bound && (sameMesh || r.corridor.isValid(r.corridor.getPathCount(), &r.mesh->query(), &r.filter));
+    if (corridorHolds) {
+        r.meshVersion = navigation.meshVersion();
+        const float to[3] = {position.x, position.y, position.z};
+        r.corridor.movePosition(to, &r.mesh->query(), &r.filter);
+        // Small drifts are the mesh's edge (the object may stand in the border the radius keeps clear);
+        // the corridor moves in the plane, so height is checked against the reach of a match.
+        const Vector3 onMesh = ToVector(r.corridor.getPos());
+        if (HorizontalDistance(onMesh, position) <= r.mesh->settings().agentRadius &&
+            std::fabs(onMesh.y - position.y) <= r.mesh->queryExtents().y) {
+            r.synced = position;
+            UpdateCorners();
+            return true;
+        }
+    }
+    return Rebind(position);
+}
+
+bool NavMeshAgent::Rebind(const Vector3& position) const {
+    Runtime& r = *m_runtime;
+    const Navigation& navigation = Navigation::Instance();
+    Vector3 nearest;
+    const uint32_t polygon =
+        NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);
+    r.synced = position;
+    if (polygon == 0) {
+        r.bound = false;
+        ClearPath();
+        return false;
+    }
+    const bool keepPath = r.hasPath && r.bound;
+    const Vector3 target = ToVector(r.corridor.getTarget());
+    const float at[3] = {nearest.x, nearest.y, nearest.z};
+    r.corridor.reset(polygon, at);
+    r.bound = true;
+    r.meshVersion = navigation.meshVersion();
+    if (keepPath) {
+        PlanTo(target);
+    } else {
+        ClearPath();
+    }
+    return true;
+}
+
+bool NavMeshAgent::PlanTo(const Vector3& target) const {
+    Runtime& r = *m_runtime;
+    const NavMeshPathStatus status = NavMeshQueries::FindPath(
+        *r.mesh, r.filter, r.corridor.getFirstPoly(), ToVector(r.corridor.getPos()), target, r.planned);
+    if (status == NavMeshPathStatus::PathInvalid || r.planned.corners().empty()) {
+        ClearPath();
+        return false;
+    }
+    const Vector3& end = r.planned.corners().back();
+    const float to[3] = {end.x, end.y, end.z};
+    r.corridor.setCorridor(to, r.planned.m_polygons.data(), static_cast<int>(r.planned.m_polygons.size()));
+    r.hasPath = true;
+    r.status = status;
+    UpdateCorners();
+    return true;
+}
+
+void NavMeshAgent::UpdateCorners() const {
+    Runtime& r = *m_runtime;
+    r.cornerCount =
+        r.hasPath ? r.corridor.findCorners(r.cornerVerts.data(), r.cornerFlags.data(), r.cornerPolys.data(),
+                                           kMaxCorners, &r.mesh->query(), &r.filter)
+                  : 0;
+}
+
+void NavMeshAgent::ClearPath() const {
+    Runtime& r = *m_runtime;
+    r.hasPath = false;
+    r.pending = false;
+    r.status = NavMeshPathStatus::PathInvalid;
+    r.cornerCount = 0;
+    if (r.bound) {
+        r.corridor.reset(r.corridor.getFirstPoly(), r.corridor.getPos());
+    }
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    if (!Sync()) {
+        return false;
+    }
+    m_runtime->requested = target;
+    m_runtime->pending = true;
+    return true;
+}
+
+Vector3 NavMeshAgent::destination() const {
+    if (!Sync()) {
+        return feet();
+    }
+    const Runtime& r = *m_runtime;
+    if (r.pending) {
+        return r.requested;
+    }
+    return r.hasPath ? ToVector(r.corridor.getTarget()) : ToVector(r.corridor.getPos());
+}
+
+bool NavMeshAgent::CalculatePath(const Vector3& targetPosition, NavMeshPath& path) const {
+    if (!Sync()) {
+        path.ClearCorners();
+        return false;
+    }
+    const Runtime& r = *m_runtime;
+    const NavMeshPathStatus status = NavMeshQueries::FindPath(
+        *r.mesh, r.filter, r.corridor.getFirstPoly(), ToVector(r.corridor.getPos()), targetPosition, path);
+    path.m_meshVersion = r.meshVersion;
+    return status != NavMeshPathStatus::PathInvalid;
+}
+
+bool NavMeshAgent::SetPath(const NavMeshPath& path) {
+    if (!Sync()) {
+        return false;
+    }
+    Runtime& r = *m_runtime;
+    if (path.status() == NavMeshPathStatus::PathInvalid || path.m_polygons.empty() ||
+        path.m_corners.empty()) {
+        ClearPath();
+        return false;
+    }
+    r.pending = false;
+    const Vector3& end = path.m_corners.back();
+    if (path.m_meshVersion != r.meshVersion) {
+        return PlanTo(end);
+    }
+    // The path may start a few polygons behind the agent, which has moved since it was planned.
+    const auto& polygons = path.m_polygons;
+    for (size_t i = 0; i < polygons.size(); ++i) {
+        if (polygons[i] == r.corridor.getFirstPoly()) {
+            const float to[3] = {end.x, end.y, end.z};
+            r.corridor.setCorridor(to, polygons.data() + i, static_cast<int>(polygons.size() - i));
+            r.hasPath = true;
+            r.status = path.status();
+            UpdateCorners();
+            return true;
+        }
+    }
+    return PlanTo(end);
+}
+
+const NavMeshPath& NavMeshAgent::path() const {
+    static const NavMeshPath kEmpty;
+    if (!Sync()) {
+        return kEmpty;
+    }
+    Runtime& r = *m_runtime;
+    r.view.ClearCorners();
+    if (r.hasPath) {
+        NavMeshQueries::FindCorners(*r.mesh, ToVector(r.corridor.getPos()), ToVector(r.corridor.getTarget()),
+                                    r.corridor.getPath(), r.corridor.getPathCount(), r.view);
+        r.view.m_polygons.assign(r.corridor.getPath(), r.corridor.getPath() + r.corridor.getPathCount());
+        r.view.m_status = r.status;
+        r.view.m_meshVersion = r.meshVersion;
+    }
+    return r.view;
+}
+
+void NavMeshAgent::ResetPath() {
+    if (m_runtime) {
+        ClearPath();
+    }
+}
+
+bool NavMeshAgent::hasPath() const {
+    return Sync() && m_runtime->hasPath;
+}
+
+bool NavMeshAgent::pathPending() const {
+    return Sync() && m_runtime->pending;
+}
+
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    return Sync() && m_runtime->hasPath ? m_runtime->status : NavMeshPathStatus::PathInvalid;
+}
+
+Vector3 NavMeshAgent::steeringTarget() const {
+    if (!Sync() || !m_runtime->hasPath) {
+        return transform().position();
+    }
+    const Runtime& r = *m_runtime;
+    return r.cornerCount > 0 ? ToVector(r.cornerVerts.data()) : ToVector(r.corridor.getTarget());
+}
+
+float NavMeshAgent::remainingDistance() const {
+    if (!Sync() || !m_runtime->hasPath) {
+        return 0.0f;
+    }
+    const Runtime& r = *m_runtime;
+    Vector3 from = ToVector(r.corridor.getPos());
+    float distance = 0.0f;
+    for (int i = 0; i < r.cornerCount; ++i) {
+        const Vector3 corner = ToVector(&r.cornerVerts[static_cast<size_t>(i) * 3]);
+        distance += Vector3::Distance(from, corner);
+        from = corner;
+    }
+    // Past the corners found, straight on to the end.
+    return distance + Vector3::Distance(from, ToVector(r.corridor.getTarget()));
+}
+
+Vector3 NavMeshAgent::desiredVelocity() const {
+    if (m_isStopped || !Sync() || !m_runtime->hasPath) {
+        return Vector3::zero();
+    }
+    const float remaining = remainingDistance();
+    if (remaining <= stoppingDistance) {
+        return Vector3::zero();
+    }
+    float wanted = speed;
+    if (autoBraking && acceleration > 0.0f) {
+        wanted = Mathf::Min(wanted, std::sqrt(2.0f * acceleration * (remaining - stoppingDistance)));
+    }
+    const Vector3 direction = (steeringTarget() - ToVector(m_runtime->corridor.getPos())).normalized();
+    return direction * wanted;
+}
+
+Vector3 NavMeshAgent::velocity() const {
+    return m_runtime ? m_runtime->velocity : Vector3::zero();
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    return Sync();
+}
+
+Vector3 NavMeshAgent::nextPosition() const {
+    return Sync() ? ToVector(m_runtime->corridor.getPos()) : feet();
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    if (!m_runtime || !isActiveAndEnabled()) {
+        return false;
+    }
+    Runtime& r = *m_runtime;
+    const Navigation& navigation = Navigation::Instance();
+    r.mesh = navigation.tileCache();
+    if (r.mesh == nullptr) {
+        return false;
+    }
+    NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
+    Vector3 nearest;
+    const uint32_t polygon =
+        NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);
+    if (polygon == 0) {
+        return false;
+    }
+    transform().SetPosition(nearest + Vector3(0.0f, baseOffset, 0.0f));
+    const float at[3] = {nearest.x, nearest.y, nearest.z};
+    r.corridor.reset(polygon, at);
+    r.bound = true;
+    r.meshVersion = navigation.meshVersion();
+    r.synced = feet();
+    r.velocity = Vector3::zero();
+    ClearPath();
+    return true;
+}
+
+bool NavMeshAgent::SamplePathPosition(int sampleAreaMask, float maxDistance, NavMeshHit& hit) const {
+    hit = NavMeshHit{};
+    hit.position = nextPosition();
+    hit.hit = true;
+    if (!Sync() || !m_runtime->hasPath) {
+        return true;
+    }
+    const Runtime& r = *m_runtime;
+    std::array<float, kMaxPathPolygons * 3> corners{};
+    std::array<dtPolyRef, kMaxPathPolygons> entered{};
+    int count = 0;
+    if (dtStatusFailed(r.mesh->query().findStraightPath(r.corridor.getPos(), r.corridor.getTarget(),
+                                                        r.corridor.getPath(), r.corridor.getPathCount(),
+                                                        corners.data(), nullptr, entered.data(), &count,
+                                                        kMaxPathPolygons, DT_STRAIGHTPATH_AREA_CROSSINGS))) {
+        return true;
+    }
+    float walked = 0.0f;
+    for (int i = 0; i + 1 < count; ++i) {
+        const int area = NavMeshQueries::AreaOf(*r.mesh, entered[static_cast<size_t>(i)]);
+        const Vector3 from = ToVector(&corners[static_cast<size_t>(i) * 3]);
+        const Vector3 to = ToVector(&corners[static_cast<size_t>(i + 1) * 3]);
+        hit.position = from;
+        hit.distance = walked;
+        hit.mask = area < 0 ? 0 : 1 << area;
+        if ((hit.mask & sampleAreaMask) == 0) {
+            return true;
+        }
+        const float length = Vector3::Distance(from, to);
+        if (walked + length >= maxDistance) {
+            hit.position = Vector3::Lerp(from, to, length > 0.0f ? (maxDistance - walked) / length : 0.0f);
+            hit.distance = maxDistance;
+            hit.hit = false;
+            return false;
+        }
+        walked += length;
+        hit.position = to;
+        hit.distance = walked;
+    }
+    return true;
+}
+
+void NavMeshAgent::Tick(float deltaTime) {
+    if (!m_runtime) {
+        return;
+    }
+    Runtime& r = *m_runtime;
+    if (r.pending && Sync()) {
+        r.pending = false;
+        PlanTo(r.requested);
+    }
+    const Vector3 desired = desiredVelocity();
+    r.velocity = Vector3::MoveTowards(r.velocity, desired, acceleration * deltaTime);
+    if (updatePosition || updateRotation) {
+        Move(deltaTime);
+    }
+}
+
+void NavMeshAgent::Move(float deltaTime) {
+    Runtime& r = *m_runtime;
+    if (!r.bound) {
+        return;
+    }
+    if (updatePosition) {
+        const Vector3 next = ToVector(r.corridor.getPos()) + r.velocity * deltaTime;
+        const float to[3] = {next.x, next.y, next.z};
+        r.corridor.movePosition(to, &r.mesh->query(), &r.filter);
+        transform().SetPosition(ToVector(r.corridor.getPos()) + Vector3(0.0f, baseOffset, 0.0f));
+        r.synced = feet();
+        UpdateCorners();
+    }
+    const Vector3 heading(r.velocity.x, 0.0f, r.velocity.z);
+    if (updateRotation && heading.sqrMagnitude() > 1e-6f) {
+        const Quaternion facing = Quaternion::LookRotation(heading);
+        transform().SetRotation(
+            Quaternion::RotateTowards(transform().rotation(), facing, angularSpeed * deltaTime));
+    }
+}
+
+void NavMeshAgent::OnMeshReplaced() {
+    if (m_runtime) {
+        ClearPath();
+        m_runtime->bound = false;
+    }
+}
+
+}  // namespace engine::nav

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Vector3.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshLimits.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtTileCache;
+class dtQueryFilter;
+struct dtTileCacheAlloc;
+struct dtTileCacheMeshProcess;
+
+namespace engine::nav {
+
+class NavMeshData;
+
+// The loaded navigation mesh: the tile cache with its layers, the polygons made from them, and the
+// query that searches them. Obstacles carve the layers and the touched tiles are remade. Internal to
+// the navigation module; game code uses NavMesh, NavMeshAgent and NavMeshObstacle.
+class NavMeshTileCache {
+public:
+    // Null when the data cannot be loaded (the reason is logged).
+    static std::unique_ptr<NavMeshTileCache> Create(const NavMeshData& data);
+    ~NavMeshTileCache();
+    NavMeshTileCache(const NavMeshTileCache&) = delete;
+    NavMeshTileCache& operator=(const NavMeshTileCache&) = delete;
+
+    const NavMeshBuildSettings& settings() const { return m_settings; }
+    dtNavMesh& navMesh() const { return *m_navMesh; }
+    dtNavMeshQuery& query() const { return *m_query; }
+    // Half size of the box in which a position is matched to the mesh below or around it.
+    Vector3 queryExtents() const;
+    // Polygons whose area is in the mask, at the given costs per area.
+    static void FillFilter(dtQueryFilter& filter, int areaMask,
+                           const std::array<float, kMaxAreas>& areaCosts);
+
+    // Carving. An id of 0 means the obstacle could not be added (too many obstacles).
+    uint32_t AddBoxObstacle(const Vector3& centre, const Vector3& halfExtents, float yawRadians);
+    uint32_t AddCylinderObstacle(const Vector3& bottom, float radius, float height);
+    void RemoveObstacle(uint32_t obstacle);
+    // Remakes the tiles of the obstacles added and removed since the last call; true when any was.
+    bool Update();
+
+private:
+    NavMeshTileCache();
+    bool Load(const NavMeshData& data);
+    // Makes room in the tile cache's request queue when it is full.
+    template <class Add>
+    uint32_t AddObstacle(Add&& add);
+    void Flush();
+
+    NavMeshBuildSettings m_settings;
+    std::unique_ptr<dtTileCacheAlloc> m_alloc;
+    std::unique_ptr<dtTileCacheMeshProcess> m_meshProcess;
+    // Declared after what they use, so they are destroyed first.
+    std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> m_navMesh;
+    std::unique_ptr<dtTileCache, void (*)(dtTileCache*)> m_tileCache;
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> m_query;
+    // Requests wait in the tile cache; tiles were remade since Update last reported.
+    bool m_changed = false;
+    bool m_rebuilt = false;
+    bool m_warnedFull = false;
+};
+
+}  // namespace engine::nav

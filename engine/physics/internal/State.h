@@ -1,0 +1,143 @@
+#pragma once
+
+// The Bullet side of colliders, bodies and joints. Only the module's sources include this.
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/internal/BulletMath.h"
+
+namespace engine::physics {
+class Collider;
+class Rigidbody;
+class PhysicsWorld;
+}  // namespace engine::physics
+
+namespace engine::physics::internal {
+
+// What a Bullet collision object stands for; its user pointer points here.
+struct ObjectInfo {
+    // The collider of an object of its own (static colliders, triggers, meshes); null for a body.
+    Collider* collider = nullptr;
+    // The body the object is, or the body an own object's collider is attached to.
+    Rigidbody* body = nullptr;
+    // Layers of the colliders in the object, one bit each.
+    uint32_t layers = 0;
+    bool dynamic = false;
+    bool trigger = false;
+    PhysicMaterial::Combine frictionCombine = PhysicMaterial::Combine::Average;
+    PhysicMaterial::Combine bounceCombine = PhysicMaterial::Combine::Average;
+};
+
+// The parameters a collider's Bullet shape was made from; a change rebuilds the shape.
+struct ShapeKey {
+    std::array<float, 8> values{};
+    Vector3 scale;
+    const void* mesh = nullptr;
+    uint64_t meshVersion = 0;
+    bool operator==(const ShapeKey& other) const {
+        return values == other.values && mesh == other.mesh && meshVersion == other.meshVersion &&
+               SameScale(scale, other.scale);
+    }
+};
+
+struct ColliderState {
+    PhysicsWorld* world = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // A mesh collider's scaled copy of its geometry, which its shape points into.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::optional<ShapeKey> key;
+    // An object of its own in the world: static colliders, triggers and meshes.
+    std::unique_ptr<btCollisionObject> object;
+    ObjectInfo info;
+    // The body whose compound shape holds this collider.
+    Rigidbody* compoundOf = nullptr;
+    // The body an own object is attached to (a trigger on a body).
+    Rigidbody* attachedTo = nullptr;
+    // The pose of the shape relative to the body's object (compound children) or the world.
+    btTransform pose = btTransform::getIdentity();
+    int appliedLayer = -1;
+    bool appliedTrigger = false;
+    // Where the world keeps this collider in its list.
+    uint64_t order = 0;
+};
+
+struct BodyState {
+    PhysicsWorld* world = nullptr;
+    ObjectInfo info;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> emptyShape;
+    std::unique_ptr<btRigidBody> body;
+    // The colliders in the compound, in the world's order.
+    std::vector<Collider*> colliders;
+    bool compoundDirty = true;
+    bool inWorld = false;
+    uint64_t order = 0;
+
+    // Settings as last given to Bullet.
+    float appliedMass = -1.0f;
+    bool appliedKinematic = false;
+    bool appliedGravity = true;
+    RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
+
+    // The object's pose as last written or read; anything else means code moved it.
+    Vector3 lastPosition;
+    Quaternion lastRotation = Quaternion::identity();
+    Vector3 lastScale = Vector3::one();
+
+    // The mass frame: the body's Bullet origin is the centre of mass, its axes the principal axes.
+    std::optional<Vector3> centerOfMass;
+    std::optional<Vector3> inertia;
+    std::optional<Quaternion> inertiaRotation;
+    Vector3 autoCenterOfMass;
+    Vector3 autoInertia = Vector3::one();
+    Quaternion autoInertiaRotation = Quaternion::identity();
+    btTransform objectToBody = btTransform::getIdentity();
+    // Advances when the mass frame changes, so joints re-anchor.
+    uint64_t frameVersion = 0;
+
+    // Gathered until the next step.
+    Vector3 force;
+    Vector3 torque;
+    Vector3 impulse;
+    Vector3 angularImpulse;
+    Vector3 velocityChange;
+    Vector3 angularVelocityChange;
+    bool wake = false;
+    std::optional<Vector3> movePosition;
+    std::optional<Quaternion> moveRotation;
+
+    // Velocities kept while the body is out of the world.
+    Vector3 velocity;
+    Vector3 angularVelocity;
+    // The velocity at the start of the step, for contact reports.
+    Vector3 preStepVelocity;
+};
+
+struct JointState {
+    PhysicsWorld* world = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    btRigidBody* bodyA = nullptr;
+    btRigidBody* bodyB = nullptr;
+    uint64_t versionA = 0;
+    uint64_t versionB = 0;
+    bool enableCollision = false;
+    // The joint's settings as last given to Bullet.
+    std::vector<float> settings;
+    uint64_t order = 0;
+};
+
+}  // namespace engine::physics::internal

@@ -1,0 +1,35 @@
+#include "engine/render/ScreenDrawList.h"
+
+namespace engine::render {
+
+ScreenDrawList::Batch& ScreenDrawList::BatchFor(const std::shared_ptr<Texture>& texture) {
+    if (m_batches.empty() || m_batches.back().texture != texture || !(m_clips.back() == m_clip)) {
+        m_batches.push_back({texture, Mesh()});
+        m_clips.push_back(m_clip);
+    }
+    return m_batches.back();
+}
+
+void ScreenDrawList::DrawRect(const Rect& screenRect, const Color& color) { DrawTexture(screenRect, nullptr, color); }
+
+void ScreenDrawList::DrawTexture(const Rect& r, const std::shared_ptr<Texture>& texture, const Color& color, const Rect& uv) {
+    Mesh& mesh = BatchFor(texture).mesh;
+    const auto a = static_cast<uint32_t>(mesh.vertices.size());
+    mesh.vertices.insert(mesh.vertices.end(), {{r.xMin(), r.yMin(), 0.0f}, {r.xMin(), r.yMax(), 0.0f},
+                                               {r.xMax(), r.yMax(), 0.0f}, {r.xMax(), r.yMin(), 0.0f}});
+    mesh.uv.insert(mesh.uv.end(), {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}});
+    mesh.colors.insert(mesh.colors.end(), 4, color);
+    mesh.normals.insert(mesh.normals.end(), 4, Vector3::back());
+    mesh.triangles.insert(mesh.triangles.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
+    mesh.MarkChanged();
+}
+
+void ScreenDrawList::SetClipRect(const Rect& screenRect) { m_clip = screenRect; }
+
+void ScreenDrawList::Clear() {
+    m_batches.clear();
+    m_clips.clear();
+    m_clip = Rect();
+}
+
+}  // namespace engine::render

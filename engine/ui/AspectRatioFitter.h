@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/ILayoutController.h"
+
+namespace engine::ui {
+
+// Sizes its element to an aspect ratio (width / height): from its width, from its height, or to fit
+// inside or cover its parent.
+class AspectRatioFitter final : public Behaviour, public ILayoutController {
+    ENGINE_COMPONENT(AspectRatioFitter)
+
+public:
+    enum class AspectMode {
+        None = 0,
+        WidthControlsHeight = 1,
+        HeightControlsWidth = 2,
+        FitInParent = 3,
+        EnvelopeParent = 4
+    };
+
+    AspectRatioFitter() = default;
+    AspectRatioFitter(const AspectRatioFitter& other) = default;
+
+    AspectMode aspectMode = AspectMode::None;
+    float aspectRatio = 1.0f;
+
+    bool controlsSelf() const override { return true; }
+    void ApplyLayout() override;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,178 @@
+#include "engine/ui/UiModule.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/BuiltinSprites.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GuiContext.h"
+#include "engine/ui/ILayoutController.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float xMin = std::max(a.xMin(), b.xMin());
+    const float yMin = std::max(a.yMin(), b.yMin());
+    const float xMax = std::max(xMin, std::min(a.xMax(), b.xMax()));
+    const float yMax = std::max(yMin, std::min(a.yMax(), b.yMax()));
+    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+}
+
+void RunLayoutControllers(GameObject& object) {
+    const std::vector<Ref<ILayoutController>> controllers = object.GetComponents<ILayoutController>();
+    for (const bool self : {true, false}) {
+        for (const Ref<ILayoutController>& controller : controllers) {
+            const auto* behaviour = dynamic_cast<const Behaviour*>(controller.Get());
+            if (controller && controller->controlsSelf() == self &&
+                (behaviour == nullptr || behaviour->enabled())) {
+                controller->ApplyLayout();
+            }
+        }
+    }
+}
+
+}  // namespace
+
+UiModule::UiModule()
+    : m_font(std::make_unique<Font>(Font::kDefaultPath)),
+      m_sprites(std::make_unique<BuiltinSprites>(*m_font)),
+      m_eventSystem(std::make_unique<EventSystem>(*this)),
+      m_gui(std::make_unique<GuiContext>()) {
+    // With a window the GUI is drawn through Dear ImGui; headless runs only record it.
+    m_gui->SetImGuiEnabled(!Engine::Instance().settings().headless);
+}
+
+UiModule::~UiModule() = default;
+
+UiModule& UiModule::Instance() {
+    return Engine::Instance().GetOrAddModule<UiModule>();
+}
+
+void UiModule::BeginFrame() {
+    UpdateLayout();
+    m_eventSystem->BeginFrame();
+}
+
+void UiModule::Render() {
+    BuildDrawList();
+}
+
+void UiModule::BeginGui() {
+    m_gui->BeginFrame();
+}
+
+void UiModule::EndGui() {
+    m_gui->EndFrame();
+}
+
+void UiModule::RegisterCanvas(Canvas& canvas) {
+    const Ref<Canvas> ref(&canvas);
+    if (std::find(m_canvases.begin(), m_canvases.end(), ref) == m_canvases.end()) {
+        m_canvases.push_back(ref);
+    }
+}
+
+void UiModule::UnregisterCanvas(Canvas& canvas) {
+    const Ref<Canvas> ref(&canvas);
+    std::erase(m_canvases, ref);
+}
+
+std::vector<Canvas*> UiModule::SortedCanvases() const {
+    std::vector<Canvas*> canvases;
+    for (const Ref<Canvas>& ref : m_canvases) {
+        if (Canvas* canvas = ref.Get();
+            canvas != nullptr && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
+            canvases.push_back(canvas);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+void UiModule::UpdateLayout() {
+    for (Canvas* canvas : SortedCanvases()) {
+        canvas->UpdateLayout();
+        canvas->gameObject().VisitHierarchy([](GameObject& object) {
+            if (!object.activeInHierarchy()) {
+                return false;
+            }
+            RunLayoutControllers(object);
+            return true;
+        });
+    }
+}
+
+void UiModule::VisitGraphics(const std::function<void(const GraphicVisit&)>& visit) const {
+    struct Frame {
+        GameObject* object;
+        float alpha;
+        bool blocks;
+        Rect clip;
+        bool clipped;
+    };
+    for (Canvas* canvas : SortedCanvases()) {
+        std::vector<Frame> stack{{&canvas->gameObject(), 1.0f, true, Rect(), false}};
+        while (!stack.empty()) {
+            Frame frame = stack.back();
+            stack.pop_back();
+            GameObject& object = *frame.object;
+            if (!object.activeInHierarchy()) {
+                continue;
+            }
+            for (const Ref<CanvasGroup>& group : object.GetComponents<CanvasGroup>()) {
+                if (!group->enabled()) {
+                    continue;
+                }
+                frame.alpha = group->ignoreParentGroups ? group->alpha() : frame.alpha * group->alpha();
+                frame.blocks =
+                    group->ignoreParentGroups ? group->blocksRaycasts : frame.blocks && group->blocksRaycasts;
+            }
+            const std::vector<Ref<Graphic>> graphics = object.GetComponents<Graphic>();
+            for (const Ref<Graphic>& graphic : graphics) {
+                if (graphic->enabled()) {
+                    visit({*graphic, *canvas, frame.alpha, frame.blocks, frame.clip, frame.clipped});
+                }
+            }
+            // A mask clips what lies below its object, not its own graphic.
+            if (const Ref<RectMask2D> mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+                if (const Ref<RectTransform> rect = object.GetComponent<RectTransform>()) {
+                    frame.clip =
+                        frame.clipped ? Intersect(frame.clip, rect->screenRect()) : rect->screenRect();
+                    frame.clipped = true;
+                }
+            }
+            const auto& children = object.children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                stack.push_back({it->get(), frame.alpha, frame.blocks, frame.clip, frame.clipped});
+            }
+        }
+    }
+}
+
+const DrawList& UiModule::BuildDrawList() {
+    UpdateLayout();
+    m_drawList.Clear();
+    VisitGraphics([&](const GraphicVisit& visit) {
+        Color color = visit.graphic.color() * visit.graphic.tint();
+        color.a *= visit.alpha;
+        if (color.a <= 0.0f) {
+            return;
+        }
+        const GraphicDrawContext context{m_drawList,    visit.graphic.transform().localToWorldMatrix(),
+                                         color,         visit.clip,
+                                         visit.clipped, visit.canvas.scaleFactor()};
+        visit.graphic.Populate(context);
+    });
+    return m_drawList;
+}
+
+}  // namespace engine::ui

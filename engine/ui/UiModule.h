@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine::ui {
+
+class BuiltinSprites;
+class Canvas;
+class EventSystem;
+class Font;
+class Graphic;
+class GuiContext;
+
+// The UI's turn in the frame loop: it lays the canvases out as the frame starts, hands pointer
+// events to the event system, builds the frame's draw list for the renderer, and runs the
+// immediate-mode GUI pass around the behaviours' OnGui calls. It owns the UI font, the built-in
+// sprites, the event system and the GUI context.
+class UiModule final : public engine::EngineModule {
+public:
+    UiModule();
+    ~UiModule() override;
+
+    // The running engine's UI module, added when it is missing.
+    static UiModule& Instance();
+
+    std::string_view name() const override { return "ui"; }
+    void BeginFrame() override;
+    void Render() override;
+    void BeginGui() override;
+    void EndGui() override;
+
+    EventSystem& eventSystem() { return *m_eventSystem; }
+    Font& font() { return *m_font; }
+    BuiltinSprites& sprites() { return *m_sprites; }
+    GuiContext& gui() { return *m_gui; }
+
+    // Places every canvas for the screen size and runs the layout controllers.
+    void UpdateLayout();
+    // The draw list of what the canvases show now; drawing frames build it in Render.
+    const DrawList& BuildDrawList();
+    const DrawList& drawList() const { return m_drawList; }
+
+    void RegisterCanvas(Canvas& canvas);
+    void UnregisterCanvas(Canvas& canvas);
+    // The enabled root canvases in draw order (ascending sorting order, then order of enabling).
+    std::vector<Canvas*> SortedCanvases() const;
+
+    struct GraphicVisit {
+        Graphic& graphic;
+        const Canvas& canvas;
+        // The alpha of the canvas groups above, and whether they let the pointer hit the graphic.
+        float alpha;
+        bool blocksRaycasts;
+        // The intersection of the masks above, in screen pixels, when `clipped`.
+        Rect clip;
+        bool clipped;
+    };
+    // Every enabled graphic on an active object of a root canvas, in draw order.
+    void VisitGraphics(const std::function<void(const GraphicVisit&)>& visit) const;
+
+private:
+    std::unique_ptr<Font> m_font;
+    std::unique_ptr<BuiltinSprites> m_sprites;
+    std::unique_ptr<EventSystem> m_eventSystem;
+    std::unique_ptr<GuiContext> m_gui;
+    std::vector<Ref<Canvas>> m_canvases;
+    DrawList m_drawList;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnimTestSupport.h"
+#include "engine/anim/IAnimatable.h"
+#include "engine/core/Time.h"
+
+namespace engine::anim::test {
+namespace {
+
+TEST(AnimationClip, RootDeltaCountsWholeCyclesInBothDirections) {
+    AnimationClip clip("Walk", 1.0f, true);
+    clip.SetRootVelocity(Vector3(0.0f, 0.0f, 2.0f), 10.0f);
+    struct Case {
+        float from, to, z, yaw;
+    };
+    const Case cases[] = {{0.0f, 0.5f, 1.0f, 5.0f},
+                          {0.75f, 1.25f, 1.0f, 5.0f},
+                          {0.5f, 3.5f, 6.0f, 30.0f},
+                          {1.25f, 0.75f, -1.0f, -5.0f},
+                          {-0.5f, 0.0f, 1.0f, 5.0f}};
+    for (const Case& c : cases) {
+        Vector3 position;
+        float yaw = 0.0f;
+        clip.SampleRootDelta(c.from, c.to, position, yaw);
+        EXPECT_NEAR(position.z, c.z, 1e-4f) << c.from << " -> " << c.to;
+        EXPECT_NEAR(yaw, c.yaw, 1e-3f) << c.from << " -> " << c.to;
+    }
+    // Without a loop the root stops at the clip's end.
+    AnimationClip once("Once", 1.0f, false);
+    once.SetRootVelocity(Vector3(0.0f, 0.0f, 2.0f));
+    Vector3 position;
+    float yaw = 0.0f;
+    once.SampleRootDelta(0.5f, 3.0f, position, yaw);
+    EXPECT_NEAR(position.z, 1.0f, 1e-4f);
+}
+
+TEST(AnimationClip, EventsBetweenTimesForwardsAndBackwards) {
+    AnimationClip clip("Climb", 2.0f, true);
+    clip.AddEvent({1.0f, "ClimbEnd"});
+    clip.AddEvent({0.0f, "ClimbStart"});
+    const auto fired = [&clip](float from, float to) {
+        std::vector<std::string> names;
+        clip.ForEachEventBetween(from, to,
+                                 [&names](const AnimationEvent& e) { names.push_back(e.functionName); });
+        return names;
+    };
+    EXPECT_EQ(fired(0.0f, 0.1f), std::vector<std::string>{"ClimbStart"});
+    EXPECT_EQ(fired(0.1f, 1.0f), std::vector<std::string>{});
+    EXPECT_EQ(fired(0.9f, 2.1f), (std::vector<std::string>{"ClimbEnd", "ClimbStart"}));
+    EXPECT_EQ(fired(1.1f, 0.9f), std::vector<std::string>{"ClimbEnd"});
+    EXPECT_EQ(fired(0.5f, 0.5f), std::vector<std::string>{});
+    // A step over a thousand cycles fires each event a bounded number of times.
+    EXPECT_LE(fired(0.0f, 2000.0f).size(), 20u);
+}
+
+TEST(AnimationClip, SamplingWrapsLoopsAndHoldsTheEndsOfOthers) {
+    AnimationClip loop("Loop", 2.0f, true);
+    AnimationClip once("Once", 2.0f, false);
+    EXPECT_FLOAT_EQ(loop.WrapTime(5.0f), 1.0f);
+    EXPECT_FLOAT_EQ(loop.WrapTime(-0.5f), 1.5f);
+    EXPECT_FLOAT_EQ(once.WrapTime(5.0f), 2.0f);
+    EXPECT_FLOAT_EQ(once.WrapTime(-0.5f), 0.0f);
+    const std::vector<PositionKey> keys = {{0.0f, {0, 0, 0}}, {1.0f, {2, 0, 0}}};
+    EXPECT_FLOAT_EQ(AnimationClip::SamplePosition(keys, 0.25f).x, 0.5f);
+    EXPECT_FLOAT_EQ(AnimationClip::SamplePosition(keys, 3.0f).x, 2.0f);
+    // A zero or negative length is kept positive so normalised time stays finite.
+    AnimationClip empty("Empty", 0.0f);
+    EXPECT_GT(empty.length(), 0.0f);
+}
+
+// A UI element whose alpha and scale clips animate, as panels do.
+class FadingPanel : public Behaviour, public IAnimatable {
+    ENGINE_COMPONENT(FadingPanel)
+public:
+    FadingPanel() = default;
+    FadingPanel(const FadingPanel& other) : Behaviour(other), alpha(other.alpha), scale(other.scale) {}
+    bool GetAnimatedFloat(std::string_view property, float& value) const override {
+        if (property == "alpha") {
+            value = alpha;
+            return true;
+        }
+        if (property == "scale.x") {
+            value = scale;
+            return true;
+        }
+        return false;
+    }
+    void SetAnimatedFloat(std::string_view property, float value) override {
+        (property == "alpha" ? alpha : scale) = value;
+    }
+    float alpha = 0.25f;
+    float scale = 1.0f;
+};
+
+class AnimatedProperty : public AnimatorFixture {};
+
+TEST_F(AnimatedProperty, ClipsAnimateRegisteredPropertiesOnUnscaledTime) {
+    auto open = std::make_shared<AnimationClip>("Open", 0.5f, false);
+    open->SetPropertyCurve("Window", "FadingPanel", "alpha", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
+    open->SetPropertyCurve("Window", "FadingPanel", "colour.r",
+                           AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
+    auto controller = std::make_shared<AnimatorController>("Panel");
+    controller->AddParameter("Open", AnimatorControllerParameterType::Bool);
+    AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    AnimatorState& closed = layer.stateMachine.AddState("Closed");
+    layer.stateMachine.AddState("Opened", open);
+    closed.AddTransition("Opened").AddCondition(AnimatorConditionMode::If, 0.0f, "Open").duration = 0.0f;
+
+    const Ref<GameObject> panel = GameObject::Create("Panel");
+    const Ref<GameObject> window = GameObject::Create("Window", Ref<Transform>(&panel->transform()));
+    const Ref<FadingPanel> fading = window->AddComponent<FadingPanel>();
+    const Ref<Animator> animator = panel->AddComponent<Animator>();
+    animator->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    animator->SetRuntimeAnimatorController(controller);
+
+    engine.Step();
+    // The closed state plays nothing: the property keeps its rest value.
+    EXPECT_FLOAT_EQ(fading->alpha, 0.25f);
+    Time::SetTimeScale(0.0f);
+    animator->SetBool("Open", true);
+    engine.RunFor(0.25f);
+    EXPECT_NEAR(fading->alpha, 0.5f - 0.5f / 30.0f, 0.04f);
+    engine.RunFor(0.5f);
+    EXPECT_FLOAT_EQ(fading->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(fading->scale, 1.0f);
+}
+
+}  // namespace
+}  // namespace engine::anim::test

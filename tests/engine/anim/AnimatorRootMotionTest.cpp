@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "AnimTestSupport.h"
+#include "engine/anim/HumanoidClips.h"
+#include "engine/anim/HumanoidRig.h"
+#include "engine/anim/IRootMotionReceiver.h"
+#include "engine/core/Time.h"
+
+namespace engine::anim::test {
+namespace {
+
+class AnimatorRootMotion : public AnimatorFixture {
+protected:
+    // A humanoid body walking: the rig, its avatar and a controller whose only state plays the clip.
+    Ref<Animator> MakeWalker(const std::shared_ptr<AnimationClip>& clip) {
+        auto controller = std::make_shared<AnimatorController>("Walker");
+        controller->AddParameter("Forward", AnimatorControllerParameterType::Float);
+        controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", clip);
+        const Ref<GameObject> body = GameObject::Create("Body");
+        HumanoidRig::Build(Ref<Transform>(&body->transform()));
+        const Ref<Animator> animator = body->AddComponent<Animator>();
+        animator->SetAvatar(HumanoidRig::CreateAvatar());
+        animator->SetRuntimeAnimatorController(controller);
+        return animator;
+    }
+    HumanoidClips clips = HumanoidClips::Create();
+};
+
+TEST_F(AnimatorRootMotion, WalkMovesTheBodyByTheClipSpeedTimesTheTime) {
+    struct Case {
+        std::shared_ptr<AnimationClip> clip;
+        Vector3 velocity;
+    };
+    const Case cases[] = {{clips.walk, {0.0f, 0.0f, HumanoidClips::kWalkSpeed}},
+                          {clips.run, {0.0f, 0.0f, HumanoidClips::kRunSpeed}},
+                          {clips.sprint, {0.0f, 0.0f, HumanoidClips::kSprintSpeed}},
+                          {clips.strafeRight, {HumanoidClips::kStrafeSpeed, 0.0f, 0.0f}},
+                          {clips.idle, Vector3::zero()}};
+    for (const Case& c : cases) {
+        const Ref<Animator> animator = MakeWalker(c.clip);
+        // Facing +X: the clip's forward is the body's forward.
+        animator->transform().SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+        engine.RunFor(2.0f);
+        const Vector3 expected = Quaternion::Euler(0.0f, 90.0f, 0.0f) * (c.velocity * 2.0f);
+        EXPECT_NEAR(Vector3::Distance(animator->transform().position(), expected), 0.0f, 0.01f)
+            << c.clip->name;
+        EXPECT_NEAR(Vector3::Distance(animator->velocity(), expected / 2.0f), 0.0f, 0.01f) << c.clip->name;
+        Object::DestroyImmediate(Ref<Object>(&animator->gameObject()));
+    }
+}
+
+TEST_F(AnimatorRootMotion, SwitchedOffAtRunTimeTheBodyStaysButTheDeltasAreThere) {
+    const Ref<Animator> animator = MakeWalker(clips.walk);
+    animator->SetApplyRootMotion(false);
+    engine.RunFor(1.0f);
+    EXPECT_NEAR(animator->transform().position().z, 0.0f, 1e-5f);
+    EXPECT_NEAR(animator->deltaPosition().z, HumanoidClips::kWalkSpeed / 60.0f, 1e-4f);
+    animator->SetApplyRootMotion(true);
+    engine.RunFor(1.0f);
+    EXPECT_NEAR(animator->transform().position().z, HumanoidClips::kWalkSpeed, 0.01f);
+}
+
+class MoveHandler : public Behaviour {
+    ENGINE_COMPONENT(MoveHandler)
+public:
+    MoveHandler() = default;
+    MoveHandler(const MoveHandler& other) : Behaviour(other) {}
+    void OnAnimatorMove() override {
+        const Ref<Animator> animator = GetComponent<Animator>();
+        stepTimes.push_back(Time::deltaTime());
+        animatorTimes.push_back(animator->updateDeltaTime());
+        velocities.push_back(animator->deltaPosition() / Time::deltaTime());
+        rotation = animator->rootRotation();
+    }
+    std::vector<float> stepTimes;
+    std::vector<float> animatorTimes;
+    std::vector<Vector3> velocities;
+    Quaternion rotation;
+};
+
+TEST_F(AnimatorRootMotion, OnAnimatorMoveTakesTheMotionWithTheStepItAdvanced) {
+    struct Case {
+        AnimatorUpdateMode mode;
+        float step;
+    };
+    const Case cases[] = {{AnimatorUpdateMode::Normal, 1.0f / 60.0f},
+                          {AnimatorUpdateMode::AnimatePhysics, 0.02f}};
+    for (const Case& c : cases) {
+        const Ref<Animator> animator = MakeWalker(clips.walk);
+        animator->SetUpdateMode(c.mode);
+        const Ref<MoveHandler> handler = animator->gameObject().AddComponent<MoveHandler>();
+        engine.RunFor(0.5f);
+        ASSERT_FALSE(handler->stepTimes.empty());
+        for (size_t i = 0; i < handler->stepTimes.size(); ++i) {
+            EXPECT_NEAR(handler->stepTimes[i], c.step, 1e-6f);
+            EXPECT_NEAR(handler->animatorTimes[i], c.step, 1e-6f);
+            EXPECT_NEAR(handler->velocities[i].z, HumanoidClips::kWalkSpeed, 1e-3f);
+        }
+        // The handler moves the body; the animator does not move it as well.
+        EXPECT_NEAR(animator->transform().position().z, 0.0f, 1e-6f);
+        EXPECT_TRUE(handler->rotation == Quaternion::identity());
+        Object::DestroyImmediate(Ref<Object>(&animator->gameObject()));
+    }
+}
+
+class FakeBody : public Component, public IRootMotionReceiver {
+    ENGINE_COMPONENT(FakeBody)
+public:
+    FakeBody() = default;
+    FakeBody(const FakeBody& other) : Component(other) {}
+    void ApplyRootMotion(const Vector3& deltaPosition, const Quaternion& deltaRotation,
+                         float deltaTime) override {
+        moved += deltaPosition;
+        turned = deltaRotation * turned;
+        time += deltaTime;
+    }
+    Vector3 moved;
+    Quaternion turned;
+    float time = 0.0f;
+};
+
+TEST_F(AnimatorRootMotion, ABodyOnTheObjectTakesTheMotionInsteadOfTheTransform) {
+    auto turning = std::make_shared<AnimationClip>("TurnWalk", 1.0f, true);
+    turning->SetRootVelocity(Vector3(0.0f, 0.0f, 1.0f), 90.0f);
+    const Ref<Animator> animator = MakeWalker(turning);
+    const Ref<FakeBody> body = animator->gameObject().AddComponent<FakeBody>();
+    engine.RunFor(1.0f);
+    EXPECT_NEAR(body->time, 1.0f, 1e-4f);
+    EXPECT_NEAR(body->moved.magnitude(), 1.0f, 0.01f);
+    EXPECT_NEAR(Quaternion::Angle(body->turned, Quaternion::identity()), 90.0f, 0.1f);
+    EXPECT_NEAR(animator->transform().position().magnitude(), 0.0f, 1e-6f);
+}
+
+TEST_F(AnimatorRootMotion, MirroredStatesMoveAndTurnTheOtherWay) {
+    auto clip = std::make_shared<AnimationClip>("StrafeTurn", 1.0f, true);
+    clip->SetRootVelocity(Vector3(1.0f, 0.0f, 0.0f), 30.0f);
+    clip->SetRotationKeys("thigh.L", {{0.0f, Quaternion::Euler(-20.0f, 0.0f, 0.0f)}});
+    const Ref<Animator> animator = MakeWalker(clip);
+    auto controller = std::make_shared<AnimatorController>("Mirror");
+    controller->AddLayer("Base Layer").stateMachine.AddState("Mirrored", clip).mirror = true;
+    animator->SetRuntimeAnimatorController(controller);
+    engine.Step();
+    EXPECT_LT(animator->deltaPosition().x, 0.0f);
+    EXPECT_LT(animator->angularVelocity().y, 0.0f);
+    const Transform& right = *animator->GetBoneTransform(HumanBodyBones::RightUpperLeg);
+    EXPECT_NEAR(right.localEulerAngles().x, 340.0f, 0.1f);
+}
+
+}  // namespace
+}  // namespace engine::anim::test

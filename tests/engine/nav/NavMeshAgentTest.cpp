@@ -1,0 +1,268 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshData.h"
+#include "tests/engine/nav/NavTestScenes.h"
+
+namespace engine::nav {
+namespace {
+
+using test::Box;
+using test::FastSettings;
+using test::Floor;
+
+constexpr int kWater = 3;
+
+class NavMeshAgentTest : public testing::Test {
+protected:
+    NavMeshAgentTest() { Log::SetConsoleEnabled(false); }
+
+    void Load(const std::vector<NavMeshBuildSource>& sources) {
+        const auto data = NavMeshBuilder::BuildNavMeshData(FastSettings(), sources);
+        ASSERT_TRUE(data);
+        ASSERT_TRUE(NavMesh::AddNavMeshData(*data));
+    }
+    Ref<NavMeshAgent> MakeAgent(const Vector3& position) {
+        const Ref<GameObject> object = GameObject::Create("Walker");
+        object->transform().SetPosition(position);
+        return object->AddComponent<NavMeshAgent>();
+    }
+
+    Engine engine;
+};
+
+TEST_F(NavMeshAgentTest, PlansWithoutMovingItsObjectAndSteersFromWhereItsOwnerPutsIt) {
+    Load(test::WallScene());
+    const Ref<NavMeshAgent> agent = MakeAgent({0, 0, -5});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    EXPECT_TRUE(agent->pathPending());
+    EXPECT_FALSE(agent->hasPath());
+    engine.Step();
+    EXPECT_FALSE(agent->pathPending());
+    ASSERT_TRUE(agent->hasPath());
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_NEAR(agent->destination().z, 5.0f, 0.05f);
+
+    // The first corner is at the east end of the wall, where the way turns north.
+    const Vector3 corner = agent->steeringTarget();
+    EXPECT_GT(corner.x, 6.0f);
+    EXPECT_LT(corner.z, 0.0f);
+    EXPECT_GT(agent->remainingDistance(), 14.0f);
+    engine.RunFrames(30);
+    EXPECT_EQ(agent->transform().position(), Vector3(0, 0, -5));
+
+    // The owner moves the object past the wall: the next corner is now the destination.
+    agent->transform().SetPosition({7.0f, 0, 2.0f});
+    EXPECT_NEAR(agent->steeringTarget().z, 5.0f, 0.05f);
+    EXPECT_NEAR(agent->remainingDistance(), Vector3::Distance({7.0f, 0, 2.0f}, {0, 0, 5}), 0.2f);
+    EXPECT_EQ(agent->path().corners().size(), 2u);
+    EXPECT_EQ(agent->path().corners().front(), agent->nextPosition());
+}
+
+TEST_F(NavMeshAgentTest, DesiredVelocityFollowsSpeedStoppingAndBraking) {
+    Load({Floor(30, 30)});
+    const Ref<NavMeshAgent> agent = MakeAgent({-10, 0, 0});
+    agent->speed = 4.0f;
+    agent->acceleration = 8.0f;
+    agent->stoppingDistance = 1.0f;
+    EXPECT_EQ(agent->desiredVelocity(), Vector3::zero());
+    agent->SetDestination({10, 0, 0});
+    engine.Step();
+    // Its own velocity follows the desired one within its acceleration.
+    EXPECT_NEAR(agent->velocity().magnitude(), 8.0f / 60.0f, 0.01f);
+    engine.RunFrames(60);
+    EXPECT_NEAR(agent->velocity().x, 4.0f, 0.01f);
+
+    const Vector3 far = agent->desiredVelocity();
+    EXPECT_NEAR(far.x, 4.0f, 0.01f);
+    EXPECT_NEAR(far.z, 0.0f, 0.01f);
+    // Braking: 0.25 m before the stop at 8 m/s² the agent can still reach 2 m/s.
+    agent->transform().SetPosition({8.75f, 0, 0});
+    EXPECT_NEAR(agent->desiredVelocity().magnitude(), 2.0f, 0.05f);
+    agent->autoBraking = false;
+    EXPECT_NEAR(agent->desiredVelocity().magnitude(), 4.0f, 0.01f);
+    agent->transform().SetPosition({9.2f, 0, 0});
+    EXPECT_EQ(agent->desiredVelocity(), Vector3::zero());
+    EXPECT_TRUE(agent->hasPath());
+
+    agent->transform().SetPosition({0, 0, 0});
+    agent->SetIsStopped(true);
+    EXPECT_EQ(agent->desiredVelocity(), Vector3::zero());
+    EXPECT_TRUE(agent->hasPath());
+    agent->SetIsStopped(false);
+    EXPECT_NEAR(agent->desiredVelocity().x, 4.0f, 0.01f);
+
+    agent->ResetPath();
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_EQ(agent->desiredVelocity(), Vector3::zero());
+    EXPECT_EQ(agent->steeringTarget(), agent->transform().position());
+}
+
+TEST_F(NavMeshAgentTest, OffTheMeshItAnswersNoPathQuery) {
+    Load({Floor(10, 10)});
+    const Ref<NavMeshAgent> agent = MakeAgent({30, 0, 0});
+    NavMeshPath path;
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    EXPECT_FALSE(agent->CalculatePath({0, 0, 0}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathInvalid);
+    engine.Step();
+    EXPECT_FALSE(agent->hasPath());
+
+    // Walking onto the mesh with a path and off it again drops the path.
+    agent->transform().SetPosition({-3, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({3, 0, 3}));
+    engine.Step();
+    ASSERT_TRUE(agent->hasPath());
+    agent->transform().SetPosition({-3, 6, 0});
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->hasPath());
+}
+
+TEST_F(NavMeshAgentTest, DisablingTheAgentOrItsObjectSwitchesItOff) {
+    Load({Floor(10, 10)});
+    const Ref<NavMeshAgent> agent = MakeAgent({-3, 0, 0});
+    struct Case {
+        const char* name;
+        std::function<void(bool)> switchOn;
+    };
+    const Case cases[] = {
+        {"agent", [&](bool on) { agent->SetEnabled(on); }},
+        {"object", [&](bool on) { agent->gameObject().SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(agent->SetDestination({3, 0, 3})) << c.name;
+        engine.Step();
+        ASSERT_TRUE(agent->hasPath()) << c.name;
+        c.switchOn(false);
+        EXPECT_FALSE(agent->isOnNavMesh()) << c.name;
+        EXPECT_FALSE(agent->hasPath()) << c.name;
+        EXPECT_FALSE(agent->SetDestination({3, 0, 3})) << c.name;
+        c.switchOn(true);
+        EXPECT_TRUE(agent->isOnNavMesh()) << c.name;
+        EXPECT_FALSE(agent->hasPath()) << c.name;
+    }
+}
+
+TEST_F(NavMeshAgentTest, CalculatedPathsAreSetAtOnceAndPartialOnesCount) {
+    Load({Box({-6, -0.25f, 0}, {8, 0.5f, 8}), Box({6, -0.25f, 0}, {8, 0.5f, 8})});
+    const Ref<NavMeshAgent> agent = MakeAgent({-6, 0, 0});
+    NavMeshPath path;
+    ASSERT_TRUE(agent->CalculatePath({6, 0, 0}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathPartial);
+    EXPECT_FALSE(agent->hasPath());
+    ASSERT_TRUE(agent->SetPath(path));
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
+    EXPECT_NEAR(agent->steeringTarget().x, -2.5f, 0.3f);
+
+    // A path planned from elsewhere on the mesh is planned again from where the agent stands.
+    NavMeshPath elsewhere;
+    ASSERT_TRUE(NavMesh::CalculatePath({-8, 0, 3}, {-4, 0, -3}, NavMesh::AllAreas, elsewhere));
+    ASSERT_TRUE(agent->SetPath(elsewhere));
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_NEAR(agent->remainingDistance(), Vector3::Distance({-6, 0, 0}, {-4, 0, -3}), 0.1f);
+
+    path.ClearCorners();
+    EXPECT_FALSE(agent->SetPath(path));
+    EXPECT_FALSE(agent->hasPath());
+}
+
+TEST_F(NavMeshAgentTest, SamplePathPositionReportsTheDistanceReachedAndTheAreaThere) {
+    // Water across the floor from z = 4 to z = 6.
+    Load({Floor(12, 40), Box({0, -0.2f, 5}, {12, 0.5f, 2}, kWater)});
+    const Ref<NavMeshAgent> agent = MakeAgent({0, 0, -15});
+    ASSERT_TRUE(agent->SetDestination({0, 0, 15}));
+    engine.Step();
+    ASSERT_TRUE(agent->hasPath());
+    const int waterMask = 1 << (NavMesh::GetAreaFromName("Water") & 31);
+    struct Case {
+        const char* name;
+        int mask;
+        float maxDistance;
+        bool stoppedEarly;
+        float distance;
+        int areaThere;
+    };
+    const Case cases[] = {
+        {"reaches the distance on dry ground", NavMesh::AllAreas, 10.0f, false, 10.0f, 1 << 0},
+        {"reaches the distance in the water", NavMesh::AllAreas, 20.0f, false, 20.0f, waterMask},
+        {"stops at the end of the path", NavMesh::AllAreas, 50.0f, true, 30.0f, 1 << 0},
+        {"stops where the water starts", NavMesh::AllAreas & ~waterMask, 50.0f, true, 19.0f, waterMask},
+    };
+    for (const Case& c : cases) {
+        NavMeshHit hit;
+        EXPECT_EQ(agent->SamplePathPosition(c.mask, c.maxDistance, hit), c.stoppedEarly) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 0.3f) << c.name;
+        EXPECT_EQ(hit.mask, c.areaThere) << c.name;
+    }
+    agent->ResetPath();
+    NavMeshHit hit;
+    EXPECT_TRUE(agent->SamplePathPosition(NavMesh::AllAreas, 50.0f, hit));
+    EXPECT_EQ(hit.distance, 0.0f);
+}
+
+TEST_F(NavMeshAgentTest, WarpPutsTheObjectOnTheMeshAndDropsThePath) {
+    Load({Floor(10, 10)});
+    const Ref<NavMeshAgent> agent = MakeAgent({-3, 0, 0});
+    agent->baseOffset = 1.0f;
+    agent->transform().SetPosition({-3, 1, 0});
+    agent->SetDestination({3, 0, 0});
+    engine.Step();
+    ASSERT_TRUE(agent->hasPath());
+    ASSERT_TRUE(agent->Warp({2, 0.6f, 2}));
+    EXPECT_NEAR(agent->transform().position().y, 1.0f, 0.15f);
+    EXPECT_NEAR(agent->transform().position().x, 2.0f, 0.01f);
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->Warp({40, 0, 0}));
+    EXPECT_NEAR(agent->transform().position().x, 2.0f, 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, WithUpdatePositionItWalksItsObjectToTheDestination) {
+    Load(test::WallScene());
+    const Ref<NavMeshAgent> agent = MakeAgent({0, 0, -5});
+    agent->updatePosition = true;
+    agent->updateRotation = true;
+    agent->speed = 5.0f;
+    agent->SetDestination({0, 0, 5});
+    engine.RunFor(8.0f);
+    EXPECT_LT(Vector3::Distance(agent->transform().position(), {0, 0, 5}), 0.2f);
+    EXPECT_LT(agent->remainingDistance(), 0.2f);
+}
+
+TEST_F(NavMeshAgentTest, ACloneStartsWithoutAPath) {
+    Load({Floor(10, 10)});
+    const Ref<NavMeshAgent> agent = MakeAgent({-3, 0, 0});
+    agent->speed = 7.0f;
+    agent->SetDestination({3, 0, 3});
+    engine.Step();
+    const Ref<GameObject> copy = Object::Instantiate(Ref<GameObject>(&agent->gameObject()));
+    const Ref<NavMeshAgent> cloned = copy->GetComponent<NavMeshAgent>();
+    EXPECT_FLOAT_EQ(cloned->speed, 7.0f);
+    EXPECT_TRUE(cloned->isOnNavMesh());
+    EXPECT_FALSE(cloned->hasPath());
+    EXPECT_TRUE(agent->hasPath());
+}
+
+TEST_F(NavMeshAgentTest, ANewMeshDropsThePaths) {
+    Load({Floor(10, 10)});
+    const Ref<NavMeshAgent> agent = MakeAgent({-3, 0, 0});
+    agent->SetDestination({3, 0, 3});
+    engine.Step();
+    ASSERT_TRUE(agent->hasPath());
+    Load({Floor(12, 12)});
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+}  // namespace
+}  // namespace engine::nav

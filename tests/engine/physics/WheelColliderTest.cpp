@@ -1,0 +1,186 @@
+#include "engine/physics/WheelCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsScene.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/Physics.h"
+
+namespace engine::physics::test {
+namespace {
+
+constexpr float kGravity = 9.81f;
+
+struct Vehicle {
+    Ref<Rigidbody> body;
+    std::vector<Ref<WheelCollider>> wheels;
+
+    void Drive(float torque, int fromWheel = 0) const {
+        for (size_t i = static_cast<size_t>(fromWheel); i < wheels.size(); ++i) {
+            wheels[i]->motorTorque = torque;
+        }
+    }
+    void Brake(float torque) const {
+        for (const auto& wheel : wheels) {
+            wheel->motorTorque = 0.0f;
+            wheel->brakeTorque = torque;
+        }
+    }
+    float ForwardSpeed() const { return Vector3::Dot(body->velocity(), body->transform().forward()); }
+};
+
+// Wheels at the given local positions, whose suspension rays start inside the chassis box.
+Vehicle MakeVehicle(float mass, const Vector3& chassis, const std::vector<Vector3>& wheelPositions) {
+    Vehicle vehicle;
+    const Ref<GameObject> root = GameObject::Create("Vehicle");
+    root->transform().SetPosition({0, 1.0f, 0});
+    root->AddComponent<BoxCollider>()->size = chassis;
+    vehicle.body = root->AddComponent<Rigidbody>();
+    vehicle.body->mass = mass;
+    vehicle.body->SetCenterOfMass({0, -0.3f, 0});
+    for (const Vector3& position : wheelPositions) {
+        const Ref<GameObject> object = GameObject::Create("Wheel", Ref<Transform>(&root->transform()));
+        object->transform().SetLocalPosition(position);
+        const Ref<WheelCollider> wheel = object->AddComponent<WheelCollider>();
+        wheel->radius = 0.4f;
+        wheel->suspensionDistance = 0.3f;
+        wheel->suspensionSpring = {35000.0f, 4500.0f, 0.5f};
+        vehicle.wheels.push_back(wheel);
+    }
+    return vehicle;
+}
+
+// Front wheels first, then the driven rear wheels.
+Vehicle Car(float mass) {
+    return MakeVehicle(
+        mass, {1.8f, 0.5f, 4.0f},
+        {{-0.8f, -0.1f, 1.4f}, {0.8f, -0.1f, 1.4f}, {-0.8f, -0.1f, -1.4f}, {0.8f, -0.1f, -1.4f}});
+}
+
+TEST(WheelCollider, MotorTorqueGivesTheSpeedTorqueRadiusAndMassPredict) {
+    PhysicsScene scene;
+    PhysicsScene::Ground({400, 1, 400});
+    const Vehicle car = Car(1000.0f);
+    scene.engine.RunFor(1.0f);
+    for (const auto& wheel : car.wheels) {
+        EXPECT_TRUE(wheel->isGrounded());
+    }
+    // The chassis rests on its springs, clear of the ground.
+    EXPECT_GT(car.body->position().y - 0.25f, 0.2f);
+
+    const float torque = 300.0f;
+    car.Drive(torque, 2);
+    scene.engine.RunFor(3.0f);
+    const float expected = 2.0f * torque / 0.4f / 1000.0f * 3.0f;
+    EXPECT_NEAR(car.ForwardSpeed(), expected, 0.2f * expected);
+    EXPECT_GT(car.wheels[0]->rpm(), 0.0f);
+    EXPECT_NEAR(car.wheels[0]->rpm(), car.ForwardSpeed() / (2.0f * 3.14159265f * 0.4f) * 60.0f, 5.0f);
+    EXPECT_GT(car.body->transform().up().y, 0.99f);
+}
+
+TEST(WheelCollider, FullBrakesStopWithinTheFrictionDistance) {
+    PhysicsScene scene;
+    PhysicsScene::Ground({400, 1, 400});
+    const Vehicle car = Car(1200.0f);
+    scene.engine.RunFor(1.0f);
+    const float speed = 15.0f;
+    car.body->SetVelocity(car.body->transform().forward() * speed);
+    scene.engine.Step();
+    const float start = car.body->position().z;
+    car.Brake(100000.0f);
+    for (int i = 0; i < 500 && car.body->velocity().magnitude() > 0.05f; ++i) {
+        scene.engine.Step();
+    }
+    const float distance = car.body->position().z - start;
+    const float expected = speed * speed / (2.0f * 1.0f * kGravity);
+    EXPECT_NEAR(distance, expected, 0.2f * expected);
+    // Held brakes keep it there.
+    scene.engine.RunFor(1.0f);
+    EXPECT_NEAR(car.body->position().z - start, distance, 0.05f);
+    EXPECT_NEAR(car.wheels[0]->rpm(), 0.0f, 1.0f);
+}
+
+TEST(WheelCollider, SteeringTurnsTheCarAndRollingBackGivesNegativeRpm) {
+    PhysicsScene scene;
+    PhysicsScene::Ground({400, 1, 400});
+    const Vehicle car = Car(1000.0f);
+    scene.engine.RunFor(1.0f);
+    car.Drive(300.0f, 2);
+    car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = 20.0f;
+    scene.engine.RunFor(3.0f);
+    EXPECT_GT(car.body->position().x, 1.0f);
+    EXPECT_GT(car.body->transform().eulerAngles().y, 20.0f);
+    EXPECT_LT(car.body->transform().eulerAngles().y, 180.0f);
+
+    Vector3 center;
+    Quaternion rotation;
+    car.wheels[0]->GetWorldPose(center, rotation);
+    // Spinning turns the wheel about its axle, which follows the steering.
+    const Vector3 axle = rotation * Vector3::right();
+    const Vector3 steeredAxle = car.body->rotation() * Quaternion::Euler(0, 20, 0) * Vector3::right();
+    EXPECT_GT(Vector3::Dot(axle, steeredAxle), 0.9999f);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+    EXPECT_NEAR(center.y, 0.4f, 0.02f);
+
+    car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = 0.0f;
+    car.Drive(-600.0f, 2);
+    scene.engine.RunFor(4.0f);
+    EXPECT_LT(car.wheels[0]->rpm(), -10.0f);
+}
+
+TEST(WheelCollider, TheRaySeesNeitherTriggersNorIgnoredLayers) {
+    PhysicsScene scene;
+    LayerMask::SetLayerName(9, "Debris");
+    PhysicsScene::Ground({400, 1, 400});
+    const Vehicle car = Car(1000.0f);
+    scene.engine.RunFor(1.0f);
+    const float height = car.body->position().y;
+    const Ref<GameObject> water = GameObject::Create("Water");
+    water->AddComponent<BoxCollider>()->size = {10, 1.2f, 10};
+    water->GetComponent<BoxCollider>()->isTrigger = true;
+    const Ref<GameObject> debris = GameObject::Create("Debris");
+    debris->SetLayer(9);
+    debris->transform().SetPosition({0, 0.3f, -1.4f});
+    debris->AddComponent<BoxCollider>()->size = {3, 0.2f, 0.4f};
+    Physics::IgnoreLayerCollision(0, 9);
+    scene.engine.RunFor(1.0f);
+    EXPECT_NEAR(car.body->position().y, height, 0.01f);
+    WheelHit hit;
+    ASSERT_TRUE(car.wheels[3]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+}
+
+TEST(WheelCollider, AWheelIsOffWhileItsObjectIsInactive) {
+    PhysicsScene scene;
+    PhysicsScene::Ground({400, 1, 400});
+    const Vehicle car = Car(1000.0f);
+    scene.engine.RunFor(1.0f);
+    car.wheels[2]->gameObject().SetActive(false);
+    car.wheels[3]->gameObject().SetActive(false);
+    EXPECT_FALSE(car.wheels[2]->isGrounded());
+    car.Drive(300.0f, 2);
+    scene.engine.RunFor(1.0f);
+    // The rear rests on the chassis now and nothing drives it.
+    EXPECT_NEAR(car.ForwardSpeed(), 0.0f, 0.1f);
+}
+
+TEST(WheelCollider, ATwoWheelerFrozenAboutZStaysUpright) {
+    PhysicsScene scene;
+    PhysicsScene::Ground({400, 1, 400});
+    const Vehicle bike = MakeVehicle(200.0f, {0.3f, 0.6f, 1.6f}, {{0, -0.1f, 0.6f}, {0, -0.1f, -0.6f}});
+    bike.body->constraints = RigidbodyConstraints::FreezeRotationZ;
+    bike.body->transform().SetRotation(Quaternion::Euler(0, 0, 3));
+    scene.engine.RunFor(1.0f);
+    bike.Drive(60.0f, 1);
+    scene.engine.RunFor(3.0f);
+    EXPECT_NEAR(bike.body->transform().eulerAngles().z, 3.0f, 0.5f);
+    EXPECT_GT(bike.body->position().z, 2.0f);
+    EXPECT_NEAR(bike.body->position().x, 0.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace engine::physics::test
