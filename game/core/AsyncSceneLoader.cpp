@@ -2,7 +2,15 @@
 
 #include <utility>
 
+#include "engine/core/Rect.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/Gui.h"
+
+using engine::Rect;
+using engine::Screen;
+using engine::ui::Gui;
 
 namespace {
 // The spinner starts turning this long after the load is asked for, then turns a step at a time.
@@ -19,8 +27,25 @@ AsyncSceneLoader::AsyncSceneLoader() {
 
 void AsyncSceneLoader::LoadScene(std::string scene) {
     loading = true;
+    spinner = PictureOf(Spinner);
+    back = PictureOf(Back);
+    bar = PictureOf(Bar);
     InvokeRepeating("RotateSpinner", kSpinnerDelay, kSpinnerInterval);
     StartRoutine(LoadInBackground(std::move(scene)));
+}
+
+void AsyncSceneLoader::OnGui() {
+    if (!loading)
+        return;
+    DrawBar();
+    DrawSpinner();
+}
+
+std::shared_ptr<engine::ui::Texture> AsyncSceneLoader::PictureOf(
+    const std::shared_ptr<engine::ui::Sprite>& sprite) {
+    if (!sprite || !sprite->texture())
+        return nullptr;
+    return sprite->texture()->Crop(sprite->rect());
 }
 
 engine::Routine AsyncSceneLoader::LoadInBackground(std::string scene) {
@@ -35,4 +60,27 @@ engine::Routine AsyncSceneLoader::LoadInBackground(std::string scene) {
 
 void AsyncSceneLoader::RotateSpinner() {
     angle -= kSpinnerStep;
+}
+
+void AsyncSceneLoader::DrawBar() const {
+    const auto width = static_cast<float>(Screen::width());
+    const auto height = static_cast<float>(Screen::height());
+    Gui::BeginGroup(Rect(0.0f, 0.0f, width, height));
+    Gui::DrawTexture(Rect(0.1f * width, 0.8f * height, 0.8f * width, 0.05f * height), back);
+    Gui::DrawTexture(Rect(0.1f * width, 0.8f * height, progress * 0.8f * width, 0.05f * height), bar);
+    Gui::EndGroup();
+}
+
+void AsyncSceneLoader::DrawSpinner() const {
+    // Whole pixels, as the layout has always been computed.
+    const int width = Screen::width();
+    const int side = width / 10;
+    const int x = width / 2 - width / 20;
+    const int y = Screen::height() / 6;
+    const Rect square(static_cast<float>(x), static_cast<float>(y), static_cast<float>(side),
+                      static_cast<float>(side));
+    const engine::ui::GuiMatrix unturned = Gui::matrix();
+    Gui::RotateAroundPivot(angle, square.center());
+    Gui::DrawTexture(square, spinner);
+    Gui::SetMatrix(unturned);
 }
