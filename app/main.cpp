@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    content::RegisterScenes();
     if (!options.scene.empty()) {
         engine::SceneManager::LoadScene(options.scene);
     } else if (engine::SceneManager::sceneCountInBuildSettings() > 0) {
