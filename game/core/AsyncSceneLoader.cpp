@@ -72,7 +72,7 @@ void AsyncSceneLoader::DrawBar() const {
 }
 
 void AsyncSceneLoader::DrawSpinner() const {
-    // Whole pixels, as the layout has always been computed.
+    // Unlike the bar, the spinner's square is laid out in whole pixels.
     const int width = Screen::width();
     const int side = width / 10;
     const int x = width / 2 - width / 20;

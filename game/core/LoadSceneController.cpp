@@ -9,7 +9,8 @@
 #include "game/core/MApplication.h"
 
 namespace {
-// The direct load holds the main thread this long before it replaces the scene.
+// A direct load stops the main thread this long before it replaces the scene, so the last frame (the
+// loading panel, say) stays on screen while the click's sound plays out.
 constexpr float kDirectLoadPause = 0.5f;
 }  // namespace
 
