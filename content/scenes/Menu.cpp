@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AsyncSceneLoader.h"
+#include "game/core/BaseSoundController.h"
 #include "game/core/LoadSceneController.h"
 #include "game/core/MenuPanelManager.h"
 #include "game/core/MenuPreSetter.h"
@@ -96,6 +97,7 @@ Ref<MenuPanelManager> AddPanelManager(const Ref<Animator>& firstOpen) {
     const Ref<engine::audio::AudioSource> click = object->AddComponent<engine::audio::AudioSource>();
     click->playOnAwake = false;
     click->SetClip(engine::audio::ClipLibrary::Get("ui_click"));
+    object->AddComponent<BaseSoundController>();
     const Ref<MenuPanelManager> manager = object->AddComponent<MenuPanelManager>();
     manager->FirstOpen = firstOpen;
     // The level list comes with the level mode; until then the menu always opens its main panel.
