@@ -7,7 +7,8 @@
 namespace content {
 
 // The animator controller every menu panel runs: the boolean "Open" moves it from "Closed" to "Opened"
-// and back. A panel is shown whichever state it is in; "Open" only plays its way in.
+// and back. A panel is shown at full size in either state; on its way into "Opened" it grows to that
+// size from slightly smaller.
 std::shared_ptr<engine::anim::AnimatorController> PanelController();
 
 }  // namespace content
