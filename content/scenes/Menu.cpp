@@ -42,6 +42,11 @@ using engine::ui::Text;
 // Seconds between a click that starts a game and the load, so the click and the loading panel show.
 constexpr float kStartDelay = 0.3f;
 
+const Color kBackdropColor(0.08f, 0.1f, 0.16f, 1.0f);
+// Panels darken what lies behind them a little.
+const Color kPanelColor(0.0f, 0.0f, 0.0f, 0.25f);
+const Color kTextColor(0.92f, 0.94f, 1.0f, 1.0f);
+
 struct Panels {
     Ref<Animator> main;
     Ref<Animator> training;
@@ -60,6 +65,7 @@ Ref<Text> AddText(const Ref<Transform>& parent, const std::string& name, const s
                   int fontSize, Vector2 position) {
     const Ref<Text> label = DefaultControls::CreateText(parent, name, text, fontSize);
     label->alignment = engine::ui::TextAnchor::MiddleCenter;
+    label->SetColor(kTextColor);
     Place(label->gameObject().GetComponent<RectTransform>(), position, Vector2(1400.0f, 120.0f));
     return label;
 }
@@ -76,7 +82,11 @@ Ref<Button> AddButton(const Ref<Animator>& panel, const std::string& label, int 
 // A hidden panel covering the canvas; the panel manager shows it.
 Ref<Animator> AddPanel(const Ref<Transform>& canvas, const std::string& name,
                        const std::shared_ptr<engine::anim::AnimatorController>& controller) {
-    const Ref<GameObject> panel = MakeRef(DefaultControls::CreatePanel(canvas, name)->gameObject());
+    const Ref<engine::ui::Image> image = DefaultControls::CreatePanel(canvas, name);
+    // Plain, without the rounded frame, so the panel covers the whole screen.
+    image->sprite = nullptr;
+    image->SetColor(kPanelColor);
+    const Ref<GameObject> panel = MakeRef(image->gameObject());
     panel->SetActive(false);
     const Ref<Animator> animator = panel->AddComponent<Animator>();
     animator->SetRuntimeAnimatorController(controller);
@@ -87,7 +97,8 @@ Ref<Animator> AddPanel(const Ref<Transform>& canvas, const std::string& name,
 
 Ref<GameObject> AddBackdrop(const Ref<Transform>& canvas) {
     const Ref<engine::ui::Image> backdrop = DefaultControls::CreatePanel(canvas, "Background");
-    backdrop->SetColor(Color(0.08f, 0.1f, 0.16f, 1.0f));
+    backdrop->sprite = nullptr;
+    backdrop->SetColor(kBackdropColor);
     AddText(MakeRef(backdrop->transform()), "Title", "Robot City", 120, Vector2(0.0f, 330.0f));
     return MakeRef(backdrop->gameObject());
 }
@@ -177,7 +188,7 @@ void FillSettingsPanel(const Panels& panels, const Ref<MenuPanelManager>& manage
 
 void BuildMenu(engine::Scene&) {
     parts::AddCamera("Main Camera", engine::Vector3(0.0f, 1.0f, -10.0f), engine::Quaternion::identity(),
-                     Color(0.05f, 0.06f, 0.1f, 1.0f));
+                     kBackdropColor);
 
     const Ref<Transform> canvas = MakeRef(DefaultControls::CreateCanvas("Canvas")->transform());
     const Ref<GameObject> backdrop = AddBackdrop(canvas);
