@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    engine::Preferences::Open(settings.persistentDataPath);
     content::RegisterScenes();
     if (!options.scene.empty()) {
         engine::SceneManager::LoadScene(options.scene);
