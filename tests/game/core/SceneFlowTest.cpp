@@ -1,14 +1,19 @@
-// The game's real scenes, end to end: the menu, its start button, the loading screen and the game scene.
+// The game's real scenes, end to end in an off-screen window: the menu, its start button, the loading
+// screen and the game scene, with a picture of each.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "content/scenes/Scenes.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GuiContext.h"
@@ -30,10 +35,32 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 
-class SceneFlow : public SaveStoreFixture {
+#if defined(__SANITIZE_ADDRESS__)
+// The system's GL stack keeps allocations of its own for the life of the process; what these runs
+// allocate is not checked for leaks (the headless tests check the game's code).
+using LeakCheckPause = __lsan::ScopedDisabler;
+#else
+struct LeakCheckPause {};
+#endif
+
+engine::EngineSettings Windowed() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::EngineSettings settings;
+    settings.headless = false;
+    return settings;
+}
+
+// The engine of the game executable, with an off-screen window on the simulated clock, and the scenes.
+class SceneFlow : public testing::Test {
 protected:
-    SceneFlow() {
+    SceneFlow() : engine(Windowed()) {
         engine::Log::SetConsoleEnabled(false);
+        engine::Preferences::Open(folder.path());
+        engine::render::WindowSettings window;
+        window.width = 960;
+        window.height = 540;
+        window.vsync = false;
+        engine.AddModule<engine::render::RenderModule>(window);
         content::RegisterScenes();
     }
 
@@ -42,6 +69,8 @@ protected:
     static std::string OpenPanel() {
         return engine::Object::FindObjectOfType<MenuPanelManager>()->GetCurrentPanel()->name();
     }
+
+    static const engine::ui::GuiRecorder& Gui() { return engine::ui::UiModule::Instance().gui().recorder(); }
 
     // A mouse click in the middle of a UI element.
     static void Click(const std::string& path) {
@@ -54,21 +83,24 @@ protected:
         events.PointerUp(engine::ui::EventSystem::kMousePointerId, centre);
     }
 
-    // What the player sees now, kept beside the test executable for a person to look at.
-    static void Screenshot(const std::string& name) {
-#if defined(__SANITIZE_ADDRESS__)
-        // The system's GL stack keeps a few allocations of its own for the life of the process.
-        const __lsan::ScopedDisabler glAllocations;
-#endif
-        const std::string path = (std::filesystem::current_path() / ("scene-flow-" + name + ".png")).string();
-        EXPECT_TRUE(engine::render::ScreenCapture::WriteScreenshot(path)) << path;
+    // The next frame as the player sees it, kept beside the test executable for a person to look at.
+    void Screenshot(const std::string& name) {
+        const std::filesystem::path path = std::filesystem::current_path() / ("scene-flow-" + name + ".png");
+        std::filesystem::remove(path);
+        engine::render::ScreenCapture::CaptureScreenshot(path.string());
+        engine.Step();
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }
+
+    const LeakCheckPause leakCheckPause;
+    TempFolder folder;
+    engine::Engine engine;
 };
 
 TEST_F(SceneFlow, AClickOnStartLoadsTheGameBehindTheProgressBar) {
     BaseProfile::StoreValue(true, "NotFirstStarting");
     engine::SceneManager::LoadScene("Menu");
-    engine.RunFrames(3);
+    engine.RunFor(0.5f);
     ASSERT_EQ(ActiveScene(), "Menu");
     EXPECT_EQ(OpenPanel(), "MainPanel");
     Screenshot("menu");
@@ -83,29 +115,29 @@ TEST_F(SceneFlow, AClickOnStartLoadsTheGameBehindTheProgressBar) {
     ASSERT_TRUE(loader);
     engine.RunFor(0.7f);
     EXPECT_TRUE(loader->loading);
+    EXPECT_EQ(Gui().CallsOfKind(engine::ui::GuiCallKind::Texture).size(), 3u);
     for (int frame = 0; frame < 20 && loader->progress == 0.0f; ++frame)
         engine.Step();
     ASSERT_EQ(ActiveScene(), "Menu");
     EXPECT_GT(loader->progress, 0.0f);
-    const auto& drawn = engine::ui::UiModule::Instance().gui().recorder();
-    EXPECT_EQ(drawn.CallsOfKind(engine::ui::GuiCallKind::Texture).size(), 3u);
     Screenshot("loading");
 
     engine.RunFor(0.5f);
     ASSERT_EQ(ActiveScene(), "Game");
     EXPECT_NE(Game::Managers::GameManager::Instance(), nullptr);
     EXPECT_TRUE(GameObject::Find("Ground"));
-    engine.Step();
-    EXPECT_TRUE(drawn.CallsOfKind(engine::ui::GuiCallKind::Texture).empty());
+    EXPECT_TRUE(Gui().CallsOfKind(engine::ui::GuiCallKind::Texture).empty());
     Screenshot("game");
 }
 
 TEST_F(SceneFlow, AFirstStartIsOfferedTheTrainingWhichLeadsToTheTrainingRoom) {
     engine::SceneManager::LoadScene("Menu");
-    engine.RunFrames(3);
+    engine.RunFor(0.5f);
     Click("Canvas/MainPanel/Start");
     engine.Step();
     ASSERT_EQ(OpenPanel(), "TrainingPanel");
+    engine.RunFor(0.3f);
+    Screenshot("training-offer");
 
     Click("Canvas/TrainingPanel/Training");
     engine.RunFor(2.0f);
