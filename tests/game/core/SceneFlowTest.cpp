@@ -145,6 +145,27 @@ TEST_F(SceneFlow, AFirstStartIsOfferedTheTrainingWhichLeadsToTheTrainingRoom) {
     EXPECT_TRUE(BaseProfile::ResolveValue<bool>("NotFirstStarting", false));
 }
 
+TEST_F(SceneFlow, SettingsToggleOpenAndShutAndHoldTheResetButtons) {
+    BaseProfile::StoreValue(true, "NotFirstStarting");
+    engine::SceneManager::LoadScene("Menu");
+    engine.RunFor(0.5f);
+    Click("Canvas/MainPanel/Settings");
+    engine.RunFor(0.3f);
+    ASSERT_EQ(OpenPanel(), "SettingsPanel");
+    // Shown by the toggle, so with "Open" false: at full size all the same.
+    EXPECT_EQ(GameObject::Find("Canvas/SettingsPanel")->transform().localScale().x, 1.0f);
+    Screenshot("settings");
+
+    Click("Canvas/SettingsPanel/Hard reset");
+    engine.Step();
+    EXPECT_TRUE(BaseProfile::ResolveValue<bool>("HardReset", false));
+
+    Click("Canvas/SettingsPanel/Back");
+    engine.RunFor(0.3f);
+    EXPECT_EQ(OpenPanel(), "MainPanel");
+    EXPECT_EQ(GameObject::Find("Canvas/MainPanel")->transform().localScale().x, 1.0f);
+}
+
 TEST_F(SceneFlow, EverySceneIsRegisteredByItsNameAndTheShopRoomLoadsOnTop) {
     for (const char* name : {"Menu", "Game", "PerformanceDetecting", "TrainingRoom", "ShopRoom"}) {
         EXPECT_TRUE(engine::SceneManager::IsRegistered(name)) << name;
