@@ -15,6 +15,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine::anim {
 namespace {
@@ -784,13 +785,20 @@ void Animator::MoveRoot(const std::vector<Ref<Behaviour>>& behaviours) {
     if (handled || !m_applyRootMotion || !isActiveAndEnabled()) {
         return;
     }
+    Transform& self = transform();
+    const Quaternion worldTurn = (m_rootRotation * Quaternion::Inverse(self.rotation())).normalized();
+    const Ref<IRootMotionReceiver> receiver = GetComponent<IRootMotionReceiver>();
+    // The body is told of still steps too: the one after motion stops it.
+    if (const Ref<physics::Rigidbody> body = GetComponent<physics::Rigidbody>();
+        !receiver && body && body->isActiveAndEnabled()) {
+        m_bodyMotion.Apply(*body, m_deltaPosition, worldTurn, m_stepTime);
+        return;
+    }
     if (m_deltaPosition == Vector3::zero() && m_deltaRotation == Quaternion::identity()) {
         return;
     }
-    Transform& self = transform();
-    if (const Ref<IRootMotionReceiver> body = GetComponent<IRootMotionReceiver>()) {
-        const Quaternion worldTurn = (m_rootRotation * Quaternion::Inverse(self.rotation())).normalized();
-        body->ApplyRootMotion(m_deltaPosition, worldTurn, m_stepTime);
+    if (receiver) {
+        receiver->ApplyRootMotion(m_deltaPosition, worldTurn, m_stepTime);
         return;
     }
     self.SetPositionAndRotation(m_rootPosition, m_rootRotation);

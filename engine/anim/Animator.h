@@ -19,6 +19,7 @@
 #include "engine/anim/AvatarIKHint.h"
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/anim/LookAtIK.h"
+#include "engine/anim/RigidbodyRootMotion.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
@@ -46,8 +47,9 @@ public:
     bool isInitialized() const { return m_initialized; }
 
     // With it, each step's root motion moves the object, through an IRootMotionReceiver on the object
-    // when there is one. A behaviour of the object that overrides OnAnimatorMove takes the motion
-    // instead, every step and whatever this flag says; deltaPosition and the rest are always there.
+    // when there is one, else through its Rigidbody when it has one (see RigidbodyRootMotion). A
+    // behaviour of the object that overrides OnAnimatorMove takes the motion instead, every step and
+    // whatever this flag says; deltaPosition and the rest are always there.
     bool applyRootMotion() const { return m_applyRootMotion; }
     void SetApplyRootMotion(bool apply) { m_applyRootMotion = apply; }
     AnimatorUpdateMode updateMode() const { return m_updateMode; }
@@ -325,6 +327,7 @@ private:
     Vector3 m_rootPosition;
     Quaternion m_rootRotation = Quaternion::identity();
     float m_stepTime = 0.0f;
+    RigidbodyRootMotion m_bodyMotion;
 
     Vector3 m_lookAtPosition;
     LookAtIK::Weights m_lookAt;

@@ -94,18 +94,22 @@ const std::vector<HumanoidRig::BoneDefinition>& HumanoidRig::Bones() {
 }
 
 const std::vector<HumanoidRig::RagdollPart>& HumanoidRig::RagdollParts() {
+    // Positive angles about the right axis swing a hanging limb backwards: hips and knees bend the
+    // other way round from shoulders and elbows.
+    constexpr Vector3 right = Vector3::right();
+    constexpr Vector3 left = Vector3::left();
     static const std::vector<RagdollPart> parts = {
-        {"hips", "", 0.2f, 0.0f, 0.0f, 0.0f},
-        {"chest", "hips", 0.2f, -20.0f, 20.0f, 20.0f},
-        {"head", "chest", 0.08f, -40.0f, 25.0f, 25.0f},
-        {"upper_arm.L", "chest", 0.04f, -70.0f, 10.0f, 50.0f},
-        {"upper_arm.R", "chest", 0.04f, -70.0f, 10.0f, 50.0f},
-        {"forearm.L", "upper_arm.L", 0.03f, -90.0f, 0.0f, 0.0f},
-        {"forearm.R", "upper_arm.R", 0.03f, -90.0f, 0.0f, 0.0f},
-        {"thigh.L", "hips", 0.12f, -20.0f, 70.0f, 30.0f},
-        {"thigh.R", "hips", 0.12f, -20.0f, 70.0f, 30.0f},
-        {"shin.L", "thigh.L", 0.07f, -80.0f, 0.0f, 0.0f},
-        {"shin.R", "thigh.R", 0.07f, -80.0f, 0.0f, 0.0f},
+        {"hips", "", 0.2f, 0.0f, 0.0f, 0.0f, right},
+        {"chest", "hips", 0.2f, -20.0f, 20.0f, 20.0f, right},
+        {"head", "chest", 0.08f, -40.0f, 25.0f, 25.0f, right},
+        {"upper_arm.L", "chest", 0.04f, -70.0f, 10.0f, 50.0f, right},
+        {"upper_arm.R", "chest", 0.04f, -70.0f, 10.0f, 50.0f, right},
+        {"forearm.L", "upper_arm.L", 0.03f, -90.0f, 0.0f, 0.0f, right},
+        {"forearm.R", "upper_arm.R", 0.03f, -90.0f, 0.0f, 0.0f, right},
+        {"thigh.L", "hips", 0.12f, -20.0f, 70.0f, 30.0f, left},
+        {"thigh.R", "hips", 0.12f, -20.0f, 70.0f, 30.0f, left},
+        {"shin.L", "thigh.L", 0.07f, -80.0f, 0.0f, 0.0f, left},
+        {"shin.R", "thigh.R", 0.07f, -80.0f, 0.0f, 0.0f, left},
     };
     return parts;
 }

@@ -32,8 +32,10 @@ public:
         HumanBodyBones role = HumanBodyBones::Hips;
     };
 
-    // A bone that a ragdoll gives a rigid body, a box collider (its BoneShape) and a joint to the body
-    // of `connectedTo`. Twist is about the bone's length, swing across it; degrees.
+    // A bone that a ragdoll gives a rigid body, a collider from its BoneShape and a joint to the body
+    // of `connectedTo`. Twist is the joint's main bend, about `twistAxis` (in the bone's space, across
+    // the bone, signed so that a positive angle turns the bone that way about it); swing is the freedom
+    // about the two other axes. Degrees.
     struct RagdollPart {
         std::string bone;
         // Empty for the hips, the ragdoll's root body.
@@ -43,6 +45,7 @@ public:
         float lowTwist = 0.0f;
         float highTwist = 0.0f;
         float swing = 0.0f;
+        Vector3 twistAxis = Vector3::right();
     };
 
     static constexpr std::string_view kRootName = "metarig";

@@ -5,8 +5,8 @@
 
 namespace engine::anim {
 
-// A component on the animator's object that takes root motion in place of its transform: the
-// physics module's rigid body implements it so that root motion moves the body and not only its pose.
+// A component on the animator's object that takes root motion in place of its transform and of its
+// rigid body (which the animator moves itself, as physics knows nothing of animation).
 class IRootMotionReceiver {
 public:
     virtual ~IRootMotionReceiver() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/nav/ColliderSourceCollector.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -29,6 +30,7 @@ Navigation::Navigation() {
     m_areaNames[2] = "Jump";
     m_areaCosts[2] = 2.0f;
     m_areaNames[3] = "Water";
+    m_collectors.emplace_back(&ColliderSourceCollector::Collect);
 }
 
 Navigation::~Navigation() = default;

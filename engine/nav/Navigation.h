@@ -23,8 +23,9 @@ class NavMeshTileCache;
 // the agents and obstacles that take their turn after Update (obstacles carve, then agents plan).
 class Navigation final : public EngineModule {
 public:
-    // Adds geometry to a build: physics adds the colliders of static objects (GameObject::isStatic),
-    // rendering the meshes of static renderers, each source naming its component so that modifiers apply.
+    // Adds geometry to a build, each source naming its component so that modifiers apply. The module
+    // starts with ColliderSourceCollector (the colliders of static objects, GameObject::isStatic);
+    // others may add more, such as the meshes of static renderers.
     using SourceCollector = std::function<void(std::vector<NavMeshBuildSource>&)>;
 
     Navigation();

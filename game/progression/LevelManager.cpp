@@ -1,0 +1,72 @@
+#include "game/progression/LevelManager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/character/HitEntity.h"
+#include "game/character/PlayerInteractionsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/PointSoundManager.h"
+#include "game/modes/GameEventManager.h"
+#include "game/progression/PlayerInfoManager.h"
+
+namespace Game::Character::Stats {
+
+engine::Ref<LevelManager> LevelManager::s_instance;
+const engine::StaticResetRegistrar LevelManager::s_reset{&LevelManager::ResetStatics};
+
+void LevelManager::ResetStatics() {
+    s_instance = nullptr;
+}
+
+LevelManager& LevelManager::Instance() {
+    if (!s_instance)
+        throw std::runtime_error("LevelManager is not initialized");
+    return *s_instance;
+}
+
+int32_t LevelManager::CalculateExpForLvl(int32_t lvl, int32_t exp) {
+    float x = static_cast<float>(exp);
+    for (int32_t i = 0; i < lvl; ++i)
+        x = static_cast<float>(static_cast<int32_t>(x + x * PercenOfExpForNextLevel));
+    return static_cast<int32_t>(x);
+}
+
+void LevelManager::AddExperience(int32_t exp, bool useVIPmult) {
+    PlayerInfoManager::Instance().ChangeInfoValue(PlayerInfoType::Experience, exp, useVIPmult);
+    // A threshold of 0 or less (a scene value of 0) would level up forever.
+    while (ExpForNextLevel > 0 && PlayerInfoManager::Experience() >= ExpForNextLevel) {
+        LevelUp();
+        const int32_t surplus = PlayerInfoManager::Experience() - ExpForNextLevel;
+        ExpForNextLevel = CalculateExpForLvl(PlayerInfoManager::Level(), expForFirstLevel);
+        PlayerInfoManager::SetExperience(0);
+        PlayerInfoManager::Instance().ChangeInfoValue(PlayerInfoType::Experience, surplus, false);
+    }
+}
+
+void LevelManager::LevelUp() {
+    PlayerInfoManager::SetUpgradePoints(PlayerInfoManager::UpgradePoints() + 1);
+    PlayerInfoManager::SetLevel(PlayerInfoManager::Level() + 1);
+    if (GlobalComponent::PointSoundManager* sounds = GlobalComponent::PointSoundManager::Instance()) {
+        if (const engine::Ref<HitEntity>& player = PlayerInteractionsManager::Instance().Player()) {
+            sounds->PlaySoundAtPoint(player->transform().position(), GlobalComponent::TypeOfSound::LevelUp);
+        }
+    }
+    GlobalComponent::Qwest::GameEventManager::Instance().Event.GetLevelEvent(PlayerInfoManager::Level());
+    OnLevelUpAction.Invoke();
+    if (Managers::GameManager::ShowDebugs)
+        engine::Log::Info("new lvl: " + std::to_string(PlayerInfoManager::Level()));
+}
+
+void LevelManager::Awake() {
+    s_instance = engine::Ref<LevelManager>(this);
+    ExpForNextLevel = CalculateExpForLvl(PlayerInfoManager::Level(), expForFirstLevel);
+}
+
+void LevelManager::OnDestroy() {
+    if (s_instance == engine::Ref<LevelManager>(this))
+        s_instance = nullptr;
+}
+
+}  // namespace Game::Character::Stats

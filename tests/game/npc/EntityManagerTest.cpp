@@ -1,0 +1,43 @@
+#include "game/npc/EntityManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "game/modes/GameplayFlowManager.h"
+#include "tests/game/character/DamageFixture.h"
+
+namespace {
+
+using engine::Ref;
+
+class EntityManager : public game_test::DamageFixture {
+protected:
+    EntityManager() { MakeFactions(); }
+};
+
+TEST_F(EntityManager, ADeathMovesTheEntityToTheKilledUntilItIsRegisteredAgain) {
+    const auto body = MakeBody("Target", Faction::Gang);
+    EXPECT_FALSE(::EntityManager::Instance().EntityWasKilled(body));
+    body->Die();
+    EXPECT_TRUE(::EntityManager::Instance().EntityWasKilled(body));
+    body->Initialization(true);
+    EXPECT_FALSE(::EntityManager::Instance().EntityWasKilled(body));
+}
+
+TEST_F(EntityManager, AMatchCountsThePlayersKillsApartFromOtherDeaths) {
+    const auto match = engine::GameObject::Create("Match")->AddComponent<GameplayFlowManager>();
+    const int32_t alive = match->AlivePlayers();
+    MakeBody("ShotByPlayer", Faction::Bot)->Die(player);
+    MakeBody("Drowned", Faction::Bot)->Die();
+    MakeBody("ShotByBot", Faction::Bot)->Die(MakeBody("Bot", Faction::Bot));
+    EXPECT_EQ(match->KilledByPlayer(), 1);
+    // 100 for the kill and a tenth of the killing blow's 200.
+    EXPECT_EQ(match->PlayerPoints(), 120);
+    EXPECT_EQ(match->AlivePlayers(), alive - 3);
+}
+
+TEST_F(EntityManager, WithoutAMatchNoManagerIsFound) {
+    EXPECT_EQ(GameplayFlowManager::Instance(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "game/progression/LevelManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
+#include "game/modes/GameEventManager.h"
+#include "game/progression/PlayerInfoManager.h"
+#include "tests/game/core/SaveStoreFixture.h"
+
+namespace {
+
+using Game::Character::PlayerInfoType;
+using Info = Game::Character::PlayerInfoManager;
+using Levels = Game::Character::Stats::LevelManager;
+
+class LevelManager : public game_test::SaveStoreFixture {
+protected:
+    LevelManager() {
+        const auto managers = engine::GameObject::Create("Managers");
+        managers->AddComponent<Info>();
+        managers->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+        levels = managers->AddComponent<Levels>();
+        levels->OnLevelUpAction.Add([this] { ++levelUps; });
+    }
+
+    engine::Ref<Levels> levels;
+    int levelUps = 0;
+};
+
+TEST_F(LevelManager, EachLevelsThresholdGrowsByAFifthTruncated) {
+    const std::pair<int32_t, int32_t> thresholds[] = {{1, 1200}, {2, 1440}, {3, 1728},
+                                                      {4, 2073}, {5, 2487}, {10, 6186}};
+    for (const auto& [level, threshold] : thresholds)
+        EXPECT_EQ(Levels::CalculateExpForLvl(level, 1000), threshold) << level;
+}
+
+TEST_F(LevelManager, ExperienceRaisesEveryLevelItReaches) {
+    struct Case {
+        int32_t startExperience;
+        int32_t gain;
+        int32_t vipLevel;
+        int32_t expectedLevel;
+        int32_t expectedExperience;
+        int32_t expectedLevelUps;
+    };
+    const Case cases[] = {
+        {0, 1200, 0, 2, 0, 1},
+        {1000, 3000, 0, 3, 1360, 2},
+        {0, 100, 1, 1, 120, 0},
+        // The bonus applies to the gain, not to the surplus: 1100 + 1100 × 20 % = 1320, 120 left.
+        {0, 1100, 1, 2, 120, 1},
+    };
+    for (const Case& c : cases) {
+        Info::SetLevel(1);
+        Info::SetUpgradePoints(0);
+        Info::SetVipLevel(c.vipLevel);
+        Info::SetExperience(c.startExperience);
+        levels->ExpForNextLevel = Levels::CalculateExpForLvl(1, levels->expForFirstLevel);
+        levelUps = 0;
+        levels->AddExperience(c.gain, true);
+        EXPECT_EQ(Info::Level(), c.expectedLevel) << c.gain;
+        EXPECT_EQ(Info::Experience(), c.expectedExperience) << c.gain;
+        EXPECT_EQ(Info::UpgradePoints(), c.expectedLevelUps) << c.gain;
+        EXPECT_EQ(levelUps, c.expectedLevelUps) << c.gain;
+        EXPECT_EQ(levels->ExpForNextLevel, Levels::CalculateExpForLvl(c.expectedLevel, 1000)) << c.gain;
+    }
+}
+
+TEST_F(LevelManager, AZeroThresholdDoesNotLevelUpForever) {
+    levels->ExpForNextLevel = 0;
+    levels->expForFirstLevel = 0;
+    levels->AddExperience(10, false);
+    EXPECT_EQ(Info::Level(), 1);
+    EXPECT_EQ(Info::Experience(), 10);
+}
+
+}  // namespace
