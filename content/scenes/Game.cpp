@@ -1,11 +1,13 @@
-// The game scene. For now a test ground: flat ground, a few buildings, a ramp and a pool of water under
-// the sun, with the scene's global settings.
+// The game scene. For now a test ground: flat ground, a few buildings and a ramp (all solid), a pool of
+// water (a trigger volume on the "Water" layer) under the sun and two street lights, with the scene's
+// global settings.
 
 #include <memory>
 
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -21,6 +23,7 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Ref;
 using engine::Vector3;
+using engine::physics::BoxCollider;
 using namespace engine::render;
 
 void AddGround() {
@@ -29,6 +32,10 @@ void AddGround() {
     const auto material = std::make_shared<Material>("Diffuse");
     material->SetColor(Color(0.36f, 0.4f, 0.34f, 1.0f));
     ground->AddComponent<MeshRenderer>(material);
+    // A metre thick below the drawn plane, so nothing falls through.
+    const Ref<BoxCollider> solid = ground->AddComponent<BoxCollider>();
+    solid->center = Vector3(0.0f, -0.5f, 0.0f);
+    solid->size = Vector3(200.0f, 1.0f, 200.0f);
     ground->SetStatic(true);
 }
 
@@ -69,6 +76,11 @@ void AddWater() {
     const auto material = std::make_shared<Material>("Transparent/Diffuse");
     material->SetColor(Color(0.15f, 0.4f, 0.75f, 0.7f));
     water->AddComponent<MeshRenderer>(material);
+    // The water's volume reaches from its surface two metres down.
+    const Ref<BoxCollider> volume = water->AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    volume->center = Vector3(0.0f, -1.0f, 0.0f);
+    volume->size = Vector3(12.0f, 2.0f, 12.0f);
     water->SetStatic(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -44,6 +45,8 @@ Ref<GameObject> AddBox(const std::string& name, const Ref<engine::Transform>& pa
     const auto material = std::make_shared<Material>("Diffuse");
     material->SetColor(color);
     object->AddComponent<MeshRenderer>(material);
+    // The collider's unit box takes the object's scale.
+    object->AddComponent<engine::physics::BoxCollider>();
     object->SetStatic(true);
     return object;
 }

@@ -18,7 +18,7 @@ engine::Ref<engine::render::Camera> AddCamera(const std::string& name, const eng
                                               const engine::Color& background);
 // The sun: a directional light from above and behind the default view.
 void AddSun(float intensity = 1.0f);
-// A box of the given size resting at `position` (its centre), in a colour of its own.
+// A static solid box of the given size at `position` (its centre), in a colour of its own.
 engine::Ref<engine::GameObject> AddBox(const std::string& name, const engine::Ref<engine::Transform>& parent,
                                        const engine::Vector3& position, const engine::Vector3& size,
                                        const engine::Color& color);
