@@ -524,6 +524,8 @@ void GlRenderer::DrawOverlays(const Frame& frame, GLuint framebuffer, int width,
     m_gl.Uniform1i(p.Location("u_fogMode"), 0);
     m_gl.Disable(GL_DEPTH_TEST);
     m_gl.Disable(GL_CULL_FACE);
+    // Clip rectangles are scissors; without a camera nothing has switched the test on.
+    m_gl.Enable(GL_SCISSOR_TEST);
     m_gl.Enable(GL_BLEND);
     m_gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     auto overlayMaterial = std::make_shared<Material>("Sprites/Default");

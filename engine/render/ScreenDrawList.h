@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     // A part of a texture (uv normalised, origin bottom left), tinted by `color`.
     void DrawTexture(const Rect& screenRect, const std::shared_ptr<Texture>& texture, const Color& color = Color::white(),
                      const Rect& uv = Rect(0.0f, 0.0f, 1.0f, 1.0f));
+    // Any convex quad: corners bottom left, top left, top right, bottom right (two may coincide, for a
+    // triangle), each with its uv.
+    void DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+                  const std::shared_ptr<Texture>& texture, const Color& color);
     // Draws only inside this rectangle until the next call; an empty rect (the default) clips nothing.
     void SetClipRect(const Rect& screenRect);
 

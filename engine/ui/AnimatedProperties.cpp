@@ -37,16 +37,20 @@ bool AnimatedProperties::SetFloat(GameObject& object, std::string_view name, flo
     if (!split) {
         return false;
     }
+    anim::IAnimatable* target = nullptr;
     if (split->type == "CanvasGroup") {
-        const Ref<CanvasGroup> group = object.GetComponent<CanvasGroup>();
-        return group && group->SetAnimatedFloat(split->property, value);
+        target = object.GetComponent<CanvasGroup>().Get();
+    } else if (split->type == "RectTransform") {
+        target = object.GetComponent<RectTransform>().Get();
+    } else {
+        target = FindGraphic(object, split->type);
     }
-    if (split->type == "RectTransform") {
-        const Ref<RectTransform> rect = object.GetComponent<RectTransform>();
-        return rect && rect->SetAnimatedFloat(split->property, value);
+    float current = 0.0f;
+    if (target == nullptr || !target->GetAnimatedFloat(split->property, current)) {
+        return false;
     }
-    Graphic* graphic = FindGraphic(object, split->type);
-    return graphic != nullptr && graphic->SetAnimatedFloat(split->property, value);
+    target->SetAnimatedFloat(split->property, value);
+    return true;
 }
 
 std::optional<float> AnimatedProperties::GetFloat(const GameObject& object, std::string_view name) {

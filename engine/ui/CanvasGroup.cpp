@@ -58,12 +58,10 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& object) {
     return allowed;
 }
 
-bool CanvasGroup::SetAnimatedFloat(std::string_view property, float value) {
-    if (property != "alpha") {
-        return false;
+void CanvasGroup::SetAnimatedFloat(std::string_view property, float value) {
+    if (property == "alpha") {
+        SetAlpha(value);
     }
-    SetAlpha(value);
-    return true;
 }
 
 bool CanvasGroup::GetAnimatedFloat(std::string_view property, float& value) const {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/anim/IAnimatable.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine::ui {
@@ -9,7 +10,7 @@ namespace engine::ui {
 // Fades, locks or lets the pointer through a whole subtree: the alphas of nested groups multiply,
 // and any group that is not interactable or does not block the pointer switches that off below it.
 // A group with `ignoreParentGroups` starts the chain again.
-class CanvasGroup final : public Behaviour {
+class CanvasGroup final : public Behaviour, public anim::IAnimatable {
     ENGINE_COMPONENT(CanvasGroup)
 
 public:
@@ -27,8 +28,9 @@ public:
     static bool AllowsInteraction(const GameObject& object);
     static bool AllowsRaycasts(const GameObject& object);
 
-    bool SetAnimatedFloat(std::string_view property, float value);
-    bool GetAnimatedFloat(std::string_view property, float& value) const;
+    // Animated property: "alpha".
+    void SetAnimatedFloat(std::string_view property, float value) override;
+    bool GetAnimatedFloat(std::string_view property, float& value) const override;
 
 private:
     float m_alpha = 1.0f;

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/PointerButton.h"
 
 namespace engine::ui {
 namespace {
@@ -31,6 +32,24 @@ bool Dispatch(Component& component, Call&& call) {
     return true;
 }
 
+// The input module's on-screen button takes presses and releases in the input module's own form.
+bool PressPointerButton(Component& component, const PointerEventData& e, PointerEventKind kind) {
+    auto* button = dynamic_cast<input::PointerButton*>(&component);
+    if (button == nullptr) {
+        return false;
+    }
+    const bool down = kind == PointerEventKind::Down;
+    const input::PointerEvent event{down ? input::PointerEventType::Down : input::PointerEventType::Up, e.pointerId,
+                                    e.position, e.delta};
+    World::SafeCall(component, "a UI event handler",
+                    [&] { down ? button->OnPointerDown(event) : button->OnPointerUp(event); });
+    return true;
+}
+
+bool IsPointerButton(const Component& component) {
+    return dynamic_cast<const input::PointerButton*>(&component) != nullptr;
+}
+
 }  // namespace
 
 std::string_view ToString(PointerEventKind kind) {
@@ -50,9 +69,9 @@ bool ExecuteEvents::CanHandle(const Component& component, PointerEventKind kind)
     const Component* c = &component;
     switch (kind) {
         case PointerEventKind::Down:
-            return dynamic_cast<const IPointerDownHandler*>(c) != nullptr;
+            return dynamic_cast<const IPointerDownHandler*>(c) != nullptr || IsPointerButton(*c);
         case PointerEventKind::Up:
-            return dynamic_cast<const IPointerUpHandler*>(c) != nullptr;
+            return dynamic_cast<const IPointerUpHandler*>(c) != nullptr || IsPointerButton(*c);
         case PointerEventKind::Click:
             return dynamic_cast<const IPointerClickHandler*>(c) != nullptr;
         case PointerEventKind::Enter:
@@ -86,9 +105,11 @@ std::vector<Ref<Component>> ExecuteEvents::GetHandlers(const GameObject& object,
 bool ExecuteEvents::Execute(Component& component, PointerEventData& e, PointerEventKind kind) {
     switch (kind) {
         case PointerEventKind::Down:
-            return Dispatch<IPointerDownHandler>(component, [&](auto& h) { h.OnPointerDown(e); });
+            return Dispatch<IPointerDownHandler>(component, [&](auto& h) { h.OnPointerDown(e); }) ||
+                   PressPointerButton(component, e, kind);
         case PointerEventKind::Up:
-            return Dispatch<IPointerUpHandler>(component, [&](auto& h) { h.OnPointerUp(e); });
+            return Dispatch<IPointerUpHandler>(component, [&](auto& h) { h.OnPointerUp(e); }) ||
+                   PressPointerButton(component, e, kind);
         case PointerEventKind::Click:
             return Dispatch<IPointerClickHandler>(component, [&](auto& h) { h.OnPointerClick(e); });
         case PointerEventKind::Enter:

@@ -9,7 +9,8 @@ namespace engine::ui {
 
 // Finding and calling the handlers of UI events, for the event system and for game code that passes
 // events on by hand. Only enabled behaviours on active objects handle events. An exception from a
-// handler is logged with the component's path and ends that call only.
+// handler is logged with the component's path and ends that call only. The input module's
+// PointerButton counts as a handler of presses and releases.
 class ExecuteEvents {
 public:
     ExecuteEvents() = delete;

@@ -45,7 +45,7 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     return rect && rect->ContainsScreenPoint(screenPoint);
 }
 
-bool Graphic::SetAnimatedFloat(std::string_view property, float value) {
+void Graphic::SetAnimatedFloat(std::string_view property, float value) {
     if (property == "color.r") {
         m_color.r = value;
     } else if (property == "color.g") {
@@ -54,10 +54,7 @@ bool Graphic::SetAnimatedFloat(std::string_view property, float value) {
         m_color.b = value;
     } else if (property == "color.a" || property == "alpha") {
         m_color.a = value;
-    } else {
-        return false;
     }
-    return true;
 }
 
 bool Graphic::GetAnimatedFloat(std::string_view property, float& value) const {

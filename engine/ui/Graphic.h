@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/anim/IAnimatable.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Matrix4x4.h"
@@ -33,7 +34,7 @@ struct GraphicDrawContext {
 
 // Something visible on a canvas: a colour (with alpha) multiplied by a tint that selectables drive,
 // and whether the pointer can hit it.
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, public anim::IAnimatable {
 public:
     const Color& color() const { return m_color; }
     void SetColor(const Color& color) { m_color = color; }
@@ -52,9 +53,10 @@ public:
 
     void Awake() override;
 
-    // Animated properties by name: color.r, color.g, color.b, color.a (alpha also as "alpha").
-    bool SetAnimatedFloat(std::string_view property, float value);
-    bool GetAnimatedFloat(std::string_view property, float& value) const;
+    // Animated properties by name: color.r, color.g, color.b, color.a (alpha also as "alpha"). A clip's
+    // track names the graphic's own type ("Image", "Text").
+    void SetAnimatedFloat(std::string_view property, float value) override;
+    bool GetAnimatedFloat(std::string_view property, float& value) const override;
 
 protected:
     Graphic() = default;

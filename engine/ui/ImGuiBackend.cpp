@@ -9,6 +9,7 @@
 #include "engine/core/Color32.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/ImGuiRenderer.h"
 
 namespace engine::ui {
 namespace {
@@ -69,6 +70,7 @@ ImGuiBackend::ImGuiBackend() : m_state(std::make_unique<State>()) {
 }
 
 ImGuiBackend::~ImGuiBackend() {
+    m_renderer.reset();
     if (ImGui::GetCurrentContext() == m_state->context) {
         ImGui::SetCurrentContext(nullptr);
     }
@@ -163,6 +165,10 @@ void ImGuiBackend::EndFrame() {
     ImGui::Render();
     m_state->rendered = true;
 }
+
+void ImGuiBackend::MakeCurrent() const { ImGui::SetCurrentContext(m_state->context); }
+
+void ImGuiBackend::SetRenderer(std::unique_ptr<ImGuiRenderer> renderer) { m_renderer = std::move(renderer); }
 
 const void* ImGuiBackend::drawData() const {
     if (!m_state->rendered) {

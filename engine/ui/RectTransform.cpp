@@ -212,39 +212,37 @@ void RectTransform::CopyLayoutFrom(const RectTransform& other) {
     SetAnchoredPosition(other.anchoredPosition());
 }
 
-bool RectTransform::SetAnimatedFloat(std::string_view property, float value) {
-    auto setComponent = [&](Vector2 current, char axis, auto&& apply) {
-        current[axis == 'x' ? 0 : 1] = value;
-        apply(current);
-        return true;
-    };
+void RectTransform::SetAnimatedFloat(std::string_view property, float value) {
     if (property.size() < 3 || property[property.size() - 2] != '.') {
-        return false;
+        return;
     }
     const char axis = property.back();
     const std::string_view name = property.substr(0, property.size() - 2);
     if (name == "localScale") {
-        Vector3 scale = transform().localScale();
-        if (axis < 'x' || axis > 'z') {
-            return false;
+        if (axis >= 'x' && axis <= 'z') {
+            Vector3 scale = transform().localScale();
+            scale[axis - 'x'] = value;
+            transform().SetLocalScale(scale);
         }
-        scale[axis - 'x'] = value;
-        transform().SetLocalScale(scale);
-        return true;
+        return;
     }
     if (axis != 'x' && axis != 'y') {
-        return false;
+        return;
     }
+    const int i = axis == 'x' ? 0 : 1;
     if (name == "anchoredPosition") {
-        return setComponent(anchoredPosition(), axis, [&](Vector2 v) { SetAnchoredPosition(v); });
+        Vector2 position = anchoredPosition();
+        position[i] = value;
+        SetAnchoredPosition(position);
+    } else if (name == "sizeDelta") {
+        Vector2 size = m_sizeDelta;
+        size[i] = value;
+        SetSizeDelta(size);
+    } else if (name == "pivot") {
+        Vector2 pivot = m_pivot;
+        pivot[i] = value;
+        SetPivot(pivot);
     }
-    if (name == "sizeDelta") {
-        return setComponent(m_sizeDelta, axis, [&](Vector2 v) { SetSizeDelta(v); });
-    }
-    if (name == "pivot") {
-        return setComponent(m_pivot, axis, [&](Vector2 v) { SetPivot(v); });
-    }
-    return false;
 }
 
 bool RectTransform::GetAnimatedFloat(std::string_view property, float& value) const {

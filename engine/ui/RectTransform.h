@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/anim/IAnimatable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
@@ -19,7 +20,7 @@ namespace engine::ui {
 // The anchors are fractions of the parent's rectangle (min and max), the pivot a fraction of this one;
 // the size is the parent's anchored span plus `sizeDelta`. An element without a parent rectangle lays
 // out against the whole screen.
-class RectTransform final : public Component {
+class RectTransform final : public Component, public anim::IAnimatable {
     ENGINE_COMPONENT(RectTransform)
 
 public:
@@ -84,8 +85,8 @@ public:
     void ChangeLayout(const std::function<void()>& change);
 
     // Animated properties by name: anchoredPosition.x/y, sizeDelta.x/y, pivot.x/y, localScale.x/y/z.
-    bool SetAnimatedFloat(std::string_view property, float value);
-    bool GetAnimatedFloat(std::string_view property, float& value) const;
+    void SetAnimatedFloat(std::string_view property, float value) override;
+    bool GetAnimatedFloat(std::string_view property, float& value) const override;
 
 private:
     Vector2 AnchorReference() const;

@@ -4,6 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/BuiltinSprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -12,8 +16,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GuiContext.h"
 #include "engine/ui/ILayoutController.h"
+#include "engine/ui/ImGuiBackend.h"
+#include "engine/ui/ImGuiRenderer.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiOverlay.h"
 
 namespace engine::ui {
 namespace {
@@ -46,11 +53,33 @@ UiModule::UiModule()
       m_sprites(std::make_unique<BuiltinSprites>(*m_font)),
       m_eventSystem(std::make_unique<EventSystem>(*this)),
       m_gui(std::make_unique<GuiContext>()) {
+    const bool windowed = !Engine::Instance().settings().headless;
     // With a window the GUI is drawn through Dear ImGui; headless runs only record it.
-    m_gui->SetImGuiEnabled(!Engine::Instance().settings().headless);
+    m_gui->SetImGuiEnabled(windowed);
+    // Controls that press virtual buttons must do so before the buttons latch, so the events are
+    // dispatched from inside the input module's turn.
+    input::InputModule::Instance().SetPointerHandler(
+        [this](const std::vector<input::PointerEvent>& events) { DispatchPointerEvents(events); });
+    if (windowed) {
+        m_overlay = std::make_unique<UiOverlay>(*this);
+        render::RenderModule::Instance().AddOverlay(*m_overlay);
+    }
 }
 
-UiModule::~UiModule() = default;
+UiModule::~UiModule() {
+    if (input::InputModule* input = input::InputModule::Find()) {
+        input->SetPointerHandler(nullptr);
+    }
+    if (render::RenderModule* render = render::RenderModule::Find()) {
+        if (m_overlay) {
+            render->RemoveOverlay(*m_overlay);
+        }
+        // The GUI's GL objects go with the GUI context, while the renderer's context is current.
+        if (render->window() != nullptr) {
+            render->window()->MakeCurrent();
+        }
+    }
+}
 
 UiModule& UiModule::Instance() {
     return Engine::Instance().GetOrAddModule<UiModule>();
@@ -58,11 +87,36 @@ UiModule& UiModule::Instance() {
 
 void UiModule::BeginFrame() {
     UpdateLayout();
+    DispatchScrollAndBack();
     m_eventSystem->BeginFrame();
 }
 
-void UiModule::Render() {
-    BuildDrawList();
+void UiModule::DispatchPointerEvents(const std::vector<input::PointerEvent>& events) {
+    for (const input::PointerEvent& event : events) {
+        switch (event.type) {
+            case input::PointerEventType::Down:
+                m_eventSystem->PointerDown(event.pointerId, event.position);
+                break;
+            case input::PointerEventType::Move:
+                m_eventSystem->PointerMove(event.pointerId, event.position);
+                break;
+            case input::PointerEventType::Up:
+                m_eventSystem->PointerUp(event.pointerId, event.position);
+                break;
+        }
+    }
+}
+
+void UiModule::DispatchScrollAndBack() {
+    const Vector2 scroll = input::Input::mouseScrollDelta();
+    if (!(scroll == Vector2::zero())) {
+        const Vector3 mouse = input::Input::mousePosition();
+        m_eventSystem->Scroll(EventSystem::kMousePointerId, Vector2(mouse.x, mouse.y), scroll);
+    }
+    // The input module ran before this module, so the key's edge belongs to this frame.
+    if (input::Input::GetKeyDown(input::KeyCode::Escape)) {
+        m_eventSystem->Back();
+    }
 }
 
 void UiModule::BeginGui() {
@@ -71,6 +125,25 @@ void UiModule::BeginGui() {
 
 void UiModule::EndGui() {
     m_gui->EndFrame();
+    DrawGui();
+}
+
+void UiModule::DrawGui() {
+    ImGuiBackend* imgui = m_gui->imgui();
+    const render::RenderModule* render = render::RenderModule::Find();
+    if (imgui == nullptr || render == nullptr || !render->hasWindow() || m_guiDrawFailed) {
+        return;
+    }
+    render->window()->MakeCurrent();
+    try {
+        if (imgui->renderer() == nullptr) {
+            imgui->SetRenderer(std::make_unique<ImGuiRenderer>(*imgui));
+        }
+        imgui->renderer()->Render();
+    } catch (const std::exception& error) {
+        m_guiDrawFailed = true;
+        Log::Error(std::string("UI: the immediate-mode GUI cannot be drawn: ") + error.what());
+    }
 }
 
 void UiModule::RegisterCanvas(Canvas& canvas) {

@@ -8,6 +8,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/ui/DrawList.h"
 
 namespace engine::ui {
@@ -18,11 +19,16 @@ class EventSystem;
 class Font;
 class Graphic;
 class GuiContext;
+class UiOverlay;
 
-// The UI's turn in the frame loop: it lays the canvases out as the frame starts, hands pointer
-// events to the event system, builds the frame's draw list for the renderer, and runs the
-// immediate-mode GUI pass around the behaviours' OnGui calls. It owns the UI font, the built-in
-// sprites, the event system and the GUI context.
+// The UI's turn in the frame loop: it lays the canvases out as the frame starts, hands the input
+// module's pointer events, the scroll wheel and the back key to the event system, draws the canvases
+// over the scene through the renderer's overlay pass, and runs the immediate-mode GUI pass around the
+// behaviours' OnGui calls, drawing it over everything when there is a window. It owns the UI font, the
+// built-in sprites, the event system and the GUI context.
+//
+// It makes sure the input module (and, with a window, the render module) exist before it, so that in
+// each frame the input is polled before the UI hears it, and so that the renderer outlives it.
 class UiModule final : public engine::EngineModule {
 public:
     UiModule();
@@ -33,7 +39,6 @@ public:
 
     std::string_view name() const override { return "ui"; }
     void BeginFrame() override;
-    void Render() override;
     void BeginGui() override;
     void EndGui() override;
 
@@ -44,7 +49,7 @@ public:
 
     // Places every canvas for the screen size and runs the layout controllers.
     void UpdateLayout();
-    // The draw list of what the canvases show now; drawing frames build it in Render.
+    // The draw list of what the canvases show now; the overlay builds it whenever the renderer draws.
     const DrawList& BuildDrawList();
     const DrawList& drawList() const { return m_drawList; }
 
@@ -67,12 +72,18 @@ public:
     void VisitGraphics(const std::function<void(const GraphicVisit&)>& visit) const;
 
 private:
+    void DispatchPointerEvents(const std::vector<input::PointerEvent>& events);
+    void DispatchScrollAndBack();
+    void DrawGui();
+
     std::unique_ptr<Font> m_font;
     std::unique_ptr<BuiltinSprites> m_sprites;
     std::unique_ptr<EventSystem> m_eventSystem;
     std::unique_ptr<GuiContext> m_gui;
     std::vector<Ref<Canvas>> m_canvases;
     DrawList m_drawList;
+    std::unique_ptr<UiOverlay> m_overlay;
+    bool m_guiDrawFailed = false;
 };
 
 }  // namespace engine::ui

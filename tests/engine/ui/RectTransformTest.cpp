@@ -110,11 +110,15 @@ TEST(RectTransform, AnimatedPropertiesByName) {
     Engine engine;
     Ref<Canvas> canvas = DefaultControls::CreateCanvas();
     Ref<RectTransform> rect = RectTransform::Create("r", TransformOf(canvas));
-    EXPECT_TRUE(rect->SetAnimatedFloat("anchoredPosition.y", 25));
-    EXPECT_TRUE(rect->SetAnimatedFloat("localScale.x", 0.5f));
-    EXPECT_TRUE(rect->SetAnimatedFloat("sizeDelta.x", 30));
-    EXPECT_FALSE(rect->SetAnimatedFloat("anchoredPosition.z", 1));
-    EXPECT_FALSE(rect->SetAnimatedFloat("rotation", 1));
+    rect->SetAnimatedFloat("anchoredPosition.y", 25);
+    rect->SetAnimatedFloat("localScale.x", 0.5f);
+    rect->SetAnimatedFloat("sizeDelta.x", 30);
+    // Unknown names are not properties, and setting them changes nothing.
+    rect->SetAnimatedFloat("anchoredPosition.z", 1);
+    rect->SetAnimatedFloat("rotation", 1);
+    float unknown = 0;
+    EXPECT_FALSE(rect->GetAnimatedFloat("anchoredPosition.z", unknown));
+    EXPECT_FALSE(rect->GetAnimatedFloat("rotation", unknown));
     EXPECT_EQ(rect->anchoredPosition(), Vector2(0, 25));
     EXPECT_EQ(rect->localScale(), Vector3(0.5f, 1, 1));
     float value = 0;
