@@ -13,6 +13,7 @@
 
 #include "engine/platform/JsonFormat.h"
 #include "engine/platform/JsonReader.h"
+#include "game/camera/ConfigDocument.h"
 #include "game/modes/Achievement.h"
 #include "game/modes/SuicideAchievment.h"
 #include "game/vehicles/VehicleList.h"
@@ -174,6 +175,10 @@ engine::JsonTypeRegistry BuildKinds() {
                                                             fields("achiveCounter", progress.achiveCounter);
                                                             fields("achiveTarget", progress.achiveTarget);
                                                         });
+    // The camera configuration text: a map from text to values whose values are tagged in turn.
+    using Game::Character::Config::ConfigDocument;
+    kinds.Custom<ConfigDocument>(std::string(ConfigDocument::MapKind), &ConfigDocument::Write,
+                                 &ConfigDocument::Read);
     return kinds;
 }
 

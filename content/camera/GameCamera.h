@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/camera/CameraMode.h"
+
+namespace content {
+
+// Fixes the order in which the camera's parts are created and run: every configuration before the camera
+// manager, whose creation activates the first mode and reads its configuration; the manager after every
+// other component in each pass, so that it places the camera once the bodies have moved.
+void SetCameraExecutionOrders();
+
+// The camera root "GameCamera" with the input hub ("CameraInput", third-person preset) and the camera
+// object ("Camera": the camera and its manager, following `target`). The camera modes are the siblings of
+// the camera object: `addModes` puts them under the root before the manager starts and registers them, and
+// answers the mode to start in.
+engine::Ref<engine::GameObject> BuildGameCamera(
+    const engine::Ref<engine::Transform>& target,
+    const std::function<engine::Ref<Game::Character::Modes::CameraMode>(
+        const engine::Ref<engine::Transform>& root)>& addModes = {});
+
+}  // namespace content

@@ -1,0 +1,11 @@
+#include "game/camera/ThirdPersonConfigGIANT.h"
+
+#include "game/camera/ThirdPersonConfig.h"
+
+namespace Game::Character::Config {
+
+void ThirdPersonConfigGIANT::LoadDefault() {
+    Load(ThirdPersonConfig::BuildPresets(10.0f, 7.5f, 7.0f));
+}
+
+}  // namespace Game::Character::Config
