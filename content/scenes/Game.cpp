@@ -96,8 +96,11 @@ void AddStreetLight(const Vector3& position) {
 }  // namespace
 
 void BuildGame(engine::Scene&) {
-    const Ref<GameObject> settings = GameObject::Create("GameManager");
-    settings->AddComponent<Game::Managers::GameManager>()->IsTransformersGame = true;
+    const Ref<Game::Managers::GameManager> settings =
+        GameObject::Create("GameManager")->AddComponent<Game::Managers::GameManager>();
+    settings->IsTransformersGame = true;
+    // The player's robot turns into a car.
+    settings->TransformationTypes = {Game::GlobalComponent::ControlsType::Car};
 
     parts::AddCamera("Main Camera", Vector3(0.0f, 7.0f, -28.0f), Quaternion::Euler(10.0f, 0.0f, 0.0f),
                      Color(0.55f, 0.7f, 0.85f, 1.0f));

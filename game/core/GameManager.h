@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticReset.h"
+#include "game/core/ControlsType.h"
 
 namespace Game::Managers {
 
@@ -16,6 +19,8 @@ public:
 
     // Whether a dying transformer NPC leaves an energy pickup in place of its gun.
     bool IsTransformersGame = false;
+    // The control panels of the forms the player can transform into.
+    std::vector<Game::GlobalComponent::ControlsType> TransformationTypes;
 
     // The registered manager (a destroyed one is no longer registered); when none is, the first one in the
     // loaded scenes, which is then registered. Null when the scenes have none.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +45,8 @@ protected:
 TEST_F(GameScene, HoldsItsManagerAndSolidGroundBuildingsAndRamp) {
     ASSERT_NE(Game::Managers::GameManager::Instance(), nullptr);
     EXPECT_TRUE(Game::Managers::GameManager::Instance()->IsTransformersGame);
+    EXPECT_EQ(Game::Managers::GameManager::Instance()->TransformationTypes,
+              std::vector{Game::GlobalComponent::ControlsType::Car});
 
     struct Case {
         float x, z;
