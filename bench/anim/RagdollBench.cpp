@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
+#include "tests/support/Ground.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ void RagdollsFalling(benchmark::State& state) {
         // The last scene goes with its engine, untimed, before the next one is made.
         engine.reset();
         engine = std::make_unique<Engine>();
-        const Ref<GameObject> ground = GameObject::Create("Ground");
-        ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
-        ground->AddComponent<physics::BoxCollider>()->size = {200.0f, 1.0f, 200.0f};
+        test_support::CreateGround({200.0f, 1.0f, 200.0f});
         for (int i = 0; i < state.range(0); ++i) {
             const Ref<GameObject> body = GameObject::Create("Body");
             body->transform().SetPosition(

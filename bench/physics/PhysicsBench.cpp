@@ -15,6 +15,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "tests/support/Ground.h"
 
 namespace {
 
@@ -38,26 +39,16 @@ EngineSettings StepSettings() {
     return settings;
 }
 
-void Ground() {
-    const Ref<GameObject> ground = GameObject::Create("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {500, 1, 500};
-}
-
-void BM_EngineBoxes(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+// Each iteration builds a scene on a wide ground with `build`, untimed, settles it for one step and
+// times kSteps steps; the scene goes with its engine, untimed too.
+template <class Build>
+void TimeEngineSteps(benchmark::State& state, Build&& build) {
     for (auto _ : state) {
         state.PauseTiming();
         {
             Engine engine(StepSettings());
-            Ground();
-            for (int i = 0; i < count; ++i) {
-                const btVector3 p = BoxPosition(i, count);
-                const Ref<GameObject> box = GameObject::Create("Box");
-                box->transform().SetPosition({p.x(), p.y(), p.z()});
-                box->AddComponent<BoxCollider>();
-                box->AddComponent<Rigidbody>();
-            }
+            test_support::CreateGround({500, 1, 500});
+            build();
             engine.Step();
             state.ResumeTiming();
             engine.RunFrames(kSteps);
@@ -66,6 +57,19 @@ void BM_EngineBoxes(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kSteps);
+}
+
+void BM_EngineBoxes(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TimeEngineSteps(state, [count] {
+        for (int i = 0; i < count; ++i) {
+            const btVector3 p = BoxPosition(i, count);
+            const Ref<GameObject> box = GameObject::Create("Box");
+            box->transform().SetPosition({p.x(), p.y(), p.z()});
+            box->AddComponent<BoxCollider>();
+            box->AddComponent<Rigidbody>();
+        }
+    });
 }
 
 // Bullet's own world with the same bodies, owned the plain way.
@@ -143,45 +147,33 @@ const btVector3 kWheelPositions[] = {
     {-0.8f, -0.1f, 1.4f}, {0.8f, -0.1f, 1.4f}, {-0.8f, -0.1f, -1.4f}, {0.8f, -0.1f, -1.4f}};
 
 void BM_EngineVehicles(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Engine engine(StepSettings());
-            Ground();
-            for (int v = 0; v < kVehicles; ++v) {
-                const btVector3 p = VehiclePosition(v);
-                const Ref<GameObject> car = GameObject::Create("Car");
-                car->transform().SetPosition({p.x(), p.y(), p.z()});
-                car->AddComponent<BoxCollider>()->size = {1.8f, 0.5f, 4.0f};
-                const Ref<Rigidbody> body = car->AddComponent<Rigidbody>();
-                body->mass = 1000;
-                body->SetCenterOfMass({0, -0.3f, 0});
-                for (int w = 0; w < 4; ++w) {
-                    const btVector3 at = kWheelPositions[w];
-                    const Ref<GameObject> object =
-                        GameObject::Create("Wheel", Ref<Transform>(&car->transform()));
-                    object->transform().SetLocalPosition({at.x(), at.y(), at.z()});
-                    const Ref<WheelCollider> wheel = object->AddComponent<WheelCollider>();
-                    wheel->radius = 0.4f;
-                    wheel->motorTorque = w >= 2 ? 300.0f : 0.0f;
-                    wheel->steerAngle = w < 2 ? 10.0f : 0.0f;
-                }
+    TimeEngineSteps(state, [] {
+        for (int v = 0; v < kVehicles; ++v) {
+            const btVector3 p = VehiclePosition(v);
+            const Ref<GameObject> car = GameObject::Create("Car");
+            car->transform().SetPosition({p.x(), p.y(), p.z()});
+            car->AddComponent<BoxCollider>()->size = {1.8f, 0.5f, 4.0f};
+            const Ref<Rigidbody> body = car->AddComponent<Rigidbody>();
+            body->mass = 1000;
+            body->SetCenterOfMass({0, -0.3f, 0});
+            for (int w = 0; w < 4; ++w) {
+                const btVector3 at = kWheelPositions[w];
+                const Ref<GameObject> object = GameObject::Create("Wheel", Ref<Transform>(&car->transform()));
+                object->transform().SetLocalPosition({at.x(), at.y(), at.z()});
+                const Ref<WheelCollider> wheel = object->AddComponent<WheelCollider>();
+                wheel->radius = 0.4f;
+                wheel->motorTorque = w >= 2 ? 300.0f : 0.0f;
+                wheel->steerAngle = w < 2 ? 10.0f : 0.0f;
             }
-            for (int c = 0; c < kCapsules; ++c) {
-                const btVector3 p = CapsulePosition(c);
-                const Ref<GameObject> person = GameObject::Create("Person");
-                person->transform().SetPosition({p.x(), p.y(), p.z()});
-                person->AddComponent<CapsuleCollider>();
-                person->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
-            }
-            engine.Step();
-            state.ResumeTiming();
-            engine.RunFrames(kSteps);
-            state.PauseTiming();
         }
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kSteps);
+        for (int c = 0; c < kCapsules; ++c) {
+            const btVector3 p = CapsulePosition(c);
+            const Ref<GameObject> person = GameObject::Create("Person");
+            person->transform().SetPosition({p.x(), p.y(), p.z()});
+            person->AddComponent<CapsuleCollider>();
+            person->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+        }
+    });
 }
 
 void BM_RawBulletVehicles(benchmark::State& state) {

@@ -1,34 +1,18 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <stdexcept>
+#include <cstdint>
 #include <string>
 
 #include "engine/platform/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
 
 // One entry set and saved per iteration, as the game does after every change.
 void BM_PreferenceStoreSetAndSave(benchmark::State& state) {
-    const TempFolder folder;
+    const TempFolder folder("prefs-bench");
     engine::PreferenceStore store(folder.path());
     int32_t value = 0;
     for (auto _ : state) {
@@ -40,7 +24,7 @@ BENCHMARK(BM_PreferenceStoreSetAndSave)->Iterations(10'000)->Unit(benchmark::kMi
 
 // A shop change: four arrays of `range` elements, one entry each, then a single save.
 void BM_PreferenceStoreSaveOfFourArrays(benchmark::State& state) {
-    const TempFolder folder;
+    const TempFolder folder("prefs-bench");
     engine::PreferenceStore store(folder.path());
     const int elements = static_cast<int>(state.range(0));
     int round = 0;

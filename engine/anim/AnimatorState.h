@@ -38,10 +38,7 @@ public:
     // Adds the prototype of a behaviour and returns it, so that its settings can be filled in.
     template <class T, class... Args>
     T& AddStateMachineBehaviour(Args&&... args) {
-        auto behaviour = std::make_unique<T>(std::forward<Args>(args)...);
-        T& added = *behaviour;
-        behaviours.push_back(std::move(behaviour));
-        return added;
+        return AddBehaviourPrototype<T>(behaviours, std::forward<Args>(args)...);
     }
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
 };

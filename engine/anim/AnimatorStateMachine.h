@@ -31,10 +31,7 @@ public:
 
     template <class T, class... Args>
     T& AddStateMachineBehaviour(Args&&... args) {
-        auto behaviour = std::make_unique<T>(std::forward<Args>(args)...);
-        T& added = *behaviour;
-        behaviours.push_back(std::move(behaviour));
-        return added;
+        return AddBehaviourPrototype<T>(behaviours, std::forward<Args>(args)...);
     }
 
     // Visits every state here and in the sub-machines, depth first, with the machines that hold it

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine::anim {
 
@@ -44,5 +46,15 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// Adds the prototype of a behaviour to a state's or a state machine's list and returns it, so that its
+// settings can be filled in.
+template <class T, class... Args>
+T& AddBehaviourPrototype(std::vector<std::unique_ptr<StateMachineBehaviour>>& behaviours, Args&&... args) {
+    auto behaviour = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *behaviour;
+    behaviours.push_back(std::move(behaviour));
+    return added;
+}
 
 }  // namespace engine::anim

@@ -22,12 +22,7 @@ Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
 }
 
 float Vector2::Angle(Vector2 from, Vector2 to) {
-    const float denominator = Mathf::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) {
-        return 0.0f;
-    }
-    const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return Mathf::Acos(cosine) * Mathf::Rad2Deg;
+    return detail::AngleBetweenVectors(from, to);
 }
 
 float Vector2::SignedAngle(Vector2 from, Vector2 to) {

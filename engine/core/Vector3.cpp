@@ -58,12 +58,7 @@ Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
 }
 
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
-    const float denominator = Mathf::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) {
-        return 0.0f;
-    }
-    const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return Mathf::Acos(cosine) * Mathf::Rad2Deg;
+    return detail::AngleBetweenVectors(from, to);
 }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {

@@ -31,6 +31,17 @@ V ClampMagnitudeVector(const V& v, float maxLength) {
     return v / Mathf::Sqrt(sqrLength) * maxLength;
 }
 
+// Degrees between two vectors; 0 when either is too short to have a direction.
+template <typename V>
+float AngleBetweenVectors(const V& from, const V& to) {
+    const float denominator = Mathf::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    if (denominator < 1e-15f) {
+        return 0.0f;
+    }
+    const float cosine = Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
+    return Mathf::Acos(cosine) * Mathf::Rad2Deg;
+}
+
 // The vector form of Mathf::SmoothDamp: the speed limit applies to the length of the change and
 // the overshoot test to the direction of travel.
 template <typename V>

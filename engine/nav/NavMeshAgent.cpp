@@ -94,19 +94,29 @@ Vector3 NavMeshAgent::feet() const {
     return transform().position() - Vector3(0.0f, baseOffset, 0.0f);
 }
 
+bool NavMeshAgent::UseCurrentMesh() const {
+    Runtime& r = *m_runtime;
+    const Navigation& navigation = Navigation::Instance();
+    r.mesh = navigation.tileCache();
+    if (r.mesh == nullptr) {
+        return false;
+    }
+    // The area costs may have changed since the last call.
+    NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
+    return true;
+}
+
 bool NavMeshAgent::Sync() const {
     if (!m_runtime || !isActiveAndEnabled()) {
         return false;
     }
     Runtime& r = *m_runtime;
-    const Navigation& navigation = Navigation::Instance();
-    r.mesh = navigation.tileCache();
-    if (r.mesh == nullptr) {
+    if (!UseCurrentMesh()) {
         r.bound = false;
         ClearPath();
         return false;
     }
-    NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
+    const Navigation& navigation = Navigation::Instance();
     const Vector3 position = feet();
     const bool sameMesh = r.bound && r.meshVersion == navigation.meshVersion();
     if (sameMesh && position.x == r.synced.x && position.y == r.synced.y && position.z == r.synced.z) {
@@ -344,16 +354,11 @@ Vector3 NavMeshAgent::nextPosition() const {
 }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
-    if (!m_runtime || !isActiveAndEnabled()) {
+    if (!m_runtime || !isActiveAndEnabled() || !UseCurrentMesh()) {
         return false;
     }
     Runtime& r = *m_runtime;
     const Navigation& navigation = Navigation::Instance();
-    r.mesh = navigation.tileCache();
-    if (r.mesh == nullptr) {
-        return false;
-    }
-    NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
     Vector3 nearest;
     const uint32_t polygon =
         NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);

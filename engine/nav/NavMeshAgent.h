@@ -86,6 +86,8 @@ private:
     struct Runtime;
 
     Vector3 feet() const;
+    // Points the runtime at the loaded mesh with the agent's area filter; false when none is loaded.
+    bool UseCurrentMesh() const;
     // Brings the agent to its object's position; false when it is not on the mesh.
     bool Sync() const;
     bool Rebind(const Vector3& position) const;

@@ -17,6 +17,13 @@ bool ValidArea(int index) {
 }
 
 template <class T>
+void AddOnce(std::vector<T*>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) {
+        list.push_back(&item);
+    }
+}
+
+template <class T>
 void Remove(std::vector<T*>& list, T& item) {
     list.erase(std::remove(list.begin(), list.end(), &item), list.end());
 }
@@ -103,9 +110,7 @@ void Navigation::SetAreaCost(int index, float cost) {
 }
 
 void Navigation::Register(NavMeshAgent& agent) {
-    if (std::find(m_agents.begin(), m_agents.end(), &agent) == m_agents.end()) {
-        m_agents.push_back(&agent);
-    }
+    AddOnce(m_agents, agent);
 }
 
 void Navigation::Unregister(NavMeshAgent& agent) {
@@ -113,9 +118,7 @@ void Navigation::Unregister(NavMeshAgent& agent) {
 }
 
 void Navigation::Register(NavMeshObstacle& obstacle) {
-    if (std::find(m_obstacles.begin(), m_obstacles.end(), &obstacle) == m_obstacles.end()) {
-        m_obstacles.push_back(&obstacle);
-    }
+    AddOnce(m_obstacles, obstacle);
 }
 
 void Navigation::Unregister(NavMeshObstacle& obstacle) {

@@ -1078,47 +1078,54 @@ struct PhysicsWorld::Impl {
         return hit;
     }
 
-    struct RayHits final : btCollisionWorld::RayResultCallback {
+    // What the ray and the sweep callbacks share: the filter, and keeping the nearest hit or all of them.
+    struct HitList {
         QueryFilter filter;
-        Vector3 from;
-        Vector3 direction;
         float length = 0.0f;
         bool nearestOnly = false;
         std::vector<RaycastHit> hits;
+
+        // The collider that a result hit, when the filter takes it.
+        Collider* Accepted(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape) const {
+            Collider* collider = ColliderAt(object, shape ? shape->m_triangleIndex : -1);
+            return collider != nullptr && filter.Accepts(*collider) ? collider : nullptr;
+        }
+        static Vector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorldSpace) {
+            return Vector3::Normalize(FromBt(inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal));
+        }
+        // Keeping only the nearest hit lowers the fraction up to which Bullet goes on reporting.
+        void Keep(RaycastHit hit, btScalar fraction, btScalar& closestFraction) {
+            if (nearestOnly) {
+                hits.assign(1, std::move(hit));
+                closestFraction = fraction;
+            } else {
+                hits.push_back(std::move(hit));
+            }
+        }
+    };
+
+    struct RayHits final : btCollisionWorld::RayResultCallback, HitList {
+        Vector3 from;
+        Vector3 direction;
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-            const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* collider = ColliderAt(result.m_collisionObject, child);
-            if (collider == nullptr || !filter.Accepts(*collider)) {
+            Collider* collider = Accepted(result.m_collisionObject, result.m_localShapeInfo);
+            if (collider == nullptr) {
                 return m_closestHitFraction;
             }
-            const btVector3 normal =
-                normalInWorldSpace
-                    ? result.m_hitNormalLocal
-                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
             const float distance = result.m_hitFraction * length;
-            RaycastHit hit =
-                MakeHit(*collider, from + direction * distance, Vector3::Normalize(FromBt(normal)), distance);
-            if (nearestOnly) {
-                hits.assign(1, std::move(hit));
-                m_closestHitFraction = result.m_hitFraction;
-            } else {
-                hits.push_back(std::move(hit));
-            }
+            Keep(MakeHit(*collider, from + direction * distance,
+                         WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace), distance),
+                 result.m_hitFraction, m_closestHitFraction);
             m_collisionObject = result.m_collisionObject;
             return m_closestHitFraction;
         }
     };
 
-    struct SweepHits final : btCollisionWorld::ConvexResultCallback {
-        QueryFilter filter;
-        float length = 0.0f;
-        bool nearestOnly = false;
-        std::vector<RaycastHit> hits;
-
+    struct SweepHits final : btCollisionWorld::ConvexResultCallback, HitList {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
@@ -1128,23 +1135,14 @@ struct PhysicsWorld::Impl {
             if (result.m_hitFraction <= 0.0f) {
                 return m_closestHitFraction;
             }
-            const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* collider = ColliderAt(result.m_hitCollisionObject, child);
-            if (collider == nullptr || !filter.Accepts(*collider)) {
+            Collider* collider = Accepted(result.m_hitCollisionObject, result.m_localShapeInfo);
+            if (collider == nullptr) {
                 return m_closestHitFraction;
             }
-            const btVector3 normal =
-                normalInWorldSpace
-                    ? result.m_hitNormalLocal
-                    : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-            RaycastHit hit = MakeHit(*collider, FromBt(result.m_hitPointLocal),
-                                     Vector3::Normalize(FromBt(normal)), result.m_hitFraction * length);
-            if (nearestOnly) {
-                hits.assign(1, std::move(hit));
-                m_closestHitFraction = result.m_hitFraction;
-            } else {
-                hits.push_back(std::move(hit));
-            }
+            Keep(MakeHit(*collider, FromBt(result.m_hitPointLocal),
+                         WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+                         result.m_hitFraction * length),
+                 result.m_hitFraction, m_closestHitFraction);
             return m_closestHitFraction;
         }
     };

@@ -23,6 +23,24 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& by) {
     return {divide(v.x, by.x), divide(v.y, by.y), divide(v.z, by.z)};
 }
 
+// Adds a force or a torque to what the next physics step applies, by the mode's kind of change.
+void Accumulate(const Vector3& amount, ForceMode mode, Vector3& force, Vector3& impulse, Vector3& velocityChange) {
+    switch (mode) {
+        case ForceMode::Force:
+            force += amount;
+            break;
+        case ForceMode::Acceleration:
+            velocityChange += amount * Time::fixedDeltaTime();
+            break;
+        case ForceMode::Impulse:
+            impulse += amount;
+            break;
+        case ForceMode::VelocityChange:
+            velocityChange += amount;
+            break;
+    }
+}
+
 }  // namespace
 
 Rigidbody::Rigidbody() : m_state(std::make_unique<internal::BodyState>()) {}
@@ -154,20 +172,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     internal::BodyState& s = *m_state;
-    switch (mode) {
-        case ForceMode::Force:
-            s.force += force;
-            break;
-        case ForceMode::Acceleration:
-            s.velocityChange += force * Time::fixedDeltaTime();
-            break;
-        case ForceMode::Impulse:
-            s.impulse += force;
-            break;
-        case ForceMode::VelocityChange:
-            s.velocityChange += force;
-            break;
-    }
+    Accumulate(force, mode, s.force, s.impulse, s.velocityChange);
     s.wake = true;
 }
 
@@ -177,20 +182,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     internal::BodyState& s = *m_state;
-    switch (mode) {
-        case ForceMode::Force:
-            s.torque += torque;
-            break;
-        case ForceMode::Acceleration:
-            s.angularVelocityChange += torque * Time::fixedDeltaTime();
-            break;
-        case ForceMode::Impulse:
-            s.angularImpulse += torque;
-            break;
-        case ForceMode::VelocityChange:
-            s.angularVelocityChange += torque;
-            break;
-    }
+    Accumulate(torque, mode, s.torque, s.angularImpulse, s.angularVelocityChange);
     s.wake = true;
 }
 

@@ -7,6 +7,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace engine::render {
 namespace {
@@ -102,31 +103,7 @@ float Font::MeasureLine(const std::u32string& line) const {
 }
 
 std::u32string Font::Decode(const std::string& utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        out.push_back(valid ? code : 0xFFFD);
-        i += valid ? static_cast<size_t>(length) : 1;
-    }
-    return out;
+    return Utf8::Decode(utf8);
 }
 
 }  // namespace engine::render

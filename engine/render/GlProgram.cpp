@@ -1,9 +1,23 @@
 #include "engine/render/GlProgram.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace engine::render {
+namespace {
+
+// The driver's log for a shader or a program, read through the pair of calls that fits the kind.
+template <class GetParameter, class GetLog>
+std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return log.data();
+}
+
+}  // namespace
 
 GlProgram::GlProgram(const GlApi& gl, const char* name, const std::string& vertexSource, const std::string& fragmentSource)
     : m_gl(gl), m_name(name) {
@@ -24,12 +38,9 @@ GlProgram::GlProgram(const GlApi& gl, const char* name, const std::string& verte
     GLint linked = 0;
     gl.GetProgramiv(m_id, GL_LINK_STATUS, &linked);
     if (linked == 0) {
-        GLint length = 0;
-        gl.GetProgramiv(m_id, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
-        gl.GetProgramInfoLog(m_id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        const std::string log = InfoLog(m_id, gl.GetProgramiv, gl.GetProgramInfoLog);
         gl.DeleteProgram(m_id);
-        throw std::runtime_error("shader program " + m_name + " does not link: " + log.data());
+        throw std::runtime_error("shader program " + m_name + " does not link: " + log);
     }
 }
 
@@ -53,13 +64,10 @@ GLuint GlProgram::Compile(GLenum stage, const std::string& source) const {
     GLint compiled = 0;
     m_gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == 0) {
-        GLint length = 0;
-        m_gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1));
-        m_gl.GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        const std::string log = InfoLog(shader, m_gl.GetShaderiv, m_gl.GetShaderInfoLog);
         m_gl.DeleteShader(shader);
         throw std::runtime_error("shader " + m_name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                                 " does not compile: " + log.data());
+                                 " does not compile: " + log);
     }
     return shader;
 }

@@ -5,9 +5,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/BillboardGeometry.h"
+#include "engine/render/ParticleSimulation.h"
 
 namespace engine::render {
+namespace {
+
+// Each axis drawn on its own within plus or minus the range's component.
+Vector3 Spread(RandomGenerator& r, const Vector3& range) {
+    return Vector3(r.Range(-range.x, range.x), r.Range(-range.y, range.y), r.Range(-range.z, range.z));
+}
+
+}  // namespace
 
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
     : Renderer(other),
@@ -54,12 +62,9 @@ void ParticleEmitter::Emit(int count) {
 void ParticleEmitter::EmitOne(const Vector3& emitterVelocity) {
     RandomGenerator& r = random();
     const Transform& t = transform();
-    auto spread = [&r](const Vector3& range) {
-        return Vector3(r.Range(-range.x, range.x), r.Range(-range.y, range.y), r.Range(-range.z, range.z));
-    };
     Particle p;
     const Vector3 local = Vector3::Scale(r.insideUnitSphere(), ellipsoid * 0.5f);
-    const Vector3 velocity = worldVelocity + t.TransformDirection(localVelocity) + spread(rndVelocity) +
+    const Vector3 velocity = worldVelocity + t.TransformDirection(localVelocity) + Spread(r, rndVelocity) +
                              emitterVelocity * emitterVelocityScale;
     p.position = useWorldSpace ? t.TransformPoint(local) : local;
     p.velocity = useWorldSpace ? velocity : t.InverseTransformDirection(velocity);
@@ -78,15 +83,12 @@ void ParticleEmitter::Update() {
 
     const float keep = Mathf::Pow(Mathf::Clamp01(damping), dt);
     RandomGenerator& r = random();
-    for (Particle& p : m_particles) {
-        p.remainingLifetime -= dt;
-        const Vector3 push = force + Vector3(r.Range(-rndForce.x, rndForce.x), r.Range(-rndForce.y, rndForce.y),
-                                             r.Range(-rndForce.z, rndForce.z));
+    ParticleSimulation::Advance(m_particles, dt, [&](Particle& p) {
+        const Vector3 push = force + Spread(r, rndForce);
         p.velocity = (p.velocity + push * dt) * keep;
         p.position += p.velocity * dt;
         p.size += p.size * sizeGrow * dt;
-    }
-    std::erase_if(m_particles, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
+    });
 
     if (!emit) {
         m_burstDone = false;
@@ -96,9 +98,7 @@ void ParticleEmitter::Update() {
             Emit();
         }
     } else {
-        m_emitCarry += r.Range(minEmission, maxEmission) * dt;
-        const int due = static_cast<int>(m_emitCarry);
-        m_emitCarry -= static_cast<float>(due);
+        const int due = ParticleSimulation::TakeDue(m_emitCarry, r.Range(minEmission, maxEmission) * dt);
         for (int i = 0; i < due; ++i) {
             EmitOne(emitterVelocity);
         }
@@ -124,30 +124,14 @@ Color ParticleEmitter::AnimatedColor(const Particle& p) const {
 }
 
 Bounds ParticleEmitter::bounds() const {
-    if (m_particles.empty()) {
-        return Bounds(transform().position(), Vector3::zero());
-    }
-    Bounds box(WorldPosition(m_particles.front()), Vector3::zero());
-    float largest = 0.0f;
-    for (const Particle& p : m_particles) {
-        box.Encapsulate(WorldPosition(p));
-        largest = std::max(largest, p.size);
-    }
-    box.Expand(largest);
-    return box;
+    return ParticleSimulation::BoundsOf(
+        m_particles, transform().position(), [this](const Particle& p) { return WorldPosition(p); }, 1.0f);
 }
 
 std::shared_ptr<const Mesh> ParticleEmitter::renderMesh(const Camera& camera) {
-    if (!m_mesh) {
-        m_mesh = std::make_shared<Mesh>();
-    }
-    std::vector<BillboardGeometry::Point> points;
-    points.reserve(m_particles.size());
-    for (const Particle& p : m_particles) {
-        points.push_back({WorldPosition(p), p.size, AnimatedColor(p)});
-    }
-    BillboardGeometry::BuildQuads(points, camera, *m_mesh);
-    return m_mesh;
+    return ParticleSimulation::BuildQuads(m_particles, camera, m_mesh, [this](const Particle& p) {
+        return BillboardGeometry::Point{WorldPosition(p), p.size, AnimatedColor(p)};
+    });
 }
 
 std::shared_ptr<Material> ParticleEmitter::defaultMaterial() const {

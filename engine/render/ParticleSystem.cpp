@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/BillboardGeometry.h"
+#include "engine/render/ParticleSimulation.h"
 
 namespace engine::render {
 namespace {
@@ -142,12 +142,10 @@ void ParticleSystem::Step(float dt) {
     if (simulationSpace == ParticleSystemSimulationSpace::Local) {
         gravity = transform().InverseTransformDirection(gravity);
     }
-    for (Particle& p : m_particles) {
-        p.remainingLifetime -= dt;
+    ParticleSimulation::Advance(m_particles, dt, [&](Particle& p) {
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
-    }
-    std::erase_if(m_particles, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
+    });
 
     if (!isEmitting()) {
         if (m_stopped && m_particles.empty()) {
@@ -162,10 +160,7 @@ void ParticleSystem::Step(float dt) {
             Emit(burst.count);
         }
     }
-    m_emitCarry += emissionRate * dt;
-    const int due = static_cast<int>(m_emitCarry);
-    m_emitCarry -= static_cast<float>(due);
-    Emit(due);
+    Emit(ParticleSimulation::TakeDue(m_emitCarry, emissionRate * dt));
     if (m_time >= duration) {
         if (loop) {
             m_time -= duration;
@@ -179,35 +174,24 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
     return simulationSpace == ParticleSystemSimulationSpace::World ? p.position : transform().TransformPoint(p.position);
 }
 
+float ParticleSystem::sizeScale() const {
+    // World particles were scaled as they were born; local ones take the object's scale as it is now.
+    return simulationSpace == ParticleSystemSimulationSpace::Local ? scale() : 1.0f;
+}
+
 Bounds ParticleSystem::bounds() const {
-    if (m_particles.empty()) {
-        return Bounds(transform().position(), Vector3::zero());
-    }
-    Bounds box(WorldPosition(m_particles.front()), Vector3::zero());
-    float largest = 0.0f;
-    for (const Particle& p : m_particles) {
-        box.Encapsulate(WorldPosition(p));
-        largest = std::max(largest, p.size);
-    }
-    box.Expand(largest * (simulationSpace == ParticleSystemSimulationSpace::Local ? scale() : 1.0f));
-    return box;
+    return ParticleSimulation::BoundsOf(
+        m_particles, transform().position(), [this](const Particle& p) { return WorldPosition(p); }, sizeScale());
 }
 
 std::shared_ptr<const Mesh> ParticleSystem::renderMesh(const Camera& camera) {
-    if (!m_mesh) {
-        m_mesh = std::make_shared<Mesh>();
-    }
-    const float sizeScale = simulationSpace == ParticleSystemSimulationSpace::Local ? scale() : 1.0f;
-    std::vector<BillboardGeometry::Point> points;
-    points.reserve(m_particles.size());
-    for (const Particle& p : m_particles) {
+    const float sizes = sizeScale();
+    return ParticleSimulation::BuildQuads(m_particles, camera, m_mesh, [&](const Particle& p) {
         const float age = p.age01();
-        const float size = p.size * sizeScale * (sizeOverLifetimeEnabled ? sizeOverLifetime.Evaluate(age) : 1.0f);
+        const float size = p.size * sizes * (sizeOverLifetimeEnabled ? sizeOverLifetime.Evaluate(age) : 1.0f);
         const Color color = colorOverLifetimeEnabled ? p.color * colorOverLifetime.Evaluate(age) : p.color;
-        points.push_back({WorldPosition(p), size, color});
-    }
-    BillboardGeometry::BuildQuads(points, camera, *m_mesh);
-    return m_mesh;
+        return BillboardGeometry::Point{WorldPosition(p), size, color};
+    });
 }
 
 std::shared_ptr<Material> ParticleSystem::defaultMaterial() const {

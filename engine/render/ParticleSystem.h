@@ -90,6 +90,7 @@ private:
     void EmitOne();
     Vector3 WorldPosition(const Particle& p) const;
     float scale() const;
+    float sizeScale() const;
 
     std::vector<Particle> m_particles;
     std::shared_ptr<Mesh> m_mesh;

@@ -5,16 +5,6 @@
 #include "engine/ui/UiModule.h"
 
 namespace engine::ui {
-namespace {
-
-bool SameSettings(const TextGenerationSettings& a, const TextGenerationSettings& b) {
-    return a.fontSize == b.fontSize && a.pixelsPerUnit == b.pixelsPerUnit && a.lineSpacing == b.lineSpacing &&
-           a.alignment == b.alignment && a.horizontalOverflow == b.horizontalOverflow &&
-           a.verticalOverflow == b.verticalOverflow && a.resizeTextForBestFit == b.resizeTextForBestFit &&
-           a.resizeTextMinSize == b.resizeTextMinSize && a.resizeTextMaxSize == b.resizeTextMaxSize;
-}
-
-}  // namespace
 
 // The layout cache belongs to this instance; a copy lays itself out again.
 Text::Text(const Text& other)
@@ -52,7 +42,7 @@ const TextGenerator::Result& Text::Layout(float pixelsPerUnit) const {
     Font& used = UsedFont();
     const TextGenerationSettings settings = Settings(pixelsPerUnit);
     const Rect rect = rectTransform().rect();
-    if (!m_cache.valid || m_cache.text != m_text || !SameSettings(m_cache.settings, settings) ||
+    if (!m_cache.valid || m_cache.text != m_text || m_cache.settings != settings ||
         !(m_cache.rect == rect) || m_cache.font != &used || m_cache.fontGeneration != used.generation()) {
         m_cache.result = TextGenerator::Generate(used, m_text, rect, settings);
         m_cache.text = m_text;

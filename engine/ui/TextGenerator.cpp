@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Font.h"
 
 namespace engine::ui {
@@ -132,40 +133,7 @@ bool Fits(const Block& block, const Rect& rect) {
 }  // namespace
 
 std::u32string TextGenerator::DecodeUtf8(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xE  ? 3
-                     : (lead >> 3) == 0x1E ? 4
-                                           : 0;
-        if (length == 0 || i + length > text.size()) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next >> 6) != 0x2) {
-                valid = false;
-                break;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += length;
-    }
-    return out;
+    return Utf8::Decode(text);
 }
 
 TextGenerator::Result TextGenerator::Generate(Font& font, std::string_view utf8, const Rect& rect,

@@ -26,6 +26,8 @@ struct TextGenerationSettings {
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+
+    bool operator==(const TextGenerationSettings&) const = default;
 };
 
 // One glyph placed in the text's rectangle, in layout units.

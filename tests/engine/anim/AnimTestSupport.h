@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "tests/support/Humanoids.h"
 
 namespace engine::anim::test {
+
+using test_support::AnimateHumanoid;
+using test_support::LocomotionController;
+using test_support::OneStateController;
 
 // A clip that turns one bone about Y from 0 to `degrees` over its length.
 inline std::shared_ptr<AnimationClip> TurnClip(const std::string& name, const std::string& bone, float length,
@@ -24,6 +30,16 @@ inline std::shared_ptr<AnimationClip> TurnClip(const std::string& name, const st
     clip->SetRotationKeys(bone, {{0.0f, Quaternion::identity()},
                                  {length * 0.5f, Quaternion::Euler(0.0f, degrees * 0.5f, 0.0f)},
                                  {length, Quaternion::Euler(0.0f, degrees, 0.0f)}});
+    return clip;
+}
+
+// A looping 1 s clip that holds each of the bones at `degrees` about Y.
+inline std::shared_ptr<AnimationClip> HoldClip(const std::string& name, float degrees,
+                                               std::initializer_list<const char*> bones = {"bone"}) {
+    auto clip = std::make_shared<AnimationClip>(name, 1.0f, true);
+    for (const char* bone : bones) {
+        clip->SetRotationKeys(bone, {{0.0f, Quaternion::Euler(0.0f, degrees, 0.0f)}});
+    }
     return clip;
 }
 

@@ -28,13 +28,8 @@ public:
 class AnimatorIK : public AnimatorFixture {
 protected:
     AnimatorIK() {
-        auto controller = std::make_shared<AnimatorController>("Humanoid");
-        controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", HumanoidClips::Create().idle);
         const Ref<GameObject> body = GameObject::Create("Body");
-        HumanoidRig::Build(Ref<Transform>(&body->transform()));
-        animator = body->AddComponent<Animator>();
-        animator->SetAvatar(HumanoidRig::CreateAvatar());
-        animator->SetRuntimeAnimatorController(controller);
+        animator = AnimateHumanoid(*body, OneStateController("Humanoid", "Grounded", HumanoidClips::Create().idle));
         handler = body->AddComponent<IKHandler>();
     }
     Transform& Bone(HumanBodyBones role) const { return *animator->GetBoneTransform(role); }

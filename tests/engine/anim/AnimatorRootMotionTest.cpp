@@ -13,15 +13,9 @@ class AnimatorRootMotion : public AnimatorFixture {
 protected:
     // A humanoid body walking: the rig, its avatar and a controller whose only state plays the clip.
     Ref<Animator> MakeWalker(const std::shared_ptr<AnimationClip>& clip) {
-        auto controller = std::make_shared<AnimatorController>("Walker");
+        auto controller = OneStateController("Walker", "Grounded", clip);
         controller->AddParameter("Forward", AnimatorControllerParameterType::Float);
-        controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", clip);
-        const Ref<GameObject> body = GameObject::Create("Body");
-        HumanoidRig::Build(Ref<Transform>(&body->transform()));
-        const Ref<Animator> animator = body->AddComponent<Animator>();
-        animator->SetAvatar(HumanoidRig::CreateAvatar());
-        animator->SetRuntimeAnimatorController(controller);
-        return animator;
+        return AnimateHumanoid(*GameObject::Create("Body"), controller);
     }
     HumanoidClips clips = HumanoidClips::Create();
 };

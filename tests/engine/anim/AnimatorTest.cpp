@@ -162,12 +162,8 @@ TEST_F(Animator, ExitTimeAndCrossFade) {
 TEST_F(Animator, CrossFadeBlendsThePose) {
     auto controller = std::make_shared<AnimatorController>("Blend");
     AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
-    auto still = std::make_shared<AnimationClip>("Still", 1.0f, true);
-    still->SetRotationKeys("bone", {{0.0f, Quaternion::identity()}});
-    auto turned = std::make_shared<AnimationClip>("Turned", 1.0f, true);
-    turned->SetRotationKeys("bone", {{0.0f, Quaternion::Euler(0.0f, 80.0f, 0.0f)}});
-    layer.stateMachine.AddState("Still", still);
-    layer.stateMachine.AddState("Turned", turned);
+    layer.stateMachine.AddState("Still", HoldClip("Still", 0.0f));
+    layer.stateMachine.AddState("Turned", HoldClip("Turned", 80.0f));
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
     engine.Step();
     // A fade over the whole 1 s state, half-way through.
@@ -458,15 +454,9 @@ TEST_F(Animator, PlayJumpsToAState) {
 
 TEST_F(Animator, OverrideLayerMovesOnlyItsMaskedBones) {
     auto controller = std::make_shared<AnimatorController>("Layers");
-    auto base = std::make_shared<AnimationClip>("Base", 1.0f, true);
-    base->SetRotationKeys("bone", {{0.0f, Quaternion::Euler(0.0f, 10.0f, 0.0f)}});
-    base->SetRotationKeys("other", {{0.0f, Quaternion::Euler(0.0f, 10.0f, 0.0f)}});
-    auto upper = std::make_shared<AnimationClip>("Upper", 1.0f, true);
-    upper->SetRotationKeys("bone", {{0.0f, Quaternion::Euler(0.0f, 50.0f, 0.0f)}});
-    upper->SetRotationKeys("other", {{0.0f, Quaternion::Euler(0.0f, 50.0f, 0.0f)}});
-    controller->AddLayer("Base Layer").stateMachine.AddState("Base", base);
+    controller->AddLayer("Base Layer").stateMachine.AddState("Base", HoldClip("Base", 10.0f, {"bone", "other"}));
     AnimatorControllerLayer& overlay = controller->AddLayer("Upper");
-    overlay.stateMachine.AddState("Upper", upper);
+    overlay.stateMachine.AddState("Upper", HoldClip("Upper", 50.0f, {"bone", "other"}));
     overlay.defaultWeight = 0.5f;
     overlay.mask = {"bone"};
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
@@ -551,11 +541,9 @@ TEST_F(Animator, CycleOffsetAndAdditiveLayer) {
     AnimatorState& base = controller->AddLayer("Base Layer")
                               .stateMachine.AddState("Base", TurnClip("Turn", "bone", 1.0f, 80.0f, true));
     base.cycleOffset = 0.5f;
-    auto lean = std::make_shared<AnimationClip>("Lean", 1.0f, true);
-    lean->SetRotationKeys("bone", {{0.0f, Quaternion::Euler(0.0f, 10.0f, 0.0f)}});
     AnimatorControllerLayer& additive = controller->AddLayer("Lean");
     additive.blendingMode = AnimatorLayerBlendingMode::Additive;
-    additive.stateMachine.AddState("Lean", lean);
+    additive.stateMachine.AddState("Lean", HoldClip("Lean", 10.0f));
     const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
     animator->Update(0.0f);
     // Sampled half a cycle in, plus the additive 10 degrees.
@@ -570,14 +558,9 @@ TEST_F(Animator, AnInterruptedFadeGoesOnFromThePoseItShowed) {
     controller->AddParameter("Turn", Type::Bool);
     controller->AddParameter("Cancel", Type::Bool);
     AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
-    const auto hold = [](const char* name, float yaw) {
-        auto clip = std::make_shared<AnimationClip>(name, 1.0f, true);
-        clip->SetRotationKeys("bone", {{0.0f, Quaternion::Euler(0.0f, yaw, 0.0f)}});
-        return clip;
-    };
-    AnimatorState& still = layer.stateMachine.AddState("Still", hold("Still", 0.0f));
-    layer.stateMachine.AddState("Turned", hold("Turned", 80.0f));
-    layer.stateMachine.AddState("Back", hold("Back", -40.0f));
+    AnimatorState& still = layer.stateMachine.AddState("Still", HoldClip("Still", 0.0f));
+    layer.stateMachine.AddState("Turned", HoldClip("Turned", 80.0f));
+    layer.stateMachine.AddState("Back", HoldClip("Back", -40.0f));
     AnimatorStateTransition& turn = still.AddTransition("Turned");
     turn.AddCondition(Mode::If, 0.0f, "Turn");
     turn.duration = 1.0f;

@@ -63,15 +63,7 @@ class BlendTreeState : public AnimatorFixture {};
 
 TEST_F(BlendTreeState, ForwardParameterBlendsRootMotionSpeed) {
     const HumanoidClips clips = HumanoidClips::Create();
-    auto locomotion = std::make_shared<BlendTree>("Locomotion");
-    locomotion->blendParameter = "Forward";
-    locomotion->AddChild(clips.idle, 0.0f);
-    locomotion->AddChild(clips.walk, 0.5f);
-    locomotion->AddChild(clips.run, 1.0f);
-    auto controller = std::make_shared<AnimatorController>("Locomotion");
-    controller->AddParameter("Forward", AnimatorControllerParameterType::Float);
-    controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", locomotion);
-    const Ref<Animator> animator = MakeAnimated(controller);
+    const Ref<Animator> animator = MakeAnimated(LocomotionController(clips, "Locomotion"));
 
     struct Case {
         float forward;

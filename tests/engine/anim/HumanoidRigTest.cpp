@@ -11,12 +11,10 @@ namespace {
 class HumanoidRig : public AnimatorFixture {
 protected:
     Ref<Animator> MakeBody(const std::string& name) {
-        auto controller = std::make_shared<AnimatorController>("Body");
-        controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", HumanoidClips::Create().walk);
         const Ref<GameObject> body = GameObject::Create(name);
         anim::HumanoidRig::Build(Ref<Transform>(&body->transform()));
         const Ref<Animator> animator = body->AddComponent<Animator>();
-        animator->SetRuntimeAnimatorController(controller);
+        animator->SetRuntimeAnimatorController(OneStateController("Body", "Grounded", HumanoidClips::Create().walk));
         return animator;
     }
 };
@@ -93,11 +91,9 @@ TEST_F(HumanoidRig, RebindAfterTheRigIsReparented) {
 }
 
 TEST_F(HumanoidRig, ARigBuiltAfterTheAnimatorIsBoundAtTheFirstStep) {
-    auto controller = std::make_shared<AnimatorController>("Late rig");
-    controller->AddLayer("Base Layer").stateMachine.AddState("Grounded", HumanoidClips::Create().walk);
     const Ref<GameObject> body = GameObject::Create("Body");
     const Ref<Animator> animator = body->AddComponent<Animator>();
-    animator->SetRuntimeAnimatorController(controller);
+    animator->SetRuntimeAnimatorController(OneStateController("Late rig", "Grounded", HumanoidClips::Create().walk));
     anim::HumanoidRig::Build(Ref<Transform>(&body->transform()));
     engine.RunFor(0.25f);
     EXPECT_GT(Quaternion::Angle(body->transform().Find("metarig/hips/thigh.L")->localRotation(),

@@ -15,6 +15,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/Ground.h"
 
 namespace engine::anim::test {
 namespace {
@@ -73,21 +74,14 @@ public:
 class Ragdolls : public AnimatorFixture {
 protected:
     Ragdolls() {
-        const Ref<GameObject> ground = GameObject::Create("Ground");
-        ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
-        ground->AddComponent<BoxCollider>()->size = {100.0f, 1.0f, 100.0f};
+        test_support::CreateGround({100.0f, 1.0f, 100.0f});
     }
 
     // A standing humanoid playing its idle clip, made into a ragdoll.
     Ref<Ragdoll> MakeRagdoll(const Vector3& position) {
-        auto controller = std::make_shared<AnimatorController>("Idle");
-        controller->AddLayer("Base Layer").stateMachine.AddState("Idle", clips.idle);
         const Ref<GameObject> body = GameObject::Create("Body");
         body->transform().SetPosition(position);
-        HumanoidRig::Build(Ref<Transform>(&body->transform()));
-        const Ref<Animator> animator = body->AddComponent<Animator>();
-        animator->SetAvatar(HumanoidRig::CreateAvatar());
-        animator->SetRuntimeAnimatorController(controller);
+        AnimateHumanoid(*body, OneStateController("Idle", "Idle", clips.idle));
         RagdollSettings settings;
         settings.totalMass = 70.0f;
         settings.layer = kRagdollLayer;

@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/Ground.h"
 
 namespace engine::anim::test {
 namespace {
@@ -25,14 +26,10 @@ using physics::RigidbodyConstraints;
 class RigidbodyRootMotion : public AnimatorFixture {
 protected:
     RigidbodyRootMotion() {
-        const Ref<GameObject> ground = GameObject::Create("Ground");
-        ground->transform().SetPosition({0.0f, -0.5f, 0.0f});
-        ground->AddComponent<BoxCollider>()->size = {100.0f, 1.0f, 100.0f};
+        test_support::CreateGround({100.0f, 1.0f, 100.0f});
     }
 
     Ref<Rigidbody> MakeWalker(const std::shared_ptr<AnimationClip>& clip, bool kinematic) {
-        auto controller = std::make_shared<AnimatorController>("Walker");
-        controller->AddLayer("Base Layer").stateMachine.AddState("Move", clip);
         const Ref<GameObject> body = GameObject::Create("Body");
         HumanoidRig::Build(Ref<Transform>(&body->transform()));
         const Ref<CapsuleCollider> capsule = body->AddComponent<CapsuleCollider>();
@@ -50,7 +47,7 @@ protected:
         rigidbody->constraints = RigidbodyConstraints::FreezeRotation;
         const Ref<Animator> animator = body->AddComponent<Animator>();
         animator->SetAvatar(HumanoidRig::CreateAvatar());
-        animator->SetRuntimeAnimatorController(controller);
+        animator->SetRuntimeAnimatorController(OneStateController("Walker", "Move", clip));
         return rigidbody;
     }
 

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/VectorNear.h"
+
 namespace engine {
 namespace {
 
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    if ((actual - expected).magnitude() <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
+using test_support::Near;
 
 TEST(Matrix4x4, StorageIsColumnMajor) {
     const Matrix4x4 t = Matrix4x4::Translate({1.0f, 2.0f, 3.0f});

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/VectorNear.h"
+
 namespace engine {
 namespace {
 
-::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    if ((actual - expected).magnitude() <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-           << expected.y << ", " << expected.z << ")";
-}
+using test_support::Near;
 
 TEST(Quaternion, RotationsFollowTheLeftHandedConvention) {
     const struct {

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/Ground.h"
 
 namespace engine::physics::test {
 
@@ -25,10 +26,7 @@ struct PhysicsScene {
     Engine engine{OneStepFrames()};
 
     static Ref<GameObject> Ground(const Vector3& size = {100, 1, 100}) {
-        Ref<GameObject> ground = GameObject::Create("Ground");
-        ground->transform().SetPosition({0, -size.y * 0.5f, 0});
-        ground->AddComponent<BoxCollider>()->size = size;
-        return ground;
+        return test_support::CreateGround(size);
     }
 
     static Ref<Rigidbody> Box(const std::string& name, const Vector3& position,

@@ -250,9 +250,7 @@ std::vector<Vector3> DropPile(int frames) {
     EngineSettings settings;
     settings.frameTime = 0.02f;
     Engine engine(settings);
-    Ref<GameObject> ground = GameObject::Create("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {50, 1, 50};
+    PhysicsScene::Ground({50, 1, 50});
     std::vector<Ref<Rigidbody>> bodies;
     for (int i = 0; i < 20; ++i) {
         Ref<GameObject> object = GameObject::Create("Box");

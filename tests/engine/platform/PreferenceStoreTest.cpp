@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/StaticReset.h"
 #include "engine/platform/Preferences.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,24 +24,7 @@ using namespace std::string_literals;
 using engine::PreferenceStoreError;
 using engine::StaticReset;
 using Store = engine::PreferenceStore;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
 
 class PreferenceStore : public ::testing::Test {
 protected:
@@ -48,7 +33,7 @@ protected:
         return std::make_unique<Store>(folder.path());
     }
 
-    TempFolder folder;
+    TempFolder folder{"prefs"};
     std::unique_ptr<Store> store = std::make_unique<Store>(folder.path());
 };
 
@@ -226,7 +211,7 @@ protected:
     Preferences() { StaticReset::ResetAll(); }
     ~Preferences() override { StaticReset::ResetAll(); }
 
-    TempFolder folder;
+    TempFolder folder{"prefs"};
 };
 
 TEST_F(Preferences, CallsBeforeOpenThrow) {

@@ -1,39 +1,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Preferences.h"
+#include "tests/support/TempFolder.h"
 
 namespace game_test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "save-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
 
 // An engine with the preference store open in a folder of its own.
 class SaveStoreFixture : public ::testing::Test {
@@ -57,7 +36,7 @@ protected:
     }
 
     engine::Engine engine;
-    TempFolder folder;
+    TempFolder folder{"save"};
 };
 
 }  // namespace game_test
