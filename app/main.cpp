@@ -9,11 +9,13 @@
 #include <string_view>
 #include <thread>
 
+#include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    engine::Preferences::Open(settings.persistentDataPath);
+    content::RegisterScenes();
     if (!options.scene.empty()) {
         engine::SceneManager::LoadScene(options.scene);
     } else if (engine::SceneManager::sceneCountInBuildSettings() > 0) {

@@ -1,13 +1,27 @@
 #include "game/core/GameManager.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/Object.h"
 
 namespace Game::Managers {
 
 bool GameManager::ShowDebugs = false;
+engine::Ref<GameManager> GameManager::s_instance;
+const engine::StaticResetRegistrar GameManager::s_reset{&GameManager::ResetStatics};
 
-namespace {
-const engine::StaticResetRegistrar kReset{[] { GameManager::ShowDebugs = false; }};
-}  // namespace
+void GameManager::ResetStatics() {
+    ShowDebugs = false;
+    s_instance = nullptr;
+}
+
+GameManager* GameManager::Instance() {
+    if (!s_instance)
+        s_instance = engine::Object::FindObjectOfType<GameManager>();
+    return s_instance.Get();
+}
+
+void GameManager::Awake() {
+    if (!s_instance)
+        s_instance = engine::Ref<GameManager>(this);
+}
 
 }  // namespace Game::Managers

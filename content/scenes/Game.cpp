@@ -1,0 +1,116 @@
+// The game scene. For now a test ground: flat ground, a few buildings and a ramp (all solid), a pool of
+// water (a trigger volume on the "Water" layer) under the sun and two street lights, with the scene's
+// global settings.
+
+#include <memory>
+
+#include "content/scenes/SceneParts.h"
+#include "content/scenes/Scenes.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "game/core/GameManager.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Vector3;
+using engine::physics::BoxCollider;
+using namespace engine::render;
+
+void AddGround() {
+    const Ref<GameObject> ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshFilter>(PrimitiveMesh::Plane(200.0f, 20));
+    const auto material = std::make_shared<Material>("Diffuse");
+    material->SetColor(Color(0.36f, 0.4f, 0.34f, 1.0f));
+    ground->AddComponent<MeshRenderer>(material);
+    // A metre thick below the drawn plane, so nothing falls through.
+    const Ref<BoxCollider> solid = ground->AddComponent<BoxCollider>();
+    solid->center = Vector3(0.0f, -0.5f, 0.0f);
+    solid->size = Vector3(200.0f, 1.0f, 200.0f);
+    ground->SetStatic(true);
+}
+
+void AddBuildings() {
+    struct Building {
+        Vector3 position;
+        Vector3 size;
+        Color color;
+    };
+    const Building buildings[] = {
+        {{-18.0f, 0.0f, 22.0f}, {10.0f, 24.0f, 10.0f}, {0.62f, 0.6f, 0.58f, 1.0f}},
+        {{-4.0f, 0.0f, 30.0f}, {12.0f, 14.0f, 8.0f}, {0.7f, 0.52f, 0.42f, 1.0f}},
+        {{12.0f, 0.0f, 26.0f}, {8.0f, 32.0f, 8.0f}, {0.48f, 0.54f, 0.62f, 1.0f}},
+        {{26.0f, 0.0f, 12.0f}, {9.0f, 10.0f, 14.0f}, {0.66f, 0.64f, 0.5f, 1.0f}},
+    };
+    const Ref<GameObject> block = GameObject::Create("Buildings");
+    int number = 1;
+    for (const Building& building : buildings) {
+        // Boxes are centred: lift each by half its height so it stands on the ground.
+        const Vector3 centre = building.position + Vector3(0.0f, building.size.y * 0.5f, 0.0f);
+        parts::AddBox("Building " + std::to_string(number++), Ref<engine::Transform>(block->transform()),
+                      centre, building.size, building.color);
+    }
+}
+
+void AddRamp() {
+    // Rising towards +x, its high end 2.6 m above the ground.
+    const Ref<GameObject> ramp = parts::AddBox("Ramp", nullptr, Vector3(-8.0f, 1.3f, 2.0f),
+                                               Vector3(6.0f, 0.4f, 10.0f), Color(0.55f, 0.45f, 0.3f, 1.0f));
+    ramp->transform().SetRotation(Quaternion::Euler(-15.0f, 90.0f, 0.0f));
+}
+
+void AddWater() {
+    const Ref<GameObject> water = GameObject::Create("Water");
+    water->SetLayer(engine::LayerMask::NameToLayer("Water"));
+    water->transform().SetPosition(Vector3(14.0f, 0.02f, -4.0f));
+    water->AddComponent<MeshFilter>(PrimitiveMesh::Plane(12.0f, 4));
+    const auto material = std::make_shared<Material>("Transparent/Diffuse");
+    material->SetColor(Color(0.15f, 0.4f, 0.75f, 0.7f));
+    water->AddComponent<MeshRenderer>(material);
+    // The water's volume reaches from its surface two metres down.
+    const Ref<BoxCollider> volume = water->AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    volume->center = Vector3(0.0f, -1.0f, 0.0f);
+    volume->size = Vector3(12.0f, 2.0f, 12.0f);
+    water->SetStatic(true);
+}
+
+void AddStreetLight(const Vector3& position) {
+    const Ref<GameObject> lamp = GameObject::Create("Street Light");
+    lamp->transform().SetPosition(position);
+    const Ref<Light> light = lamp->AddComponent<Light>(LightType::Point);
+    light->color = Color(1.0f, 0.85f, 0.6f, 1.0f);
+    light->intensity = 1.5f;
+    light->range = 14.0f;
+}
+
+}  // namespace
+
+void BuildGame(engine::Scene&) {
+    const Ref<Game::Managers::GameManager> settings =
+        GameObject::Create("GameManager")->AddComponent<Game::Managers::GameManager>();
+    settings->IsTransformersGame = true;
+    // The player's robot turns into a car.
+    settings->TransformationTypes = {Game::GlobalComponent::ControlsType::Car};
+
+    parts::AddCamera("Main Camera", Vector3(0.0f, 7.0f, -28.0f), Quaternion::Euler(10.0f, 0.0f, 0.0f),
+                     Color(0.55f, 0.7f, 0.85f, 1.0f));
+    parts::AddSun();
+    AddStreetLight(Vector3(4.0f, 4.0f, 8.0f));
+    AddStreetLight(Vector3(-12.0f, 4.0f, 12.0f));
+    AddGround();
+    AddBuildings();
+    AddRamp();
+    AddWater();
+}
+
+}  // namespace content

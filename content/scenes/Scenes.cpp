@@ -1,0 +1,21 @@
+#include "content/scenes/Scenes.h"
+
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "game/core/Constants.h"
+
+namespace content {
+
+void RegisterScenes() {
+    using engine::SceneManager;
+    SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
+    SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
+    SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),
+                                &BuildPerformanceDetecting);
+    SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::TrainingRoom)),
+                                &BuildTrainingRoom);
+    SceneManager::RegisterScene("ShopRoom", &BuildShopRoom);
+}
+
+}  // namespace content
