@@ -1,5 +1,6 @@
 // The main menu: a backdrop, four panels of which one shows at a time (main, the training offer, loading,
-// settings with the resets), the panel manager with its click, and the background loader.
+// settings with the volumes and the resets), the panel manager with its click, the background loader and
+// the music player.
 
 #include <memory>
 #include <string>
@@ -8,19 +9,28 @@
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/sprites/LoaderSprites.h"
+#include "content/templates/Sounds.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Object.h"
+#include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/core/AsyncSceneLoader.h"
 #include "game/core/BaseSoundController.h"
 #include "game/core/LoadSceneController.h"
+#include "game/core/LocalSoundManager.h"
 #include "game/core/MenuPanelManager.h"
 #include "game/core/MenuPreSetter.h"
+#include "game/core/SoundButtonToggle.h"
+#include "game/core/SoundManager.h"
+#include "game/core/SoundSliderController.h"
 #include "game/core/StartGameButton.h"
 #include "game/core/TrainingRoomSceneController.h"
 
@@ -37,7 +47,10 @@ using engine::anim::Animator;
 using engine::ui::Button;
 using engine::ui::DefaultControls;
 using engine::ui::RectTransform;
+using engine::ui::Slider;
 using engine::ui::Text;
+using engine::ui::Toggle;
+using SoundType = Game::Managers::SoundManager::SoundType;
 
 // Seconds between a click that starts a game and the load, so the click and the loading panel show.
 constexpr float kStartDelay = 0.3f;
@@ -174,7 +187,62 @@ void FillTrainingPanel(const Panels& panels, const Ref<MenuPanelManager>& manage
     });
 }
 
+// Height of a settings row, and the vertical step between rows (as between the buttons).
+constexpr float kRowHeight = 56.0f;
+constexpr float kRowStep = 120.0f;
+
+float RowY(int row) {
+    return -kRowStep * static_cast<float>(row);
+}
+
+// A volume slider in the middle column, showing its setting when it wakes and setting it when moved.
+Ref<Slider> AddVolumeSlider(const Ref<Animator>& panel, const Ref<LocalSoundManager>& local,
+                            const std::string& name, SoundType type, int row) {
+    const Ref<Slider> slider = DefaultControls::CreateSlider(MakeRef(panel->transform()), name);
+    Place(slider->gameObject().GetComponent<RectTransform>(), Vector2(0.0f, RowY(row)),
+          Vector2(520.0f, kRowHeight * 0.5f));
+    slider->onValueChanged.AddListener(local, type == SoundType::Music ? &LocalSoundManager::SetMusicVolume
+                                                                       : &LocalSoundManager::SetSoundVolume);
+    // The controller reads its kind when it wakes.
+    GameObject& object = slider->gameObject();
+    object.SetActive(false);
+    object.AddComponent<SoundSliderController>()->SoundType = type;
+    object.SetActive(true);
+    return slider;
+}
+
+// The volumes take the two rows above the buttons: sound with its on/off toggle to the left, then music
+// with its label to the left.
+void AddVolumeControls(const Panels& panels) {
+    const Ref<LocalSoundManager> local = panels.settings->gameObject().AddComponent<LocalSoundManager>();
+    constexpr float kLeftColumn = -420.0f;
+
+    const Ref<Slider> sound = AddVolumeSlider(panels.settings, local, "SoundSlider", SoundType::Sound, -2);
+    const Ref<Toggle> toggle =
+        DefaultControls::CreateToggle(MakeRef(panels.settings->transform()), "SoundToggle", "Sound");
+    Place(toggle->gameObject().GetComponent<RectTransform>(), Vector2(kLeftColumn, RowY(-2)),
+          Vector2(240.0f, kRowHeight));
+    if (const Ref<Text> label = toggle->gameObject().GetComponentInChildren<Text>(true)) {
+        label->fontSize = 36;
+        label->SetColor(kTextColor);
+    }
+    GameObject& toggleObject = toggle->gameObject();
+    toggleObject.SetActive(false);
+    const Ref<SoundButtonToggle> onOff = toggleObject.AddComponent<SoundButtonToggle>();
+    onOff->Type = SoundType::Sound;
+    onOff->ValueSlider = sound;
+    toggle->onValueChanged.AddListener(onOff, &SoundButtonToggle::ToggleAction);
+    toggleObject.SetActive(true);
+
+    AddVolumeSlider(panels.settings, local, "MusicSlider", SoundType::Music, -1);
+    const Ref<Text> music = AddText(MakeRef(panels.settings->transform()), "MusicLabel", "Music", 36,
+                                    Vector2(kLeftColumn, RowY(-1)));
+    Place(music->gameObject().GetComponent<RectTransform>(), Vector2(kLeftColumn, RowY(-1)),
+          Vector2(240.0f, kRowHeight));
+}
+
 void FillSettingsPanel(const Panels& panels, const Ref<MenuPanelManager>& manager) {
+    AddVolumeControls(panels);
     AddButton(panels.settings, "Reset progress", 0)
         ->onClick.AddListener(manager, &MenuPanelManager::ResetSaves);
     AddButton(panels.settings, "Hard reset", 1)
@@ -206,6 +274,9 @@ void BuildMenu(engine::Scene&) {
     FillMainPanel(panels, manager, backdrop, loader);
     FillTrainingPanel(panels, manager, loader);
     FillSettingsPanel(panels, manager);
+
+    // The run's one music player: it survives loads, and a copy made by a later menu destroys itself.
+    engine::Object::Instantiate(engine::Templates::Get(kBackgroundMusicTemplate));
 }
 
 }  // namespace content

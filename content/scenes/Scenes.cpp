@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/templates/Sounds.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/Constants.h"
 
@@ -9,6 +10,8 @@ namespace content {
 
 void RegisterScenes() {
     using engine::SceneManager;
+    // The scenes instantiate the sound templates.
+    RegisterSoundTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),
