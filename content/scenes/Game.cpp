@@ -1,32 +1,44 @@
 // The game scene. For now a test ground: flat ground, a few buildings and a ramp (all solid), a pool of
 // water (a trigger volume on the "Water" layer) under the sun and two street lights, with the scene's
-// global settings.
+// global settings; the game camera, the on-screen control panels, the object pools and the point-sound
+// player.
 
 #include <memory>
 
+#include "content/camera/GameCamera.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/templates/Sounds.h"
+#include "content/ui/ControlPanels.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Object.h"
+#include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/core/PoolManager.h"
 
 namespace content {
 namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::MakeRef;
 using engine::Quaternion;
 using engine::Ref;
 using engine::Vector3;
 using engine::physics::BoxCollider;
 using namespace engine::render;
 
-void AddGround() {
+Ref<GameObject> AddGround() {
     const Ref<GameObject> ground = GameObject::Create("Ground");
     ground->AddComponent<MeshFilter>(PrimitiveMesh::Plane(200.0f, 20));
     const auto material = std::make_shared<Material>("Diffuse");
@@ -37,6 +49,7 @@ void AddGround() {
     solid->center = Vector3(0.0f, -0.5f, 0.0f);
     solid->size = Vector3(200.0f, 1.0f, 200.0f);
     ground->SetStatic(true);
+    return ground;
 }
 
 void AddBuildings() {
@@ -93,6 +106,35 @@ void AddStreetLight(const Vector3& position) {
     light->range = 14.0f;
 }
 
+// The game camera, drawing from where the test ground is seen best. Until there is a player body and a
+// camera mode to follow it, the manager has no mode: it leaves its camera where it is put here, and the
+// target it is given is only held for the first mode.
+void AddGameCamera(const Ref<engine::Transform>& target) {
+    const Ref<GameObject> root = BuildGameCamera(target);
+    const Ref<engine::Transform> camera = root->transform().Find("Camera");
+    camera->SetPositionAndRotation(Vector3(0.0f, 7.0f, -28.0f), Quaternion::Euler(10.0f, 0.0f, 0.0f));
+    const Ref<Camera> lens = camera->gameObject().GetComponent<Camera>();
+    lens->clearFlags = CameraClearFlags::SolidColor;
+    lens->backgroundColor = Color(0.55f, 0.7f, 0.85f, 1.0f);
+}
+
+// "UI/Canvas/Game": a screen-space canvas with an element covering it, which holds the control panels.
+void AddControls() {
+    const Ref<GameObject> root = GameObject::Create("UI");
+    const Ref<engine::ui::Canvas> canvas = engine::ui::DefaultControls::CreateCanvas("Canvas");
+    canvas->transform().SetParent(MakeRef(root->transform()));
+    const Ref<engine::ui::RectTransform> game =
+        engine::ui::RectTransform::Create("Game", MakeRef(canvas->transform()));
+    game->Stretch();
+    ui::BuildControlPanels(MakeRef(game->transform()));
+}
+
+// The pools first: the point-sound player takes its sound objects from them.
+void AddSounds() {
+    GameObject::Create("PoolManager")->AddComponent<Game::GlobalComponent::PoolManager>();
+    engine::Object::Instantiate(engine::Templates::Get(kPointSoundManagerTemplate));
+}
+
 }  // namespace
 
 void BuildGame(engine::Scene&) {
@@ -102,15 +144,18 @@ void BuildGame(engine::Scene&) {
     // The player's robot turns into a car.
     settings->TransformationTypes = {Game::GlobalComponent::ControlsType::Car};
 
-    parts::AddCamera("Main Camera", Vector3(0.0f, 7.0f, -28.0f), Quaternion::Euler(10.0f, 0.0f, 0.0f),
-                     Color(0.55f, 0.7f, 0.85f, 1.0f));
     parts::AddSun();
     AddStreetLight(Vector3(4.0f, 4.0f, 8.0f));
     AddStreetLight(Vector3(-12.0f, 4.0f, 12.0f));
-    AddGround();
+    const Ref<GameObject> ground = AddGround();
     AddBuildings();
     AddRamp();
     AddWater();
+
+    AddSounds();
+    AddControls();
+    SetCameraExecutionOrders();
+    AddGameCamera(MakeRef(ground->transform()));
 }
 
 }  // namespace content
