@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/platform/Preferences.h"
-#include "game/core/BaseProfile.h"
+#include "game/core/save/BaseProfile.h"
 #include "game/modes/Achievement.h"
 #include "game/modes/SuicideAchievment.h"
 #include "game/vehicles/VehicleList.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "game/camera/CameraMode.h"
+#include "game/camera/modes/CameraMode.h"
 
 namespace content {
 

@@ -23,8 +23,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameManager.h"
-#include "game/core/PoolManager.h"
+#include "game/core/scenes/GameManager.h"
+#include "game/core/pool/PoolManager.h"
 
 namespace content {
 namespace {

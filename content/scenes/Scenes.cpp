@@ -4,7 +4,7 @@
 
 #include "content/templates/Sounds.h"
 #include "engine/core/SceneManager.h"
-#include "game/core/Constants.h"
+#include "game/core/scenes/Constants.h"
 
 namespace content {
 

@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Templates.h"
-#include "game/core/BackgroundMusic.h"
-#include "game/core/PointSoundManager.h"
-#include "game/core/TypeOfSound.h"
+#include "game/core/sound/BackgroundMusic.h"
+#include "game/core/sound/PointSoundManager.h"
+#include "game/core/sound/TypeOfSound.h"
 
 namespace content {
 

@@ -5,10 +5,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
-#include "game/core/ControlsPanelManager.h"
-#include "game/core/JoyPad.h"
-#include "game/core/Joystick.h"
-#include "game/core/TouchPad.h"
+#include "game/core/controls/ControlsPanelManager.h"
+#include "game/core/controls/JoyPad.h"
+#include "game/core/controls/Joystick.h"
+#include "game/core/controls/TouchPad.h"
 
 namespace content::ui {
 

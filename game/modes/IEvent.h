@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
-#include "game/character/Faction.h"
+#include "game/character/factions/Faction.h"
 
 class HitEntity;
 

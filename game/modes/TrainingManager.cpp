@@ -1,6 +1,6 @@
 #include "game/modes/TrainingManager.h"
 
-#include "game/core/BaseProfile.h"
+#include "game/core/save/BaseProfile.h"
 
 namespace Game::GlobalComponent::Training {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "game/character/FactionsManager.h"
-#include "game/character/HitEntity.h"
-#include "game/character/PlayerInteractionsManager.h"
+#include "game/character/factions/FactionsManager.h"
+#include "game/character/damage/HitEntity.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/modes/GameplayFlowManager.h"
 #include "game/progression/LevelManager.h"
 

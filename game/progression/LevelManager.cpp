@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/character/HitEntity.h"
-#include "game/character/PlayerInteractionsManager.h"
-#include "game/core/GameManager.h"
-#include "game/core/PointSoundManager.h"
+#include "game/character/damage/HitEntity.h"
+#include "game/character/player/PlayerInteractionsManager.h"
+#include "game/core/scenes/GameManager.h"
+#include "game/core/sound/PointSoundManager.h"
 #include "game/modes/GameEventManager.h"
 #include "game/progression/PlayerInfoManager.h"
 

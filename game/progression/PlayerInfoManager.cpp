@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/SceneManager.h"
-#include "game/core/BaseProfile.h"
+#include "game/core/save/BaseProfile.h"
 
 namespace Game::Character {
 

@@ -1,6 +1,6 @@
 #include "game/progression/PlayerStoreProfile.h"
 
-#include "game/core/BaseProfile.h"
+#include "game/core/save/BaseProfile.h"
 
 namespace Game::Shop {
 

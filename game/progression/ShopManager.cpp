@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/BaseProfile.h"
+#include "game/core/save/BaseProfile.h"
 
 namespace Game::Shop {
 

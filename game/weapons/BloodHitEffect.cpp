@@ -3,7 +3,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "game/core/PoolManager.h"
+#include "game/core/pool/PoolManager.h"
 
 namespace Game::Character::Extras {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/modes/GameplayFlowManager.h"
-#include "tests/game/character/DamageFixture.h"
+#include "tests/game/character/damage/DamageFixture.h"
 
 namespace {
 

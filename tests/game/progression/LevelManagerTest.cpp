@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "game/modes/GameEventManager.h"
 #include "game/progression/PlayerInfoManager.h"
-#include "tests/game/core/SaveStoreFixture.h"
+#include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "game/core/BaseProfile.h"
-#include "tests/game/core/SaveStoreFixture.h"
+#include "game/core/save/BaseProfile.h"
+#include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace {
 

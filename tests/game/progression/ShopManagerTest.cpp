@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/BaseProfile.h"
-#include "tests/game/core/SaveStoreFixture.h"
+#include "game/core/save/BaseProfile.h"
+#include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace {
 

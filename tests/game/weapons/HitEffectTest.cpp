@@ -12,7 +12,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "game/weapons/BloodHitEffect.h"
 #include "game/weapons/SparksHitEffect.h"
-#include "tests/game/character/DamageFixture.h"
+#include "tests/game/character/damage/DamageFixture.h"
 
 namespace {
 

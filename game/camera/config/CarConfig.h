@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/camera/config/Config.h"
+
+namespace Game::Character::Config {
+
+// The built-in presets of the vehicle camera.
+class CarConfig : public Config {
+    ENGINE_COMPONENT(CarConfig)
+public:
+    void LoadDefault() override;
+
+    // One preset of the built-in table, every parameter a new object.
+    static ParamMap Preset();
+};
+
+}  // namespace Game::Character::Config

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/camera/config/Config.h"
+
+namespace Game::Character::Config {
+
+// The built-in presets of the first-person camera.
+class FPSConfig : public Config {
+    ENGINE_COMPONENT(FPSConfig)
+public:
+    void LoadDefault() override;
+
+    // One preset of the built-in table, every parameter a new object.
+    static ParamMap Preset();
+};
+
+}  // namespace Game::Character::Config

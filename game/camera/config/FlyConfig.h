@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/camera/config/Config.h"
+
+namespace Game::Character::Config {
+
+// The built-in presets of the fly camera.
+class FlyConfig : public Config {
+    ENGINE_COMPONENT(FlyConfig)
+public:
+    void LoadDefault() override;
+
+    // One preset of the built-in table, every parameter a new object.
+    static ParamMap Preset();
+};
+
+}  // namespace Game::Character::Config

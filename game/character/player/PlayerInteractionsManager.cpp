@@ -1,0 +1,36 @@
+#include "game/character/player/PlayerInteractionsManager.h"
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "game/character/damage/HitEntity.h"
+
+namespace Game::Character {
+
+engine::Ref<PlayerInteractionsManager> PlayerInteractionsManager::instance;
+const engine::StaticResetRegistrar PlayerInteractionsManager::s_reset{
+    &PlayerInteractionsManager::ResetStatics};
+
+void PlayerInteractionsManager::ResetStatics() {
+    instance = nullptr;
+}
+
+PlayerInteractionsManager& PlayerInteractionsManager::Instance() {
+    if (!instance)
+        instance = engine::Object::FindObjectOfType<PlayerInteractionsManager>();
+    if (!instance)
+        throw std::runtime_error("PlayerInteractionsManager is not initialized");
+    return *instance;
+}
+
+void PlayerInteractionsManager::Awake() {
+    if (!instance)
+        instance = engine::Ref<PlayerInteractionsManager>(this);
+}
+
+void PlayerInteractionsManager::OnDestroy() {
+    if (instance == engine::Ref<PlayerInteractionsManager>(this))
+        instance = nullptr;
+}
+
+}  // namespace Game::Character

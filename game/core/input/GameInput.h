@@ -1,0 +1,37 @@
+#pragma once
+
+#include <any>
+#include <array>
+
+#include "engine/core/Behaviour.h"
+#include "game/core/input/Input.h"
+#include "game/core/input/InputFilter.h"
+#include "game/core/input/InputPreset.h"
+#include "game/core/input/InputType.h"
+
+namespace Game::Character::Input {
+
+using Inputs = std::array<Input, kInputTypeCount>;
+
+// Base of the input presets: a component beside the input hub that turns controls into slot values.
+class GameInput : public engine::Behaviour {
+public:
+    virtual InputPreset PresetType() const = 0;
+    // Whether the hub clears every slot's Valid flag before this preset fills them.
+    bool ResetInputArray() const { return resetInputArray; }
+    virtual void UpdateInput(Inputs& inputs) = 0;
+
+    // Writes the slot only when it is enabled.
+    static void SetInput(Inputs& inputs, InputType type, std::any value);
+
+    InputFilter mouseFilter{10, 0.5f};
+    InputFilter padFilter{10, 0.6f};
+
+protected:
+    GameInput() = default;
+    GameInput(const GameInput&) = default;
+
+    bool resetInputArray = true;
+};
+
+}  // namespace Game::Character::Input

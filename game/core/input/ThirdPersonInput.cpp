@@ -1,0 +1,39 @@
+#include "game/core/input/ThirdPersonInput.h"
+
+#include "engine/core/Mathf.h"
+#include "game/camera/utilities/CursorLocking.h"
+#include "game/core/controls/Controls.h"
+
+namespace Game::Character::Input {
+
+void ThirdPersonInput::UpdateInput(Inputs& inputs) {
+    Apply(inputs, Read());
+}
+
+void ThirdPersonInput::Apply(Inputs& inputs, const Readings& readings) {
+    SetInput(inputs, InputType::Rotate, readings.look);
+    // The pointer stands in for resting look axes only while it is locked to the window (never on touch).
+    if (readings.look.sqrMagnitude() < engine::Mathf::Epsilon && readings.pointerLocked)
+        SetInput(inputs, InputType::Rotate, readings.pointer);
+    SetInput(inputs, InputType::Reset, readings.reset);
+    padFilter.AddSample(readings.move);
+    SetInput(inputs, InputType::Move, padFilter.GetValue());
+    for (size_t i = 0; i < ButtonSlots.size(); ++i)
+        SetInput(inputs, ButtonSlots[i].first, readings.buttons[i]);
+}
+
+ThirdPersonInput::Readings ThirdPersonInput::Read() {
+    using Game::GlobalComponent::Controls;
+    Readings readings;
+    readings.look = engine::Vector2(Controls::GetAxis(HorizontalRName), Controls::GetAxis(VerticalRName));
+    readings.pointer = engine::Vector2(Controls::GetAxis(MouseXName), Controls::GetAxis(MouseYName));
+    readings.pointerLocked = Utils::CursorLocking::IsLocked;
+    readings.move = engine::Vector2(Controls::GetAxis(HorizontalName), Controls::GetAxis(VerticalName));
+    // Held, not went-down: a button counts in every frame it is down.
+    readings.reset = Controls::GetButton(ResetName);
+    for (size_t i = 0; i < ButtonSlots.size(); ++i)
+        readings.buttons[i] = Controls::GetButton(ButtonSlots[i].second);
+    return readings;
+}
+
+}  // namespace Game::Character::Input

@@ -1,0 +1,196 @@
+#include "game/camera/config/Config.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/File.h"
+#include "engine/core/GameObject.h"
+#include "game/camera/config/CarConfig.h"
+#include "game/camera/config/CollisionConfig.h"
+#include "game/camera/config/EmptyConfig.h"
+#include "game/camera/config/ThirdPersonConfig.h"
+#include "game/camera/config/ThirdPersonConfigGIANT.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using namespace Game::Character::Config;
+
+class Config : public testing::Test {
+protected:
+    template <class C>
+    Ref<C> Make() {
+        return GameObject::Create("Mode")->AddComponent<C>();
+    }
+
+    static std::vector<std::string> PresetNames(const Game::Character::Config::Config& config) {
+        std::vector<std::string> names;
+        for (const auto& [name, unused] : config.Params)
+            names.push_back(name);
+        return names;
+    }
+
+    std::string TempFile(const std::string& name) const {
+        const auto folder = std::filesystem::path(testing::TempDir()) / "camera-config";
+        std::filesystem::create_directories(folder);
+        return (folder / name).string();
+    }
+
+    engine::Engine engine;
+};
+
+TEST_F(Config, BuiltInTablesWithoutAnyText) {
+    const auto third = Make<ThirdPersonConfig>();
+    EXPECT_EQ(PresetNames(*third),
+              (std::vector<std::string>{"Default", "Crouch", "Aim", "Sprint", "Ragdoll", "MeleeAim",
+                                        "WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint",
+                                        "SuperFlyNearWalls"}));
+    EXPECT_EQ(third->GetCurrentMode(), "Default");
+    EXPECT_EQ(third->GetFloat("Distance"), 2.0f);
+    EXPECT_EQ(third->GetFloat("SuperFlyNearWalls", "RotationYMin"), -50.0f);
+    EXPECT_EQ(Make<ThirdPersonConfigGIANT>()->GetFloat("Distance"), 10.0f);
+
+    const auto collision = Make<CollisionConfig>();
+    EXPECT_EQ(collision->GetSelection("CollisionAlgorithm"), "Simple");
+    EXPECT_EQ(collision->GetString("IgnoreCollisionTag"), "Player");
+    collision->SetSelection("Default", "CollisionAlgorithm", std::string_view("Spherical"));
+    EXPECT_EQ(collision->GetSelection("Default", "CollisionAlgorithm"), "Spherical");
+    collision->SetSelection("Default", "CollisionAlgorithm", std::string_view("Cubic"));
+    EXPECT_EQ(collision->GetSelection("Default", "CollisionAlgorithm"), "Spherical");
+
+    // Missing names give neutral values.
+    EXPECT_EQ(third->GetFloat("Nope", "FOV"), -1.0f);
+    EXPECT_EQ(third->GetFloatMax("Default", "Nope"), -1.0f);
+    EXPECT_EQ(third->GetVector2("Default", "Nope").x, 0.0f);
+    EXPECT_FALSE(collision->GetSelection("Default", "Nope"));
+    EXPECT_THROW(third->GetFloat("Orthographic"), std::logic_error);
+}
+
+TEST_F(Config, PresetsOwnTheirParameters) {
+    const auto config = Make<ThirdPersonConfig>();
+    config->SetFloat("Aim", "FOV", 30.0f);
+    EXPECT_EQ(config->GetFloat("MeleeAim", "FOV"), 40.0f);
+    EXPECT_EQ(config->GetFloat("Aim", "FOV"), 30.0f);
+    EXPECT_EQ(config->GetFloat("FOV"), 60.0f);
+}
+
+TEST_F(Config, ASwitchBlendsOverItsTimeAndASecondSwitchStartsFromTheBlend) {
+    const auto config = Make<ThirdPersonConfig>();
+    EXPECT_FALSE(config->SetCameraMode("Defaul"));
+    EXPECT_FALSE(config->SetCameraMode("Default"));
+    int transits = 0;
+    config->TransitCallback.Add([&transits](const std::string&, float) { ++transits; });
+    ASSERT_TRUE(config->SetCameraMode("Aim"));
+    engine.Step(0.125f);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 47.5f);
+    EXPECT_EQ(transits, 1);
+    // The owning mode asks again in the same frame: the blend advances once.
+    config->UpdateTransition();
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 47.5f);
+
+    ASSERT_TRUE(config->SetCameraMode("Default"));
+    engine.Step(0.125f);
+    EXPECT_FLOAT_EQ(config->GetFloat("FOV"), 47.5f + 12.5f * 0.625f);
+    engine.Step(0.125f);
+    EXPECT_EQ(config->GetFloat("FOV"), 60.0f);
+    EXPECT_EQ(transits, 2);
+
+    // Once arrived, a change to the current preset shows in the next step.
+    config->SetFloat("Default", "FOV", 70.0f);
+    engine.Step();
+    EXPECT_EQ(config->GetFloat("FOV"), 70.0f);
+}
+
+TEST_F(Config, FlagsTakeTheTargetAtOnceAndANameWithoutATimeArrivesAtOnce) {
+    const auto collision = Make<CollisionConfig>();
+    collision->AddMode("Tight");
+    EXPECT_EQ(collision->Transitions["Tight"], 0.25f);
+    collision->SetString("Tight", "IgnoreCollisionTag", "Enemy");
+    collision->SetFloat("Tight", "MinDistance", 2.0f);
+    collision->Transitions["Tight"] = 0.0f;
+    collision->SetCameraMode("Tight");
+    // A zero time in a zero step: the target, not a division by zero.
+    engine.Step(0.0f);
+    EXPECT_EQ(collision->GetString("IgnoreCollisionTag"), "Enemy");
+    EXPECT_EQ(collision->GetFloat("MinDistance"), 2.0f);
+
+    collision->DeleteMode("Tight");
+    EXPECT_FALSE(collision->Params.Contains("Tight"));
+    EXPECT_FALSE(collision->Transitions.Contains("Tight"));
+}
+
+TEST_F(Config, TheTextRoundTripsWithItsKindTags) {
+    const auto config = Make<CarConfig>();
+    config->SetFloat("Helicopter", "Distance", 6.5f);
+    config->SetBool("Bike", "AutoReset", false);
+    config->Transitions["Tank"] = 1.5f;
+    const std::string file = TempFile("CarConfig.json");
+    config->Serialize(file);
+    const std::string text = engine::File::ReadAllText(file).value();
+    EXPECT_EQ(text.rfind(R"({"Default":{"FOV":{"$content":[{"$content":"Range","$type":"System.String"},)"
+                         R"({"$content":60.0,"$type":"System.Single"},)",
+                         0),
+              0u);
+    EXPECT_NE(text.find(R"("Transitions":{"Default":0.25,"Bike":0.25,"Tank":1.5,"Helicopter":0.25,)"
+                        R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Single]"})"),
+              std::string::npos);
+
+    const auto copy = Make<CarConfig>();
+    copy->Deserialize(file);
+    EXPECT_EQ(PresetNames(*copy), PresetNames(*config));
+    EXPECT_EQ(copy->GetFloat("Helicopter", "Distance"), 6.5f);
+    EXPECT_FALSE(copy->GetBool("Bike", "AutoReset"));
+    EXPECT_EQ(copy->Transitions["Tank"], 1.5f);
+
+    // One preset: no transition times.
+    const auto empty = Make<EmptyConfig>();
+    const std::string single = TempFile("EmptyConfig.json");
+    empty->Serialize(single);
+    EXPECT_EQ(engine::File::ReadAllText(single).value().find("Transitions"), std::string::npos);
+}
+
+TEST_F(Config, ATextOnlyOverlaysAndNeedsItsTags) {
+    const auto config = Make<ThirdPersonConfig>();
+    const std::string untagged = TempFile("untagged.json");
+    engine::File::WriteAllText(untagged, R"({"Default":{"FOV":["Range",10.0,0.0,100.0]}})");
+    config->Deserialize(untagged);
+    EXPECT_EQ(config->GetFloat("Default", "FOV"), 60.0f);
+
+    const std::string broken = TempFile("broken.json");
+    engine::File::WriteAllText(broken, R"({"Default":)");
+    config->Deserialize(broken);
+    EXPECT_EQ(config->Params.size(), 12u);
+
+    const std::string overlay = TempFile("overlay.json");
+    engine::File::WriteAllText(
+        overlay, R"({"Default":{"FOV":{"$content":[{"$content":"Range","$type":"System.String"},)"
+                 R"({"$content":55.0,"$type":"System.Single"},{"$content":20.0,"$type":"System.Single"},)"
+                 R"({"$content":100.0,"$type":"System.Single"}],"$type":"System.Object[]"},)"
+                 R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"},)"
+                 R"("Cinematic":{"Distance":{"$content":[{"$content":"Range","$type":"System.String"},)"
+                 R"({"$content":8.0,"$type":"System.Single"},{"$content":0.0,"$type":"System.Single"},)"
+                 R"({"$content":10.0,"$type":"System.Single"}],"$type":"System.Object[]"},)"
+                 R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"},)"
+                 R"("Transitions":{"Cinematic":0.5,)"
+                 R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Single]"},)"
+                 R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]"})");
+    config->Deserialize(overlay);
+    EXPECT_EQ(config->GetFloat("Default", "FOV"), 55.0f);
+    EXPECT_EQ(config->GetFloat("Default", "Distance"), 2.0f);
+    EXPECT_EQ(PresetNames(*config).back(), "Cinematic");
+    EXPECT_EQ(config->Transitions["Cinematic"], 0.5f);
+    // The added preset holds every parameter the blend reads, as "Default" has them.
+    EXPECT_EQ(config->GetFloat("Cinematic", "FOV"), 55.0f);
+    ASSERT_TRUE(config->SetCameraMode("Cinematic"));
+    engine.RunFor(0.6f);
+    EXPECT_EQ(config->GetFloat("Distance"), 8.0f);
+    EXPECT_FALSE(config->GetBool("Orthographic"));
+}
+
+}  // namespace

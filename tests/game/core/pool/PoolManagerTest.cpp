@@ -1,0 +1,257 @@
+#include "game/core/pool/PoolManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/core/pool/IInitable.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using Game::GlobalComponent::IInitable;
+using Game::GlobalComponent::PoolEventProcessor;
+using Manager = Game::GlobalComponent::PoolManager;
+
+// Counts its set-ups and tear-downs; numbered in the order its instances were created.
+class Crate : public engine::Behaviour, public IInitable {
+    ENGINE_COMPONENT(Crate)
+
+public:
+    void Awake() override { serial = ++created; }
+    void Init() override { ++inits; }
+    void DeInit() override { ++deInits; }
+
+    static inline int created = 0;
+    int serial = 0;
+    int inits = 0;
+    int deInits = 0;
+};
+
+// Records which of its callbacks ran, in order.
+class Listener : public engine::Behaviour {
+    ENGINE_COMPONENT(Listener)
+
+public:
+    void A(const Ref<GameObject>&) { calls += "A"; }
+    void B(const Ref<GameObject>&) { calls += "B"; }
+    void Fail(const Ref<GameObject>&) { throw std::runtime_error("callback failed"); }
+    std::string calls;
+};
+
+class PoolManager : public testing::Test {
+protected:
+    PoolManager() {
+        Crate::created = 0;
+        engine::Log::SetConsoleEnabled(false);
+        engine::Log::AddSink(log);
+        engine::Templates::Register("Crate", [] {
+            Ref<GameObject> root = GameObject::Create("Crate");
+            root->AddComponent<Crate>();
+            return root;
+        });
+        engine::Templates::Register("TwinCrate", [] {
+            Ref<GameObject> root = GameObject::Create("TwinCrate");
+            root->AddComponent<Crate>();
+            GameObject::Create("lid", Ref<engine::Transform>(root->transform()))->AddComponent<Crate>();
+            return root;
+        });
+        engine::Templates::Register("Barrel", [] { return GameObject::Create("Barrel"); });
+        manager = GameObject::Create("Pools")->AddComponent<Manager>();
+        listener = GameObject::Create("Listener")->AddComponent<Listener>();
+    }
+    ~PoolManager() override { engine::Log::RemoveSink(log); }
+
+    Ref<GameObject> Take(std::string_view name = "Crate") {
+        return manager->GetFromPool(engine::Templates::Get(name));
+    }
+    static int Serial(const Ref<GameObject>& object) { return object->GetComponent<Crate>()->serial; }
+
+    engine::Engine engine;
+    std::shared_ptr<engine::MemoryLogSink> log = std::make_shared<engine::MemoryLogSink>();
+    Ref<Manager> manager;
+    Ref<Listener> listener;
+};
+
+TEST_F(PoolManager, APoolStartsWithTwoHandsOutTheNewestAndRefillsOnePerTick) {
+    const Ref<GameObject> first = Take();
+    EXPECT_EQ(manager->TotalItemsCount, 2);
+    EXPECT_EQ(Serial(first), 2);
+    EXPECT_EQ(first->name(), "Crate(Clone)");
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_EQ(first->transform().parent(), nullptr);
+    const Ref<GameObject> second = Take();
+    EXPECT_EQ(Serial(second), 1);
+    manager->InitPoolingPrefab(engine::Templates::Get("Crate"), 5);
+    EXPECT_EQ(manager->TotalItemsCount, 2);
+
+    // The first physics step serves the request at once, then one instance per 0.6 s.
+    const int expected[] = {3, 4, 5, 5};
+    const float waits[] = {0.05f, 0.7f, 0.6f, 2.0f};
+    for (int i = 0; i < 4; ++i) {
+        engine.RunFor(waits[i]);
+        EXPECT_EQ(manager->TotalItemsCount, expected[i]) << "after wait " << i;
+    }
+    EXPECT_EQ(manager->ItemInUseCount, 2);
+}
+
+TEST_F(PoolManager, AnEmptyPoolCreatesTheInstanceAtOnce) {
+    Take();
+    Take();
+    const Ref<GameObject> third = Take();
+    EXPECT_EQ(Serial(third), 3);
+    EXPECT_EQ(manager->TotalItemsCount, 3);
+    EXPECT_EQ(manager->ItemInUseCount, 3);
+}
+
+TEST_F(PoolManager, ReturnedInstancesWaitUnderTheirHolderAndAreReusedFirst) {
+    const Ref<GameObject> a = Take();
+    const Ref<GameObject> b = Take();
+    EXPECT_TRUE(manager->ReturnToPool(a));
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(a->transform().parent()->gameObject().name(), "Crate_Pool");
+    EXPECT_EQ(a->transform().position(), engine::Vector3::zero());
+    EXPECT_EQ(manager->ItemInUseCount, 1);
+    EXPECT_EQ(manager->PrefabOf(a), nullptr);
+    EXPECT_EQ(manager->PrefabOf(b), engine::Templates::Get("Crate"));
+
+    // Returning again, or returning something that never was out, changes nothing.
+    EXPECT_TRUE(manager->ReturnToPool(a));
+    EXPECT_FALSE(manager->ReturnToPool(GameObject::Create("Stranger")));
+    EXPECT_FALSE(manager->ReturnToPool(Ref<GameObject>()));
+    EXPECT_EQ(manager->ItemInUseCount, 1);
+
+    const Ref<GameObject> again = manager->GetFromPool(
+        engine::Templates::Get("Crate"), engine::Vector3(1, 2, 3), engine::Quaternion::identity());
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(again->transform().position(), engine::Vector3(1, 2, 3));
+}
+
+TEST_F(PoolManager, EveryInitablePartIsSetUpOncePerListedKind) {
+    const Ref<GameObject> twin = Take("TwinCrate");
+    const std::vector<Ref<Crate>> parts = twin->GetComponentsInChildren<Crate>();
+    ASSERT_EQ(parts.size(), 2u);
+    for (const Ref<Crate>& part : parts)
+        EXPECT_EQ(part->inits, 2);
+    manager->ReturnToPool(parts.front());
+    for (const Ref<Crate>& part : parts)
+        EXPECT_EQ(part->deInits, 2);
+    EXPECT_EQ(manager->GetFromPool(engine::Templates::Get("TwinCrate")), twin);
+    for (const Ref<Crate>& part : parts)
+        EXPECT_EQ(part->inits, 4);
+}
+
+TEST_F(PoolManager, BeforeReturnCallbacksRunNewestFirstForOneReturn) {
+    const Ref<GameObject> crate = Take();
+    using Event = PoolEventProcessor::PoolEvent;
+    EXPECT_TRUE(manager->AddBeforeReturnEvent(crate, Event::Bind(listener, &Listener::A)));
+    EXPECT_TRUE(manager->AddBeforeReturnEvent(crate, Event::Bind(listener, &Listener::Fail)));
+    EXPECT_TRUE(manager->AddBeforeReturnEvent(crate, Event::Bind(listener, &Listener::B)));
+    EXPECT_TRUE(manager->AddBeforeReturnEvent(crate, Event::Bind(listener, &Listener::A)));
+    manager->ReturnToPool(crate);
+    EXPECT_EQ(listener->calls, "BA");
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "callback failed\n"));
+    EXPECT_FALSE(crate->activeSelf());
+
+    EXPECT_FALSE(manager->AddBeforeReturnEvent(crate, Event::Bind(listener, &Listener::A)));
+    manager->ReturnToPool(Take());
+    EXPECT_EQ(listener->calls, "BA");
+}
+
+TEST_F(PoolManager, ACallbackThatReturnsTheObjectItselfReturnsItOnce) {
+    const Ref<GameObject> crate = Take();
+    const Ref<Manager> pools = manager;
+    manager->AddBeforeReturnEvent(
+        crate, PoolEventProcessor::PoolEvent::Lambda(
+                   [pools](const Ref<GameObject>& object) { pools->ReturnToPool(object); }));
+    EXPECT_TRUE(manager->ReturnToPool(crate));
+    EXPECT_EQ(manager->ItemInUseCount, 0);
+    EXPECT_EQ(crate->GetComponent<Crate>()->deInits, 1);
+    EXPECT_EQ(Take(), crate);
+    EXPECT_NE(Take(), crate);
+}
+
+TEST_F(PoolManager, ADelayedReturnWaitsGameTimeAndSparesALaterCheckout) {
+    const Ref<GameObject> crate = Take();
+    EXPECT_TRUE(manager->ReturnToPoolWithDelay(crate, 1.0f));
+    engine.RunFor(0.5f);
+    engine::Time::SetTimeScale(0.0f);
+    engine.RunFor(2.0f);
+    EXPECT_TRUE(crate->activeSelf());
+    engine::Time::SetTimeScale(1.0f);
+    engine.RunFor(0.6f);
+    EXPECT_FALSE(crate->activeSelf());
+    EXPECT_FALSE(manager->ReturnToPoolWithDelay(crate, 1.0f));
+
+    // Returned and taken again before the delay ends: the old request does not end the new checkout.
+    const Ref<GameObject> again = Take();
+    ASSERT_EQ(again, crate);
+    manager->ReturnToPoolWithDelay(again, 0.5f);
+    manager->ReturnToPool(again);
+    ASSERT_EQ(Take(), crate);
+    engine.RunFor(1.0f);
+    EXPECT_TRUE(crate->activeSelf());
+}
+
+TEST_F(PoolManager, AFullPoolRefusesTheTakeAndNeverBlocksOtherPools) {
+    for (int i = 0; i < 100; ++i)
+        Take();
+    EXPECT_EQ(manager->TotalItemsCount, 100);
+    try {
+        Take();
+        FAIL() << "a 101st take must fail";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Pool named Crate is at its maximum object count 100");
+    }
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning,
+                              "PoolManager: pool, named Crate exceed maximum object count 100"));
+
+    Take("Barrel");
+    Take("Barrel");
+    engine.RunFor(3.0f);
+    EXPECT_EQ(manager->TotalItemsCount, 100 + 2 + 3);
+}
+
+TEST_F(PoolManager, ErrorsNameWhatIsWrong) {
+    EXPECT_THROW(
+        manager->GetFromPoolNotInitable("Nothing", engine::Vector3::zero(), engine::Quaternion::identity()),
+        std::runtime_error);
+    const Ref<GameObject> copy = Take();
+    try {
+        manager->GetFromPool(copy);
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Prefab based objects are only allowed");
+    }
+    EXPECT_EQ(&Manager::Instance(), &*manager);
+    GameObject::Create("More pools")->AddComponent<Manager>();
+    EXPECT_EQ(&Manager::Instance(), &*manager);
+    engine::Object::Destroy(Ref<GameObject>(manager->gameObject()));
+    engine.Step();
+    try {
+        Manager::Instance();
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "PoolManager is not initialized");
+    }
+}
+
+TEST_F(PoolManager, TemplatesOfOneNameShareAPool) {
+    engine::Templates::Register("OtherCrate", [] { return GameObject::Create("Crate"); });
+    Take();
+    const Ref<GameObject> other = Take("OtherCrate");
+    EXPECT_NE(other->GetComponent<Crate>(), nullptr);
+    EXPECT_EQ(manager->TotalItemsCount, 2);
+}
+
+}  // namespace
