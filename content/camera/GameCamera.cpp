@@ -2,11 +2,6 @@
 
 #include "engine/render/Camera.h"
 #include "game/camera/modes/CameraManager.h"
-#include "game/camera/modes/DeadCameraMode.h"
-#include "game/camera/modes/EmptyCameraMode.h"
-#include "game/camera/modes/FlyCameraMode.h"
-#include "game/camera/modes/ShopCameraMode.h"
-#include "game/camera/modes/VehicleCameraMode.h"
 #include "game/camera/config/CarConfig.h"
 #include "game/camera/config/CollisionConfig.h"
 #include "game/camera/config/DeadConfig.h"
@@ -22,6 +17,11 @@
 #include "game/camera/config/ThirdPersonConfigBIG.h"
 #include "game/camera/config/ThirdPersonConfigGIANT.h"
 #include "game/camera/config/ThirdPersonConfigTANK.h"
+#include "game/camera/modes/DeadCameraMode.h"
+#include "game/camera/modes/EmptyCameraMode.h"
+#include "game/camera/modes/FlyCameraMode.h"
+#include "game/camera/modes/ShopCameraMode.h"
+#include "game/camera/modes/VehicleCameraMode.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/ThirdPersonInput.h"
 

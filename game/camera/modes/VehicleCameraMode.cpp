@@ -18,11 +18,11 @@
 
 namespace Game::GlobalComponent {
 
+using Character::Utils::Math;
 using engine::Mathf;
 using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
-using Character::Utils::Math;
 
 namespace {
 
@@ -98,9 +98,9 @@ void VehicleCameraMode::FixedStepUpdate() {
         lastTargetPos = Target->position();
         return;
     }
-    const Vector3 followed = Vector3::SmoothDamp(lastTargetPos, Target->position(), springVelocity,
-                                                 config->GetFloat("Spring"), Mathf::Infinity,
-                                                 engine::Time::deltaTime());
+    const Vector3 followed =
+        Vector3::SmoothDamp(lastTargetPos, Target->position(), springVelocity, config->GetFloat("Spring"),
+                            Mathf::Infinity, engine::Time::deltaTime());
     targetPos = lastTargetPos = followed;
 }
 
@@ -123,8 +123,9 @@ void VehicleCameraMode::UpdateDeadZone(const Vector2& z) {
     const float a = std::atan2(local.x, local.z);
     const float e = Vector3(std::sin(a) * z.x, 0.0f, std::cos(a) * z.y).magnitude();
     if (r > e)
-        targetPos = Vector3::SmoothDamp(targetPos, targetPos + n * (r - e), springVelocity,
-                                        config->GetFloat("Spring"), Mathf::Infinity, engine::Time::deltaTime());
+        targetPos =
+            Vector3::SmoothDamp(targetPos, targetPos + n * (r - e), springVelocity,
+                                config->GetFloat("Spring"), Mathf::Infinity, engine::Time::deltaTime());
 }
 
 void VehicleCameraMode::UpdateCollision() {
@@ -138,9 +139,9 @@ void VehicleCameraMode::UpdateCollision() {
     targetDistance = Character::Utils::Interpolation::Lerp(targetDistance, collisionDistance, clip);
     const float smoothTime =
         currCollisionTargetDist > collisionTargetDist ? GetTargetClipSpeed() : GetReturnTargetSpeed();
-    currCollisionTargetDist = Mathf::SmoothDamp(currCollisionTargetDist, collisionTargetDist,
-                                                collisionTargetVelocity, smoothTime, Mathf::Infinity,
-                                                engine::Time::deltaTime());
+    currCollisionTargetDist =
+        Mathf::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smoothTime,
+                          Mathf::Infinity, engine::Time::deltaTime());
 }
 
 void VehicleCameraMode::UpdateTargetVelocity() {
@@ -192,7 +193,8 @@ Vector3 VehicleCameraMode::GetOffsetPos() const {
 }
 
 void VehicleCameraMode::UpdateDistance() {
-    cameraTarget = Vector3::Lerp(targetPos + GetOffsetPos(), GetTargetHeadPos(), 1.0f - currCollisionTargetDist);
+    cameraTarget =
+        Vector3::Lerp(targetPos + GetOffsetPos(), GetTargetHeadPos(), 1.0f - currCollisionTargetDist);
 }
 
 float VehicleCameraMode::DefaultPitch() const {
@@ -211,8 +213,8 @@ void VehicleCameraMode::UpdateDir() {
     UpdateAutoReset();
     engine::Transform& camera = SceneCamera->transform();
     camera.SetForward(Direction(rotX, rotY));
-    rollbackDistance =
-        config->GetFloat("Distance") * Mathf::Clamp01(config->GetFloat("SpeedRollback") * velocityFilter.value.magnitude());
+    rollbackDistance = config->GetFloat("Distance") *
+                       Mathf::Clamp01(config->GetFloat("SpeedRollback") * velocityFilter.value.magnitude());
     camera.SetPosition(cameraTarget - camera.forward() * targetDistance);
 }
 

@@ -38,10 +38,11 @@ protected:
     ModeRig() {
         const engine::Ref<engine::GameObject> object = engine::GameObject::Create("Player");
         body = object->AddComponent<ScriptedBody>();
-        content::BuildGameCamera(engine::MakeRef(object->transform()), [](const engine::Ref<engine::Transform>& root) {
-            content::AddGameCameraModes(root);
-            return engine::Ref<Game::Character::Modes::CameraMode>();
-        });
+        content::BuildGameCamera(engine::MakeRef(object->transform()),
+                                 [](const engine::Ref<engine::Transform>& root) {
+                                     content::AddGameCameraModes(root);
+                                     return engine::Ref<Game::Character::Modes::CameraMode>();
+                                 });
         manager = &Game::Character::CameraManager::Instance();
     }
 
