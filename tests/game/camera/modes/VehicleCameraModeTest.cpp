@@ -5,6 +5,8 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/camera/config/Config.h"
 #include "tests/game/camera/modes/ModeRigFixture.h"
 
@@ -29,9 +31,15 @@ protected:
     Ref<Vehicle> mode;
 };
 
-TEST_F(VehicleCameraMode, HoldsBehindTheBodyThenTurnsToItsTravelAndBacksOffWithSpeed) {
-    // The body faces +z but drives along +x at 72 km/h, above the 20 km/h at which the view follows travel.
-    body->velocity = Vector3(20.0f, 0.0f, 0.0f);
+TEST_F(VehicleCameraMode, HoldsBehindARigidBodyThenTurnsToItsTravelAndBacksOffWithSpeed) {
+    // A rigid body facing +z that slides along +x at 72 km/h, above the 20 km/h at which the view follows
+    // the travel.
+    body->gameObject().AddComponent<engine::physics::BoxCollider>();
+    const Ref<engine::physics::Rigidbody> rigidbody =
+        body->gameObject().AddComponent<engine::physics::Rigidbody>();
+    rigidbody->useGravity = false;
+    rigidbody->drag = 0.0f;
+    rigidbody->SetVelocity(Vector3(20.0f, 0.0f, 0.0f));
     Drive();
     engine.RunFor(0.5f);
     EXPECT_NEAR(yaw(), 0.0f, 0.5f);
@@ -47,7 +55,10 @@ TEST_F(VehicleCameraMode, HoldsBehindTheBodyThenTurnsToItsTravelAndBacksOffWithS
     EXPECT_NEAR(mode->targetVelocity.x, 20.0f, 0.01f);
     // 2 m plus the roll-back: 2 m x clamp01(0.03 s/m x 20 m/s).
     EXPECT_NEAR(mode->rollbackDistance, 1.2f, 0.01f);
-    const Vector3 behind = bodyPosition() - Vector3(3.2f, 0.0f, 0.0f);
+    // The mode samples the body in the physics step before the body moves in it: the followed point is the
+    // body one step (0.4 m) back.
+    EXPECT_LT(Vector3::Distance(mode->targetPos, bodyPosition() - Vector3(0.4f, 0.0f, 0.0f)), 1e-3f);
+    const Vector3 behind = mode->targetPos - Vector3(3.2f, 0.0f, 0.0f);
     EXPECT_LT(Vector3::Distance(camera().position(), behind), 0.05f);
 }
 
