@@ -54,7 +54,7 @@ void VehicleCameraMode::Init() {
     if (SceneCamera)
         SceneCamera->transform().LookAt(cameraTarget);
     config = TakeConfig();
-    lastTargetPos = position;
+    lastTargetPos = lastSampledPos = position;
     targetVelocity = Vector3::zero();
     if (dbgRing && !debugRing)
         debugRing = Character::Utils::RingPrimitive::Create(3.0f, 3.0f, kRingThickness, kRingSegments,
@@ -93,9 +93,6 @@ void VehicleCameraMode::FixedStepUpdate() {
     const Vector2 deadZone = config->GetVector2("DeadZone");
     if (deadZone != Vector2::zero()) {
         UpdateDeadZone(deadZone);
-        // The speed is measured from this reference, which the dead zone alone would never move: without
-        // this the estimate would be the distance travelled since activation over one step.
-        lastTargetPos = Target->position();
         return;
     }
     const Vector3 followed =
@@ -145,11 +142,13 @@ void VehicleCameraMode::UpdateCollision() {
 }
 
 void VehicleCameraMode::UpdateTargetVelocity() {
+    const Vector3 position = Target->position();
     const float dt = engine::Time::deltaTime();
-    if (dt <= 0.0f)
-        return;
-    targetVelocity = (Target->position() - lastTargetPos) / dt;
-    velocityFilter.AddSample(targetVelocity);
+    if (dt > 0.0f) {
+        targetVelocity = (position - lastSampledPos) / dt;
+        velocityFilter.AddSample(targetVelocity);
+    }
+    lastSampledPos = position;
 }
 
 void VehicleCameraMode::PostUpdate() {

@@ -99,9 +99,26 @@ TEST_F(VehicleCameraMode, InsideTheDeadZoneTheFollowedPointStaysAndOutsideItRide
     engine.RunFor(2.0f);
     EXPECT_GT(mode->targetPos.z, 30.0f);
     EXPECT_NEAR(Vector3::Distance(mode->targetFilter.value, mode->targetPos), 1.0f, 0.01f);
-    // The speed is the body's own, not the way it has come since the mode started.
-    EXPECT_NEAR(mode->targetVelocity.z, 20.0f, 0.01f);
-    EXPECT_NEAR(mode->rollbackDistance, 1.2f, 0.01f);
+}
+
+TEST_F(VehicleCameraMode, MeasuresTheBodysOwnSpeedHoweverThePresetHoldsTheFollowedPoint) {
+    struct Case {
+        Vector2 deadZone;
+        float spring;
+    };
+    for (const Case& c :
+         {Case{Vector2(1.0f, 1.0f), 0.0f}, Case{Vector2(), 0.1f}, Case{Vector2(1.0f, 2.0f), 0.1f}}) {
+        manager->SetMode(Ref<Game::Character::Modes::CameraMode>(), false);
+        Drive();
+        const Ref<Game::Character::Config::Config> config = mode->Configuration();
+        config->SetVector2("Default", "DeadZone", c.deadZone);
+        config->SetFloat("Default", "Spring", c.spring);
+        body->velocity = Vector3(0.0f, 0.0f, 20.0f);
+        engine.RunFor(2.0f);
+        // Not the way come since the mode started, nor the followed point's lag, over one step.
+        EXPECT_NEAR(mode->targetVelocity.z, 20.0f, 0.01f) << c.spring;
+        EXPECT_NEAR(mode->rollbackDistance, 1.2f, 0.01f) << c.spring;
+    }
 }
 
 }  // namespace
