@@ -20,7 +20,7 @@ engine::Ref<Character::Config::Config> FlyCameraMode::TakeConfig() {
 }
 
 void FlyCameraMode::FixedStepUpdate() {
-    if (!Target || !config)
+    if (!Target || !config || !SceneCamera)
         return;
     targetFilter.AddSample(Target->position());
     UpdateCollision();

@@ -84,7 +84,7 @@ void VehicleCameraMode::Reset() {
 }
 
 void VehicleCameraMode::FixedStepUpdate() {
-    if (!Target || !config)
+    if (!Target || !config || !SceneCamera)
         return;
     targetFilter.AddSample(Target->position());
     UpdateCollision();
