@@ -37,6 +37,8 @@ class ModeRig : public testing::Test {
 protected:
     ModeRig() {
         const engine::Ref<engine::GameObject> object = engine::GameObject::Create("Player");
+        // As the player's bodies are: the camera collision passes through what carries this tag.
+        object->SetTag("Player");
         body = object->AddComponent<ScriptedBody>();
         content::BuildGameCamera(engine::MakeRef(object->transform()),
                                  [](const engine::Ref<engine::Transform>& root) {
