@@ -17,6 +17,11 @@
 #include "game/camera/config/ThirdPersonConfigBIG.h"
 #include "game/camera/config/ThirdPersonConfigGIANT.h"
 #include "game/camera/config/ThirdPersonConfigTANK.h"
+#include "game/camera/modes/DeadCameraMode.h"
+#include "game/camera/modes/EmptyCameraMode.h"
+#include "game/camera/modes/FlyCameraMode.h"
+#include "game/camera/modes/ShopCameraMode.h"
+#include "game/camera/modes/VehicleCameraMode.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/ThirdPersonInput.h"
 
@@ -30,6 +35,13 @@ constexpr int kCameraManagerOrder = 1000;
 template <class... Configs>
 void ConfigsFirst() {
     (engine::SetExecutionOrder<Configs>(kConfigOrder), ...);
+}
+
+template <class Mode, class... Configs>
+void AddMode(const engine::Ref<engine::Transform>& root, const char* name) {
+    const engine::Ref<engine::GameObject> object = engine::GameObject::Create(name, root);
+    (object->AddComponent<Configs>(), ...);
+    object->AddComponent<Mode>();
 }
 
 }  // namespace
@@ -67,6 +79,15 @@ engine::Ref<engine::GameObject> BuildGameCamera(
         manager->ActivateModeOnStart = addModes(rootTransform);
     camera->SetActive(true);
     return root;
+}
+
+void AddGameCameraModes(const engine::Ref<engine::Transform>& root) {
+    using namespace Game::Character::Config;
+    AddMode<Game::GlobalComponent::VehicleCameraMode, CarConfig>(root, "Vehicle");
+    AddMode<Game::GlobalComponent::FlyCameraMode, FlyConfig>(root, "Fly");
+    AddMode<Game::Character::Modes::DeadCameraMode, DeadConfig>(root, "Dead");
+    AddMode<Game::Character::Modes::ShopCameraMode>(root, "Shop");
+    AddMode<Game::Character::Modes::EmptyCameraMode, EmptyConfig>(root, "Empty");
 }
 
 }  // namespace content

@@ -23,4 +23,8 @@ engine::Ref<engine::GameObject> BuildGameCamera(
     const std::function<engine::Ref<Game::Character::Modes::CameraMode>(
         const engine::Ref<engine::Transform>& root)>& addModes = {});
 
+// Puts the vehicle, fly, dead, shop and empty camera modes, each on an object of its own with its
+// configuration, under the camera root, for `BuildGameCamera`'s `addModes`.
+void AddGameCameraModes(const engine::Ref<engine::Transform>& root);
+
 }  // namespace content

@@ -107,10 +107,13 @@ void AddStreetLight(const Vector3& position) {
 }
 
 // The game camera, drawing from where the test ground is seen best. Until there is a player body and a
-// camera mode to follow it, the manager has no mode: it leaves its camera where it is put here, and the
-// target it is given is only held for the first mode.
+// third-person mode to follow it, the manager starts without a mode: it leaves its camera where it is put
+// here, and the target it is given is only held for the first mode that the game switches to.
 void AddGameCamera(const Ref<engine::Transform>& target) {
-    const Ref<GameObject> root = BuildGameCamera(target);
+    const Ref<GameObject> root = BuildGameCamera(target, [](const Ref<engine::Transform>& modes) {
+        AddGameCameraModes(modes);
+        return Ref<Game::Character::Modes::CameraMode>();
+    });
     const Ref<engine::Transform> camera = root->transform().Find("Camera");
     camera->SetPositionAndRotation(Vector3(0.0f, 7.0f, -28.0f), Quaternion::Euler(10.0f, 0.0f, 0.0f));
     const Ref<Camera> lens = camera->gameObject().GetComponent<Camera>();
