@@ -33,11 +33,9 @@ void InputManager::OnDestroy() {
 }
 
 Input& InputManager::GetInput(InputType type) {
-    return inputs.at(static_cast<size_t>(type));
-}
-
-const Input& InputManager::GetInput(InputType type) const {
-    return inputs.at(static_cast<size_t>(type));
+    Input& slot = inputs.at(static_cast<size_t>(type));
+    ClearIfStale();
+    return slot;
 }
 
 void InputManager::SetInputPreset(::Game::Character::Input::InputPreset preset) {
@@ -94,8 +92,9 @@ void InputManager::ResetInputArray() {
         slot.Valid = false;
 }
 
-bool InputManager::RefreshedRecently() const {
-    return engine::Time::frameCount() - lastUpdateFrame <= 1;
+void InputManager::ClearIfStale() {
+    if (engine::Time::frameCount() - lastUpdateFrame > 1)
+        ResetInputArray();
 }
 
 }  // namespace Game::Character::Input

@@ -25,13 +25,14 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // A slot holds what a refresh wrote through the end of the next frame: the physics steps and updates
+    // that run before a frame's refresh read the previous frame's values. A hub that has gone longer
+    // without a refresh clears its slots before it answers, so the slot's Valid and GetInput<T> agree.
     Input& GetInput(InputType type);
-    const Input& GetInput(InputType type) const;
-    // The slot's value while it holds one for this frame, else the default. Slots refreshed in the
-    // previous frame still count: the physics steps and updates that run before this frame's refresh read
-    // them. A value of another type than T throws std::bad_any_cast.
+    // The slot's value while it is valid, else the default. A value of another type than T throws
+    // std::bad_any_cast.
     template <class T>
-    T GetInput(InputType type, T defaultValue) const;
+    T GetInput(InputType type, T defaultValue);
 
     // Makes the first preset of that type current; nothing changes when there is none.
     void SetInputPreset(::Game::Character::Input::InputPreset preset);
@@ -48,7 +49,7 @@ public:
     engine::Ref<GameInput> currInput;
 
 private:
-    bool RefreshedRecently() const;
+    void ClearIfStale();
     static void ResetStatics();
 
     static engine::Ref<InputManager> instance;
@@ -57,9 +58,9 @@ private:
 };
 
 template <class T>
-T InputManager::GetInput(InputType type, T defaultValue) const {
+T InputManager::GetInput(InputType type, T defaultValue) {
     const Input& slot = GetInput(type);
-    if (!slot.Valid || !RefreshedRecently())
+    if (!slot.Valid)
         return defaultValue;
     return std::any_cast<T>(slot.Value);
 }
