@@ -38,6 +38,18 @@ Input& InputManager::GetInput(InputType type) {
     return slot;
 }
 
+const Input& InputManager::GetInput(InputType type) const {
+    static const Inputs cleared = [] {
+        Inputs slots;
+        for (int32_t i = 0; i < kInputTypeCount; ++i)
+            slots[static_cast<size_t>(i)] = Input(static_cast<InputType>(i));
+        return slots;
+    }();
+    const size_t index = static_cast<size_t>(type);
+    const Input& slot = inputs.at(index);
+    return IsStale() ? cleared[index] : slot;
+}
+
 void InputManager::SetInputPreset(::Game::Character::Input::InputPreset preset) {
     for (const engine::Ref<GameInput>& candidate : GameInputs) {
         if (candidate && candidate->PresetType() == preset) {
@@ -92,8 +104,12 @@ void InputManager::ResetInputArray() {
         slot.Valid = false;
 }
 
+bool InputManager::IsStale() const {
+    return engine::Time::frameCount() - lastUpdateFrame > 1;
+}
+
 void InputManager::ClearIfStale() {
-    if (engine::Time::frameCount() - lastUpdateFrame > 1)
+    if (IsStale())
         ResetInputArray();
 }
 

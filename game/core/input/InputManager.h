@@ -29,10 +29,12 @@ public:
     // that run before a frame's refresh read the previous frame's values. A hub that has gone longer
     // without a refresh clears its slots before it answers, so the slot's Valid and GetInput<T> agree.
     Input& GetInput(InputType type);
+    // The same answer without clearing: a stale slot reads as an empty, invalid one.
+    const Input& GetInput(InputType type) const;
     // The slot's value while it is valid, else the default. A value of another type than T throws
     // std::bad_any_cast.
     template <class T>
-    T GetInput(InputType type, T defaultValue);
+    T GetInput(InputType type, T defaultValue) const;
 
     // Makes the first preset of that type current; nothing changes when there is none.
     void SetInputPreset(::Game::Character::Input::InputPreset preset);
@@ -49,6 +51,7 @@ public:
     engine::Ref<GameInput> currInput;
 
 private:
+    bool IsStale() const;
     void ClearIfStale();
     static void ResetStatics();
 
@@ -58,7 +61,7 @@ private:
 };
 
 template <class T>
-T InputManager::GetInput(InputType type, T defaultValue) {
+T InputManager::GetInput(InputType type, T defaultValue) const {
     const Input& slot = GetInput(type);
     if (!slot.Valid)
         return defaultValue;

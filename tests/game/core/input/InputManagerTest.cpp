@@ -67,8 +67,11 @@ TEST_F(InputManager, AReadingCountsInItsFrameAndTheNextOnlyThenReadsAsTheDefault
     engine.Step();
     EXPECT_TRUE(hub->GetInput<bool>(InputType::Fire, false));
     EXPECT_TRUE(hub->GetInput(InputType::Fire).Valid);
-    // Nobody refreshed the hub since: what it holds is stale, and both readers say so.
+    // Nobody refreshed the hub since: what it holds is stale, and every reader says so.
     engine.Step();
+    const Hub& readOnly = *hub;
+    EXPECT_FALSE(readOnly.GetInput(InputType::Fire).Valid);
+    EXPECT_FALSE(readOnly.GetInput<bool>(InputType::Fire, false));
     EXPECT_FALSE(hub->GetInput(InputType::Fire).Valid);
     EXPECT_FALSE(hub->GetInput<bool>(InputType::Fire, false));
     EXPECT_EQ(hub->GetInput<Vector2>(InputType::Move, Vector2(7.0f, 7.0f)).x, 7.0f);
