@@ -19,6 +19,7 @@
 #include "game/core/controls/InputButton.h"
 #include "game/core/controls/LookControlsSwitcher.h"
 #include "game/core/controls/MechControlPanel.h"
+#include "game/core/controls/ParachuteControlPanel.h"
 #include "game/core/scenes/MenuPanelManager.h"
 #include "game/core/controls/SubCharacterPanel.h"
 #include "game/core/controls/SubPanelsController.h"
@@ -291,6 +292,18 @@ Ref<GameObject> CreateMechPanel(const Ref<Transform>& parent) {
     return panel;
 }
 
+// Steering the canopy with the move stick and looking around with the right half.
+Ref<GameObject> CreateParachutePanel(const Ref<Transform>& parent) {
+    Ref<GameObject> panel = CreatePanel(parent, "Parachute");
+    const Ref<Transform> at = MakeRef(panel->transform());
+    Ref<ParachuteControlPanel> parachute = panel->AddComponent<ParachuteControlPanel>();
+    parachute->ControlsType = ControlsType::Parachute;
+    parachute->MoveJoystick = CreateMoveStick(at);
+    parachute->RotatePad = CreateLookPad(at, "RotatePad");
+    panel->SetActive(false);
+    return panel;
+}
+
 }  // namespace
 
 Ref<Joystick> CreateJoystick(const Ref<Transform>& parent, const std::string& name, Vector2 areaSize, Vector2 home,
@@ -384,6 +397,7 @@ Ref<Game::GlobalComponent::ControlsPanelManager> BuildControlPanels(const Ref<Tr
     CreateTankPanel(at);
     CreateCarPanel(at, "Copter", ControlsType::Copter);
     CreateMechPanel(at);
+    CreateParachutePanel(at);
     controls->gameObject().AddComponent<MenuPanelManager>()->FirstOpen =
         character->GetComponent<engine::anim::Animator>();
     Ref<Game::GlobalComponent::ControlsPanelManager> manager =

@@ -15,7 +15,8 @@ namespace content::ui {
 // The game scene's on-screen controls, laid out for a phone held sideways (1920×1080 reference):
 // "Controls" under `game` (the scene's "UI/Canvas/Game"), carrying the menu panel manager and the
 // controls panel manager, with the character panel (on-foot and flying sub-panels) open at start and a
-// hidden panel for the car, the motorbike, the bicycle, the tank, the helicopter and the mech.
+// hidden panel for the car, the motorbike, the bicycle, the tank, the helicopter, the mech and the
+// parachute.
 //
 // The move stick takes the lower left of the screen and writes "Horizontal" and "Vertical"; the right
 // half is a look pad on "Horizontal_R" and "Vertical_R", and touching the fire area at the lower right

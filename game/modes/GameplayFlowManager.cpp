@@ -5,14 +5,32 @@
 #include "engine/core/GameObject.h"
 
 engine::Ref<GameplayFlowManager> GameplayFlowManager::instance;
+int32_t GameplayFlowManager::existing = 0;
 const engine::StaticResetRegistrar GameplayFlowManager::s_reset{&GameplayFlowManager::ResetStatics};
 
 void GameplayFlowManager::ResetStatics() {
     instance = nullptr;
 }
 
+GameplayFlowManager::GameplayFlowManager() {
+    ++existing;
+}
+
+GameplayFlowManager::GameplayFlowManager(const GameplayFlowManager& other)
+    : Behaviour(other),
+      alivePlayers(other.alivePlayers),
+      killedByPlayer(other.killedByPlayer),
+      playerPoints(other.playerPoints) {
+    ++existing;
+}
+
+GameplayFlowManager::~GameplayFlowManager() {
+    --existing;
+}
+
 GameplayFlowManager* GameplayFlowManager::Instance() {
-    if (!instance)
+    // Only a manager that exists but has not woken yet (its scene is still being set up) needs the search.
+    if (!instance && existing > 0)
         instance = engine::Object::FindObjectOfType<GameplayFlowManager>();
     return instance ? &*instance : nullptr;
 }

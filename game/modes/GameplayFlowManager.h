@@ -11,7 +11,12 @@ class GameplayFlowManager : public engine::Behaviour {
     ENGINE_COMPONENT(GameplayFlowManager)
 
 public:
-    // The registered manager, else the one in the scene (then kept); null where no match runs.
+    GameplayFlowManager();
+    GameplayFlowManager(const GameplayFlowManager& other);
+    ~GameplayFlowManager() override;
+
+    // The registered manager, else the one in the scene (then kept); null where no match runs. Every hit
+    // and every death asks, so while no manager exists at all the answer comes without a scene search.
     static GameplayFlowManager* Instance();
 
     int32_t AlivePlayers() const { return alivePlayers; }
@@ -30,6 +35,8 @@ private:
     static void ResetStatics();
 
     static engine::Ref<GameplayFlowManager> instance;
+    // Managers that exist anywhere (in a scene, not yet awake, or in a template).
+    static int32_t existing;
     static const engine::StaticResetRegistrar s_reset;
 
     int32_t alivePlayers = 0;

@@ -43,8 +43,12 @@ void ControlsPanelManager::OnDestroy() {
 
 void ControlsPanelManager::SwitchPanel(Game::GlobalComponent::ControlsType controlsType) {
     const auto found = panels.find(controlsType);
-    if (found == panels.end())
-        throw std::out_of_range("No control panel of type " + std::string(ToString(controlsType)));
+    if (found == panels.end()) {
+        // A scene without the panel is the scene's fault: the controls stay usable as they are.
+        engine::Log::Error("No control panel of type " + std::string(ToString(controlsType)) + " under " +
+                           gameObject().Path() + "; the open panel stays");
+        return;
+    }
     const Ref<ControlPanel> panel = found->second;
     if (!panel || panel == activePanel)
         return;
@@ -58,6 +62,8 @@ void ControlsPanelManager::SwitchPanel(Game::GlobalComponent::ControlsType contr
 void ControlsPanelManager::SwitchSubPanel(Game::GlobalComponent::ControlsType controlsType,
                                           int32_t subPanelIndex) {
     SwitchPanel(controlsType);
+    if (!activePanel || activePanel->GetPanelType() != controlsType)
+        return;
     if (const Ref<SubPanelsController> controller = activePanel.As<SubPanelsController>())
         controller->OnOpen(subPanelIndex);
 }

@@ -29,11 +29,14 @@ public:
     static ControlsPanelManager& Instance();
 
     // Closes the open panel (its controls give up their axis names) before opening the panel of that
-    // type. Nothing happens when it is open already. A type without a panel throws std::out_of_range.
+    // type. Nothing happens when it is open already. A type without a panel is logged as an error and
+    // changes nothing.
     void SwitchPanel(Game::GlobalComponent::ControlsType controlsType);
-    // Opens the panel of that type, then its sub-panel at `subPanelIndex` if it has sub-panels.
+    // Opens the panel of that type, then its sub-panel at `subPanelIndex` if it has sub-panels (and it
+    // could be opened).
     void SwitchSubPanel(Game::GlobalComponent::ControlsType controlsType, int32_t subPanelIndex);
-    // Rebuilds the panel map and answers the transform of the panel of that type.
+    // Rebuilds the panel map and answers the transform of the panel of that type; a type without a panel
+    // throws std::out_of_range.
     engine::Ref<engine::Transform> GetControlPanel(Game::GlobalComponent::ControlsType controlsType);
     // The start panel: the first panel of `mpm`, or of the menu panel manager found there, and so on.
     // Throws std::runtime_error when the chain ends at an object with neither (the object is logged).

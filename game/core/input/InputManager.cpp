@@ -33,11 +33,21 @@ void InputManager::OnDestroy() {
 }
 
 Input& InputManager::GetInput(InputType type) {
-    return inputs.at(static_cast<size_t>(type));
+    Input& slot = inputs.at(static_cast<size_t>(type));
+    ClearIfStale();
+    return slot;
 }
 
 const Input& InputManager::GetInput(InputType type) const {
-    return inputs.at(static_cast<size_t>(type));
+    static const Inputs cleared = [] {
+        Inputs slots;
+        for (int32_t i = 0; i < kInputTypeCount; ++i)
+            slots[static_cast<size_t>(i)] = Input(static_cast<InputType>(i));
+        return slots;
+    }();
+    const size_t index = static_cast<size_t>(type);
+    const Input& slot = inputs.at(index);
+    return IsStale() ? cleared[index] : slot;
 }
 
 void InputManager::SetInputPreset(::Game::Character::Input::InputPreset preset) {
@@ -94,8 +104,13 @@ void InputManager::ResetInputArray() {
         slot.Valid = false;
 }
 
-bool InputManager::RefreshedRecently() const {
-    return engine::Time::frameCount() - lastUpdateFrame <= 1;
+bool InputManager::IsStale() const {
+    return engine::Time::frameCount() - lastUpdateFrame > 1;
+}
+
+void InputManager::ClearIfStale() {
+    if (IsStale())
+        ResetInputArray();
 }
 
 }  // namespace Game::Character::Input

@@ -25,11 +25,14 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // A slot holds what a refresh wrote through the end of the next frame: the physics steps and updates
+    // that run before a frame's refresh read the previous frame's values. A hub that has gone longer
+    // without a refresh clears its slots before it answers, so the slot's Valid and GetInput<T> agree.
     Input& GetInput(InputType type);
+    // The same answer without clearing: a stale slot reads as an empty, invalid one.
     const Input& GetInput(InputType type) const;
-    // The slot's value while it holds one for this frame, else the default. Slots refreshed in the
-    // previous frame still count: the physics steps and updates that run before this frame's refresh read
-    // them. A value of another type than T throws std::bad_any_cast.
+    // The slot's value while it is valid, else the default. A value of another type than T throws
+    // std::bad_any_cast.
     template <class T>
     T GetInput(InputType type, T defaultValue) const;
 
@@ -48,7 +51,8 @@ public:
     engine::Ref<GameInput> currInput;
 
 private:
-    bool RefreshedRecently() const;
+    bool IsStale() const;
+    void ClearIfStale();
     static void ResetStatics();
 
     static engine::Ref<InputManager> instance;
@@ -59,7 +63,7 @@ private:
 template <class T>
 T InputManager::GetInput(InputType type, T defaultValue) const {
     const Input& slot = GetInput(type);
-    if (!slot.Valid || !RefreshedRecently())
+    if (!slot.Valid)
         return defaultValue;
     return std::any_cast<T>(slot.Value);
 }

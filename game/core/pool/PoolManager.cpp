@@ -1,5 +1,7 @@
 #include "game/core/pool/PoolManager.h"
 
+#include <cxxabi.h>
+
 #include <charconv>
 #include <stdexcept>
 #include <string>
@@ -10,8 +12,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/core/scenes/GameManager.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/pool/IInitable.h"
+#include "game/core/scenes/GameManager.h"
 
 namespace Game::GlobalComponent {
 
@@ -24,6 +27,15 @@ constexpr int32_t kRefillCount = 3;
 
 using engine::GameObject;
 using engine::Ref;
+
+// Whether the part is of the kind or of a kind derived from it. The kinds are only known at run time (they
+// are read off the template's parts), so this asks the runtime's own cast, the one dynamic_cast compiles to.
+bool IsOfKind(const IInitable& part, const std::type_info& kind) {
+    const auto* from = static_cast<const abi::__class_type_info*>(&typeid(IInitable));
+    const auto* to = dynamic_cast<const abi::__class_type_info*>(&kind);
+    // -1: no hint about where the kind sits in the part's class tree.
+    return to != nullptr && abi::__dynamic_cast(&part, from, to, -1) != nullptr;
+}
 
 std::string ShortestText(float value) {
     char buffer[32];
@@ -96,9 +108,14 @@ void PoolManager::InitPoolingPrefab(const Ref<GameObject>& prefab, int32_t initi
     poolConfigsByName.emplace(name, std::move(config));
 }
 
+void PoolManager::PlaceUnder(GameObject& instance, const Ref<engine::Transform>& parent) {
+    const bool uiElement = static_cast<bool>(instance.GetComponent<engine::ui::RectTransform>());
+    instance.transform().SetParent(parent, !uiElement);
+}
+
 Ref<GameObject> PoolManager::CreateInstance(PoolConfig& config) {
     Ref<GameObject> instance = Object::Instantiate(config.Prefab);
-    instance->transform().SetParent(Ref<engine::Transform>(config.Wrapper->transform()), true);
+    PlaceUnder(*instance, Ref<engine::Transform>(config.Wrapper->transform()));
     instance->transform().SetPosition(engine::Vector3::zero());
     instance->SetActive(false);
     ++TotalItemsCount;
@@ -122,7 +139,7 @@ Ref<GameObject> PoolManager::GetFromPoolNotInitable(std::string_view poolName,
     }
 
     Ref<GameObject> instance = vacant->back();
-    instance->transform().SetParent(nullptr, true);
+    PlaceUnder(*instance, nullptr);
     instance->transform().SetPositionAndRotation(position, rotation);
     itemsInUse[instance] = InUse{std::string(poolName), ++checkouts};
     if (IsDebug)
@@ -139,9 +156,9 @@ Ref<GameObject> PoolManager::GetFromPoolNotInitable(std::string_view poolName,
 
 void PoolManager::CallOnInitables(const GameObject& instance, const PoolConfig& config, bool init) const {
     const std::vector<Ref<IInitable>> parts = instance.GetComponentsInChildren<IInitable>(true);
-    for (const std::type_index& kind : config.InitableComponents) {
+    for (const std::type_info& kind : config.InitableComponents) {
         for (const Ref<IInitable>& part : parts) {
-            if (!part || std::type_index(typeid(*part)) != kind)
+            if (!part || !IsOfKind(*part, kind))
                 continue;
             if (init) {
                 part->Init();
@@ -204,7 +221,7 @@ bool PoolManager::ReturnToPool(const Ref<GameObject>& poolingObject) {
     debugItemsInUse.erase(poolingObject);
 
     storage.find(poolName)->second->push_back(poolingObject);
-    poolingObject->transform().SetParent(Ref<engine::Transform>(config.Wrapper->transform()), true);
+    PlaceUnder(*poolingObject, Ref<engine::Transform>(config.Wrapper->transform()));
     poolingObject->transform().SetPosition(engine::Vector3::zero());
     --ItemInUseCount;
     return true;

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
         // Bounds the instances out at once and the instances the refill creates.
         int32_t MaximumCount = 100;
         // The kind of each IInitable part of the template, in part order: a kind appears once per part.
-        std::vector<std::type_index> InitableComponents;
+        // A take initialises every part of each listed kind, derived kinds included, so a part whose own
+        // kind derives from another listed kind is initialised once for each of them.
+        std::vector<std::reference_wrapper<const std::type_info>> InitableComponents;
         // Where vacant instances wait: "<template name>_Pool", under the manager.
         engine::Ref<engine::GameObject> Wrapper;
         int32_t ItemsInUse = 0;
@@ -139,6 +142,8 @@ private:
     }
     static void ResetStatics();
 
+    // An on-screen UI element is re-parented without keeping its world placement, any other object keeps it.
+    static void PlaceUnder(engine::GameObject& instance, const engine::Ref<engine::Transform>& parent);
     engine::Ref<engine::GameObject> CreateInstance(PoolConfig& config);
     int32_t Refill(VacantList& vacant, PoolConfig& config);
     void AutoFill();

@@ -57,6 +57,7 @@ TEST_F(Controls, OnlyOneControlHoldsAnAxisNameAcrossPanelSwitches) {
         {ControlsType::Car, -1, false},      {ControlsType::Character, 1, true}, {ControlsType::Moto, -1, false},
         {ControlsType::Bike, -1, false},     {ControlsType::Tank, -1, true},     {ControlsType::Copter, -1, true},
         {ControlsType::Mech, -1, true},      {ControlsType::Character, 0, true}, {ControlsType::Mech, -1, true},
+        {ControlsType::Parachute, -1, true}, {ControlsType::Car, -1, false},     {ControlsType::Parachute, -1, true},
         {ControlsType::Character, -1, true},
     };
     for (const Step& step : steps) {
@@ -160,6 +161,20 @@ TEST_F(TankControlPanel, TheGetOutButtonComesBackOnlyIfShownAsThePanelOpens) {
     EXPECT_FALSE(Shown("Tank/GetOutButton")) << "hidden when the panel last closed, so not shown this visit";
 }
 
+class ParachuteControlPanel : public GamePanels {};
+
+TEST_F(ParachuteControlPanel, OpensWithItsMoveStickAndLookPadAndRegistersAsItWakes) {
+    Game::GlobalComponent::Controls::SetControlsByType(ControlsType::Parachute);
+    EXPECT_EQ(Open(), ControlsType::Parachute);
+    EXPECT_EQ(&::ParachuteControlPanel::Instance(), Manager().activePanel.Get());
+    EXPECT_TRUE(Shown("Parachute/MoveJoystick"));
+    EXPECT_TRUE(Shown("Parachute/RotatePad"));
+    EXPECT_TRUE(::ParachuteControlPanel::Instance().MoveJoystick->enabled());
+    Game::GlobalComponent::Controls::SetControlsByType(ControlsType::Character);
+    EXPECT_FALSE(::ParachuteControlPanel::Instance().MoveJoystick->enabled());
+    EXPECT_FALSE(::ParachuteControlPanel::Instance().RotatePad->enabled());
+}
+
 class BikeControlPanel : public GamePanels {};
 
 TEST_F(BikeControlPanel, TheGetOutButtonShowsOnceTheGetInAnimationHasPlayed) {
@@ -243,9 +258,12 @@ TEST_F(ControlsPanelManager, SwitchingToTheOpenPanelChangesNothing) {
 TEST_F(ControlsPanelManager, AMissingOrTwiceUsedTypeFailsAndChangesNothing) {
     Build({ControlsType::Character, ControlsType::Car});
     Ref<Game::GlobalComponent::ControlsPanelManager> manager = Start();
-    EXPECT_THROW(manager->SwitchPanel(ControlsType::Parachute), std::out_of_range);
+    manager->SwitchPanel(ControlsType::Parachute);
+    Game::GlobalComponent::Controls::SetControlsSubPanel(ControlsType::Parachute, 1);
+    EXPECT_EQ(WarningsContaining("No control panel of type Parachute under UI/Canvas/Game/Controls"), 2);
     EXPECT_THROW(manager->GetControlPanel(ControlsType::Parachute), std::out_of_range);
     EXPECT_EQ(manager->activePanel->GetPanelType(), ControlsType::Character);
+    EXPECT_EQ(Panel(0).closes, 0);
 
     Panel(1).ControlsType = ControlsType::Character;
     EXPECT_THROW(manager->SetUpPanels(), std::invalid_argument);
@@ -282,7 +300,7 @@ TEST(ControlPanelSingletons, AskingBeforeOneExistsThrowsWithItsName) {
     const std::pair<std::function<void()>, std::string> cases[] = {
         {[] { Game::GlobalComponent::TankControlPanel::Instance(); }, "TankControlPanel is not initialized"},
         {[] { Game::GlobalComponent::MechControlPanel::Instance(); }, "MechControlPanel is not initialized"},
-        {[] { ParachuteControlPanel::Instance(); }, "Parachute Panel is not initialized"},
+        {[] { ::ParachuteControlPanel::Instance(); }, "Parachute Panel is not initialized"},
         {[] { Game::GlobalComponent::ControlsPanelManager::Instance(); }, "ControlsPanelManager is not initialized"},
     };
     for (const auto& [ask, message] : cases) {

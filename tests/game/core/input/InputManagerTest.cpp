@@ -66,10 +66,45 @@ TEST_F(InputManager, AReadingCountsInItsFrameAndTheNextOnlyThenReadsAsTheDefault
     // The next frame's physics steps run before its refresh and still see this one.
     engine.Step();
     EXPECT_TRUE(hub->GetInput<bool>(InputType::Fire, false));
-    // Nobody refreshed the hub since: what it holds is stale.
-    engine.Step();
-    EXPECT_FALSE(hub->GetInput<bool>(InputType::Fire, false));
     EXPECT_TRUE(hub->GetInput(InputType::Fire).Valid);
+    // Nobody refreshed the hub since: what it holds is stale, and every reader says so.
+    engine.Step();
+    const Hub& readOnly = *hub;
+    EXPECT_FALSE(readOnly.GetInput(InputType::Fire).Valid);
+    EXPECT_FALSE(readOnly.GetInput<bool>(InputType::Fire, false));
+    EXPECT_FALSE(hub->GetInput(InputType::Fire).Valid);
+    EXPECT_FALSE(hub->GetInput<bool>(InputType::Fire, false));
+    EXPECT_EQ(hub->GetInput<Vector2>(InputType::Move, Vector2(7.0f, 7.0f)).x, 7.0f);
+    // The next refresh brings the slots back.
+    Refresh(Pressing(InputType::Fire));
+    EXPECT_TRUE(hub->GetInput(InputType::Fire).Valid);
+    EXPECT_TRUE(hub->GetInput<bool>(InputType::Fire, false));
+}
+
+TEST_F(InputManager, EveryRefreshClearsTheSlotsBeforeThePresetWritesThem) {
+    // The custom preset writes only what it is fed, so whatever it is not fed in a frame reads invalid.
+    const auto custom = hub->gameObject().AddComponent<Game::Character::Input::CustomInput>();
+    hub->GameInputs.push_back(custom);
+    hub->InputPreset = InputPreset::Custom;
+    engine.Step();
+    hub->GameUpdate();
+    custom->OnZoom(0.25f);
+    ASSERT_TRUE(hub->GetInput(InputType::Zoom).Valid);
+    engine.Step();
+    hub->GameUpdate();
+    EXPECT_FALSE(hub->GetInput(InputType::Zoom).Valid);
+    EXPECT_EQ(hub->GetInput<float>(InputType::Zoom, 0.0f), 0.0f);
+
+    // A slot the preset may no longer write stays cleared after the next refresh.
+    hub->InputPreset = InputPreset::ThirdPerson;
+    engine.Step();
+    Refresh(Pressing(InputType::Jump));
+    ASSERT_TRUE(hub->GetInput(InputType::Jump).Valid);
+    hub->EnableInputGroup(InputGroup::Character, false);
+    engine.Step();
+    Refresh(Pressing(InputType::Jump));
+    EXPECT_FALSE(hub->GetInput(InputType::Jump).Valid);
+    EXPECT_TRUE(hub->GetInput(InputType::Move).Valid);
 }
 
 TEST_F(InputManager, AReleasedButtonReadsFalseAndUnfilledSlotsKeepTheirDefaults) {

@@ -13,6 +13,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/pool/IInitable.h"
 
 namespace {
@@ -36,6 +37,11 @@ public:
     int serial = 0;
     int inits = 0;
     int deInits = 0;
+};
+
+// A kind derived from another initable kind.
+class LockedCrate : public Crate {
+    ENGINE_COMPONENT(LockedCrate)
 };
 
 // Records which of its callbacks ran, in order.
@@ -67,6 +73,12 @@ protected:
             return root;
         });
         engine::Templates::Register("Barrel", [] { return GameObject::Create("Barrel"); });
+        engine::Templates::Register("LockedCrate", [] {
+            Ref<GameObject> root = GameObject::Create("LockedCrate");
+            root->AddComponent<Crate>();
+            GameObject::Create("lock", Ref<engine::Transform>(root->transform()))->AddComponent<LockedCrate>();
+            return root;
+        });
         manager = GameObject::Create("Pools")->AddComponent<Manager>();
         listener = GameObject::Create("Listener")->AddComponent<Listener>();
     }
@@ -149,6 +161,70 @@ TEST_F(PoolManager, EveryInitablePartIsSetUpOncePerListedKind) {
     EXPECT_EQ(manager->GetFromPool(engine::Templates::Get("TwinCrate")), twin);
     for (const Ref<Crate>& part : parts)
         EXPECT_EQ(part->inits, 4);
+}
+
+TEST_F(PoolManager, APartIsSetUpOnceForEveryListedKindItIsOf) {
+    // The kinds listed are Crate and LockedCrate; the locked part is a Crate too.
+    const Ref<GameObject> crate = Take("LockedCrate");
+    const Ref<Crate> plain = crate->GetComponent<Crate>();
+    const Ref<LockedCrate> locked = crate->GetComponentInChildren<LockedCrate>();
+    EXPECT_EQ(plain->inits, 1);
+    EXPECT_EQ(locked->inits, 2);
+    manager->ReturnToPool(crate);
+    EXPECT_EQ(plain->deInits, 1);
+    EXPECT_EQ(locked->deInits, 2);
+}
+
+TEST_F(PoolManager, AUIElementKeepsItsOwnPlacementWhereOtherObjectsKeepTheirWorldPlacement) {
+    engine::Templates::Register("Badge", [] {
+        return Ref<GameObject>(engine::ui::RectTransform::Create("Badge")->gameObject());
+    });
+    // Under a scaled manager a kept world placement shows in the local scale.
+    manager->transform().SetLocalScale(engine::Vector3(2.0f, 2.0f, 2.0f));
+    manager->InitPoolingPrefab(engine::Templates::Get("Badge"), 1);
+    manager->InitPoolingPrefab(engine::Templates::Get("Barrel"), 1);
+    const auto vacantScale = [this](const std::string& holder) {
+        return manager->transform().Find(holder)->GetChild(0).localScale();
+    };
+    EXPECT_EQ(vacantScale("Badge_Pool"), engine::Vector3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(vacantScale("Barrel_Pool"), engine::Vector3(0.5f, 0.5f, 0.5f));
+
+    const Ref<GameObject> badge = Take("Badge");
+    EXPECT_EQ(badge->transform().parent(), nullptr);
+    EXPECT_EQ(badge->transform().localScale(), engine::Vector3(1.0f, 1.0f, 1.0f));
+    manager->ReturnToPool(badge);
+    EXPECT_EQ(vacantScale("Badge_Pool"), engine::Vector3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(Take("Barrel")->transform().localScale(), engine::Vector3(1.0f, 1.0f, 1.0f));
+}
+
+TEST_F(PoolManager, ReturnsBringTheInUseCountDownSoAPoolServesAnyNumberOfCycles) {
+    // More cycles than the pool's maximum: a count that only rose would refuse the 101st take.
+    for (int i = 0; i < 250; ++i) {
+        const Ref<GameObject> crate = Take();
+        ASSERT_TRUE(manager->ReturnToPool(crate)) << "cycle " << i;
+    }
+    EXPECT_EQ(manager->ItemInUseCount, 0);
+    EXPECT_EQ(manager->TotalItemsCount, 2);
+    for (int i = 0; i < 100; ++i)
+        Take();
+    EXPECT_EQ(manager->ItemInUseCount, 100);
+}
+
+TEST_F(PoolManager, TheRefillStopsWhereVacantAndInUseInstancesReachTheMaximum) {
+    std::vector<Ref<GameObject>> taken;
+    for (int i = 0; i < 99; ++i)
+        taken.push_back(Take());
+    // Every take that emptied the pool queued a request for 3 more; only one instance fits under the cap.
+    engine.RunFor(10.0f);
+    EXPECT_EQ(manager->TotalItemsCount, 100);
+
+    for (const Ref<GameObject>& crate : taken)
+        manager->ReturnToPool(crate);
+    for (int i = 0; i < 100; ++i)
+        Take();
+    engine.RunFor(10.0f);
+    EXPECT_EQ(manager->TotalItemsCount, 100);
+    EXPECT_THROW(Take(), std::runtime_error);
 }
 
 TEST_F(PoolManager, BeforeReturnCallbacksRunNewestFirstForOneReturn) {

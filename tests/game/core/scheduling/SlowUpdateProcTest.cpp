@@ -82,6 +82,17 @@ TEST_F(SlowUpdateProc, AStepLongerThanTheIntervalRunsOncePerTickAndCarriesTheOve
     EXPECT_GT(ticker->proc->DeltaTime(), 1.0f) << "the countdown stays below zero";
 }
 
+TEST_F(SlowUpdateProc, AStepThatDoesNotDivideTheIntervalCarriesItsOvershootSoRunsDoNotDrift) {
+    // Steps of 0.375 s against 1 s: the runs fall on the first tick at or after each whole second.
+    const Ref<Ticker> ticker = MakeTicker(1.0f);
+    Frames(17, 0.375f);
+    EXPECT_EQ(ticker->runs, (std::vector<int>{1, 4, 7, 9, 12, 15, 17}));
+    const std::vector<float> deltas{1.0f, 1.125f, 1.25f, 1.0f, 1.125f, 1.25f, 1.0f};
+    ASSERT_EQ(ticker->deltas.size(), deltas.size());
+    for (size_t i = 0; i < deltas.size(); ++i)
+        EXPECT_FLOAT_EQ(ticker->deltas[i], deltas[i]) << "run " << i;
+}
+
 TEST_F(SlowUpdateProc, ANewIntervalWaitsForTheCurrentCountdown) {
     const Ref<Ticker> ticker = MakeTicker(10.0f);
     Frames(2, 1.0f);
