@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/settings/Layers.h"
 #include "content/templates/Sounds.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/scenes/Constants.h"
@@ -10,6 +11,8 @@ namespace content {
 
 void RegisterScenes() {
     using engine::SceneManager;
+    // Every scene and template puts its objects on the game's layers.
+    layers::SetUpLayers();
     // The scenes instantiate the sound templates.
     RegisterSoundTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
