@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/settings/Layers.h"
+#include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/scenes/Constants.h"
@@ -15,6 +16,7 @@ void RegisterScenes() {
     layers::SetUpLayers();
     // The scenes instantiate the sound templates.
     RegisterSoundTemplates();
+    RegisterRagdollTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),

@@ -3,6 +3,10 @@
 #include <string>
 
 #include "content/settings/Layers.h"
+#include "content/templates/Ragdolls.h"
+#include "engine/core/Object.h"
+#include "engine/core/Templates.h"
+#include "game/character/body/Human.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
@@ -17,7 +21,23 @@ namespace game_test {
 // The damage fixture on the game's layers, with pieces of ground and water to stand bodies in.
 class BodyFixture : public DamageFixture {
 protected:
-    BodyFixture() { content::layers::SetUpLayers(); }
+    BodyFixture() {
+        content::layers::SetUpLayers();
+        content::RegisterRagdollTemplates();
+    }
+
+    // A standing humanoid of the given side, initialised as a pooled body would be.
+    static engine::Ref<Game::Character::CharacterController::Human> AddHumanoid(const std::string& name,
+                                                                               const engine::Vector3& position,
+                                                                               Faction faction = Faction::Civilian) {
+        const auto object = engine::Object::Instantiate(engine::Templates::Get(content::kHumanoidTemplate), position,
+                                                        engine::Quaternion::identity());
+        object->SetName(name);
+        const auto human = object->GetComponent<Game::Character::CharacterController::Human>();
+        human->Faction = faction;
+        human->Initialization(true);
+        return human;
+    }
 
     // A static box whose top face is at `top`, centred on (x, z).
     static engine::Ref<engine::GameObject> AddGround(float top, float x = 0.0f, float z = 0.0f,
