@@ -1,6 +1,7 @@
 #include "content/camera/GameCamera.h"
 
 #include "engine/render/Camera.h"
+#include "game/camera/collision/CameraCollision.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/config/CarConfig.h"
 #include "game/camera/config/CollisionConfig.h"
@@ -54,6 +55,11 @@ engine::Ref<engine::GameObject> BuildGameCamera(
     const engine::Ref<engine::GameObject> input = engine::GameObject::Create("CameraInput", rootTransform);
     input->AddComponent<Game::Character::Input::ThirdPersonInput>();
     input->AddComponent<Game::Character::Input::InputManager>();
+
+    // Before the camera: the manager's first mode takes the collision singleton when it starts.
+    const engine::Ref<engine::GameObject> collision = engine::GameObject::Create("CameraCollision", rootTransform);
+    collision->AddComponent<Game::Character::Config::CollisionConfig>();
+    collision->AddComponent<Game::Character::CollisionSystem::CameraCollision>();
 
     // Held inactive until its designer values are set and the modes are in place: the manager starts
     // when its object becomes active.
