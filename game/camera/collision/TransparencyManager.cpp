@@ -13,6 +13,14 @@ using engine::GameObject;
 using engine::Mathf;
 using engine::Ref;
 
+namespace {
+
+// The smoothing can stall a rounding step short of its goal; closer than this no eye tells the difference,
+// and the material gets its exact alpha back.
+constexpr float kArrived = 1e-4f;
+
+}  // namespace
+
 Ref<TransparencyManager> TransparencyManager::instance;
 const engine::StaticResetRegistrar TransparencyManager::s_reset{&TransparencyManager::ResetStatics};
 
@@ -86,7 +94,7 @@ void TransparencyManager::Update() {
         }
         const float alpha = Mathf::SmoothDamp(current, entry.originalAlpha, entry.fadeVelocity,
                                               TransparencyFadeOut, Mathf::Infinity, dt);
-        if (Mathf::Abs(alpha - entry.originalAlpha) < Mathf::Epsilon) {
+        if (Mathf::Abs(alpha - entry.originalAlpha) < kArrived) {
             // One object leaves per frame; the ones after it carry on from the next frame.
             SetAlpha(obj, entry.originalAlpha);
             objects.erase(it);
