@@ -2,6 +2,11 @@
 
 #include "engine/render/Camera.h"
 #include "game/camera/collision/CameraCollision.h"
+#include "game/camera/effects/EffectManager.h"
+#include "game/camera/effects/ExplosionCFX.h"
+#include "game/camera/effects/Fall.h"
+#include "game/camera/effects/FireKick.h"
+#include "game/camera/effects/Stomp.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/config/CarConfig.h"
 #include "game/camera/config/CollisionConfig.h"
@@ -33,6 +38,40 @@ void ConfigsFirst() {
     (engine::SetExecutionOrder<Configs>(kConfigOrder), ...);
 }
 
+// The effect manager with the effects whose springs need designer values: an effect the manager adds on
+// demand would start with none.
+void AddCameraEffects(const engine::Ref<engine::Transform>& root) {
+    using namespace Game::Character::CameraEffects;
+    const engine::Ref<engine::GameObject> effects = engine::GameObject::Create("CameraEffects", root);
+    effects->AddComponent<EffectManager>();
+
+    const auto fall = effects->AddComponent<Fall>();
+    fall->Mass = 1.0f;
+    fall->Strength = 150.0f;
+    fall->Damping = 12.0f;
+    fall->Force = 1.5f;
+    fall->ForceFrames = 3;
+    fall->FadeIn = 0.05f;
+    fall->FadeOut = 0.4f;
+
+    const auto stomp = effects->AddComponent<Stomp>();
+    stomp->Mass = 1.0f;
+    stomp->Distance = 0.3f;
+    stomp->Strength = 120.0f;
+    stomp->Damping = 6.0f;
+
+    const auto explosion = effects->AddComponent<ExplosionCFX>();
+    explosion->Mass = 1.0f;
+    explosion->Distance = 0.5f;
+    explosion->Strength = 100.0f;
+    explosion->Damping = 5.0f;
+    explosion->Size = 2.0f;
+
+    const auto kick = effects->AddComponent<FireKick>();
+    kick->Length = 0.3f;
+    kick->KickTime = 0.05f;
+}
+
 }  // namespace
 
 void SetCameraExecutionOrders() {
@@ -60,6 +99,7 @@ engine::Ref<engine::GameObject> BuildGameCamera(
     const engine::Ref<engine::GameObject> collision = engine::GameObject::Create("CameraCollision", rootTransform);
     collision->AddComponent<Game::Character::Config::CollisionConfig>();
     collision->AddComponent<Game::Character::CollisionSystem::CameraCollision>();
+    AddCameraEffects(rootTransform);
 
     // Held inactive until its designer values are set and the modes are in place: the manager starts
     // when its object becomes active.

@@ -15,7 +15,7 @@ namespace content {
 void SetCameraExecutionOrders();
 
 // The camera root "GameCamera" with the input hub ("CameraInput", third-person preset), the camera collision
-// ("CameraCollision" with its configuration) and the camera
+// ("CameraCollision" with its configuration), the camera effects ("CameraEffects") and the camera
 // object ("Camera": the camera and its manager, following `target`). The camera modes are the siblings of
 // the camera object: `addModes` puts them under the root before the manager starts and registers them, and
 // answers the mode to start in.
