@@ -23,6 +23,10 @@
 #include "game/camera/config/ThirdPersonConfigBIG.h"
 #include "game/camera/config/ThirdPersonConfigGIANT.h"
 #include "game/camera/config/ThirdPersonConfigTANK.h"
+#include "game/camera/modes/ThirdPersonCameraMode.h"
+#include "game/camera/modes/ThirdPersonCameraModeBIG.h"
+#include "game/camera/modes/ThirdPersonCameraModeGIANT.h"
+#include "game/camera/modes/ThirdPersonCameraModeTANK.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/ThirdPersonInput.h"
 
@@ -72,6 +76,14 @@ void AddCameraEffects(const engine::Ref<engine::Transform>& root) {
     kick->KickTime = 0.05f;
 }
 
+template <class Mode, class Configuration>
+engine::Ref<Game::Character::Modes::CameraMode> AddMode(const engine::Ref<engine::Transform>& root,
+                                                        const char* name) {
+    const engine::Ref<engine::GameObject> object = engine::GameObject::Create(name, root);
+    object->AddComponent<Configuration>();
+    return engine::Ref<Game::Character::Modes::CameraMode>(object->AddComponent<Mode>());
+}
+
 }  // namespace
 
 void SetCameraExecutionOrders() {
@@ -113,6 +125,16 @@ engine::Ref<engine::GameObject> BuildGameCamera(
         manager->ActivateModeOnStart = addModes(rootTransform);
     camera->SetActive(true);
     return root;
+}
+
+engine::Ref<Game::Character::Modes::CameraMode> AddThirdPersonModes(const engine::Ref<engine::Transform>& root) {
+    using namespace Game::Character::Modes;
+    using namespace Game::Character::Config;
+    const auto robot = AddMode<ThirdPersonCameraMode, ThirdPersonConfig>(root, "ThirdPerson");
+    AddMode<ThirdPersonCameraModeBIG, ThirdPersonConfigBIG>(root, "ThirdPersonBIG");
+    AddMode<ThirdPersonCameraModeGIANT, ThirdPersonConfigGIANT>(root, "ThirdPersonGIANT");
+    AddMode<ThirdPersonCameraModeTANK, ThirdPersonConfigTANK>(root, "ThirdPersonTANK");
+    return robot;
 }
 
 }  // namespace content
