@@ -13,6 +13,8 @@
 #include "game/camera/collision/TransparencyManager.h"
 #include "game/camera/collision/TransparentCollision.h"
 #include "game/camera/config/Config.h"
+#include "game/camera/modes/CameraManager.h"
+#include "game/core/input/GameInput.h"
 
 namespace {
 
@@ -157,6 +159,27 @@ TEST_F(CameraCollision, TheCameraTakesTheNearClipPlaneOnceAtStart) {
 TEST_F(CameraCollision, AnUnknownAlgorithmNameFindsNoAlgorithm) {
     EXPECT_EQ(collision->GetCollisionAlgorithm(std::string("Sphere")), nullptr);
     EXPECT_EQ(collision->GetCollisionAlgorithm(std::nullopt), nullptr);
+}
+
+TEST_F(CameraCollision, TheWaypointFinderTakesTheNearestHitThatWouldStopTheCamera) {
+    const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
+    camera->transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+    const engine::Vector2 middle(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f);
+    using Game::Character::Input::GameInput;
+    Vector3 point(1.0f, 1.0f, 1.0f);
+    EXPECT_FALSE(GameInput::FindWaypointPosition(middle, point));
+    EXPECT_EQ(point, Vector3::zero());
+
+    auto place = [](Ref<GameObject> wall, float z) {
+        wall->transform().SetPosition(Vector3(0.0f, 0.0f, z + 0.5f));
+        return wall;
+    };
+    place(Wall(0.0f, "Glass"), 4.0f)->AddComponent<Game::Character::CollisionSystem::TransparentCollision>();
+    EXPECT_TRUE(GameInput::FindWaypointPosition(middle, point));
+    EXPECT_EQ(point, Vector3::zero());
+    place(Wall(0.0f), 8.0f);
+    EXPECT_TRUE(GameInput::FindWaypointPosition(middle, point));
+    EXPECT_NEAR(point.z, 8.0f, 1e-3f);
 }
 
 }  // namespace
