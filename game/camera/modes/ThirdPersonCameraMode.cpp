@@ -54,7 +54,8 @@ void ThirdPersonCameraMode::Init() {
     config = FindConfiguration();
     lastTargetPos = position;
     targetVelocity = 0.0f;
-    if (dbgRing) {
+    // One ring serves every activation.
+    if (dbgRing && !debugRing) {
         debugRing = Utils::RingPrimitive::Create(3.0f, 3.0f, kRingThickness, kRingSegments,
                                                  engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
         Utils::Debug::SetActive(debugRing, true);
