@@ -162,4 +162,40 @@ TEST_F(TargetManager, TheSearchFindsTheBodyUnderTheCrosshairButOnlyAutoAimTurnsI
     EXPECT_EQ(targeting->TargetLocalOffset(), Vector3::zero());
 }
 
+TEST_F(TargetManager, ACameraAimedShotLeavesTheMuzzleTowardsWhatTheCrosshairCovers) {
+    const Ref<Targeting> targeting = MakeTargeting();
+    const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
+    camera->transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+    const Ref<GameObject> wall = GameObject::Create("Wall");
+    wall->transform().SetPosition(Vector3(0.0f, 0.0f, 10.5f));
+    wall->AddComponent<engine::physics::BoxCollider>()->size = Vector3(20.0f, 20.0f, 1.0f);
+    const Ref<engine::Transform> muzzle = engine::MakeRef(GameObject::Create("Muzzle")->transform());
+    muzzle->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+    const Vector3 towardsAim = Vector3(-1.0f, 0.0f, 10.0f).normalized();
+    struct Case {
+        const char* name;
+        float muzzleHeading;
+        bool ignoreMuzzle;
+        Vector3 direction;
+    };
+    const Case cases[] = {
+        {"a muzzle facing the aim point", 0.0f, false, towardsAim},
+        {"a muzzle facing away takes the camera's forward", 180.0f, false, Vector3::forward()},
+        {"a weapon that ignores its muzzle", 180.0f, true, towardsAim},
+    };
+    for (const Case& c : cases) {
+        muzzle->SetRotation(engine::Quaternion::Euler(0.0f, c.muzzleHeading, 0.0f));
+        const Targeting::ShotWeapon weapon{muzzle, 30.0f, c.ignoreMuzzle};
+        Vector3 direction;
+        const auto& result = targeting->ShootFromCamera(player, Vector3::zero(), direction, 0.0f, &weapon, false);
+        EXPECT_LT((direction - c.direction).magnitude(), 1e-4f) << c.name;
+        EXPECT_EQ(result.TargetObject, wall) << c.name;
+        EXPECT_NEAR(result.HitPosition.z, 10.0f, 1e-3f) << c.name;
+    }
+    // The short form casts over the weapon's attack distance only.
+    const Targeting::ShotWeapon shortRange{muzzle, 5.0f, true};
+    EXPECT_EQ(targeting->ShootFromCamera(player, Vector3::zero(), &shortRange).TargetType, TargetType::None);
+    EXPECT_FLOAT_EQ(targeting->castResult.RayLength, 5.0f);
+}
+
 }  // namespace
