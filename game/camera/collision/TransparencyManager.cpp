@@ -105,8 +105,8 @@ void TransparencyManager::Update() {
             entry.fadeIn = false;
         const float current = AlphaOf(entry);
         if (entry.fadeIn) {
-            SetAlphaOf(entry, Mathf::SmoothDamp(current, TransparencyMax, entry.fadeVelocity, TransparencyFadeIn,
-                                            Mathf::Infinity, dt));
+            SetAlphaOf(entry, Mathf::SmoothDamp(current, TransparencyMax, entry.fadeVelocity,
+                                                TransparencyFadeIn, Mathf::Infinity, dt));
             continue;
         }
         const float alpha = Mathf::SmoothDamp(current, entry.originalAlpha, entry.fadeVelocity,

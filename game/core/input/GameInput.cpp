@@ -31,8 +31,9 @@ bool GameInput::FindWaypointPosition(const engine::Vector2& screenPos, engine::V
     for (const auto& hit : hits) {
         if (!hit.collider)
             continue;
-        const ViewCollision::CollisionClass kind = collision ? collision->GetCollisionClass(*hit.collider)
-                                                             : ViewCollision::GetCollisionClass(*hit.collider, "", "");
+        const ViewCollision::CollisionClass kind =
+            collision ? collision->GetCollisionClass(*hit.collider)
+                      : ViewCollision::GetCollisionClass(*hit.collider, "", "");
         if (kind == ViewCollision::CollisionClass::Collision) {
             point = hit.point;
             break;

@@ -91,11 +91,12 @@ TEST_F(ThirdPersonCameraMode, EachSizeFollowsAWalkingTargetAtItsOwnPresetDistanc
     };
     const Case cases[] = {
         {MakeMode<Mode, ThirdPersonConfig>(), Type::ThirdPerson, 2.0f},
-        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeBIG, ThirdPersonConfigBIG>(), Type::ThirdPersonBig, 2.0f},
-        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeGIANT, ThirdPersonConfigGIANT>(), Type::ThirdPersonGiant,
-         10.0f},
-        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeTANK, ThirdPersonConfigTANK>(), Type::ThirdPersonTank,
-         10.0f},
+        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeBIG, ThirdPersonConfigBIG>(),
+         Type::ThirdPersonBig, 2.0f},
+        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeGIANT, ThirdPersonConfigGIANT>(),
+         Type::ThirdPersonGiant, 10.0f},
+        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeTANK, ThirdPersonConfigTANK>(),
+         Type::ThirdPersonTank, 10.0f},
     };
     for (const Case& c : cases) {
         Build(c.factory);

@@ -116,18 +116,21 @@ TEST_F(TargetManager, AShotRayIsClassifiedForTheShootersSide) {
         EXPECT_EQ(result.HitVector, Vector3::forward()) << c.name;
     }
     // The pierced driver is where the shot lands.
-    EXPECT_NEAR(targeting->CastWithRay(shooter, engine::Ray(Vector3(12.0f, 0.0f, 0.0f), Vector3::forward()), 50.0f)
-                    .HitPosition.z,
-                7.75f, 1e-3f);
-    EXPECT_NEAR(targeting->CastWithRay(shooter, engine::Ray(Vector3(9.0f, 0.0f, 0.0f), Vector3::forward()), 0.0f)
-                    .RayLength,
-                Game::Character::CameraManager::Instance().SceneCamera->farClipPlane, 1e-3f);
+    EXPECT_NEAR(
+        targeting->CastWithRay(shooter, engine::Ray(Vector3(12.0f, 0.0f, 0.0f), Vector3::forward()), 50.0f)
+            .HitPosition.z,
+        7.75f, 1e-3f);
+    EXPECT_NEAR(
+        targeting->CastWithRay(shooter, engine::Ray(Vector3(9.0f, 0.0f, 0.0f), Vector3::forward()), 0.0f)
+            .RayLength,
+        Game::Character::CameraManager::Instance().SceneCamera->farClipPlane, 1e-3f);
 }
 
 TEST_F(TargetManager, AShooterHittingItsOwnColliderGetsNoEntity) {
     const Ref<Targeting> targeting = MakeTargeting();
     const Ref<HitEntity> self = Box("Self", Vector3(0.0f, 0.0f, 5.5f), Faction::Gang);
-    const auto& result = targeting->CastWithRay(self, engine::Ray(Vector3::zero(), Vector3::forward()), 50.0f);
+    const auto& result =
+        targeting->CastWithRay(self, engine::Ray(Vector3::zero(), Vector3::forward()), 50.0f);
     EXPECT_EQ(result.TargetType, TargetType::Default);
     EXPECT_FALSE(result.HitEntity);
 }
@@ -187,7 +190,8 @@ TEST_F(TargetManager, ACameraAimedShotLeavesTheMuzzleTowardsWhatTheCrosshairCove
         muzzle->SetRotation(engine::Quaternion::Euler(0.0f, c.muzzleHeading, 0.0f));
         const Targeting::ShotWeapon weapon{muzzle, 30.0f, c.ignoreMuzzle};
         Vector3 direction;
-        const auto& result = targeting->ShootFromCamera(player, Vector3::zero(), direction, 0.0f, &weapon, false);
+        const auto& result =
+            targeting->ShootFromCamera(player, Vector3::zero(), direction, 0.0f, &weapon, false);
         EXPECT_LT((direction - c.direction).magnitude(), 1e-4f) << c.name;
         EXPECT_EQ(result.TargetObject, wall) << c.name;
         EXPECT_NEAR(result.HitPosition.z, 10.0f, 1e-3f) << c.name;
