@@ -24,6 +24,13 @@ using engine::Vector3;
 using Collision = Game::Character::CollisionSystem::CameraCollision;
 using Game::Character::CollisionSystem::TransparencyManager;
 
+// A current mode of the fly type that does nothing of its own.
+class FlyStandIn : public Game::Character::Modes::CameraMode {
+    ENGINE_COMPONENT(FlyStandIn)
+public:
+    Game::Character::Modes::Type Type() const override { return Game::Character::Modes::Type::Fly; }
+};
+
 // The look-at point 2 m up at the origin, the camera wanted 5 m behind it along -Z.
 const Vector3 kLookAt(0.0f, 2.0f, 0.0f);
 const Vector3 kForward(0.0f, 0.0f, 1.0f);
@@ -118,9 +125,16 @@ TEST_F(CameraCollision, TriggersTheIgnoreTagAndIgnoreMarkersLetTheCameraThrough)
     marked->AddComponent<Game::Character::CollisionSystem::IgnoreCollision>();
     EXPECT_FLOAT_EQ(Distance(), kDistance);
 
-    // Limited to a mode that is not current, the marker does not hide the wall.
+    // Limited to the fly mode, the marker hides the wall only while that mode is current.
     marked->GetComponent<Game::Character::CollisionSystem::IgnoreCollision>()->NeededCameraMods = {
         Game::Character::Modes::Type::Fly};
+    EXPECT_FLOAT_EQ(Distance(), 2.5f);
+    auto& manager = Game::Character::CameraManager::Instance();
+    manager.SetMode(
+        Ref<Game::Character::Modes::CameraMode>(GameObject::Create("Fly")->AddComponent<FlyStandIn>()),
+        false);
+    EXPECT_FLOAT_EQ(Distance(), kDistance);
+    manager.SetMode(Ref<Game::Character::Modes::CameraMode>(), false);
     EXPECT_FLOAT_EQ(Distance(), 2.5f);
 }
 
