@@ -1,4 +1,4 @@
-#include "game/progression/ShopManager.h"
+#include "game/progression/shop/ShopManager.h"
 
 #include <gtest/gtest.h>
 

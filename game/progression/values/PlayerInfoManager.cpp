@@ -1,4 +1,4 @@
-#include "game/progression/PlayerInfoManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
 
 #include <algorithm>
 #include <cstdint>

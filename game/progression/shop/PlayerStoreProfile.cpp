@@ -1,4 +1,4 @@
-#include "game/progression/PlayerStoreProfile.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 
 #include "game/core/save/BaseProfile.h"
 

@@ -1,4 +1,4 @@
-#include "game/modes/GameEventManager.h"
+#include "game/modes/events/GameEventManager.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "game/progression/LevelManager.h"
+#include "game/progression/stats/LevelManager.h"
 
 #include <stdexcept>
 #include <string>
@@ -8,8 +8,8 @@
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/core/scenes/GameManager.h"
 #include "game/core/sound/PointSoundManager.h"
-#include "game/modes/GameEventManager.h"
-#include "game/progression/PlayerInfoManager.h"
+#include "game/modes/events/GameEventManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
 
 namespace Game::Character::Stats {
 

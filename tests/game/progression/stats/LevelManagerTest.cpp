@@ -1,12 +1,12 @@
-#include "game/progression/LevelManager.h"
+#include "game/progression/stats/LevelManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
-#include "game/modes/GameEventManager.h"
-#include "game/progression/PlayerInfoManager.h"
+#include "game/modes/events/GameEventManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticReset.h"
-#include "game/progression/PlayerInfoType.h"
+#include "game/progression/values/PlayerInfoType.h"
 
 namespace Game::Character {
 

@@ -1,4 +1,4 @@
-#include "game/progression/CharacterStat.h"
+#include "game/progression/stats/CharacterStat.h"
 
 #include <algorithm>
 

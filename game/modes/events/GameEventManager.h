@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticReset.h"
-#include "game/modes/IEvent.h"
+#include "game/modes/events/IEvent.h"
 
 namespace Game::GlobalComponent::Qwest {
 
