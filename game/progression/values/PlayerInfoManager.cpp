@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/core/save/BaseProfile.h"
+#include "game/ui/screen/UIGame.h"
 
 namespace Game::Character {
 
@@ -44,6 +45,10 @@ void PlayerInfoManager::InfoItem::ChangeCurrentValue(int32_t amount, bool useVip
 
 bool PlayerInfoManager::InfoItem::AvaibleToSave() const {
     return static_cast<int64_t>(currentValue) - lastSavedValue >= changeToSave;
+}
+
+bool PlayerInfoManager::InfoItem::FellSinceSave() const {
+    return currentValue < lastSavedValue;
 }
 
 const std::map<PlayerInfoType, PlayerInfoManager::InfoItem>& PlayerInfoManager::ItemDefaultValues() {
@@ -123,7 +128,9 @@ void PlayerInfoManager::CallChangeEvents(PlayerInfoType type) {
 
 void PlayerInfoManager::SaveItemInfoValue(PlayerInfoType type) {
     InfoItem& item = Item(type);
-    if (!item.AvaibleToSave())
+    // The save step spares the store a write per small credit; a fall is stored at once, so that a crash
+    // after a purchase or a spent upgrade point cannot hand the spent amount back.
+    if (!item.AvaibleToSave() && !item.FellSinceSave())
         return;
     BaseProfile::StoreValue(item.Value(), SavedKey(type));
     item.OnValueSave();
@@ -184,6 +191,7 @@ void PlayerInfoManager::OnDestroy() {
         return;
     engine::SceneManager::sceneLoaded().Remove(loadedToken);
     engine::SceneManager::sceneUnloaded().Remove(unloadedToken);
+    UIGame::OnPausePanelOpen.Remove(pausePanelToken);
     s_instance = nullptr;
 }
 
@@ -191,6 +199,12 @@ void PlayerInfoManager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMod
     if (!IsGameOrMenu(scene))
         return;
     AddOnValueChangedEvent(PlayerInfoType::Gems, [this](int32_t value) { SaveRecievedGems(value); });
+    if (scene.name() != "Game")
+        return;
+    // Once, however often the game scene is loaded.
+    UIGame::OnPausePanelOpen.Remove(pausePanelToken);
+    pausePanelToken =
+        UIGame::OnPausePanelOpen.AddOwned(Ref<engine::Object>(this), [this] { SaveAllInfoValues(); });
 }
 
 void PlayerInfoManager::OnSceneUnloaded(engine::Scene& scene) {

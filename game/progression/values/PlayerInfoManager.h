@@ -55,6 +55,8 @@ public:
         int32_t GetMaxValue() const { return maxValue; }
         // Whether the value has risen by the save step since it was last stored by that rule.
         bool AvaibleToSave() const;
+        // Whether the value is below what that rule last stored.
+        bool FellSinceSave() const;
         void OnValueSave() { lastSavedValue = currentValue; }
         // The amount of the latest change, bonus included and before clamping.
         int32_t GetLastValueChange() const { return lastValueChange; }
@@ -154,6 +156,7 @@ private:
     std::map<PlayerInfoType, std::vector<OnInfoValueChanged>> infoEvents;
     uint64_t loadedToken = 0;
     uint64_t unloadedToken = 0;
+    uint64_t pausePanelToken = 0;
 };
 
 }  // namespace Game::Character

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/save/BaseProfile.h"
+#include "game/ui/screen/UIGame.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace {
@@ -31,16 +32,55 @@ protected:
     }
 };
 
-TEST_F(PlayerInfoManager, MoneyIsStoredOnceItHasRisenByAThousand) {
-    Info::Instance().ChangeInfoValue(PlayerInfoType::Money, 999, false);
-    EXPECT_EQ(StoredValue(PlayerInfoType::Money), 0);
-    Info::Instance().ChangeInfoValue(PlayerInfoType::Money, 1, false);
-    EXPECT_EQ(StoredValue(PlayerInfoType::Money), 1000);
-    Info::SetMoney(10);
-    EXPECT_EQ(Info::Money(), 10);
-    EXPECT_EQ(StoredValue(PlayerInfoType::Money), 1000);
+TEST_F(PlayerInfoManager, ARiseIsStoredByTheSaveStepAndAFallAtOnce) {
+    struct Case {
+        PlayerInfoType type;
+        int32_t change;
+        int32_t expectedStored;
+    };
+    // One sequence from a fresh save: each row changes the value and reads the store.
+    const Case cases[] = {
+        {PlayerInfoType::Money, 999, 0},
+        {PlayerInfoType::Money, 1, 1000},
+        {PlayerInfoType::Money, 500, 1000},
+        // Spent money is stored at once: a crash after a purchase must not refund it.
+        {PlayerInfoType::Money, -1200, 300},
+        {PlayerInfoType::Money, 999, 300},
+        {PlayerInfoType::Money, 1, 1300},
+        {PlayerInfoType::Experience, 1500, 1500},
+        {PlayerInfoType::Gems, 1, 1},
+        {PlayerInfoType::Gems, -1, 0},
+        {PlayerInfoType::UpgradePoints, 2, 2},
+        {PlayerInfoType::UpgradePoints, -1, 1},
+    };
+    for (const Case& c : cases) {
+        Info::Instance().ChangeInfoValue(c.type, c.change, false);
+        EXPECT_EQ(StoredValue(c.type), c.expectedStored) << static_cast<int>(c.type) << " " << c.change;
+    }
+    Info::Instance().ChangeInfoValue(PlayerInfoType::Money, 700, false);
     Info::Instance().SaveAllInfoValues();
-    EXPECT_EQ(StoredValue(PlayerInfoType::Money), 10);
+    EXPECT_EQ(StoredValue(PlayerInfoType::Money), 2000);
+}
+
+TEST_F(PlayerInfoManager, StoredValuesAreReadBackAfterARestart) {
+    engine::SceneManager::RegisterScene("Game", [](engine::Scene&) {});
+    Load("Game");
+    Info::SetMoney(1234);
+    Info::Instance().ChangeInfoValue(PlayerInfoType::Money, 500, false);
+    Info::SetLevel(7);
+    Info::Instance().ChangeInfoValue(PlayerInfoType::Gems, 40, false);
+    Info::SetGems(15);
+    // The last credit was below the step; the pause panel stores it.
+    EXPECT_EQ(StoredValue(PlayerInfoType::Money), 1234);
+    UIGame::OnPausePanelOpen.Invoke();
+
+    engine::Object::DestroyImmediate(engine::Ref<engine::Object>(Info::Instance().gameObject()));
+    Restart();
+    Make();
+    EXPECT_EQ(Info::Money(), 1734);
+    EXPECT_EQ(Info::Level(), 7);
+    EXPECT_EQ(Info::Gems(), 15);
+    EXPECT_EQ(Info::AllRecievedGems(), 40);
 }
 
 TEST_F(PlayerInfoManager, ChangesGetTheVipBonusWhenAskedAndStayWithinTheLimits) {
