@@ -3,13 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/modes/achievements/Achievement.h"
 #include "game/modes/events/GameEventManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace {
+
+// Hears the levels the bus hands to achievements.
+class LevelListener : public Achievement {
+    ENGINE_COMPONENT(LevelListener)
+
+public:
+    void GetLevelEvent(int32_t level) override { levels.push_back(level); }
+    std::vector<int32_t> levels;
+};
 
 using Game::Character::PlayerInfoType;
 using Info = Game::Character::PlayerInfoManager;
@@ -19,6 +30,7 @@ class LevelManager : public game_test::SaveStoreFixture {
 protected:
     LevelManager() {
         const auto managers = engine::GameObject::Create("Managers");
+        listener = managers->AddComponent<LevelListener>();
         managers->AddComponent<Info>();
         managers->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
         levels = managers->AddComponent<Levels>();
@@ -26,6 +38,7 @@ protected:
     }
 
     engine::Ref<Levels> levels;
+    engine::Ref<LevelListener> listener;
     int levelUps = 0;
 };
 
@@ -66,6 +79,21 @@ TEST_F(LevelManager, ExperienceRaisesEveryLevelItReaches) {
         EXPECT_EQ(levelUps, c.expectedLevelUps) << c.gain;
         EXPECT_EQ(levels->ExpForNextLevel, Levels::CalculateExpForLvl(c.expectedLevel, 1000)) << c.gain;
     }
+}
+
+TEST_F(LevelManager, OneGainRaisesEachLevelInTurnOnTheBus) {
+    Info::SetExperience(1000);
+    levels->AddExperience(3000, false);
+    EXPECT_EQ(listener->levels, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(Info::UpgradePoints(), 2);
+
+    // At the top level the threshold stays: a level-up still gives a point and is announced.
+    Info::SetLevel(50);
+    levels->ExpForNextLevel = Levels::CalculateExpForLvl(50, 1000);
+    levels->AddExperience(levels->ExpForNextLevel, false);
+    EXPECT_EQ(Info::Level(), 50);
+    EXPECT_EQ(Info::UpgradePoints(), 3);
+    EXPECT_EQ(listener->levels.back(), 50);
 }
 
 TEST_F(LevelManager, AZeroThresholdDoesNotLevelUpForever) {
