@@ -1,7 +1,8 @@
 // The game scene. For now a test ground: flat ground, a few buildings and a ramp (all solid), a pool of
 // water (a trigger volume on the "Water" layer) under the sun and two street lights, with the scene's
 // global settings; the game camera, the on-screen control panels, the object pools and the point-sound
-// player.
+// player; the stat bars, the message log and the minimap, and the managers of the player's values, levels
+// and game events.
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
+#include "content/ui/GameScreen.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -25,6 +27,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/scenes/GameManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/modes/events/GameEventManager.h"
+#include "game/progression/stats/LevelManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
 
 namespace content {
 namespace {
@@ -109,17 +114,18 @@ void AddStreetLight(const Vector3& position) {
 // The game camera, drawing from where the test ground is seen best. Until there is a player body and a
 // camera mode to follow it, the manager has no mode: it leaves its camera where it is put here, and the
 // target it is given is only held for the first mode.
-void AddGameCamera(const Ref<engine::Transform>& target) {
+Ref<Camera> AddGameCamera(const Ref<engine::Transform>& target) {
     const Ref<GameObject> root = BuildGameCamera(target);
     const Ref<engine::Transform> camera = root->transform().Find("Camera");
     camera->SetPositionAndRotation(Vector3(0.0f, 7.0f, -28.0f), Quaternion::Euler(10.0f, 0.0f, 0.0f));
     const Ref<Camera> lens = camera->gameObject().GetComponent<Camera>();
     lens->clearFlags = CameraClearFlags::SolidColor;
     lens->backgroundColor = Color(0.55f, 0.7f, 0.85f, 1.0f);
+    return lens;
 }
 
 // "UI/Canvas/Game": a screen-space canvas with an element covering it, which holds the control panels.
-void AddControls() {
+Ref<engine::Transform> AddControls() {
     const Ref<GameObject> root = GameObject::Create("UI");
     const Ref<engine::ui::Canvas> canvas = engine::ui::DefaultControls::CreateCanvas("Canvas");
     canvas->transform().SetParent(MakeRef(root->transform()));
@@ -127,6 +133,16 @@ void AddControls() {
         engine::ui::RectTransform::Create("Game", MakeRef(canvas->transform()));
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
+    return MakeRef(game->transform());
+}
+
+// The player's values come first: the level manager reads the level when it is set up. They are kept
+// from the menu when the game was started from there, and this copy goes.
+void AddProgression(const ui::GameScreen& screen) {
+    GameObject::Create("PlayerInfoManager")->AddComponent<Game::Character::PlayerInfoManager>();
+    GameObject::Create("LevelManager")->AddComponent<Game::Character::Stats::LevelManager>();
+    const auto events = GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    events->MapMarksListTransform = screen.MapMarks;
 }
 
 // The pools first: the point-sound player takes its sound objects from them.
@@ -153,9 +169,10 @@ void BuildGame(engine::Scene&) {
     AddWater();
 
     AddSounds();
-    AddControls();
+    const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();
-    AddGameCamera(MakeRef(ground->transform()));
+    const Ref<Camera> camera = AddGameCamera(MakeRef(ground->transform()));
+    AddProgression(ui::BuildGameScreen(game, camera));
 }
 
 }  // namespace content

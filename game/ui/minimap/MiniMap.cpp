@@ -5,6 +5,7 @@
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
@@ -104,6 +105,10 @@ void MiniMap::CreateMapPlane() {
     // The primitive plane is 10 by 10 units.
     mapPlane->transform().SetLocalScale(Vector3(width / 10.0f, 1.0f, height / 10.0f));
     mapPlane->SetLayer(mapLayer);
+    // What a press on the full map finds; a trigger, so that nothing falling this far collides with it.
+    const Ref<engine::physics::BoxCollider> pickArea = mapPlane->AddComponent<engine::physics::BoxCollider>();
+    pickArea->size = Vector3(10.0f, 0.01f, 10.0f);
+    pickArea->isTrigger = true;
     const auto material = MapPlaneShader ? std::make_shared<engine::render::Material>(MapPlaneShader)
                                          : std::make_shared<engine::render::Material>();
     material->SetMainTexture(MapTexture);
@@ -184,7 +189,8 @@ bool MiniMap::CastDown(const Vector3& offset, engine::physics::RaycastHit& hit) 
         return false;
     const Vector3 origin = MiniMapCamera->transform().position() + offset;
     return engine::physics::Physics::Raycast(origin, Vector3::down(), hit, MiniMapCamera->farClipPlane,
-                                             MiniMapCamera->cullingMask);
+                                             MiniMapCamera->cullingMask,
+                                             engine::physics::QueryTriggerInteraction::Collide);
 }
 
 void MiniMap::LocateUserMark(const Vector3& offset) {
