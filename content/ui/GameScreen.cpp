@@ -34,8 +34,9 @@ using engine::ui::Image;
 using engine::ui::RectTransform;
 using Game::Character::Stats::StatBar;
 
-// The small map's part of the screen, normalised from the lower left.
-constexpr engine::Rect kMapViewport{0.8f, 0.64f, 0.18f, 0.32f};
+// The small map's part of the screen, normalised from the lower left: under the bars, clear of the
+// control panels' buttons on the right.
+constexpr engine::Rect kMapViewport{0.015f, 0.56f, 0.18f, 0.32f};
 // The test ground the map shows, centred on the origin.
 constexpr float kGroundSize = 200.0f;
 // Deep under the ground, where nothing of the world reaches.
@@ -80,8 +81,8 @@ Ref<StatBar> AddBar(const Ref<Transform>& parent, const std::string& name, Vecto
 }
 
 Ref<Game::GlobalComponent::InGameLogManager> AddLog(const Ref<Transform>& game) {
-    const Ref<RectTransform> panel = Place(game, "InGameLog", Vector2(360.0f, -420.0f), Vector2(640.0f, 240.0f),
-                                           Vector2(0.0f, 1.0f));
+    const Ref<RectTransform> panel = Place(game, "InGameLog", Vector2(0.0f, -160.0f), Vector2(640.0f, 240.0f),
+                                           Vector2(0.5f, 1.0f));
     const Ref<RectTransform> start = Place(MakeRef(panel->transform()), "StartTextPosition",
                                            Vector2(0.0f, 0.0f), Vector2(640.0f, 40.0f), Vector2(0.5f, 1.0f));
     const auto log = panel->gameObject().AddComponent<Game::GlobalComponent::InGameLogManager>();
@@ -163,7 +164,12 @@ Ref<Game::MiniMap::MiniMap> AddMiniMap(const Ref<Transform>& game, GameScreen& s
     coneImage->raycastTarget = false;
     const Ref<RectTransform> arrow = Place(MakeRef(frame->transform()), "PlayerIcon", Vector2::zero(),
                                            Vector2(28.0f, 28.0f), Vector2(0.5f, 0.5f));
-    const Ref<Image> arrowImage = arrow->gameObject().AddComponent<Image>();
+    // The map turns the icon by the player's heading; the picture itself points down, so it is turned to
+    // point north first.
+    const Ref<RectTransform> pointer = Place(MakeRef(arrow->transform()), "Arrow", Vector2::zero(),
+                                             Vector2(28.0f, 28.0f), Vector2(0.5f, 0.5f));
+    pointer->transform().SetLocalEulerAngles(Vector3(0.0f, 0.0f, 180.0f));
+    const Ref<Image> arrowImage = pointer->gameObject().AddComponent<Image>();
     arrowImage->sprite = sprites.Get("DropdownArrow");
     arrowImage->raycastTarget = false;
 

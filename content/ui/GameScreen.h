@@ -16,8 +16,8 @@ namespace content::ui {
 // - "StatBars" under `game` (the scene's "UI/Canvas/Game"): "HealthBar" and "StaminaBar" at the upper
 //   left, each a slider with a "Blink" image that flashes on every change (to be set as the stats'
 //   StatDisplay);
-// - "InGameLog": the message log on the left, its lines pooled from the "LogLine" template;
-// - the minimap in the upper right corner: a world object "MiniMap" with its orthographic camera over
+// - "InGameLog": the message log at the top centre, its lines pooled from the "LogLine" template;
+// - the minimap at the upper left under the bars: a world object "MiniMap" with its orthographic camera over
 //   a picture of the test ground on the "MiniMap" layer, and "MiniMapFrame" under `game` with the
 //   player arrow and the view cone over it. Its Target and firstTarget are the player's to set; quest
 //   marks go under "MiniMap/MapMarks".
