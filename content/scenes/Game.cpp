@@ -141,7 +141,8 @@ Ref<engine::Transform> AddControls() {
 void AddProgression(const ui::GameScreen& screen) {
     GameObject::Create("PlayerInfoManager")->AddComponent<Game::Character::PlayerInfoManager>();
     GameObject::Create("LevelManager")->AddComponent<Game::Character::Stats::LevelManager>();
-    const auto events = GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    const auto events =
+        GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
     events->MapMarksListTransform = screen.MapMarks;
 }
 

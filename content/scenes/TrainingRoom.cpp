@@ -13,7 +13,8 @@ void BuildTrainingRoom(engine::Scene&) {
                      engine::Quaternion::Euler(10.0f, 0.0f, 0.0f), engine::Color(0.2f, 0.22f, 0.26f, 1.0f));
     parts::AddSun();
     // Kills, points reached, scans and equipping happen here too.
-    engine::GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    engine::GameObject::Create("GameEventManager")
+        ->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
 }
 
 }  // namespace content

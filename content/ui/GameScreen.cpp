@@ -72,7 +72,8 @@ Ref<StatBar> AddBar(const Ref<Transform>& parent, const std::string& name, Vecto
     const Ref<Image> flash = blink->gameObject().AddComponent<Image>();
     flash->SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
     flash->raycastTarget = false;
-    blink->gameObject().AddComponent<engine::anim::Animator>()->SetRuntimeAnimatorController(BlinkController());
+    blink->gameObject().AddComponent<engine::anim::Animator>()->SetRuntimeAnimatorController(
+        BlinkController());
 
     const Ref<StatBar> bar = slider->gameObject().AddComponent<StatBar>();
     bar->DoSetColor = true;
@@ -81,8 +82,8 @@ Ref<StatBar> AddBar(const Ref<Transform>& parent, const std::string& name, Vecto
 }
 
 Ref<Game::GlobalComponent::InGameLogManager> AddLog(const Ref<Transform>& game) {
-    const Ref<RectTransform> panel = Place(game, "InGameLog", Vector2(0.0f, -160.0f), Vector2(640.0f, 240.0f),
-                                           Vector2(0.5f, 1.0f));
+    const Ref<RectTransform> panel =
+        Place(game, "InGameLog", Vector2(0.0f, -160.0f), Vector2(640.0f, 240.0f), Vector2(0.5f, 1.0f));
     const Ref<RectTransform> start = Place(MakeRef(panel->transform()), "StartTextPosition",
                                            Vector2(0.0f, 0.0f), Vector2(640.0f, 40.0f), Vector2(0.5f, 1.0f));
     const auto log = panel->gameObject().AddComponent<Game::GlobalComponent::InGameLogManager>();
@@ -103,9 +104,12 @@ int MapLayer() {
 // picture runs from +x at its left and +z at its bottom.
 std::shared_ptr<engine::render::Texture2D> GroundPicture() {
     constexpr int kPixels = 200;
-    auto picture = std::make_shared<engine::render::Texture2D>(kPixels, kPixels, engine::Color32(92, 102, 87, 255));
+    auto picture =
+        std::make_shared<engine::render::Texture2D>(kPixels, kPixels, engine::Color32(92, 102, 87, 255));
     const auto fill = [&picture](float x, float z, float width, float depth, engine::Color32 color) {
-        const auto toPixel = [](float world) { return static_cast<int>((kGroundSize / 2.0f - world) * kPixels / kGroundSize); };
+        const auto toPixel = [](float world) {
+            return static_cast<int>((kGroundSize / 2.0f - world) * kPixels / kGroundSize);
+        };
         for (int px = toPixel(x + width / 2.0f); px < toPixel(x - width / 2.0f); ++px) {
             for (int py = toPixel(z + depth / 2.0f); py < toPixel(z - depth / 2.0f); ++py)
                 picture->SetPixel32(px, py, color);
@@ -153,8 +157,10 @@ Ref<Game::MiniMap::MiniMap> AddMiniMap(const Ref<Transform>& game, GameScreen& s
     mark->Color = Color(0.2f, 0.9f, 0.3f, 1.0f);
 
     // The frame's centre is the map's: the player arrow and the view cone sit there.
-    const Vector2 centre(kMapViewport.x + kMapViewport.width / 2.0f, kMapViewport.y + kMapViewport.height / 2.0f);
-    const Ref<RectTransform> frame = Place(game, "MiniMapFrame", Vector2::zero(), Vector2(60.0f, 60.0f), centre);
+    const Vector2 centre(kMapViewport.x + kMapViewport.width / 2.0f,
+                         kMapViewport.y + kMapViewport.height / 2.0f);
+    const Ref<RectTransform> frame =
+        Place(game, "MiniMapFrame", Vector2::zero(), Vector2(60.0f, 60.0f), centre);
     const auto& sprites = engine::ui::UiModule::Instance().sprites();
     const Ref<RectTransform> cone = Place(MakeRef(frame->transform()), "VisibleArea", Vector2::zero(),
                                           Vector2(90.0f, 90.0f), Vector2(0.5f, 0.5f));

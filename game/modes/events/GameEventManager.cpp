@@ -82,7 +82,8 @@ void GameEventManager::HideQuestMarks() const {
 void GameEventManager::SetUpAchievements() {
     allAchievements.clear();
     activeAchievements.clear();
-    for (const engine::Ref<Achievement>& achievement : gameObject().GetComponentsInChildren<Achievement>(true)) {
+    for (const engine::Ref<Achievement>& achievement :
+         gameObject().GetComponentsInChildren<Achievement>(true)) {
         achievement->Init();
         allAchievements.push_back(achievement);
     }
@@ -119,7 +120,8 @@ void GameEventManager::DefferedQuestInit() {}
 
 GameEventManager::GameEvent::GameEvent(GameEventManager& manager)
     : manager(manager),
-      questPlayerDead([](Qwest& qwest) { qwest.GetCurrentTask()->PlayerDeadEvent(SuicideAchievment::DethType::None); }),
+      questPlayerDead(
+          [](Qwest& qwest) { qwest.GetCurrentTask()->PlayerDeadEvent(SuicideAchievment::DethType::None); }),
       questScanning([](Qwest& qwest) { qwest.GetCurrentTask()->ScanningEvent(); }),
       achievementShop([](Achievement& achievement) { achievement.GetShopEvent(); }),
       trainingScanning([](TrainingFlowManager& training) { training.ScanningEvent(); }) {}
@@ -155,17 +157,24 @@ void GameEventManager::GameEvent::PlayerDeadEvent(SuicideAchievment::DethType ty
 void GameEventManager::GameEvent::NpcKilledEvent(const engine::Vector3& position, Faction npcFaction,
                                                  const engine::Ref<HitEntity>& victim,
                                                  const engine::Ref<HitEntity>& killer) {
-    ByPass([&](Qwest& qwest) { qwest.GetCurrentTask()->NpcKilledEvent(position, npcFaction, victim, killer); });
-    ByByPass([&](Achievement& achievement) { achievement.NpcKilledEvent(position, npcFaction, victim, killer); });
+    ByPass(
+        [&](Qwest& qwest) { qwest.GetCurrentTask()->NpcKilledEvent(position, npcFaction, victim, killer); });
+    ByByPass(
+        [&](Achievement& achievement) { achievement.NpcKilledEvent(position, npcFaction, victim, killer); });
     ByByByPass([&](TrainingFlowManager& training) {
         training.NpcKilledEvent(position, npcFaction, victim, killer);
     });
 }
 
 void GameEventManager::GameEvent::PickedQwestItemEvent(const engine::Vector3& position,
-                                                       QwestPickupType pickupType, const TaskRef& relatedTask) {
-    ByPass([&](Qwest& qwest) { qwest.GetCurrentTask()->PickedQwestItemEvent(position, pickupType, relatedTask); });
-    ByByPass([&](Achievement& achievement) { achievement.PickedQwestItemEvent(position, pickupType, relatedTask); });
+                                                       QwestPickupType pickupType,
+                                                       const TaskRef& relatedTask) {
+    ByPass([&](Qwest& qwest) {
+        qwest.GetCurrentTask()->PickedQwestItemEvent(position, pickupType, relatedTask);
+    });
+    ByByPass([&](Achievement& achievement) {
+        achievement.PickedQwestItemEvent(position, pickupType, relatedTask);
+    });
 }
 
 void GameEventManager::GameEvent::PointReachedEvent(const engine::Vector3& position, const TaskRef& task) {
@@ -174,10 +183,12 @@ void GameEventManager::GameEvent::PointReachedEvent(const engine::Vector3& posit
     ByByByPass([&](TrainingFlowManager& training) { training.PointReachEvent(position, task); });
 }
 
-void GameEventManager::GameEvent::PointReachedByVehicleEvent(const engine::Vector3& position, const TaskRef& task,
-                                                             const VehicleRef& vehicle) {
-    ByPass([&](Qwest& qwest) { qwest.GetCurrentTask()->PointReachedByVehicleEvent(position, task, vehicle); });
-    ByByPass([&](Achievement& achievement) { achievement.PointReachedByVehicleEvent(position, task, vehicle); });
+void GameEventManager::GameEvent::PointReachedByVehicleEvent(const engine::Vector3& position,
+                                                             const TaskRef& task, const VehicleRef& vehicle) {
+    ByPass(
+        [&](Qwest& qwest) { qwest.GetCurrentTask()->PointReachedByVehicleEvent(position, task, vehicle); });
+    ByByPass(
+        [&](Achievement& achievement) { achievement.PointReachedByVehicleEvent(position, task, vehicle); });
 }
 
 void GameEventManager::GameEvent::GetIntoVehicleEvent(const VehicleRef& vehicle) {

@@ -13,7 +13,8 @@ void OnLevelUpEffectEnabler::Awake() {
 
 void OnLevelUpEffectEnabler::Start() {
     levels = engine::Ref<Stats::LevelManager>(&Stats::LevelManager::Instance());
-    levelUpToken = levels->OnLevelUpAction.AddOwned(engine::Ref<engine::Object>(this), [this] { Activate(); });
+    levelUpToken =
+        levels->OnLevelUpAction.AddOwned(engine::Ref<engine::Object>(this), [this] { Activate(); });
 }
 
 void OnLevelUpEffectEnabler::OnDestroy() {

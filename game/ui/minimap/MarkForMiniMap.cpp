@@ -38,7 +38,8 @@ Vector3 MarkForMiniMap::MarkPoint() const {
     return Vector3(position.x, iconY, position.z);
 }
 
-Ref<engine::GameObject> MarkForMiniMap::CreateSprite(const char* name, const Vector3& eulerAngles, float scale,
+Ref<engine::GameObject> MarkForMiniMap::CreateSprite(const char* name, const Vector3& eulerAngles,
+                                                     float scale,
                                                      const std::shared_ptr<engine::render::Sprite>& sprite,
                                                      Ref<engine::render::SpriteRenderer>& renderer) const {
     const Ref<engine::GameObject> object = engine::GameObject::Create(name);
@@ -85,7 +86,8 @@ void MarkForMiniMap::UpdateArrow() {
     const Vector3 t(target->position().x, iconY, target->position().z);
     const Vector3 m = MarkPoint();
     const float d = Vector3::Distance(t, m);
-    const bool hidden = d <= visibleRange || miniMap->IsFullScreen || (!FullMapArrow && d >= NotFullMapVisibleRange);
+    const bool hidden =
+        d <= visibleRange || miniMap->IsFullScreen || (!FullMapArrow && d >= NotFullMapVisibleRange);
     DrawArrow(hidden ? m : t + (m - t).normalized() * visibleRange, !hidden);
 }
 

@@ -83,7 +83,8 @@ private:
     void UpdateArrow();
     void DrawArrow(const engine::Vector3& position, bool show);
     void SetAlpha(float alpha) const;
-    engine::Ref<engine::GameObject> CreateSprite(const char* name, const engine::Vector3& eulerAngles, float scale,
+    engine::Ref<engine::GameObject> CreateSprite(const char* name, const engine::Vector3& eulerAngles,
+                                                 float scale,
                                                  const std::shared_ptr<engine::render::Sprite>& sprite,
                                                  engine::Ref<engine::render::SpriteRenderer>& renderer) const;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/save/BaseProfile.h"
 #include "game/modes/training/TrainingFlowManager.h"
+#include "game/ui/minimap/MarkForMiniMap.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace {
@@ -45,7 +46,9 @@ class RecordingAchievement : public Achievement {
     ENGINE_COMPONENT(RecordingAchievement)
 
 public:
-    void PlayerDeadEvent(DethType type) override { heard.push_back(achievementName + " dead " + DeathName(type)); }
+    void PlayerDeadEvent(DethType type) override {
+        heard.push_back(achievementName + " dead " + DeathName(type));
+    }
     void NpcKilledEvent(const engine::Vector3&, Faction, const engine::Ref<HitEntity>&,
                         const engine::Ref<HitEntity>&) override {
         heard.push_back(achievementName + " kill");
@@ -91,7 +94,8 @@ protected:
         return Manager::Instance();
     }
     static std::shared_ptr<Qwest> RunningQwest(Manager& manager, const std::string& name) {
-        auto qwest = std::make_shared<Qwest>(std::vector<std::shared_ptr<BaseTask>>{std::make_shared<RecordingTask>(name)});
+        auto qwest = std::make_shared<Qwest>(
+            std::vector<std::shared_ptr<BaseTask>>{std::make_shared<RecordingTask>(name)});
         manager.ActiveQwests.push_back(qwest);
         return qwest;
     }
@@ -143,7 +147,8 @@ TEST_F(GameEventManager, AListenerRemovedDuringADeliveryStillHearsItAndOneAddedD
     // The first completes on the kill: it leaves the open list and brings back nothing new.
     first->onKill = [&manager] {
         const auto removed = manager.activeAchievements[1];
-        manager.activeAchievements.erase(manager.activeAchievements.begin(), manager.activeAchievements.begin() + 2);
+        manager.activeAchievements.erase(manager.activeAchievements.begin(),
+                                         manager.activeAchievements.begin() + 2);
         manager.activeAchievements.push_back(removed);
         manager.activeAchievements.push_back(removed);
     };
@@ -179,6 +184,18 @@ TEST_F(GameEventManager, StoredProgressIsLoadedAndSavedOnPauseButNotOnResume) {
     EXPECT_EQ(BaseProfile::ResolveValue<Achievement::SaveLoadAchievmentStruct>("half", {}).achiveCounter, 2);
     manager.OnApplicationPause(true);
     EXPECT_EQ(BaseProfile::ResolveValue<Achievement::SaveLoadAchievmentStruct>("half", {}).achiveCounter, 1);
+}
+
+TEST_F(GameEventManager, StartUpHidesTheQuestMarksOnTheMinimap) {
+    const auto marks = engine::GameObject::Create("MapMarks");
+    const auto mark = engine::GameObject::Create("QuestStart", engine::MakeRef(marks->transform()))
+                          ->AddComponent<Game::MiniMap::MarkForMiniMap>();
+    ASSERT_TRUE(mark->drawing());
+    const auto object = engine::GameObject::Create("GameEventManager");
+    object->SetActive(false);
+    object->AddComponent<Manager>()->MapMarksListTransform = engine::MakeRef(marks->transform());
+    object->SetActive(true);
+    EXPECT_FALSE(mark->drawing());
 }
 
 TEST_F(GameEventManager, OnlyTheFirstManagerRegisters) {

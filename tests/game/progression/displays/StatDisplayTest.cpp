@@ -47,7 +47,8 @@ TEST_F(StatDisplay, ABarShowsTheClampedFractionOfItsMaximum) {
         float slider;
     };
     // With no maximum the value is not clamped, and the fraction is.
-    const Case cases[] = {{100.0f, 50.0f, 50.0f, 0.4f}, {100.0f, 150.0f, 100.0f, 0.8f}, {100.0f, -3.0f, 0.0f, 0.0f}};
+    const Case cases[] = {
+        {100.0f, 50.0f, 50.0f, 0.4f}, {100.0f, 150.0f, 100.0f, 0.8f}, {100.0f, -3.0f, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         bar->Setup(c.max, c.value);
         EXPECT_FLOAT_EQ(bar->current, c.shown) << c.value;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/modes/achievements/Achievement.h"
+#include "game/progression/stats/OnLevelUpEffectEnabler.h"
 #include "game/modes/events/GameEventManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
@@ -94,6 +96,25 @@ TEST_F(LevelManager, OneGainRaisesEachLevelInTurnOnTheBus) {
     EXPECT_EQ(Info::Level(), 50);
     EXPECT_EQ(Info::UpgradePoints(), 3);
     EXPECT_EQ(listener->levels.back(), 50);
+}
+
+TEST_F(LevelManager, TheLevelUpEffectShowsOnlyWhileThePlayerIsOnFoot) {
+    const auto interactions =
+        engine::GameObject::Create("Interactions")->AddComponent<Game::Character::PlayerInteractionsManager>();
+    const auto effect = engine::GameObject::Create("Effect");
+    const auto holder = engine::GameObject::Create("LevelUpEffect");
+    holder->SetActive(false);
+    holder->AddComponent<Game::Character::OnLevelUpEffectEnabler>()->Effect = effect;
+    holder->SetActive(true);
+    engine.Step();
+    EXPECT_FALSE(effect->activeSelf());
+
+    interactions->inVehicle = true;
+    levels->LevelUp();
+    EXPECT_FALSE(effect->activeSelf());
+    interactions->inVehicle = false;
+    levels->LevelUp();
+    EXPECT_TRUE(effect->activeSelf());
 }
 
 TEST_F(LevelManager, AZeroThresholdDoesNotLevelUpForever) {
