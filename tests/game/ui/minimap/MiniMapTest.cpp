@@ -130,6 +130,20 @@ TEST_F(MiniMap, ZoomIsBoundedAndScrollingStopsAtTheBorder) {
     engine::input::VirtualInput::SetDeviceAxis(Map::HorizontalScrollAxis, 0.0f);
 }
 
+TEST_F(MiniMap, APressOnTheFullMapPlacesTheUserMarkOnThePlane) {
+    map->UserMark = GameObject::Create("UserMark");
+    map->UserMark->SetActive(false);
+    engine.Step();
+    map->LocateUserMark(Vector3(30.0f, 0.0f, -40.0f));
+    EXPECT_TRUE(map->UserMark->activeSelf());
+    const Vector3 placed = map->UserMark->transform().position();
+    EXPECT_NEAR(placed.x, 30.0f, 1e-3f);
+    EXPECT_NEAR(placed.z, -40.0f, 1e-3f);
+    // Off the plane nothing is hit and the mark stays.
+    map->LocateUserMark(Vector3(5000.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(map->UserMark->transform().position().x, 30.0f, 1e-3f);
+}
+
 TEST_F(MiniMap, ASecondMapDoesNotTakeOverAndTheFirstOwnsItsPlane) {
     ASSERT_TRUE(map->MapPlane());
     EXPECT_EQ(map->MapPlane()->layer(), Map::MapLayer());

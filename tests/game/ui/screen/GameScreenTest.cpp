@@ -70,6 +70,9 @@ TEST_F(GameScreen, TheLogShowsMessagesAndTheMapKeepsToItsLayer) {
 TEST_F(GameScreen, TheValueManagersAndTheBusAreThere) {
     using Game::Character::PlayerInfoManager;
     EXPECT_EQ(PlayerInfoManager::Level(), 1);
+    // The manager counts the gems received in the game scene.
+    PlayerInfoManager::Instance().ChangeInfoValue(Game::Character::PlayerInfoType::Gems, 3, false);
+    EXPECT_EQ(PlayerInfoManager::AllRecievedGems(), 3);
     EXPECT_EQ(Game::Character::Stats::LevelManager::Instance().ExpForNextLevel, 1200);
     auto& events = Game::GlobalComponent::Qwest::GameEventManager::Instance();
     EXPECT_EQ(events.MapMarksListTransform->gameObject().name(), "MapMarks");
