@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/PlayerInteractionsManager.h"
@@ -15,6 +16,17 @@ namespace Game::Character::Stats {
 
 engine::Ref<LevelManager> LevelManager::s_instance;
 const engine::StaticResetRegistrar LevelManager::s_reset{&LevelManager::ResetStatics};
+
+namespace {
+
+// The sound plays where the player is; a scene without a player body (yet) levels up in silence rather
+// than stopping half way through the level-up.
+engine::Ref<HitEntity> CurrentPlayer() {
+    const auto interactions = engine::Object::FindObjectOfType<PlayerInteractionsManager>();
+    return interactions ? interactions->Player() : nullptr;
+}
+
+}  // namespace
 
 void LevelManager::ResetStatics() {
     s_instance = nullptr;
@@ -49,7 +61,7 @@ void LevelManager::LevelUp() {
     PlayerInfoManager::SetUpgradePoints(PlayerInfoManager::UpgradePoints() + 1);
     PlayerInfoManager::SetLevel(PlayerInfoManager::Level() + 1);
     if (GlobalComponent::PointSoundManager* sounds = GlobalComponent::PointSoundManager::Instance()) {
-        if (const engine::Ref<HitEntity>& player = PlayerInteractionsManager::Instance().Player()) {
+        if (const engine::Ref<HitEntity> player = CurrentPlayer()) {
             sounds->PlaySoundAtPoint(player->transform().position(), GlobalComponent::TypeOfSound::LevelUp);
         }
     }

@@ -73,7 +73,12 @@ TEST_F(GameScreen, TheValueManagersAndTheBusAreThere) {
     // The manager counts the gems received in the game scene.
     PlayerInfoManager::Instance().ChangeInfoValue(Game::Character::PlayerInfoType::Gems, 3, false);
     EXPECT_EQ(PlayerInfoManager::AllRecievedGems(), 3);
-    EXPECT_EQ(Game::Character::Stats::LevelManager::Instance().ExpForNextLevel, 1200);
+    auto& levels = Game::Character::Stats::LevelManager::Instance();
+    EXPECT_EQ(levels.ExpForNextLevel, 1200);
+    // No player body yet: the level-up goes through without its sound.
+    levels.AddExperience(1300, false);
+    EXPECT_EQ(PlayerInfoManager::Level(), 2);
+    EXPECT_EQ(PlayerInfoManager::Experience(), 100);
     auto& events = Game::GlobalComponent::Qwest::GameEventManager::Instance();
     EXPECT_EQ(events.MapMarksListTransform->gameObject().name(), "MapMarks");
     EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
