@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ui/minimap/MarkForMiniMap.h"
 
 namespace content::ui {
@@ -84,8 +85,17 @@ Ref<StatBar> AddBar(const Ref<Transform>& parent, const std::string& name, Vecto
 Ref<Game::GlobalComponent::InGameLogManager> AddLog(const Ref<Transform>& game) {
     const Ref<RectTransform> panel =
         Place(game, "InGameLog", Vector2(0.0f, -160.0f), Vector2(640.0f, 240.0f), Vector2(0.5f, 1.0f));
-    const Ref<RectTransform> start = Place(MakeRef(panel->transform()), "StartTextPosition",
-                                           Vector2(0.0f, 0.0f), Vector2(640.0f, 40.0f), Vector2(0.5f, 1.0f));
+    // The shown lines stack from the top, oldest first; waiting lines are hidden and take no place.
+    const auto column = panel->gameObject().AddComponent<engine::ui::VerticalLayoutGroup>();
+    column->childAlignment = engine::ui::TextAnchor::UpperCenter;
+    column->spacing = 4.0f;
+    column->childForceExpandHeight = false;
+    // A line's anchors are its template's, the panel's centre: the top line stands here.
+    const Ref<RectTransform> start =
+        Place(MakeRef(panel->transform()), "StartTextPosition", Vector2(0.0f, 100.0f), Vector2(640.0f, 40.0f),
+              Vector2(0.5f, 0.5f));
+    // A marker only: hidden, it takes no place in the column.
+    start->gameObject().SetActive(false);
     const auto log = panel->gameObject().AddComponent<Game::GlobalComponent::InGameLogManager>();
     log->TextSample = engine::Templates::Get(kLogLineTemplate)->GetComponent<engine::ui::Text>();
     log->InGameLogPanel = MakeRef(panel->transform());
@@ -199,7 +209,7 @@ void RegisterGameScreenTemplates() {
         line->SetSizeDelta(Vector2(640.0f, 40.0f));
         const Ref<engine::ui::Text> text = line->gameObject().AddComponent<engine::ui::Text>();
         text->fontSize = 30;
-        text->alignment = engine::ui::TextAnchor::MiddleLeft;
+        text->alignment = engine::ui::TextAnchor::MiddleCenter;
         text->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
         text->raycastTarget = false;
         return Ref<GameObject>(line->gameObject());
