@@ -36,7 +36,7 @@ bool IsWater(Color32 c) {
     return c.b > 150 && c.r < 80 && c.g < 130;
 }
 
-TEST(GameScreenPicture, TheMinimapShowsTheGroundNorthUpInItsCorner) {
+TEST(GameScreen, TheMinimapShowsTheGroundNorthUpInItsCorner) {
     test_support::TempFolder folder{"screen"};
     Engine engine(Windowed());
     render::WindowSettings window;

@@ -15,19 +15,19 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Ref;
-using Game::Character::Stats::StatBar;
-using Game::Character::Stats::StatText;
+using Bar = Game::Character::Stats::StatBar;
+using Number = Game::Character::Stats::StatText;
 
-class StatDisplay : public testing::Test {
+class StatBar : public testing::Test {
 protected:
     // A slider with a blinking image among its children, the bar set up as a scene would.
-    Ref<StatBar> MakeBar(bool setColor) {
+    Ref<Bar> MakeBar(bool setColor) {
         const Ref<engine::ui::Slider> slider = engine::ui::DefaultControls::CreateSlider(nullptr, "Bar");
         slider->gameObject().SetActive(false);
         const auto blink = engine::ui::RectTransform::Create("Blink", engine::MakeRef(slider->transform()));
         blink->gameObject().AddComponent<engine::ui::Image>();
         blink->gameObject().AddComponent<engine::anim::Animator>();
-        const Ref<StatBar> bar = slider->gameObject().AddComponent<StatBar>();
+        const Ref<Bar> bar = slider->gameObject().AddComponent<Bar>();
         bar->DoSetColor = setColor;
         bar->BarColor = Color(0.2f, 0.4f, 0.6f, 1.0f);
         slider->gameObject().SetActive(true);
@@ -37,8 +37,8 @@ protected:
     engine::Engine engine;
 };
 
-TEST_F(StatDisplay, ABarShowsTheClampedFractionOfItsMaximum) {
-    const Ref<StatBar> bar = MakeBar(true);
+TEST_F(StatBar, ABarShowsTheClampedFractionOfItsMaximum) {
+    const Ref<Bar> bar = MakeBar(true);
     bar->fillAmountPercent = 0.8f;
     struct Case {
         float max;
@@ -63,8 +63,8 @@ TEST_F(StatDisplay, ABarShowsTheClampedFractionOfItsMaximum) {
     EXPECT_EQ(bar->fillImage->color(), bar->BarColor);
 }
 
-TEST_F(StatDisplay, AChangeWhileTheBarIsHiddenBlinksWhenItIsShown) {
-    const Ref<StatBar> bar = MakeBar(true);
+TEST_F(StatBar, AChangeWhileTheBarIsHiddenBlinksWhenItIsShown) {
+    const Ref<Bar> bar = MakeBar(true);
     ASSERT_TRUE(bar->blinkingImage);
     bar->OnChanged(-10.0f);
     EXPECT_FALSE(bar->delayedBlink);
@@ -79,15 +79,18 @@ TEST_F(StatDisplay, AChangeWhileTheBarIsHiddenBlinksWhenItIsShown) {
     EXPECT_EQ(bar->blinkingImage->color(), Color(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
-TEST_F(StatDisplay, ATextShowsAWholeNumberAndABarWithoutASliderTurnsOff) {
+TEST_F(StatBar, ABarWithoutASliderTurnsOff) {
+    const Ref<Bar> lone = GameObject::Create("Lone")->AddComponent<Bar>();
+    EXPECT_FALSE(lone->enabled());
+}
+
+TEST(StatText, ShowsAWholeNumber) {
+    engine::Engine engine;
     const auto object = engine::ui::RectTransform::Create("Number");
     object->gameObject().AddComponent<engine::ui::Text>();
-    const Ref<StatText> text = object->gameObject().AddComponent<StatText>();
+    const Ref<Number> text = object->gameObject().AddComponent<Number>();
     text->Setup(100.0f, 42.6f);
     EXPECT_EQ(text->text->text(), "43");
-
-    const Ref<StatBar> lone = GameObject::Create("Lone")->AddComponent<StatBar>();
-    EXPECT_FALSE(lone->enabled());
 }
 
 }  // namespace
