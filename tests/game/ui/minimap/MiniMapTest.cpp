@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/render/Texture2D.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/ui/minimap/MarkButton.h"
 #include "game/ui/minimap/MarkForMiniMap.h"
 
 namespace {
@@ -17,6 +19,22 @@ using engine::Ref;
 using engine::Vector3;
 using Game::MiniMap::MarkForMiniMap;
 using Map = Game::MiniMap::MiniMap;
+
+// A mark that can be tapped on the full map, as the metro's stations are.
+class ClickableMark : public MarkForMiniMap {
+    ENGINE_COMPONENT(ClickableMark)
+
+public:
+    void DrawIcon() override {
+        MarkForMiniMap::DrawIcon();
+        const auto area = icon->AddComponent<engine::physics::BoxCollider>();
+        area->isTrigger = true;
+        icon->AddComponent<Game::MiniMap::MarkButton>()->Init(Ref<MarkForMiniMap>(this));
+    }
+    void MarckOnClick() override { ++clicks; }
+
+    int clicks = 0;
+};
 
 class MiniMap : public testing::Test {
 protected:
@@ -142,6 +160,20 @@ TEST_F(MiniMap, APressOnTheFullMapPlacesTheUserMarkOnThePlane) {
     // Off the plane nothing is hit and the mark stays.
     map->LocateUserMark(Vector3(5000.0f, 0.0f, 0.0f));
     EXPECT_NEAR(map->UserMark->transform().position().x, 30.0f, 1e-3f);
+}
+
+TEST_F(MiniMap, ATapOnTheFullMapReachesTheMarkUnderIt) {
+    const auto object = GameObject::Create("Station");
+    object->transform().SetPosition(Vector3(50.0f, 0.0f, 20.0f));
+    const auto station = object->AddComponent<ClickableMark>();
+    engine.Step();
+    engine.Step();
+    map->ChangeMapSize(true);
+    map->MarkOnClick(Vector3(50.0f, 0.0f, 20.0f));
+    EXPECT_EQ(station->clicks, 1);
+    // The plane under an empty spot carries no button.
+    map->MarkOnClick(Vector3(-50.0f, 0.0f, 20.0f));
+    EXPECT_EQ(station->clicks, 1);
 }
 
 TEST_F(MiniMap, ASecondMapDoesNotTakeOverAndTheFirstOwnsItsPlane) {
