@@ -1,7 +1,8 @@
 // The game scene. For now a test ground: flat ground, a few buildings and a ramp (all solid), a see-through
 // awning, a pool of water (a trigger volume on the "Water" layer) under the sun and two street lights, with
 // the scene's global settings; the game camera in its third-person mode, the on-screen control panels, the
-// object pools and the point-sound player.
+// object pools and the point-sound player; the stat bars, the message log and the minimap, and the managers
+// of the player's values, levels and game events.
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
+#include "content/ui/GameScreen.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -26,6 +28,9 @@
 #include "game/camera/collision/TransparentCollision.h"
 #include "game/core/scenes/GameManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/modes/events/GameEventManager.h"
+#include "game/progression/stats/LevelManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
 
 namespace content {
 namespace {
@@ -151,7 +156,7 @@ void AddStreetLight(const Vector3& position) {
 
 // The game camera behind its target in the third-person mode, which places it from the first frame; the
 // other modes wait beside it for the moves and forms that switch to them.
-void AddGameCamera(const Ref<engine::Transform>& target) {
+Ref<Camera> AddGameCamera(const Ref<engine::Transform>& target) {
     const Ref<GameObject> root = BuildGameCamera(target, [](const Ref<engine::Transform>& modes) {
         const auto start = AddThirdPersonModes(modes);
         AddGameCameraModes(modes);
@@ -160,10 +165,11 @@ void AddGameCamera(const Ref<engine::Transform>& target) {
     const Ref<Camera> lens = root->transform().Find("Camera")->gameObject().GetComponent<Camera>();
     lens->clearFlags = CameraClearFlags::SolidColor;
     lens->backgroundColor = Color(0.55f, 0.7f, 0.85f, 1.0f);
+    return lens;
 }
 
 // "UI/Canvas/Game": a screen-space canvas with an element covering it, which holds the control panels.
-void AddControls() {
+Ref<engine::Transform> AddControls() {
     const Ref<GameObject> root = GameObject::Create("UI");
     const Ref<engine::ui::Canvas> canvas = engine::ui::DefaultControls::CreateCanvas("Canvas");
     canvas->transform().SetParent(MakeRef(root->transform()));
@@ -171,6 +177,17 @@ void AddControls() {
         engine::ui::RectTransform::Create("Game", MakeRef(canvas->transform()));
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
+    return MakeRef(game->transform());
+}
+
+// The player's values come first: the level manager reads the level when it is set up. They are kept
+// from the menu when the game was started from there, and this copy goes.
+void AddProgression(const ui::GameScreen& screen) {
+    GameObject::Create("PlayerInfoManager")->AddComponent<Game::Character::PlayerInfoManager>();
+    GameObject::Create("LevelManager")->AddComponent<Game::Character::Stats::LevelManager>();
+    const auto events =
+        GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    events->MapMarksListTransform = screen.MapMarks;
 }
 
 // The pools first: the point-sound player takes its sound objects from them.
@@ -198,9 +215,10 @@ void BuildGame(engine::Scene&) {
     AddWater();
 
     AddSounds();
-    AddControls();
+    const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();
-    AddGameCamera(AddCameraTarget());
+    const Ref<Camera> camera = AddGameCamera(AddCameraTarget());
+    AddProgression(ui::BuildGameScreen(game, camera));
 }
 
 }  // namespace content

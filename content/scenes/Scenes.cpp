@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/templates/Sounds.h"
+#include "content/ui/GameScreen.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/scenes/Constants.h"
 
@@ -12,6 +13,7 @@ void RegisterScenes() {
     using engine::SceneManager;
     // The scenes instantiate the sound templates.
     RegisterSoundTemplates();
+    ui::RegisterGameScreenTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),

@@ -6,7 +6,7 @@
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/modes/GameplayFlowManager.h"
-#include "game/progression/LevelManager.h"
+#include "game/progression/stats/LevelManager.h"
 
 using engine::Ref;
 

@@ -23,6 +23,9 @@ public:
     // Called by whoever makes a body the current one.
     void SetPlayer(const engine::Ref<HitEntity>& body) { player = body; }
 
+    // Inside a vehicle.
+    bool inVehicle = false;
+
     void Awake() override;
     void OnDestroy() override;
 
