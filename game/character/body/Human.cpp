@@ -65,7 +65,7 @@ int32_t Human::BigDynamicLayer() {
 }
 
 bool Human::IsPlayer() const {
-    return Ref<HitEntity>(const_cast<Human*>(this)) == PlayerInteractionsManager::Instance().Player();
+    return Ref<HitEntity>(const_cast<Human*>(this)) == PlayerInteractionsManager::CurrentPlayer();
 }
 
 // Lifecycle -----------------------------------------------------------------------------------------------
@@ -538,7 +538,7 @@ void Human::DropPickup() {
     };
     auto& pickups = GlobalComponent::PickUpManager::Instance();
     const Transform& body = transform();
-    const Ref<HitEntity> player = PlayerInteractionsManager::Instance().Player();
+    const Ref<HitEntity> player = PlayerInteractionsManager::CurrentPlayer();
     if (player && player->Health.Current < 50.0f) {
         drop("health pack", [&] {
             pickups.GenerateHealthPackOnPoint(body.position() + body.forward() + body.right(),

@@ -45,7 +45,7 @@ void CollectParts(Transform& transform, std::vector<RagdollWakeUper::BodyPart>& 
 }  // namespace
 
 bool RagdollWakeUper::IsCurrentPlayer() const {
-    return mainHitEntity && mainHitEntity == Character::PlayerInteractionsManager::Instance().Player();
+    return mainHitEntity && mainHitEntity == Character::PlayerInteractionsManager::CurrentPlayer();
 }
 
 Ref<Transform> RagdollWakeUper::Bone(HumanBodyBones role) const {
