@@ -79,7 +79,7 @@ Ref<PickUp> PickUpManager::GenerateBulletsOnPoint(const engine::Vector3& positio
         if (prefab->GetComponent<BulletsPickup>()->BulletType == bulletsType)
             return Place(prefab, position);
     }
-    throw std::runtime_error("Pickup bullets for weapon " + std::to_string(static_cast<int>(bulletsType)) +
+    throw std::runtime_error("Pickup bullets for weapon " + std::string(Weapons::NameOf(bulletsType)) +
                              " not assigned!");
 }
 
@@ -88,7 +88,7 @@ Ref<PickUp> PickUpManager::GenerateWeaponOnPoint(const engine::Vector3& position
         if (name == weapon && prefab)
             return Place(prefab, position);
     }
-    throw std::runtime_error("Pickup for weapon " + std::to_string(static_cast<int>(weapon)) + " not assigned!");
+    throw std::runtime_error("Pickup for weapon " + std::string(NameOf(weapon)) + " not assigned!");
 }
 
 Ref<PickUp> PickUpManager::GenerateHealthPackOnPoint(const engine::Vector3& position, HealthPackType healthPackType) {
