@@ -116,14 +116,17 @@ std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(c
                                                                               float radius,
                                                                               bool onPlayerSignlineOnly) const {
     std::vector<Ref<Game::Enemy::BaseStatusNPC>> found;
+    // Without a player manager nothing is on the player's line of sight.
+    const auto* sight = Game::Character::CharacterController::PlayerManager::Current();
+    if (onPlayerSignlineOnly && sight == nullptr)
+        return found;
     for (const Ref<HitEntity>& entity : enemies) {
         const Ref<Game::Enemy::BaseStatusNPC> npc = entity.As<Game::Enemy::BaseStatusNPC>();
         if (!npc || !npc->gameObject().activeInHierarchy() || npc->Faction == Faction::Player)
             continue;
         if (engine::Vector3::Distance(npc->transform().position(), aroundPosition) > radius)
             continue;
-        if (onPlayerSignlineOnly &&
-            !Game::Character::CharacterController::PlayerManager::Instance().OnPlayerSignline(*npc, radius))
+        if (onPlayerSignlineOnly && !sight->OnPlayerSignline(*npc, radius))
             continue;
         found.push_back(npc);
     }

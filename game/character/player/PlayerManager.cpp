@@ -20,12 +20,17 @@ void PlayerManager::ResetStatics() {
     instance = nullptr;
 }
 
-PlayerManager& PlayerManager::Instance() {
+PlayerManager* PlayerManager::Current() {
     if (!instance)
         instance = engine::Object::FindObjectOfType<PlayerManager>();
-    if (!instance)
+    return instance.Get();
+}
+
+PlayerManager& PlayerManager::Instance() {
+    PlayerManager* manager = Current();
+    if (manager == nullptr)
         throw std::runtime_error("PlayerManager is not initialized");
-    return *instance;
+    return *manager;
 }
 
 void PlayerManager::Awake() {

@@ -28,6 +28,8 @@ public:
     // The registered manager, else the first one in the scene (then kept). Throws "PlayerManager is not
     // initialized" when the scene has none.
     static PlayerManager& Instance();
+    // The same manager, or null when the scene has none.
+    static PlayerManager* Current();
 
     // The player's common ragdoll, made (inactive) from the current body's ragdoll template the first time.
     // Null when the current body has no template.

@@ -184,6 +184,34 @@ TEST_F(Ragdolls, AHitWhileGettingUpKnocksAnNpcDownAgainButNotDuringTheBlend) {
     EXPECT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, 10.0f)) << "and it gets up again later";
 }
 
+TEST_F(Ragdolls, ARagdollOnTheFloorOfDeepWaterDrownsTheBodyAndStops) {
+    AddGround(-3.0f);
+    AddWater(0.0f, 3.5f);
+    const auto human = KnockDown({0.0f, -2.75f, 0.0f}, Vector3::up());
+    int deaths = 0;
+    human->DiedEvent.Add([&deaths] { ++deaths; });
+    const auto ragdoll = human->CurrentRagdoll();
+    ASSERT_TRUE(RunUntil([&] { return human->IsDead(); }, 1.0f));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(human->gameObject().activeSelf());
+    EXPECT_TRUE(ragdoll->activeSelf()) << "the drowned body lies on as a ragdoll";
+    engine.RunFor(0.5f);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(Ragdolls, DrowningALivingRagdollKillsAtOnceAndStopsEveryBone) {
+    const auto human = KnockDown({0.0f, 0.3f, 0.0f});
+    const auto status = WakeUperOf(human)->GetComponent<RagdollStatus>();
+    const auto bodies = human->CurrentRagdoll()->GetComponentsInChildren<Rigidbody>();
+    status->Drowning(-1.0f, 1.0f);
+    EXPECT_TRUE(status->IsDead());
+    EXPECT_TRUE(human->IsDead());
+    for (const auto& body : bodies)
+        EXPECT_EQ(body->velocity(), Vector3::zero());
+    status->Drowning(-1.0f, 1.0f);
+    EXPECT_TRUE(human->IsDead());
+}
+
 TEST_F(Ragdolls, AHumanoidHitByAHeavyBoxLiesAndGetsUpAgain) {
     AddGround(0.0f);
     const auto human = AddHumanoid("Pedestrian", {0.0f, 0.0f, 0.0f});
