@@ -9,7 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/camera/modes/CameraManager.h"
 #include "game/character/body/Human.h"
+#include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollDamageReciever.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
@@ -74,8 +76,11 @@ TEST_F(Ragdolls, AHitOnABoneReachesTheStatusScaledByTheBonesFactorAndPushesTheSk
         float pushOnBone;
     };
     const Case cases[] = {
-        {"head", 20.0f, 100.0f, 3.0f, 4.5f},
-        {"shin.L", 8.0f, 8.0f, 1.6f, 2.4f},
+        {"head", 20.0f, 100.0f, 3.0f, 4.5f},  {"shin.L", 8.0f, 8.0f, 1.6f, 2.4f},
+        {"hips", 10.0f, 10.0f, 2.0f, 3.0f},   {"chest", 10.0f, 10.0f, 2.0f, 3.0f},
+        {"upper_arm.L", 10.0f, 10.0f, 2.0f, 3.0f}, {"upper_arm.R", 10.0f, 10.0f, 2.0f, 3.0f},
+        {"thigh.L", 10.0f, 10.0f, 2.0f, 3.0f}, {"thigh.R", 10.0f, 10.0f, 2.0f, 3.0f},
+        {"shin.R", 30.0f, 30.0f, 3.0f, 4.5f},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -233,6 +238,48 @@ TEST_F(Ragdolls, AHumanoidHitByAHeavyBoxLiesAndGetsUpAgain) {
     EXPECT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, 15.0f));
     EXPECT_FALSE(human->IsDead());
     EXPECT_FALSE(human->CurrentRagdoll());
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerRagdoll : public Ragdolls {
+protected:
+    PlayerRagdoll() {
+        GameObject::Create("Camera")->AddComponent<Game::Character::CameraManager>();
+        GameObject::Create("PlayerManager")->AddComponent<Game::Character::CharacterController::PlayerManager>();
+        robot = AddHumanoid("Robot", {0.0f, 0.3f, 0.0f}, Faction::Player);
+        interactions->SetPlayer(robot);
+        robot->ReplaceOnRagdoll(true, false);
+    }
+
+    Ref<Human> robot;
+};
+
+TEST_F(PlayerRagdoll, ThePlayerLiesAsItsCommonRagdollAndEachHitCostsItTheSameHealthAsTheStatus) {
+    const auto ragdoll = robot->CurrentRagdoll();
+    ASSERT_TRUE(ragdoll);
+    EXPECT_EQ(ragdoll, Game::Character::CharacterController::PlayerManager::Instance().PlayerRagdoll());
+    const auto wakeUper = WakeUperOf(robot);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    EXPECT_FLOAT_EQ(status->CanNotWakeUpSpeed(), RagdollStatus::CanNotWakeUpSpeedPlayer);
+    status->Defence.SetValue(DamageType::Bullet, 0.5f);
+    RecieverOn(status, "head")->OnHit(DamageType::Bullet, nullptr, 4.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    // 4 on the head is 20 before defence and 10 after it, for both.
+    EXPECT_FLOAT_EQ(status->Health.Current, 90.0f);
+    EXPECT_FLOAT_EQ(robot->Health.Current, 90.0f);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+}
+
+TEST_F(PlayerRagdoll, AKilledPlayerLeavesTheEpisodeToItsDeathHandling) {
+    const auto wakeUper = WakeUperOf(robot);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    RecieverOn(status, "chest")->OnHit(DamageType::Bullet, nullptr, 500.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    EXPECT_TRUE(robot->IsDead());
+    EXPECT_TRUE(wakeUper->gameObject().activeInHierarchy()) << "the wake-up object still hangs under the hips";
+    wakeUper->DeInitRagdoll(true, false);
+    EXPECT_FALSE(wakeUper->gameObject().activeInHierarchy());
 }
 
 }  // namespace
