@@ -10,7 +10,9 @@
 #include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/character/body/Human.h"
 #include "game/npc/status/BaseStatusNPC.h"
+#include "game/vehicles/VehicleStatus.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/modes/GameplayFlowManager.h"
@@ -131,4 +133,54 @@ std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(c
         found.push_back(npc);
     }
     return found;
+}
+
+Ref<HitEntity> EntityManager::Find(const engine::Vector3& pos, float radius, std::string_view ignoreTag) const {
+    Ref<HitEntity> nearest;
+    float best = radius * radius;
+    for (const Ref<HitEntity>& entity : enemies) {
+        if (!entity || entity->gameObject().CompareTag(ignoreTag))
+            continue;
+        const float distance = (entity->transform().position() - pos).sqrMagnitude();
+        if (distance < best) {
+            best = distance;
+            nearest = entity;
+        }
+    }
+    return nearest;
+}
+
+Ref<HitEntity> EntityManager::Player() const {
+    for (const Ref<HitEntity>& player : players) {
+        const Ref<Game::Character::CharacterController::Human> body =
+            player ? player.As<Game::Character::CharacterController::Human>()
+                   : Ref<Game::Character::CharacterController::Human>();
+        if (body && !body->Remote())
+            return player;
+    }
+    return nullptr;
+}
+
+void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vector3& point, float radius) {
+    auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    // The pool's returns may touch the registry: walk a copy.
+    const std::vector<Ref<HitEntity>> registered(enemies.begin(), enemies.end());
+    for (const Ref<HitEntity>& entity : registered) {
+        if (!entity || !entity->gameObject().activeInHierarchy() ||
+            engine::Vector3::Distance(entity->transform().position(), point) > radius)
+            continue;
+        if (entity.As<Game::Enemy::BaseStatusNPC>()) {
+            pool.ReturnToPool(Ref<engine::GameObject>(entity->gameObject()));
+        } else if (entity.As<Game::Vehicle::VehicleStatus>()) {
+            if (engine::GameObject* vehicle = entity->gameObject().parent())
+                pool.ReturnToPool(Ref<engine::GameObject>(*vehicle));
+        }
+    }
+    const std::vector<Ref<Game::Enemy::RagdollStatus>> ragdolls(livingRagdolls.begin(), livingRagdolls.end());
+    for (const Ref<Game::Enemy::RagdollStatus>& ragdoll : ragdolls) {
+        if (!ragdoll || !ragdoll->gameObject().activeInHierarchy() ||
+            engine::Vector3::Distance(ragdoll->transform().position(), point) > radius)
+            continue;
+        ragdoll->EndAsDeadAfter(0.2f);
+    }
 }

@@ -150,3 +150,18 @@ void RagdollStatus::Drowning(float waterDepth, float /*drowningDamageCounter*/) 
 }
 
 }  // namespace Game::Enemy
+
+namespace Game::Enemy {
+
+void RagdollStatus::EndAsDeadAfter(float seconds) {
+    if (gameObject().activeInHierarchy())
+        StartRoutine(EndAsDead(seconds));
+}
+
+engine::Routine RagdollStatus::EndAsDead(float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    if (wakeUper)
+        wakeUper->DeInitRagdoll(true, true);
+}
+
+}  // namespace Game::Enemy

@@ -56,6 +56,8 @@ public:
     // `force` as an immediate change of velocity on every bone, harder on the bone that was hit.
     void ApplyForce(const engine::Ref<engine::physics::Rigidbody>& appliedBodyPart, const engine::Vector3& force);
     void DeInit();
+    // Ends the episode as a death after `seconds`, from a routine on this status.
+    void EndAsDeadAfter(float seconds);
 
     void Drowning(float waterDepth, float drowningDamageCounter) override;
     void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
@@ -72,6 +74,7 @@ public:
 
 private:
     engine::Routine WakeUpCheck();
+    engine::Routine EndAsDead(float seconds);
     void CollectRigidbodies();
     void AddReciever(const engine::Ref<engine::physics::Rigidbody>& bone, ::Faction newFaction);
 
