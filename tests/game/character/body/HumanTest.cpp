@@ -10,9 +10,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "game/character/body/CharacterWaterSensor.h"
+#include "game/character/body/SurfaceSensor.h"
 #include "game/character/ragdoll/RagdollDamageReciever.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/melee/MeleeWeapon.h"
+#include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/body/BodyFixture.h"
 #include "tests/support/VectorNear.h"
 
@@ -186,6 +190,29 @@ TEST_F(HumanBody, ATransformerRobotFallsOnlyForGood) {
     EXPECT_FALSE(KnockedDown(robot));
     robot->ReplaceOnRagdoll(false, false);
     EXPECT_TRUE(KnockedDown(robot));
+}
+
+TEST_F(HumanBody, ASwimmingBodyRisesTowardsTheSurfaceAndTakesItsFists) {
+    AddWater(0.0f, 4.0f);
+    const auto human = AddHumanoid("Swimmer", {0.0f, -3.0f, 0.0f});
+    human->MainRigidbody()->useGravity = false;
+    const auto sensor = human->gameObject().AddComponent<Game::Character::SurfaceSensor>();
+    const auto controller = human->gameObject().AddComponent<Game::Weapons::WeaponController>();
+    const auto fists = GameObject::Create("Fists", Ref<Transform>(human->transform()))->AddComponent<Game::Weapons::MeleeWeapon>();
+    const auto gun = GameObject::Create("Gun", Ref<Transform>(human->transform()))->AddComponent<Game::Weapons::RangedWeapon>();
+    controller->WeaponSet.Slots = {{Game::Weapons::WeaponSlotTypes::None, nullptr, fists},
+                                   {Game::Weapons::WeaponSlotTypes::Main, nullptr, gun}};
+    controller->Initialization();
+    controller->ChooseSlot(1);
+    human->InitializationWithoutHPAndAnimator();
+    engine.RunFrames(3);
+    ASSERT_TRUE(sensor->InWater());
+    for (int i = 0; i < 120; ++i) {
+        human->Swim();
+        engine.RunFrames(1);
+    }
+    EXPECT_NEAR(human->transform().position().y, human->SwimOffset, 0.05f);
+    EXPECT_EQ(controller->CurrentWeapon(), Ref<Game::Weapons::Weapon>(fists));
 }
 
 TEST_F(HumanBody, DeepUnderWaterTheBodyLosesItsDrowningDamageAtEachCheck) {
