@@ -17,6 +17,10 @@ public:
     // The registered manager, else the first one in the scene (then kept). Throws "PlayerInteractionsManager
     // is not initialized" when the scene has none.
     static PlayerInteractionsManager& Instance();
+    // The same manager, or null when the scene has none.
+    static PlayerInteractionsManager* Current();
+    // The current player body; null when there is no manager or no body.
+    static engine::Ref<HitEntity> CurrentPlayer();
 
     // The current player body; it changes when the player switches forms.
     const engine::Ref<HitEntity>& Player() const { return player; }
