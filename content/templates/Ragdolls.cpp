@@ -32,12 +32,14 @@ constexpr const char* kUntweakable = "Untweakable";
 
 std::shared_ptr<engine::anim::AnimatorController> StandController() {
     auto controller = std::make_shared<engine::anim::AnimatorController>("Stand");
-    controller->AddLayer("Base Layer").stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
+    controller->AddLayer("Base Layer")
+        .stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
     return controller;
 }
 
 // The rig with its boxes under `root` and an animator on `root` with the humanoid avatar.
-Ref<engine::anim::Animator> AddAnimatedRig(GameObject& root, std::shared_ptr<engine::anim::AnimatorController> controller) {
+Ref<engine::anim::Animator> AddAnimatedRig(GameObject& root,
+                                           std::shared_ptr<engine::anim::AnimatorController> controller) {
     characters::HumanoidBoxes::Build(Ref<Transform>(root.transform()));
     const auto animator = root.AddComponent<engine::anim::Animator>();
     animator->SetAvatar(engine::anim::HumanoidRig::CreateAvatar());
@@ -73,7 +75,8 @@ Ref<GameObject> BuildWakeUp() {
     wakeUper->WakeUpAnimController = GetUpController();
     wakeUper->WakeUpFromBackAnimationLength = kGetUpFromBackLength;
     wakeUper->WakeUpFromChestAnimLength = kGetUpFromChestLength;
-    wakeUper->RayLayerMask = engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+    wakeUper->RayLayerMask =
+        engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
 
     const auto sensor = root->AddComponent<Game::Character::CharacterWaterSensor>();
     const auto status = root->AddComponent<Game::Enemy::RagdollStatus>();
