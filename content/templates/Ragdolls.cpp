@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/character/body/CharacterWaterSensor.h"
 #include "game/character/body/Human.h"
+#include "game/character/body/SurfaceSensor.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 
@@ -95,6 +96,12 @@ Ref<GameObject> BuildHumanoid() {
     const auto body = root->AddComponent<engine::physics::Rigidbody>();
     body->mass = 70.0f;
     body->constraints = engine::physics::RigidbodyConstraints::FreezeRotation;
+
+    // What is below the body: ground to stand and step on, water to swim and drown in.
+    const auto sensor = root->AddComponent<Game::Character::SurfaceSensor>();
+    sensor->SurfaceLayerMask =
+        engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject", "Water"});
+    sensor->TransformPositionOffset = {0.0f, 0.5f, 0.0f};
 
     const Ref<GameObject> model = GameObject::Create("Model", Ref<Transform>(root->transform()));
     AddAnimatedRig(*model, StandController());

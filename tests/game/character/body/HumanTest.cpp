@@ -202,7 +202,7 @@ TEST_F(HumanBody, ASwimmingBodyRisesTowardsTheSurfaceAndTakesItsFists) {
     AddWater(0.0f, 4.0f);
     const auto human = AddHumanoid("Swimmer", {0.0f, -3.0f, 0.0f});
     human->MainRigidbody()->useGravity = false;
-    const auto sensor = human->gameObject().AddComponent<Game::Character::SurfaceSensor>();
+    const auto sensor = human->GetSurfaceSensor();
     const auto controller = human->gameObject().AddComponent<Game::Weapons::WeaponController>();
     const auto fists = GameObject::Create("Fists", Ref<Transform>(human->transform()))
                            ->AddComponent<Game::Weapons::MeleeWeapon>();
