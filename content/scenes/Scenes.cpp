@@ -5,6 +5,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
+#include "content/ui/GameScreen.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/scenes/Constants.h"
 
@@ -16,6 +17,7 @@ void RegisterScenes() {
     layers::SetUpLayers();
     // The scenes instantiate the sound templates.
     RegisterSoundTemplates();
+    ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);

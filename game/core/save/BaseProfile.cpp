@@ -12,9 +12,9 @@
 #include "game/character/factions/FactionsManager.h"
 #include "game/core/save/SystemSettingsList.h"
 #include "game/modes/TrainingManager.h"
-#include "game/progression/PlayerInfoManager.h"
-#include "game/progression/PlayerStoreProfile.h"
-#include "game/progression/ShopManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
+#include "game/progression/shop/ShopManager.h"
 
 namespace {
 

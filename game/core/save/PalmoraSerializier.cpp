@@ -14,8 +14,8 @@
 #include "engine/platform/JsonFormat.h"
 #include "engine/platform/JsonReader.h"
 #include "game/camera/config/ConfigDocument.h"
-#include "game/modes/Achievement.h"
-#include "game/modes/SuicideAchievment.h"
+#include "game/modes/achievements/Achievement.h"
+#include "game/modes/achievements/SuicideAchievment.h"
 #include "game/vehicles/VehicleList.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/JsonError.h"
 #include "game/core/save/PalmoraSerializier.h"
-#include "game/modes/Achievement.h"
-#include "game/modes/SuicideAchievment.h"
+#include "game/modes/achievements/Achievement.h"
+#include "game/modes/achievements/SuicideAchievment.h"
 #include "game/vehicles/VehicleList.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
