@@ -233,4 +233,42 @@ TEST_F(AnimationControllerTest, LandingHandsTheFallVelocityToTheCallbackAndStops
     EXPECT_TRUE(body.controller->AnimOnGround());
 }
 
+TEST_F(AnimationControllerTest, AirControlSteersAFallingBodyUnlessGravityIsChosenPerState) {
+    struct Case {
+        const char* name;
+        bool useGravityMults;
+        bool steered;
+    };
+    const Case cases[] = {{"air control", false, true}, {"gravity per state", true, false}};
+    float x = -4.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body body = AddBody({x += 4.0f, 30.0f, 0.0f});
+        body.controller->useGravityMults = c.useGravityMults;
+        body.driver->input.camMove = {0.0f, 0.0f, 1.0f};
+        engine.RunFor(1.0f);
+        ASSERT_FALSE(body.controller->AnimOnGround());
+        if (c.steered) {
+            // Towards airSpeed × camMove (× 0.8 without sprint) at 2 per second.
+            EXPECT_GT(body.rigidbody->velocity().z, 2.0f);
+        } else {
+            EXPECT_NEAR(body.rigidbody->velocity().z, 0.0f, 1e-3f);
+        }
+    }
+}
+
+TEST_F(AnimationControllerTest, ResetReturnsTheBodyToRestOnTheGround) {
+    Body body = AddBody({0.0f, 0.0f, 0.0f});
+    engine.RunFor(0.2f);
+    body.driver->input.die = true;
+    engine.RunFor(0.1f);
+    ASSERT_EQ(body.controller->CurAnimState(), AnimState::Death);
+    body.driver->input.die = false;
+    body.controller->Reset();
+    EXPECT_EQ(body.controller->CurAnimState(), AnimState::Move);
+    EXPECT_TRUE(body.controller->AnimOnGround());
+    EXPECT_FLOAT_EQ(body.controller->GetForwardAmount(), 0.0f);
+    EXPECT_EQ(body.controller->Velocity(), Vector3::zero());
+}
+
 }  // namespace
