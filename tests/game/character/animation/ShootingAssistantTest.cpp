@@ -89,6 +89,7 @@ TEST_F(ShootingAssistantTest, FiresOnItsFirstUpdateAndAgainOnceTheCycleIsPastNin
 TEST_F(ShootingAssistantTest, ShotsOverTimeFollowTheWeaponsCooldown) {
     Armed armed = AddArmedBody();
     Game::Character::CharacterController::AttackState shooting;
+    shooting.MeleeAttackState = Game::Character::CharacterController::MeleeAttackState::None;
     shooting.RangedAttackState = Game::Character::CharacterController::RangedAttackState::Shoot;
     shooting.RangedWeaponType = Game::Weapons::RangedWeaponType::Pistol;
     shooting.Aim = true;
