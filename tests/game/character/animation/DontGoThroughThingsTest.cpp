@@ -95,4 +95,12 @@ TEST_F(DontGoThroughThingsTest, AfterBeingOffForAWhileTheFirstStepOnlyResamples)
     EXPECT_NEAR(body.object->transform().position().z, kWallZ + 3.0f, 1e-3f);
 }
 
+TEST_F(DontGoThroughThingsTest, AFastBodyInOpenAirIsNotHeldBackByItsOwnCapsule) {
+    const Body body = Launch(true);
+    engine.RunFor(0.2f);
+    // The way ends inside the body's own capsule: only other colliders are obstacles.
+    EXPECT_GT(body.rigidbody->velocity().z, kLaunchSpeed * 0.5f);
+    EXPECT_GT(body.object->transform().position().z, 10.0f);
+}
+
 }  // namespace
