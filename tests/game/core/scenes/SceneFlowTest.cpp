@@ -40,7 +40,9 @@ using engine::Ref;
 // allocate is not checked for leaks (the headless tests check the game's code).
 using LeakCheckPause = __lsan::ScopedDisabler;
 #else
-struct LeakCheckPause {};
+struct LeakCheckPause {
+    LeakCheckPause() {}
+};
 #endif
 
 engine::EngineSettings Windowed() {
