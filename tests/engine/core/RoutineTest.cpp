@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -54,6 +55,34 @@ public:
         for (;;) {
             co_await NextFrame{};
             ++resumed;
+        }
+    }
+
+    Routine DestroysItselfAndThrows() {
+        co_await NextFrame{};
+        Object::DestroyImmediate(Ref<GameObject>(&gameObject()));
+        throw std::runtime_error("failed after destroying itself");
+    }
+
+    // Asks for its object's (deferred) end, then waits for the given point of the frame. The trace
+    // outlives the object.
+    Routine DestroysItselfThenWaits(int wait, std::vector<std::string>& out) {
+        out.push_back("destroy");
+        Object::Destroy(Ref<GameObject>(&gameObject()));
+        switch (wait) {
+            case 0: co_await NextFrame{}; break;
+            case 1: co_await WaitForEndOfFrame{}; break;
+            default: co_await WaitForFixedUpdate{}; break;
+        }
+        out.push_back("resumed");
+    }
+
+    // Set to start DestroysItselfThenWaits from inside the frame's update.
+    int waitToStartInUpdate = -1;
+    std::vector<std::string>* startedTrace = nullptr;
+    void Update() override {
+        if (waitToStartInUpdate >= 0) {
+            StartRoutine(DestroysItselfThenWaits(std::exchange(waitToStartInUpdate, -1), *startedTrace));
         }
     }
 
@@ -139,6 +168,37 @@ TEST_F(Routines, DestroyingTheObjectEndsItsRoutines) {
     Object::Destroy(Ref<GameObject>(&runner->gameObject()));
     engine.RunFrames(3);
     EXPECT_FALSE(runner);
+}
+
+TEST_F(Routines, AFailureAfterDestroyImmediateIsLoggedWithoutTheFreedOwner) {
+    const Ref<GameObject> other = GameObject::Create("other");
+    const Ref<Runner> survivor = other->AddComponent<Runner>();
+    survivor->StartRoutine(survivor->Forever());
+    runner->StartRoutine(runner->DestroysItselfAndThrows());
+    engine.Step();
+    EXPECT_FALSE(runner);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "routine of a destroyed Runner: failed after destroying itself"));
+    engine.Step();
+    EXPECT_EQ(survivor->resumed, 2);
+}
+
+TEST_F(Routines, ARoutineWhoseObjectIsDestroyedEndsAfterItsStepWhateverItAwaits) {
+    for (const int wait : {0, 1, 2}) {
+        for (const bool insideAFrame : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "wait " << wait << (insideAFrame ? ", started in a frame" : ""));
+            std::vector<std::string> trace;
+            const Ref<Runner> doomed = GameObject::Create("doomed")->AddComponent<Runner>();
+            if (insideAFrame) {
+                doomed->startedTrace = &trace;
+                doomed->waitToStartInUpdate = wait;
+            } else {
+                doomed->StartRoutine(doomed->DestroysItselfThenWaits(wait, trace));
+            }
+            engine.RunFrames(2);
+            EXPECT_FALSE(doomed);
+            EXPECT_EQ(trace, (std::vector<std::string>{"destroy"}));
+        }
+    }
 }
 
 class Loader : public Behaviour {
