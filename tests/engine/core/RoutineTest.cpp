@@ -36,6 +36,11 @@ public:
         trace.push_back("realtime");
     }
 
+    Routine WaitsWhileBusy() {
+        co_await WaitWhile([this] { return resumed < 3; });
+        trace.push_back("free at " + std::to_string(Time::frameCount()));
+    }
+
     Routine Nested(int depth) {
         if (depth > 0) {
             co_await Nested(depth - 1);
@@ -124,6 +129,16 @@ TEST_F(Routines, EveryWaitResumesAtItsPointOfTheFrame) {
     Time::SetTimeScale(0.0f);
     engine.RunFrames(4);
     EXPECT_EQ(runner->trace.back(), "realtime") << "real-time waits go on at time scale 0";
+}
+
+TEST_F(Routines, WaitWhileResumesInTheFirstUpdateWhereTheConditionNoLongerHolds) {
+    runner->StartRoutine(runner->WaitsWhileBusy());
+    runner->StartRoutine(runner->Forever());
+    // Frame 3's pass tests the condition before the counting routine reaches 3: it goes on in frame 4.
+    engine.RunFrames(3);
+    EXPECT_TRUE(runner->trace.empty());
+    engine.Step();
+    EXPECT_EQ(runner->trace, (std::vector<std::string>{"free at 4"}));
 }
 
 TEST_F(Routines, TenThousandNestedSubRoutinesFinishInTheirPass) {
