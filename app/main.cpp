@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
@@ -30,20 +31,38 @@ struct Options {
     std::string inputScript;
     std::string recordInput;
     std::string screenshot;
+    bool help = false;
 };
 
+std::string DefaultPersistentDir() {
+    const char* home = std::getenv("HOME");
+    return (std::filesystem::path(home ? home : ".") / ".local" / "share" / "robocity").string();
+}
+
+// The registered scene names, "A, B, C".
+std::string SceneNames() {
+    std::string names;
+    for (const std::string& name : engine::SceneManager::RegisteredSceneNames()) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
+}
+
+// Needs the scenes registered, for their names and the default.
 void PrintUsage() {
-    std::puts(
+    const std::vector<std::string> scenes = engine::SceneManager::RegisteredSceneNames();
+    std::printf(
         "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
         "            [--input-script FILE] [--record-input FILE] [--screenshot FILE]\n"
-        "  --headless         run without a window (a simulated 60 Hz clock)\n"
-        "  --frames N         stop after N frames\n"
-        "  --scene NAME       start in this scene instead of the first one\n"
-        "  --data-dir DIR     the folder that holds assets/\n"
-        "  --persistent-dir   where saved data goes\n"
+        "  --headless         run without a window, on a simulated 60 Hz clock (default: a window)\n"
+        "  --frames N         stop after N frames (default: run until the game quits)\n"
+        "  --scene NAME       start in this scene (default: %s); one of %s\n"
+        "  --data-dir DIR     the folder whose assets/ holds text assets (default: .)\n"
+        "  --persistent-dir   where saved data and the key mapping go (default: %s)\n"
         "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
         "  --record-input F   record this run's input into F, to be played back with --input-script\n"
-        "  --screenshot FILE  write the last frame of the run to FILE as a PNG");
+        "  --screenshot FILE  write the last frame of the run to FILE as a PNG (default: none)\n",
+        scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(), DefaultPersistentDir().c_str());
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -96,20 +115,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 return false;
             }
         } else if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            std::exit(0);
+            options.help = true;
         } else {
-            std::fprintf(stderr, "game: unknown option '%s'\n", argv[i]);
-            PrintUsage();
+            std::fprintf(stderr, "game: unknown option '%s' (--help lists them)\n", argv[i]);
             return false;
         }
     }
     return true;
-}
-
-std::string DefaultPersistentDir() {
-    const char* home = std::getenv("HOME");
-    return (std::filesystem::path(home ? home : ".") / ".local" / "share" / "robocity").string();
 }
 
 // Without vsync a windowed run would spin: wait out the rest of the frame (the target rate, or 60 Hz).
@@ -124,6 +136,15 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         return 2;
+    }
+    if (options.help) {
+        // The scenes register with an engine; a headless one is enough to name them.
+        engine::EngineSettings quiet;
+        quiet.headless = true;
+        const engine::Engine engine(quiet);
+        content::RegisterScenes();
+        PrintUsage();
+        return 0;
     }
     engine::EngineSettings settings;
     settings.headless = options.headless;
@@ -153,6 +174,11 @@ int main(int argc, char** argv) {
 
     engine::Preferences::Open(settings.persistentDataPath);
     content::RegisterScenes();
+    if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
+        std::fprintf(stderr, "game: there is no scene '%s'; the scenes are %s\n", options.scene.c_str(),
+                     SceneNames().c_str());
+        return 2;
+    }
     if (!options.scene.empty()) {
         engine::SceneManager::LoadScene(options.scene);
     } else if (engine::SceneManager::sceneCountInBuildSettings() > 0) {
