@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/core/FrameProfile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/RenderModule.h"
 
 namespace {
 
@@ -93,5 +95,37 @@ void GameSceneFrameUnprofiled(benchmark::State& state) {
     }
 }
 BENCHMARK(GameSceneFrameUnprofiled)->Unit(benchmark::kMicrosecond);
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The game scene drawn in a window on SDL's off-screen driver (a software renderer whose swaps
+// never block): the process's peak memory after 100 frames and after 2,000 must be the same.
+void GameSceneMemoryOffScreen(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::EngineSettings settings;
+    settings.headless = false;
+    engine::Engine engine(settings);
+    engine::render::WindowSettings window;
+    window.width = 1280;
+    window.height = 720;
+    engine.AddModule<engine::render::RenderModule>(window);
+    TempStore store;
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene("Game");
+    for (auto _ : state) {
+        engine.RunFrames(100);
+        const double after100 = PeakMegabytes();
+        engine.RunFrames(1900);
+        const double after2000 = PeakMegabytes();
+        state.counters["peak_mb_100"] = after100;
+        state.counters["peak_mb_2000"] = after2000;
+        state.counters["growth_ratio"] = after2000 / after100;
+    }
+}
+BENCHMARK(GameSceneMemoryOffScreen)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
