@@ -1,17 +1,16 @@
 // The game executable: parses the command line, starts the engine and runs the frame loop.
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -124,12 +123,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Without vsync a windowed run would spin: wait out the rest of the frame (the target rate, or 60 Hz).
-void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
-    const int rate = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
-    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / rate));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,11 +145,9 @@ int main(int argc, char** argv) {
     settings.dataPath = options.dataDir;
     settings.persistentDataPath = options.persistentDir.empty() ? DefaultPersistentDir() : options.persistentDir;
     engine::Engine engine(settings);
-    bool paced = false;
     if (!options.headless) {
         try {
-            const engine::render::RenderModule& render = engine.AddModule<engine::render::RenderModule>();
-            paced = !render.window()->vsyncActive();
+            engine.AddModule<engine::render::RenderModule>();
         } catch (const std::exception& error) {
             std::fprintf(stderr, "game: %s (try --headless, or SDL_VIDEODRIVER=offscreen)\n", error.what());
             return 1;
@@ -187,29 +178,34 @@ int main(int argc, char** argv) {
         engine::Log::Info("game: no scene is registered; running an empty scene");
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    // A windowed run is paced whether or not its swaps block, and its clocks advance by the paced
+    // frames' real length.
+    engine::FramePacer pacer;
+    double lastFrame = 0.0;
+    engine::render::RenderModule* const render = engine::render::RenderModule::Find();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        const auto frameStart = Clock::now();
+        // The screenshot is the last frame shown, the immediate-mode GUI included: keep it from
+        // the last frame on, or from the first when the run ends at a quit.
+        if (render != nullptr && !options.screenshot.empty() &&
+            (options.frames < 0 || frame == options.frames - 1)) {
+            render->SetKeepLastFrame(true);
+        }
         if (const auto scripted = input.ScriptedFrameTime()) {
             engine.Step(*scripted);
-            last = Clock::now();
         } else if (settings.simulatedClock) {
             engine.Step();
         } else {
-            const auto now = Clock::now();
-            engine.Step(std::chrono::duration<float>(now - last).count());
-            last = now;
+            engine.Step(static_cast<float>(lastFrame));
         }
-        if (paced) {
-            PaceFrame(frameStart);
+        if (!options.headless) {
+            lastFrame = pacer.EndFrame();
         }
         if (engine.quitRequested()) {
             break;
         }
     }
     int status = 0;
-    if (!options.screenshot.empty() && !engine::render::ScreenCapture::WriteScreenshot(options.screenshot)) {
+    if (!options.screenshot.empty() && !engine::render::ScreenCapture::WriteLastFrame(options.screenshot)) {
         std::fprintf(stderr, "game: could not write the screenshot %s\n", options.screenshot.c_str());
         status = 1;
     }

@@ -127,6 +127,7 @@ void World::Reparent(GameObject& object, GameObject* newParent, Scene& newScene,
     const auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(to.size()) ? to.end() : to.begin() + siblingIndex;
     to.insert(at, std::move(owned));
     object.m_parent = newParent;
+    HierarchyReordered();
     if (object.m_scene != &newScene) {
         object.VisitHierarchy([&](GameObject& o) {
             o.m_scene = &newScene;
@@ -496,6 +497,7 @@ void World::DestroyComponent(Component& component) {
     if (it != components.end()) {
         std::unique_ptr<Component> dying = std::move(*it);
         components.erase(it);
+        detail::ForgetTypeIndex(*dying);
     }
 }
 

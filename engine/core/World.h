@@ -51,6 +51,10 @@ public:
     // Hierarchy changes.
     std::vector<std::unique_ptr<GameObject>>& RootsOf(Scene& scene);
     void Reparent(GameObject& object, GameObject* newParent, Scene& newScene, int siblingIndex = -1);
+    // Grows whenever an object moves to another parent or another place among its siblings, so
+    // caches of hierarchy order know when to look again.
+    uint64_t hierarchyVersion() const { return m_hierarchyVersion; }
+    void HierarchyReordered() { ++m_hierarchyVersion; }
 
     // Life cycle.
     void ComponentAdded(Component& component);
@@ -114,6 +118,7 @@ private:
     Scene* m_activeScene = nullptr;
     Scene* m_buildTarget = nullptr;
     int m_nextSceneHandle = 1;
+    uint64_t m_hierarchyVersion = 0;
 
     std::vector<Entry> m_active;
     std::vector<Entry> m_pendingActive;
