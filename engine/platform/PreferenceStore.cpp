@@ -33,6 +33,28 @@ std::string ColumnBytes(sqlite3_stmt* statement, int column) {
     return data == nullptr ? std::string() : std::string(data, static_cast<size_t>(size));
 }
 
+// Codes that say the file is there but holds no store of ours: corrupt pages, another format, or a schema
+// our statements do not fit.
+bool IsDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
+}
+
+std::string FileUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 void PreferenceStore::DatabaseCloser::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
@@ -43,12 +65,52 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : file_(fo
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) throw PreferenceStoreError("Cannot create the folder " + folder.string() + ": " + error.message());
+    try {
+        OpenFile();
+    } catch (const PreferenceStoreError& failure) {
+        throw PreferenceStoreError(failure.what(), failure.damaged() || IsDamage(sqlite3_errcode(database_.get())));
+    }
+}
 
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory(std::vector<Entry> seed) {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(MemoryOnly{}));
+    for (Entry& entry : seed) {
+        if (entry.kind == Kind::Int) {
+            store->values_.insert_or_assign(std::move(entry.key), Value(entry.number));
+        } else {
+            store->values_.insert_or_assign(std::move(entry.key), Value(std::move(entry.text)));
+        }
+    }
+    return store;
+}
+
+std::vector<PreferenceStore::Entry> PreferenceStore::ReadOnlyEntries(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / kFileName, error)) return {};
+    std::unique_ptr<PreferenceStore> reader(new PreferenceStore(MemoryOnly{}));
+    reader->file_ = folder / kFileName;
+    sqlite3* database = nullptr;
+    // Immutable: nothing is written, not even the lock or the log files a normal reader creates.
+    const int opened = sqlite3_open_v2(FileUri(reader->file_).c_str(), &database,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    reader->database_.reset(database);
+    if (opened != SQLITE_OK) return {};
+    try {
+        reader->LoadEntries();
+    } catch (const PreferenceStoreError&) {
+        return {};
+    }
+    return reader->Entries();
+}
+
+void PreferenceStore::OpenFile() {
     sqlite3* database = nullptr;
     const int opened = sqlite3_open_v2(file_.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     database_.reset(database);  // a failed open still hands out a handle that must be closed
     if (opened != SQLITE_OK) Fail("open");
     sqlite3_extended_result_codes(database_.get(), 1);
+    // Another process writing the same file holds its lock only for one short transaction.
+    SetLockWait(kDefaultLockWaitMs);
 
     // WAL with NORMAL sync: a commit is atomic and survives the process being killed; only a power loss
     // may drop the last commits, never corrupt the file.
@@ -59,6 +121,12 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : file_(fo
     remove_ = Prepare("DELETE FROM preferences WHERE key = ?1");
     removeAll_ = Prepare("DELETE FROM preferences");
     LoadEntries();
+    // A truncated file or a broken b-tree may still read in part; only a file that checks clean is used.
+    if (!CheckIntegrity()) throw PreferenceStoreError("Preference store " + file_.string() + " is damaged", true);
+}
+
+void PreferenceStore::SetLockWait(int milliseconds) {
+    if (database_) sqlite3_busy_timeout(database_.get(), milliseconds);
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -149,6 +217,11 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Save() {
     if (!HasUnsavedChanges()) return;
+    if (IsInMemory()) {
+        changed_.clear();
+        deleteAll_ = false;
+        return;
+    }
     Execute("BEGIN IMMEDIATE");
     try {
         WriteChanges();
@@ -198,6 +271,7 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
 }
 
 bool PreferenceStore::CheckIntegrity() const {
+    if (IsInMemory()) return true;
     const Statement check = Prepare("PRAGMA integrity_check");
     bool ok = true;
     int result = SQLITE_ROW;

@@ -17,7 +17,10 @@ namespace engine {
 // one) close the store and discard what was not saved.
 class Preferences {
 public:
-    // Opens or creates the store in `folder` (the persistent folder), replacing the current one.
+    // Opens or creates the store in `folder` (the persistent folder), replacing the current one. Never
+    // throws for the file: a damaged one is moved aside (named with the time) and a fresh store made; a
+    // folder that cannot be written leaves a store in memory, seeded with what the file held. Either is
+    // logged once as an error.
     static void Open(const std::filesystem::path& folder);
     static void Close();
     static bool IsOpen();
