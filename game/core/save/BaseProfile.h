@@ -26,8 +26,9 @@ public:
     static void StoreValue(const T& value, std::string_view key);
     static void StoreValue(const char* value, std::string_view key) { StoreValue(std::string(value), key); }
 
-    // The stored value; when nothing readable is stored (or a scalar that cannot become a T), the default,
-    // which is then stored. A stored object of another kind throws engine::JsonTypeError and stores nothing.
+    // The stored value; when nothing readable is stored (or a scalar that cannot become a T, or a value of
+    // another kind), the default, which is then stored: a damaged entry is repaired rather than failing
+    // every later read.
     template <class T>
     static T ResolveValue(std::string_view key, const T& defaultValue);
     static std::string ResolveValue(std::string_view key, const char* defaultValue) {
@@ -39,7 +40,8 @@ public:
     template <class T>
     static T ResolveValueWitoutDefault(std::string_view key);
 
-    // The stored value; throws NullValueStoredExeption when nothing readable is stored.
+    // The stored value; throws NullValueStoredExeption when nothing readable is stored, engine::JsonTypeError
+    // when it is a value of another kind.
     template <class T>
     static T GetValue(std::string_view key);
 
@@ -86,6 +88,7 @@ private:
     static std::string ElementKey(std::string_view key, int32_t index);
     static std::string LengthKey(std::string_view key);
     static void WriteAndSave(std::string_view key, const std::string& text);
+    static void SaveOrKeepPending();
     static std::string ReadText(std::string_view key);
     static void LogLoadError(std::string_view key);
     static void DeleteKeys(const std::string_view* keys, size_t count);
@@ -116,7 +119,7 @@ T BaseProfile::ResolveValue(std::string_view key, const T& defaultValue) {
         StoreValue(defaultValue, key);
         return defaultValue;
     }
-    if (stored.IsNothing()) {
+    if (stored.IsNothing() || !stored.template Is<T>()) {
         StoreValue(defaultValue, key);
         return defaultValue;
     }

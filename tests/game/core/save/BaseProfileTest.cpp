@@ -1,6 +1,7 @@
 #include "game/core/save/BaseProfile.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <functional>
@@ -144,16 +145,56 @@ TEST_F(BaseProfile, ScalarsConvertToTheAskedKind) {
     EXPECT_EQ(Stored("three"), R"({"$content":"Bike","$type":"Game.Vehicle.VehicleList"})");
 }
 
-TEST_F(BaseProfile, AStoredObjectOfAnotherKindIsACastErrorAndStaysStored) {
+TEST_F(BaseProfile, AValueOfAnotherKindIsReplacedByTheDefaultButGetValueRefusesIt) {
+    // A damaged save must not fail every later start: reads with a default repair the entry.
+    const std::string otherKinds[] = {
+        R"({"isDone":true,"achiveCounter":1,"achiveTarget":2,"$type":"Achievement+SaveLoadAchievmentStruct"})",
+        R"({"a":true,"$type":"System.Collections.Generic.Dictionary`2[System.String,System.Boolean]"})",
+        R"({"$content":[1,2],"$type":"System.Collections.Generic.Dictionary`2[System.Int32,System.Int32]"})",
+        R"({"volume":1})",
+        "[1,2,3]",
+    };
+    for (const std::string& text : otherKinds) {
+        SCOPED_TRACE(text);
+        Put("volume", text);
+        EXPECT_THROW(::BaseProfile::GetValue<double>("volume"), engine::JsonTypeError);
+        EXPECT_EQ(::BaseProfile::ResolveValue("volume", 0.75), 0.75);
+        EXPECT_EQ(Stored("volume"), R"({"$content":0.75,"$type":"System.Double"})");
+        Put("flag", text);
+        EXPECT_TRUE(::BaseProfile::ResolveValue("flag", true));
+    }
     ::BaseProfile::StoreValue(Record(true, 1, 2), "record");
-    const std::string before = Stored("record");
-    EXPECT_THROW(::BaseProfile::ResolveValue("record", 0), engine::JsonTypeError);
-    EXPECT_THROW((::BaseProfile::ResolveValue("record", std::map<std::string, bool>{})),
-                 engine::JsonTypeError);
-    EXPECT_EQ(Stored("record"), before);
+    EXPECT_TRUE((::BaseProfile::ResolveValue("record", std::map<std::string, bool>{{"x", true}})).contains("x"));
+    EXPECT_THROW(::BaseProfile::GetValue<Record>("record"), engine::JsonTypeError);
     // A scalar asked for as a record cannot be converted: the default replaces it.
     ::BaseProfile::StoreValue(int32_t{1}, "number");
     EXPECT_EQ(::BaseProfile::ResolveValue("number", Record(false, 0, 5)).achiveTarget, 5);
+}
+
+TEST_F(BaseProfile, AStoreThatCannotBeWrittenKeepsValuesInMemoryAndRetriesAtTheNextSave) {
+    engine::Log::SetConsoleEnabled(false);
+    const auto sink = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(sink);
+    engine::Preferences::Store().SetLockWait(10);
+    // Another process holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::Preferences::Store().file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_NO_THROW(::BaseProfile::StoreValue(int32_t{5}, "while-locked"));
+    EXPECT_EQ(::BaseProfile::ResolveValue<int32_t>("default-while-locked", 9), 9);
+    EXPECT_EQ(::BaseProfile::ResolveValue<int32_t>("while-locked", 0), 5);
+    EXPECT_TRUE(engine::Preferences::Store().HasUnsavedChanges());
+    EXPECT_EQ(sink->Count(engine::LogLevel::Warning), 1u);  // said once, not at every store
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ::BaseProfile::StoreValue(int32_t{1}, "after");
+    EXPECT_FALSE(engine::Preferences::Store().HasUnsavedChanges());
+    Restart();
+    EXPECT_EQ(::BaseProfile::ResolveValue<int32_t>("while-locked", 0), 5);
+    EXPECT_EQ(Stored("default-while-locked"), R"({"$content":9,"$type":"System.Int32"})");
+    engine::Log::RemoveSink(sink);
 }
 
 TEST_F(BaseProfile, ReadingWithoutDefaultNeverWrites) {
