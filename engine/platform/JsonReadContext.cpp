@@ -21,9 +21,7 @@ bool JsonReadContext::Fail(std::string message) {
     return false;
 }
 
-bool JsonReadContext::IsReservedName(std::string_view name) {
-    return name == "$type" || name == "$content" || name == "$id" || name == "$ref" || name == "$version";
-}
+bool JsonReadContext::IsReservedName(std::string_view name) { return json_traits::IsReservedName(name); }
 
 std::string JsonReadContext::IdText(const JsonValue& id) {
     if (id.IsString()) return id.AsString();

@@ -163,9 +163,14 @@ void BaseProfile::StoreArray(const std::vector<T>& values, std::string_view key)
         throw std::length_error("Too many elements to store under " + std::string(key));
     }
     const auto count = static_cast<int32_t>(values.size());
+    // Every text is made first, so an element that cannot be stored leaves the stored array as it was.
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    for (const T& value : values)
+        texts.push_back(PalmoraSerializier::JSONSerialize(value));
     StoreValue(count, LengthKey(key));
     for (int32_t i = 0; i < count; ++i)
-        StoreValue(values[static_cast<size_t>(i)], ElementKey(key, i));
+        WriteAndSave(ElementKey(key, i), texts[static_cast<size_t>(i)]);
 }
 
 template <class T>

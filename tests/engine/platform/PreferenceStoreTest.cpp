@@ -206,6 +206,54 @@ TEST_F(PreferenceStore, AWriterKilledAtAnyMomentLosesNoAcknowledgedSave) {
     EXPECT_GE(acknowledged, 20 * 29 / 2);
 }
 
+// Each save sets every key of a batch to the save's number, deletes the last one's marker and adds its own;
+// acknowledges each finished Save on `ack`; never returns.
+[[noreturn]] void SaveBatchesUntilKilled(const std::filesystem::path& folder, int ack) {
+    Store child(folder);
+    for (int32_t save = child.GetInt("batch0") + 1;; ++save) {
+        for (int key = 0; key < 40; ++key) child.SetInt("batch" + std::to_string(key), save);
+        child.SetString("text", std::string(50 + save % 3000, static_cast<char>('a' + save % 26)));
+        child.DeleteKey("marker" + std::to_string(save - 1));
+        child.SetInt("marker" + std::to_string(save), save);
+        child.Save();
+        if (write(ack, &save, sizeof save) != sizeof save) _exit(1);
+    }
+}
+
+TEST_F(PreferenceStore, ASaveInterruptedAtAnyPointLeavesAllOfItsChangesOrNone) {
+    store.reset();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            SaveBatchesUntilKilled(folder.path(), pipeEnds[1]);
+        }
+        close(pipeEnds[1]);
+        // The kill lands at a different point of a save each round: after a few acknowledgements, while the
+        // child is inside its next Save or between two.
+        int32_t save = 0;
+        for (int i = 0; i < 1 + round % 7; ++i) {
+            ASSERT_EQ(read(pipeEnds[0], &save, sizeof save), static_cast<ssize_t>(sizeof save));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(pipeEnds[0]);
+
+        const Store reopened(folder.path());
+        ASSERT_TRUE(reopened.CheckIntegrity());
+        const int32_t last = reopened.GetInt("batch0");
+        EXPECT_GE(last, save);
+        for (int key = 1; key < 40; ++key) ASSERT_EQ(reopened.GetInt("batch" + std::to_string(key)), last) << key;
+        EXPECT_EQ(reopened.GetString("text"), std::string(50 + last % 3000, static_cast<char>('a' + last % 26)));
+        EXPECT_FALSE(reopened.HasKey("marker" + std::to_string(last - 1)));
+        EXPECT_EQ(reopened.GetInt("marker" + std::to_string(last)), last);
+    }
+}
+
 class Preferences : public ::testing::Test {
 protected:
     Preferences() { StaticReset::ResetAll(); }

@@ -335,4 +335,37 @@ TEST_F(BaseProfile, TheHardResetAlsoClearsValuesStatsAndBoughtItems) {
     EXPECT_EQ(engine::Preferences::GetString("VersionKey"), "1.3");
 }
 
+TEST_F(BaseProfile, ValuesThatWouldNotReadBackAreRefusedBeforeAnythingIsWritten) {
+    ::BaseProfile::StoreValue(int32_t{1}, "k");
+    const std::string before = Stored("k");
+    const std::function<void()> refused[] = {
+        [] { ::BaseProfile::StoreValue(std::numeric_limits<float>::infinity(), "k"); },
+        [] { ::BaseProfile::StoreValue(-std::numeric_limits<double>::infinity(), "k"); },
+        [] { ::BaseProfile::StoreValue(std::numeric_limits<double>::quiet_NaN(), "k"); },
+        [] { ::BaseProfile::StoreValue("caf\xe9"s, "k"); },          // a Latin-1 byte
+        [] { ::BaseProfile::StoreValue("\xc0\x80"s, "k"); },        // an overlong NUL
+        [] { ::BaseProfile::StoreValue("\xed\xa0\x80"s, "k"); },   // a surrogate
+        [] { ::BaseProfile::StoreValue("ok\xe2\x82"s, "k"); },      // cut short
+        [] { ::BaseProfile::StoreValue(std::map<std::string, bool>{{"$type", true}}, "k"); },
+        [] { ::BaseProfile::StoreValue(std::map<std::string, bool>{{"a", true}, {"$content", false}}, "k"); },
+        [] { ::BaseProfile::StoreArray(std::vector<float>{1.0f, std::numeric_limits<float>::infinity()}, "k"); },
+    };
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_THROW(refused[i](), engine::JsonError);
+        EXPECT_EQ(Stored("k"), before);
+        EXPECT_FALSE(Has("kLength"));
+    }
+    // What can be written reads back as it was.
+    const std::string text = "z\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\\\"\t"s;
+    ::BaseProfile::StoreValue(text, "text");
+    ::BaseProfile::StoreValue(std::numeric_limits<float>::max(), "max");
+    ::BaseProfile::StoreValue(std::map<std::string, bool>{{"type", true}, {"$", false}}, "map");
+    Restart();
+    EXPECT_EQ(::BaseProfile::ResolveValue<std::string>("text", ""), text);
+    EXPECT_EQ(::BaseProfile::ResolveValue("max", 0.0f), std::numeric_limits<float>::max());
+    EXPECT_EQ((::BaseProfile::ResolveValue("map", std::map<std::string, bool>{})),
+              (std::map<std::string, bool>{{"type", true}, {"$", false}}));
+}
+
 }  // namespace
