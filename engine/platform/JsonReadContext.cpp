@@ -141,6 +141,7 @@ bool JsonReadContext::ReadPointer(const PendingPointer& pending) {
         if (!objects_.emplace(key, Registered{object, entry}).second) return Fail("\"$id\" " + key + " used twice");
     }
     pending.assign(pending.target, upcast(object));
+    assigned_.push_back(pending);
     entry->readFields(*this, object.get(), json);
     return true;
 }
@@ -154,7 +155,18 @@ bool JsonReadContext::ResolveReference(const PendingPointer& pending, const Json
         return Fail("'" + found->second.entry->name + "' is not a '" + registry_.NameOf(pending.declared) + "'");
     }
     pending.assign(pending.target, upcast(found->second.object));
+    assigned_.push_back(pending);
     return true;
+}
+
+void JsonReadContext::Unlink() {
+    // A pointer set later lives in an object created later, which is still alive while every pointer set
+    // before it is: clearing from the back never touches freed memory.
+    for (auto pending = assigned_.rbegin(); pending != assigned_.rend(); ++pending) {
+        pending->assign(pending->target, nullptr);
+    }
+    assigned_.clear();
+    objects_.clear();
 }
 
 }  // namespace engine

@@ -118,7 +118,8 @@ void PreferenceStore::OpenFile() {
     Execute("PRAGMA synchronous=NORMAL");
     Execute(kCreateTable);
     upsert_ = Prepare("INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)");
-    remove_ = Prepare("DELETE FROM preferences WHERE key = ?1");
+    // A key is written as a blob, but a plain SQL insert writes it as text, a row of its own: both go.
+    remove_ = Prepare("DELETE FROM preferences WHERE key = ?1 OR key = CAST(?1 AS TEXT)");
     removeAll_ = Prepare("DELETE FROM preferences");
     LoadEntries();
     // A truncated file or a broken b-tree may still read in part; only a file that checks clean is used.
@@ -164,12 +165,17 @@ void PreferenceStore::LoadEntries() {
     const Statement select = Prepare("SELECT key, value FROM preferences");
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const bool blobKey = sqlite3_column_type(select.get(), 0) == SQLITE_BLOB;
         std::string key = ColumnBytes(select.get(), 0);
-        if (sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER) {
-            values_.emplace(std::move(key), Narrow(sqlite3_column_int64(select.get(), 1)));
-        } else {
-            values_.emplace(std::move(key), ColumnBytes(select.get(), 1));
-        }
+        Value value = sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER
+                          ? Value(Narrow(sqlite3_column_int64(select.get(), 1)))
+                          : Value(ColumnBytes(select.get(), 1));
+        const auto [at, added] = values_.emplace(key, std::move(value));
+        if (added) continue;
+        // The same key as text and as a blob: the blob is the row this store writes, so it holds. The key
+        // is written again at the next save, which leaves one row.
+        if (blobKey) at->second = Value(std::move(value));
+        changed_.insert(std::move(key));
     }
     if (result != SQLITE_DONE) Fail("read");
 }
@@ -201,6 +207,14 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) cons
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::string> PreferenceStore::KeysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto at = values_.lower_bound(prefix); at != values_.end() && at->first.starts_with(prefix); ++at) {
+        keys.push_back(at->first);
+    }
+    return keys;
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto found = values_.find(key);
@@ -243,6 +257,8 @@ void PreferenceStore::WriteChanges() {
             Run(remove_.get());
             continue;
         }
+        BindBytes(remove_.get(), 1, key);
+        Run(remove_.get());
         BindBytes(upsert_.get(), 1, key);
         if (const auto* number = std::get_if<int32_t>(&found->second)) {
             sqlite3_bind_int64(upsert_.get(), 2, *number);

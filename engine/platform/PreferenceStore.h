@@ -37,7 +37,9 @@ private:
 // file that opens and holds everything saved before. Keys and values are arbitrary bytes (NUL included) and
 // always reach SQLite as bound parameters. Closing (destroying) the store discards unsaved changes.
 //
-// Reads of a missing key, or of a key that holds the other kind of entry, answer the default.
+// Reads of a missing key, or of a key that holds the other kind of entry, answer the default. A key that
+// the file holds twice, as a blob and as text (as a plain SQL insert writes it), reads as the blob row and
+// is written back as one row.
 // Use from one thread.
 class PreferenceStore {
 public:
@@ -69,6 +71,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
+    // The keys that start with `prefix`, in key order; the work grows with what is found, not with the store.
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

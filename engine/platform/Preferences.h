@@ -33,6 +33,7 @@ public:
     }
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static std::vector<std::string> KeysWithPrefix(std::string_view prefix) { return Store().KeysWithPrefix(prefix); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static void Save() { Store().Save(); }

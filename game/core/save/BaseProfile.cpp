@@ -191,12 +191,36 @@ void BaseProfile::LogLoadError(std::string_view key) {
     engine::Log::Warning("BaseProfile: Error loading value with key = " + StoredKey(key));
 }
 
+std::vector<int32_t> BaseProfile::StoredElementIndices(std::string_view key, int32_t count) {
+    const std::string prefix = StoredKey(key);
+    std::vector<int32_t> indices;
+    for (const std::string& stored : engine::Preferences::KeysWithPrefix(prefix)) {
+        const std::string_view digits = std::string_view(stored).substr(prefix.size());
+        // Decimal without leading zeros: "Cars1" is element 1, "Cars01" and "CarsLength" are no element.
+        if (digits.empty() || (digits.size() > 1 && digits.front() == '0'))
+            continue;
+        int32_t index = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (error == std::errc() && end == digits.data() + digits.size() && index >= 0 && index < count)
+            indices.push_back(index);
+    }
+    return indices;
+}
+
+int32_t BaseProfile::StoredElementCount(std::string_view key, int32_t count) {
+    int32_t end = 0;
+    for (const int32_t index : StoredElementIndices(key, count))
+        end = std::max(end, index + 1);
+    return end;
+}
+
 void BaseProfile::ClearArray(std::string_view key) {
     const int32_t count = ResolveValue<int32_t>(LengthKey(key), 0);
     if (count == 0)
         return;
-    for (int32_t i = 0; i < count; ++i)
-        engine::Preferences::DeleteKey(StoredKey(ElementKey(key, i)));
+    // Only the elements that are stored: a damaged length must not turn a reset into minutes of work.
+    for (const int32_t index : StoredElementIndices(key, count))
+        engine::Preferences::DeleteKey(StoredKey(ElementKey(key, index)));
     StoreValue(int32_t{0}, LengthKey(key));
 }
 

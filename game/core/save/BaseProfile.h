@@ -50,6 +50,7 @@ public:
     template <class T>
     static void StoreArray(const std::vector<T>& values, std::string_view key);
     // The stored elements in index order; empty when no element is stored (a missing length is stored as 0).
+    // A length past the last stored element reads as far as that element.
     template <class T>
     static std::vector<T> ResolveArray(std::string_view key);
     template <class T>
@@ -87,6 +88,10 @@ private:
     static std::string StoredKey(std::string_view key);
     static std::string ElementKey(std::string_view key, int32_t index);
     static std::string LengthKey(std::string_view key);
+    // The stored element indices below `count`, in no particular order.
+    static std::vector<int32_t> StoredElementIndices(std::string_view key, int32_t count);
+    // One past the highest stored element index below `count`.
+    static int32_t StoredElementCount(std::string_view key, int32_t count);
     static void WriteAndSave(std::string_view key, const std::string& text);
     static void SaveOrKeepPending();
     static std::string ReadText(std::string_view key);
@@ -180,8 +185,10 @@ std::vector<T> BaseProfile::ResolveArray(std::string_view key) {
     // A negative length (a damaged entry) reads as no elements rather than failing the caller.
     if (count <= 0)
         return values;
-    values.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
+    // A damaged length must not make the read reserve or read past the elements that are stored.
+    const int32_t stored = StoredElementCount(key, count);
+    values.reserve(static_cast<size_t>(stored));
+    for (int32_t i = 0; i < stored; ++i)
         values.push_back(ResolveValueWitoutDefault<T>(ElementKey(key, i)));
     return values;
 }

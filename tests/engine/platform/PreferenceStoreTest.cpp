@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -154,6 +155,40 @@ TEST_F(PreferenceStore, OpeningAnUnusableFileThrows) {
     const std::filesystem::path blocked = folder.path() / "blocked";
     std::filesystem::create_directories(blocked / Store::kFileName);
     EXPECT_THROW(Store{blocked}, PreferenceStoreError);
+}
+
+TEST_F(PreferenceStore, AKeyWrittenAsTextBesideItsBlobRowReadsAndWritesAsOneKey) {
+    store->SetString("k", "ours");
+    store->Save();
+    store.reset();
+    // Rows as a plain SQL insert writes them: the key as text.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / Store::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "INSERT INTO preferences VALUES ('k', 'theirs');"
+                           "INSERT INTO preferences VALUES ('only', 'text key')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    store = Reopen();
+    EXPECT_EQ(store->GetString("k"), "ours");
+    EXPECT_EQ(store->GetString("only"), "text key");
+    store->SetString("k", "new");
+    store->DeleteKey("only");
+    store->Save();
+    store = Reopen();
+    EXPECT_EQ(store->GetString("k"), "new");
+    EXPECT_FALSE(store->HasKey("only"));
+    EXPECT_EQ(store->Entries().size(), 1u);
+    store.reset();
+    ASSERT_EQ(sqlite3_open((folder.path() / Store::kFileName).c_str(), &other), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM preferences", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 1);
+    sqlite3_finalize(count);
+    sqlite3_close(other);
 }
 
 // Saves continuously in the child, acknowledging each finished Save on `ack`; never returns.

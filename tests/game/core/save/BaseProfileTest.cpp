@@ -368,4 +368,18 @@ TEST_F(BaseProfile, ValuesThatWouldNotReadBackAreRefusedBeforeAnythingIsWritten)
               (std::map<std::string, bool>{{"type", true}, {"$", false}}));
 }
 
+TEST_F(BaseProfile, ADamagedArrayLengthIsBoundedByTheStoredElements) {
+    ::BaseProfile::StoreArray(std::vector<int32_t>{4, 5, 6}, "Cars");
+    ::BaseProfile::StoreValue(int32_t{9}, "CarsList0");  // another key that starts with the same name
+    Put("CarsLength", R"({"$content":2147483647,"$type":"System.Int32"})");
+    EXPECT_EQ(::BaseProfile::ResolveArray<int32_t>("Cars"), (std::vector<int32_t>{4, 5, 6}));
+
+    ::BaseProfile::ClearArray("Cars");
+    EXPECT_EQ(::BaseProfile::GetValue<int32_t>("CarsLength"), 0);
+    for (const char* gone : {"Cars0", "Cars1", "Cars2"})
+        EXPECT_FALSE(Has(gone)) << gone;
+    EXPECT_TRUE(Has("CarsList0"));
+    EXPECT_TRUE(::BaseProfile::ResolveArray<int32_t>("Cars").empty());
+}
+
 }  // namespace
