@@ -315,6 +315,8 @@ private:
     const P& Current(std::string_view key) const;
     void ReplaceIn(std::string_view mode, std::string_view key, std::shared_ptr<Param> param);
     void Overlay(const std::string& text);
+    // Logs why a value of the text is not taken.
+    void Refuse(std::string_view preset, std::string_view what, const std::string& reason) const;
     void DrawPreset(const std::string& name, ParamMap& preset);
     void DrawTransitions();
 
