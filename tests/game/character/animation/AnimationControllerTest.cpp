@@ -197,10 +197,12 @@ TEST_F(AnimationControllerTest, GroundSnapKeepsARunningBodyOnARampAndDownAStep) 
 TEST_F(AnimationControllerTest, FrictionFollowsTheMoveInput) {
     Body body = AddBody({0.0f, 0.0f, 0.0f});
     engine.RunFor(0.2f);
-    EXPECT_EQ(body.capsule->sharedMaterial, highFriction);
+    const auto& settings = body.controller->advancedSettings;
+    EXPECT_EQ(body.capsule->sharedMaterial, settings.highFrictionMaterial);
     HoldForward(body, 1.0f);
     engine.RunFor(0.1f);
-    EXPECT_EQ(body.capsule->sharedMaterial, zeroFriction);
+    EXPECT_EQ(body.capsule->sharedMaterial, settings.zeroFrictionMaterial);
+    EXPECT_FLOAT_EQ(settings.zeroFrictionMaterial->dynamicFriction, 0.0f);
 }
 
 TEST_F(AnimationControllerTest, DeathIsLeftOnlyByTheResetInput) {
