@@ -130,14 +130,17 @@ void AnimationController::ComponentInitialize() {
 }
 
 void AnimationController::SetUpAnimator() {
-    MainAnimator = GetComponent<engine::anim::Animator>();
-    for (const Ref<engine::anim::Animator>& child : GetComponentsInChildren<engine::anim::Animator>()) {
-        if (child != MainAnimator && child->avatar()) {
-            if (MainAnimator) {
+    // A body whose only animator sits on its model keeps that one: handing its avatar to nobody and
+    // destroying it would leave the body without an animator.
+    const Ref<engine::anim::Animator> own = GetComponent<engine::anim::Animator>();
+    if (own) {
+        MainAnimator = own;
+        for (const Ref<engine::anim::Animator>& child : GetComponentsInChildren<engine::anim::Animator>()) {
+            if (child != MainAnimator && child->avatar()) {
                 MainAnimator->SetAvatar(child->avatar());
+                engine::Object::Destroy(child);
+                break;
             }
-            engine::Object::Destroy(child);
-            break;
         }
     }
     UpdatePlayerStats();

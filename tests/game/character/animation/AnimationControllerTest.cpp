@@ -300,4 +300,35 @@ TEST_F(AnimationControllerTest, AnAimingBodyFacesTheLookPointAndStrafesAtItsClip
     EXPECT_LT(moved.z, -1.5f);
 }
 
+TEST_F(AnimationControllerTest, SetUpTakesTheModelsAvatarOrKeepsTheModelsOnlyAnimator) {
+    struct Case {
+        const char* name;
+        bool animatorOnBody;
+    };
+    for (const Case c : {Case{"animator on the body and the model", true}, Case{"animator on the model only", false}}) {
+        SCOPED_TRACE(c.name);
+        const auto object = engine::GameObject::Create("Body");
+        object->AddComponent<engine::physics::Rigidbody>();
+        object->AddComponent<engine::physics::CapsuleCollider>();
+        const auto model = engine::GameObject::Create("Model", engine::Ref<engine::Transform>(object->transform()));
+        const auto modelAnimator = test_support::AnimateHumanoid(*model, content::HumanoidController());
+        engine::Ref<engine::anim::Animator> bodyAnimator;
+        if (c.animatorOnBody) {
+            bodyAnimator = object->AddComponent<engine::anim::Animator>();
+            bodyAnimator->SetRuntimeAnimatorController(content::HumanoidController());
+        }
+        const auto controller = object->AddComponent<AnimationController>();
+        controller->Initialization();
+        engine.Step();
+        if (c.animatorOnBody) {
+            EXPECT_EQ(controller->MainAnimator, bodyAnimator);
+            EXPECT_TRUE(bodyAnimator->avatar());
+            EXPECT_FALSE(modelAnimator);
+        } else {
+            ASSERT_TRUE(modelAnimator);
+            EXPECT_EQ(controller->MainAnimator, modelAnimator);
+        }
+    }
+}
+
 }  // namespace
