@@ -331,4 +331,17 @@ TEST_F(AnimationControllerTest, SetUpTakesTheModelsAvatarOrKeepsTheModelsOnlyAni
     }
 }
 
+TEST_F(AnimationControllerTest, DieAndResetInOneStepEndInDeath) {
+    Body body = AddBody({0.0f, 0.0f, 0.0f});
+    engine.RunFor(0.2f);
+    AnimationController::Input both = body.driver->input;
+    both.die = true;
+    both.reset = true;
+    body.controller->Move(both);
+    engine.RunFor(0.3f);
+    // "Reset" fires first and "Die" after it, which clears it again: the body stays dead.
+    EXPECT_EQ(body.controller->CurAnimState(), AnimState::Death);
+    EXPECT_TRUE(body.animator->GetCurrentAnimatorStateInfo(0).IsName("Death"));
+}
+
 }  // namespace
