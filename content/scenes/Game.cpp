@@ -10,6 +10,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/settings/Layers.h"
+#include "content/scenes/TestGroundNpcs.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -279,6 +280,7 @@ void BuildGame(engine::Scene&) {
     SetCameraExecutionOrders();
     const Ref<Camera> camera = AddGameCamera(AddCameraTarget());
     AddProgression(ui::BuildGameScreen(game, camera));
+    AddTestGroundNpcs();
 }
 
 }  // namespace content
