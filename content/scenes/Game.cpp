@@ -28,8 +28,8 @@
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/collision/TransparentCollision.h"
-#include "game/core/pool/PoolManager.h"
 #include "game/core/scenes/GameManager.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/modes/events/GameEventManager.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
@@ -246,8 +246,8 @@ Ref<engine::Transform> AddControls() {
 void AddProgression(const ui::GameScreen& screen) {
     GameObject::Create("PlayerInfoManager")->AddComponent<Game::Character::PlayerInfoManager>();
     GameObject::Create("LevelManager")->AddComponent<Game::Character::Stats::LevelManager>();
-    const auto events = GameObject::Create("GameEventManager")
-                            ->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    const auto events =
+        GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
     events->MapMarksListTransform = screen.MapMarks;
 }
 
