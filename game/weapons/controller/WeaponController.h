@@ -86,6 +86,9 @@ public:
     void Attack();
     void Attack(const engine::Ref<HitEntity>& entity);
     void Attack(const engine::Vector3& direction);
+    // Carries out the request recorded last with the weapon in hand, for the controller's owner; called by
+    // the shooting animation.
+    void AttackWithWeapon();
     bool CheckIsThisWeaponControllerWeapon(const engine::Ref<Weapon>& weapon) const;
     bool WeaponSlotIsEmpty(int32_t slotIndex) const;
     void LockWeponSet() { WeaponSet.Locked = true; }
