@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "content/camera/GameCamera.h"
+#include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/settings/Layers.h"
@@ -274,6 +275,7 @@ void BuildGame(engine::Scene&) {
     AddRamp();
     AddAwning();
     AddPool();
+    moves::AddMoveBlocks();
 
     AddSounds();
     const Ref<engine::Transform> game = AddControls();
