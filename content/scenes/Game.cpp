@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "content/camera/GameCamera.h"
+#include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/settings/Layers.h"
+#include "content/scenes/TestGroundNpcs.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -273,12 +275,14 @@ void BuildGame(engine::Scene&) {
     AddRamp();
     AddAwning();
     AddPool();
+    moves::AddMoveBlocks();
 
     AddSounds();
     const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();
     const Ref<Camera> camera = AddGameCamera(AddCameraTarget());
     AddProgression(ui::BuildGameScreen(game, camera));
+    AddTestGroundNpcs();
 }
 
 }  // namespace content
