@@ -66,7 +66,8 @@ TEST_F(AnimationControllerTest, WalkingRunningAndSprintingReachTheSpeedsTheirCli
     }
     engine.RunFor(2.0f);
     std::vector<Vector3> start;
-    for (const Body& body : bodies) start.push_back(body.object->transform().position());
+    for (const Body& body : bodies)
+        start.push_back(body.object->transform().position());
     engine.RunFor(2.0f);
     for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -123,7 +124,8 @@ TEST_F(AnimationControllerTest, AJumpIsRefusedWhileCrouchingAimingAndJustAfterLa
         SCOPED_TRACE(c.name);
         Body body = AddBody({x += 4.0f, 0.0f, 0.0f});
         body.driver->input.crouch = c.crouch;
-        if (c.aim) body.driver->input.AttackState = Aiming();
+        if (c.aim)
+            body.driver->input.AttackState = Aiming();
         engine.RunFor(0.5f);
         body.driver->input.jump = true;
         engine.RunFor(0.3f);
@@ -183,10 +185,12 @@ TEST_F(AnimationControllerTest, GroundSnapKeepsARunningBodyOnARampAndDownAStep) 
         for (int frame = 0; frame < 60 * 5; ++frame) {
             engine.Step();
             const Vector3 p = body.object->transform().position();
-            if (p.z > 14.0f) break;
+            if (p.z > 14.0f)
+                break;
             alwaysOnGround = alwaysOnGround && body.controller->AnimOnGround();
             // A few steps after the edge the body stands on the surface again.
-            if (p.z < -0.5f || p.z > 1.0f) worstGap = std::max(worstGap, std::abs(p.y - c.surface(p.z)));
+            if (p.z < -0.5f || p.z > 1.0f)
+                worstGap = std::max(worstGap, std::abs(p.y - c.surface(p.z)));
         }
         EXPECT_TRUE(alwaysOnGround);
         EXPECT_LT(worstGap, 0.1f);
@@ -296,7 +300,8 @@ TEST_F(AnimationControllerTest, AnAimingBodyFacesTheLookPointAndStrafesAtItsClip
     engine.RunFor(1.0f);
     const Vector3 moved = body.object->transform().position() - start;
     // Still facing the look point as it goes, so the way bends a little towards it.
-    EXPECT_NEAR(std::hypot(moved.x, moved.z), content::HumanoidSpeeds::Strafe, content::HumanoidSpeeds::Strafe * 0.1f);
+    EXPECT_NEAR(std::hypot(moved.x, moved.z), content::HumanoidSpeeds::Strafe,
+                content::HumanoidSpeeds::Strafe * 0.1f);
     EXPECT_LT(moved.z, -1.5f);
 }
 
@@ -305,12 +310,14 @@ TEST_F(AnimationControllerTest, SetUpTakesTheModelsAvatarOrKeepsTheModelsOnlyAni
         const char* name;
         bool animatorOnBody;
     };
-    for (const Case c : {Case{"animator on the body and the model", true}, Case{"animator on the model only", false}}) {
+    for (const Case c :
+         {Case{"animator on the body and the model", true}, Case{"animator on the model only", false}}) {
         SCOPED_TRACE(c.name);
         const auto object = engine::GameObject::Create("Body");
         object->AddComponent<engine::physics::Rigidbody>();
         object->AddComponent<engine::physics::CapsuleCollider>();
-        const auto model = engine::GameObject::Create("Model", engine::Ref<engine::Transform>(object->transform()));
+        const auto model =
+            engine::GameObject::Create("Model", engine::Ref<engine::Transform>(object->transform()));
         const auto modelAnimator = test_support::AnimateHumanoid(*model, content::HumanoidController());
         engine::Ref<engine::anim::Animator> bodyAnimator;
         if (c.animatorOnBody) {

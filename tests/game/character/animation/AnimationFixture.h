@@ -70,9 +70,11 @@ protected:
         body.capsule->height = kCapsuleHeight;
         body.capsule->center = {0.0f, kCapsuleHeight * 0.5f, 0.0f};
 
-        const auto sensorObject = engine::GameObject::Create("Sensor", engine::Ref<engine::Transform>(body.object->transform()));
+        const auto sensorObject =
+            engine::GameObject::Create("Sensor", engine::Ref<engine::Transform>(body.object->transform()));
         const auto sensor = sensorObject->AddComponent<Game::Character::SurfaceSensor>();
-        sensor->SurfaceLayerMask = content::HumanoidGroundLayers() | (1 << engine::LayerMask::NameToLayer("Water"));
+        sensor->SurfaceLayerMask =
+            content::HumanoidGroundLayers() | (1 << engine::LayerMask::NameToLayer("Water"));
         sensor->TransformPositionOffset = {0.0f, content::kMoverSensorOffset, 0.0f};
         sensor->CheckingRayLenght = content::kMoverSensorRay;
 
