@@ -134,4 +134,22 @@ TEST_F(ShootingAssistantTest, WithoutAWeaponControllerItLogsAndMakesNoAttack) {
     EXPECT_FLOAT_EQ(body.animator->GetFloat("ShootSpeed"), 1.0f);
 }
 
+TEST_F(ShootingAssistantTest, WithoutARecordedRequestTheCycleMakesNoAttack) {
+    AddGround(0.0f);
+    Body body = AddBody({0.0f, 0.0f, 0.0f});
+    const auto weapons = body.object->AddComponent<WeaponController>();
+    const auto gun = body.object->AddComponent<CountingGun>();
+    gun->AttackDelay = kAttackDelay;
+    weapons->currentWeapon = gun;
+    engine.RunFor(0.1f);
+    const auto sink = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(sink);
+    ShootingAssistant assistant;
+    assistant.OnStateEnter(*body.animator, At(0.0f), 1);
+    assistant.OnStateUpdate(*body.animator, At(0.1f), 1);
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(gun->calls, 0);
+    EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "Unsupported attack method!"));
+}
+
 }  // namespace
