@@ -86,10 +86,24 @@ void HumanoidStatusNPC::OnDie() {
         // The knocked-down body dies where it lies; its ragdoll goes like that of any dead body.
         const Ref<GameObject> ragdoll = currentRagdoll;
         currentWakeUper->DeInitRagdoll(true, false);
-        if (RagdollDestroyTime > 0.0f)
-            PoolManager::Instance().ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
+        ScheduleRagdollReturn(ragdoll);
     }
     BaseStatusNPC::OnDie();
+}
+
+void HumanoidStatusNPC::OnDieEventCaller() {
+    if (Dead)
+        return;
+    // The episode is ending already: it must not be ended a second time from inside its own end.
+    const Ref<GameObject> ragdoll = currentRagdoll;
+    currentWakeUper = nullptr;
+    OnDie();
+    ScheduleRagdollReturn(ragdoll);
+}
+
+void HumanoidStatusNPC::ScheduleRagdollReturn(const Ref<GameObject>& ragdoll) const {
+    if (ragdoll && RagdollDestroyTime > 0.0f)
+        PoolManager::Instance().ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
 }
 
 void HumanoidStatusNPC::OnCollisionSpecific(const engine::physics::Collision* /*col*/) {
@@ -176,8 +190,7 @@ void HumanoidStatusNPC::LieDown(bool dying, Ref<GameObject>& initedRagdoll) {
     if (dying) {
         if (hips)
             Game::Enemy::RagdollWakeUper::SetupRagdollMark(Ref<GameObject>(hips->gameObject()), ragdoll);
-        if (RagdollDestroyTime > 0.0f)
-            pool.ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
+        ScheduleRagdollReturn(ragdoll);
     } else if (RagdollWakeUper) {
         HandOverToWakeUp(ragdoll);
     }

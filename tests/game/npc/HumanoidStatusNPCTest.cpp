@@ -10,7 +10,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/npc/EntityManager.h"
 #include "game/character/ragdoll/RagdollDrowning.h"
+#include "game/character/ragdoll/RagdollMark.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 #include "tests/game/npc/NpcFixture.h"
@@ -193,6 +195,28 @@ TEST_F(HumanoidStatusNPC, AKnockedDownNpcKilledWhereItLiesKeepsItsOneRagdollUnti
     EXPECT_TRUE(Pool().PrefabOf(ragdoll));
     engine.RunFor(15.1f);
     EXPECT_FALSE(Pool().PrefabOf(ragdoll));
+    EXPECT_EQ(Lying(), 0);
+}
+
+TEST_F(HumanoidStatusNPC, ClearingAnAreaEndsAKnockedDownNpcAsADeathWhereItLies) {
+    AddGround();
+    const auto npc = TakeNpc(Vector3::zero());
+    const auto status = StatusOf(npc);
+    status->ReplaceOnRagdoll(true);
+    const Ref<GameObject> ragdoll = status->CurrentRagdoll();
+    ASSERT_TRUE(ragdoll);
+
+    ::EntityManager::Instance().ReturnToPoolAllEnemiesAroundPoint(Vector3::zero(), 10.0f);
+    engine.RunFor(0.3f);
+
+    EXPECT_TRUE(status->IsDead());
+    EXPECT_FALSE(InUse(npc));
+    EXPECT_EQ(Lying(), 1);
+    // The dead body's mark sits on its ragdoll's hips, nowhere else.
+    const auto marks = engine::Object::FindObjectsOfType<Game::Enemy::RagdollMark>(true);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(marks.front()->transform().IsChildOf(ragdoll->transform()));
+    engine.RunFor(15.0f);
     EXPECT_EQ(Lying(), 0);
 }
 
