@@ -60,8 +60,8 @@ void HumanoidStatusNPC::DeInit() {
     currentWakeUper = nullptr;
 }
 
-void HumanoidStatusNPC::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage, const Vector3& hitPos,
-                              const Vector3& hitVector, float defenceReduction) {
+void HumanoidStatusNPC::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
+                              const Vector3& hitPos, const Vector3& hitVector, float defenceReduction) {
     if (owner && owner->Faction == ::Faction::Player)
         FactionsManager::Instance().PlayerAttackHuman(Ref<HitEntity>(this));
     BaseStatusNPC::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
@@ -71,8 +71,8 @@ void HumanoidStatusNPC::Drowning(float waterHight, float drowningDamageCounter) 
     IsInWater = true;
     // Before the hit: a body that drowns of it sinks at this level.
     LastWaterHeight = waterHight;
-    OnHit(DamageType::Water, nullptr, drowningDamageCounter * DeductedHpForDrowning, Vector3::zero(), Vector3::zero(),
-          0.0f);
+    OnHit(DamageType::Water, nullptr, drowningDamageCounter * DeductedHpForDrowning, Vector3::zero(),
+          Vector3::zero(), 0.0f);
 }
 
 void HumanoidStatusNPC::OnDie() {
@@ -156,8 +156,9 @@ void HumanoidStatusNPC::LieDown(bool dying, Ref<GameObject>& initedRagdoll) {
         throw std::runtime_error("Current ragdoll for object " + gameObject().name() + " not inited!");
     currentRagdoll = ragdoll;
     const Ref<HumanoidStatusNPC> self(this);
-    pool.AddBeforeReturnEvent(ragdoll, PoolEventProcessor::PoolEvent::Lambda(
-                                           self, [self](const Ref<GameObject>& returned) { self->ForgetRagdoll(returned); }));
+    pool.AddBeforeReturnEvent(
+        ragdoll, PoolEventProcessor::PoolEvent::Lambda(
+                     self, [self](const Ref<GameObject>& returned) { self->ForgetRagdoll(returned); }));
 
     ragdoll->transform().SetPositionAndRotation(transform().position(), transform().rotation());
     if (LastDamage > VelocityTreshold)
@@ -182,7 +183,8 @@ void HumanoidStatusNPC::LieDown(bool dying, Ref<GameObject>& initedRagdoll) {
     if (IsInWater && hips) {
         const Ref<RagdollDrowning> drowning = ragdoll->AddComponent<RagdollDrowning>();
         drowning->Init(hips, LastWaterHeight);
-        pool.AddBeforeReturnEvent(ragdoll, PoolEventProcessor::PoolEvent::Lambda([drowning](const Ref<GameObject>&) {
+        pool.AddBeforeReturnEvent(ragdoll,
+                                  PoolEventProcessor::PoolEvent::Lambda([drowning](const Ref<GameObject>&) {
                                       if (drowning)
                                           engine::Object::Destroy(drowning);
                                   }));
@@ -196,7 +198,8 @@ void HumanoidStatusNPC::LieDown(bool dying, Ref<GameObject>& initedRagdoll) {
     }
 }
 
-void HumanoidStatusNPC::CopyPose(const Transform& model, Transform& ragdoll, std::vector<Ref<Rigidbody>>& bodies) const {
+void HumanoidStatusNPC::CopyPose(const Transform& model, Transform& ragdoll,
+                                 std::vector<Ref<Rigidbody>>& bodies) const {
     ragdoll.SetPositionAndRotation(model.position(), model.rotation());
     ragdoll.SetLocalScale(model.localScale());
     ragdoll.gameObject().SetLayer(SmallDynamicLayerNumber);
@@ -219,7 +222,8 @@ void HumanoidStatusNPC::HandOverToWakeUp(const Ref<GameObject>& ragdoll) {
     if (!currentWakeUper) {
         const Ref<Transform> hips = ragdoll->transform().Find(HipsPath);
         if (!hips) {
-            engine::Log::Error("Ragdoll '" + ragdoll->name() + "' has no " + std::string(HipsPath) + " to get up by");
+            engine::Log::Error("Ragdoll '" + ragdoll->name() + "' has no " + std::string(HipsPath) +
+                               " to get up by");
             return;
         }
         const Ref<GameObject> wakeUp = PoolManager::Instance().GetFromPool(RagdollWakeUper);

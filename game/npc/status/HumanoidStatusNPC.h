@@ -50,8 +50,9 @@ public:
 
     void Init() override;
     void DeInit() override;
-    void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage, const engine::Vector3& hitPos,
-               const engine::Vector3& hitVector, float defenceReduction) override;
+    void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
+               const engine::Vector3& hitPos, const engine::Vector3& hitVector,
+               float defenceReduction) override;
     void Drowning(float waterHight, float drowningDamageCounter) override;
     void OnDie() override;
     // The wake-up logic ends the episode as a death: the body dies where its ragdoll lies.

@@ -10,11 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/npc/EntityManager.h"
 #include "game/character/ragdoll/RagdollDrowning.h"
 #include "game/character/ragdoll/RagdollMark.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/npc/EntityManager.h"
 #include "tests/game/npc/NpcFixture.h"
 
 namespace {
@@ -30,7 +30,8 @@ using Game::Enemy::HumanoidNPC;
 
 class HumanoidStatusNPC : public game_test::NpcFixture {
 protected:
-    static Collision Contact(const Vector3& relativeVelocity, const Vector3& normal, const Ref<GameObject>& other) {
+    static Collision Contact(const Vector3& relativeVelocity, const Vector3& normal,
+                             const Ref<GameObject>& other) {
         Collision col;
         col.relativeVelocity = relativeVelocity;
         col.gameObject = other;
@@ -63,8 +64,16 @@ TEST_F(HumanoidStatusNPC, AContactKnocksTheNpcDownFromTenScaledByHeavyBodiesAndB
         {"9.99 head-on does not", {0, 0, -9.99f}, back, content::layers::Character, 0},
         {"5 from behind counts double", {0, 0, 5}, Vector3::forward(), content::layers::Character, 10},
         {"4 from the side of a heavy body counts triple", {4, 0, 0}, side, content::layers::BigDynamic, 12},
-        {"2 from behind of a heavy body counts six times", {0, 0, 2}, Vector3::forward(), content::layers::BigDynamic, 12},
-        {"an impact against the normal hurts as much and never heals", {-12, 0, 0}, side, content::layers::Character, 12},
+        {"2 from behind of a heavy body counts six times",
+         {0, 0, 2},
+         Vector3::forward(),
+         content::layers::BigDynamic,
+         12},
+        {"an impact against the normal hurts as much and never heals",
+         {-12, 0, 0},
+         side,
+         content::layers::Character,
+         12},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -107,7 +116,8 @@ TEST_F(HumanoidStatusNPC, CarriedFasterThan8MetresASecondTheNpcFallsOnlyAfterIts
         const float end = engine::Time::time() + c.seconds;
         while (engine::Time::time() < end && !KnockedDown(npc)) {
             engine.RunFrames(1);
-            npc->transform().SetPosition(npc->transform().position() + Vector3(c.speed * engine::Time::deltaTime(), 0, 0));
+            npc->transform().SetPosition(npc->transform().position() +
+                                         Vector3(c.speed * engine::Time::deltaTime(), 0, 0));
         }
         EXPECT_EQ(KnockedDown(npc), c.knocked);
     }
@@ -119,7 +129,8 @@ TEST_F(HumanoidStatusNPC, TheRagdollTakesThePoseByNameTheCappedThrowAndTheBodysH
     npc->transform().SetRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
     const Ref<Transform> model(npc->RootModel->transform());
     model->Find("metarig/hips")->SetLocalPosition({0.0f, 0.6f, 0.1f});
-    model->Find("metarig/hips/spine/chest/shoulder.L/upper_arm.L")->SetLocalRotation(Quaternion::Euler(0, 0, 40));
+    model->Find("metarig/hips/spine/chest/shoulder.L/upper_arm.L")
+        ->SetLocalRotation(Quaternion::Euler(0, 0, 40));
     status->Health.Current = 60.0f;
     status->LastHitVector = Vector3::right();
     status->LastDamage = 50.0f;
@@ -143,7 +154,8 @@ TEST_F(HumanoidStatusNPC, TheRagdollTakesThePoseByNameTheCappedThrowAndTheBodysH
     // 50 is capped at 30 for the throw, and stays so: 30 / 5 along the hit.
     EXPECT_FLOAT_EQ(status->LastDamage, 30.0f);
     for (const auto& body : ragdoll->GetComponentsInChildren<engine::physics::Rigidbody>())
-        EXPECT_LT(Vector3::Distance(body->velocity(), Vector3::right() * 6.0f), 1e-4f) << body->gameObject().name();
+        EXPECT_LT(Vector3::Distance(body->velocity(), Vector3::right() * 6.0f), 1e-4f)
+            << body->gameObject().name();
 
     ASSERT_TRUE(status->CurrentWakeUper());
     EXPECT_EQ(status->CurrentWakeUper()->transform().parent(), status->GetRagdollHips());

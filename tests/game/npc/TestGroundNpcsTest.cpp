@@ -30,8 +30,8 @@ protected:
     }
 
     static bool InUse(const Ref<HumanoidNPC>& npc) {
-        return static_cast<bool>(
-            Game::GlobalComponent::PoolManager::Instance().PrefabOf(Ref<engine::GameObject>(npc->gameObject())));
+        return static_cast<bool>(Game::GlobalComponent::PoolManager::Instance().PrefabOf(
+            Ref<engine::GameObject>(npc->gameObject())));
     }
 };
 
