@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/ragdoll/RagdollDrowning.h"
@@ -85,6 +86,24 @@ TEST_F(HumanoidStatusNPC, AContactKnocksTheNpcDownFromTenScaledByHeavyBodiesAndB
         EXPECT_FLOAT_EQ(StatusOf(npc)->Health.Current, 100.0f - c.expectedDamage);
         EXPECT_EQ(KnockedDown(npc), c.expectedDamage > 0.0f);
     }
+}
+
+TEST_F(HumanoidStatusNPC, AHeavyBoxThrownAtTheNpcKnocksItDownWithoutAnAttacker) {
+    AddGround();
+    const auto npc = TakeNpc(Vector3::zero());
+    engine.RunFor(0.5f);
+    const auto box = GameObject::Create("Heavy box");
+    box->SetLayer(content::layers::BigDynamic);
+    box->transform().SetPosition({-1.3f, 0.76f, 0.0f});
+    box->AddComponent<engine::physics::BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
+    const auto body = box->AddComponent<engine::physics::Rigidbody>();
+    body->mass = 400.0f;
+    body->SetVelocity({6.0f, 0.0f, 0.0f});
+
+    ASSERT_TRUE(RunUntil([&] { return KnockedDown(npc); }, 1.0f));
+    EXPECT_EQ(StatusOf(npc)->LastDamageType, DamageType::Collision);
+    EXPECT_FALSE(StatusOf(npc)->LastHitOwner);
+    EXPECT_LT(StatusOf(npc)->Health.Current, 100.0f);
 }
 
 TEST_F(HumanoidStatusNPC, AFatalContactLeavesOneRagdollAndTheNpcInItsPool) {
