@@ -71,6 +71,9 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    if (m_lastFrameFence != nullptr) {
+        m_gl.DeleteSync(m_lastFrameFence);
+    }
     m_temporaries.clear();
     if (m_shadowFramebuffer != 0) {
         m_gl.DeleteFramebuffers(1, &m_shadowFramebuffer);
@@ -422,6 +425,17 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
     m_gl.Disable(GL_BLEND);
 }
 
+void GlRenderer::LimitFramesInFlight() {
+    const GLsync previous = m_lastFrameFence;
+    m_lastFrameFence = m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (previous != nullptr) {
+        // A second is far beyond any frame; past it the wait gives up rather than hang the loop.
+        constexpr GLuint64 kTimeoutNs = 1'000'000'000;
+        m_gl.ClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs);
+        m_gl.DeleteSync(previous);
+    }
+}
+
 void GlRenderer::DrawItem(const RenderItem& item, bool receiveShadows, RenderStats& stats) {
     const Material& material = *item.material;
     const GlResources::GpuMesh& mesh = m_resources->GetMesh(item.mesh);
@@ -446,6 +460,7 @@ void GlRenderer::DrawItem(const RenderItem& item, bool receiveShadows, RenderSta
     SetColor4(m_gl, p.Location("u_color"), material.color());
     const Color emission = material.GetColor("_EmissionColor") + material.GetColor("_Emission");
     SetColor3(m_gl, p.Location("u_emission"), emission);
+    m_gl.Uniform1f(p.Location("u_reveal"), material.HasProperty("_Progress") ? material.GetFloat("_Progress") : -1.0f);
     const Vector2 offset = material.mainTextureOffset();
     const Vector2 scale = material.mainTextureScale();
     m_gl.Uniform4f(p.Location("u_texST"), scale.x, scale.y, offset.x, offset.y);

@@ -19,7 +19,9 @@ public:
     PlayerManager() = default;
     // The ragdoll instance belongs to the manager that made it.
     PlayerManager(const PlayerManager& other)
-        : Behaviour(other), PlayerSignlineMask(other.PlayerSignlineMask), PlayerSignlineRadius(other.PlayerSignlineRadius) {}
+        : Behaviour(other),
+          PlayerSignlineMask(other.PlayerSignlineMask),
+          PlayerSignlineRadius(other.PlayerSignlineRadius) {}
 
     // Layers that block the player's line of sight.
     int PlayerSignlineMask = 0;
@@ -39,7 +41,9 @@ public:
     bool OnPlayerSignline(const engine::Transform& target) const;
     // From the player's aim point towards the target's, at most `maxDistance` long.
     bool OnPlayerSignline(const HitEntity& target, float maxDistance) const;
-    bool OnPlayerSignline(const HitEntity& target) const { return OnPlayerSignline(target, PlayerSignlineRadius); }
+    bool OnPlayerSignline(const HitEntity& target) const {
+        return OnPlayerSignline(target, PlayerSignlineRadius);
+    }
 
     void Awake() override;
     void OnDestroy() override;
