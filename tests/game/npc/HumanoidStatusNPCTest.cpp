@@ -16,6 +16,8 @@
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/npc/EntityManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
 #include "tests/game/npc/NpcFixture.h"
 
 namespace {
@@ -104,6 +106,31 @@ TEST_F(HumanoidStatusNPC, AHeavyBoxThrownAtTheNpcKnocksItDownWithoutAnAttacker) 
     EXPECT_EQ(StatusOf(npc)->LastDamageType, DamageType::Collision);
     EXPECT_FALSE(StatusOf(npc)->LastHitOwner);
     EXPECT_LT(StatusOf(npc)->Health.Current, 100.0f);
+}
+
+TEST_F(HumanoidStatusNPC, ACarsDriverIsTheAttackerOfItsContactAndAlarmsTheVictimsFriends) {
+    struct Case {
+        const char* name;
+        bool driven;
+    };
+    const Case cases[] = {{"a driven car", true}, {"a car with nobody at the wheel", false}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto victim = TakeNpc({x += 10.0f, 0.0f, 5.0f});
+        const auto comrade = TakeNpc({x + 2.0f, 0.0f, 5.0f});
+        const auto car = GameObject::Create("Car");
+        const auto vehicle = car->AddComponent<Game::Vehicle::DrivableVehicle>();
+        car->AddComponent<Game::Vehicle::VehicleStatus>();
+        if (c.driven)
+            vehicle->CurrentDriver = player;
+        StatusOf(victim)->CollisionBegan(Contact({0, 0, -15}, Vector3::back(), car));
+        EXPECT_TRUE(KnockedDown(victim));
+        EXPECT_EQ(StatusOf(victim)->LastHitOwner, c.driven ? Ref<HitEntity>(player) : Ref<HitEntity>());
+        EXPECT_EQ(comrade->CurrentControllerType(), c.driven
+                                                        ? Game::Enemy::BaseNPC::NPCControllerType::Smart
+                                                        : Game::Enemy::BaseNPC::NPCControllerType::Simple);
+    }
 }
 
 TEST_F(HumanoidStatusNPC, AFatalContactLeavesOneRagdollAndTheNpcInItsPool) {
