@@ -74,6 +74,9 @@ void BaseStatusNPC::OnStatusAlarm(const Ref<HitEntity>& disturber) {
 
 void BaseStatusNPC::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
                           const Vector3& hitPos, const Vector3& hitVector, float defenceReduction) {
+    // A dead body alarms nobody: the damage model ignores the hit.
+    if (Dead)
+        return;
     if (owner)
         EntityManager::Instance().OverallAlarm(owner, Ref<HitEntity>(this), transform().position(),
                                                AlarmShoutRange);

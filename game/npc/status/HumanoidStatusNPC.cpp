@@ -62,6 +62,9 @@ void HumanoidStatusNPC::DeInit() {
 
 void HumanoidStatusNPC::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
                               const Vector3& hitPos, const Vector3& hitVector, float defenceReduction) {
+    // A dead body is no longer a victim: the damage model ignores the hit, and so do the crimes.
+    if (Dead)
+        return;
     if (owner && owner->Faction == ::Faction::Player)
         FactionsManager::Instance().PlayerAttackHuman(Ref<HitEntity>(this));
     BaseStatusNPC::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);

@@ -321,6 +321,8 @@ TEST_F(HumanoidStatusNPC, ThePlayersHitsOnThoseThePoliceGuardAndThePlayersKillsA
         EXPECT_FLOAT_EQ(factions->GetPlayerRelationsValue(Faction::Police), c.afterTwoHits);
         status->Die(player);
         EXPECT_FLOAT_EQ(factions->GetPlayerRelationsValue(Faction::Police), c.afterKill);
+        status->OnHit(DamageType::Bullet, player, 1.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+        EXPECT_FLOAT_EQ(factions->GetPlayerRelationsValue(Faction::Police), c.afterKill) << "a hit on the dead";
     }
 }
 
