@@ -62,7 +62,8 @@ std::shared_ptr<engine::render::Material> SideMaterial(const Side& side) {
 
 std::shared_ptr<engine::anim::AnimatorController> StandController() {
     auto controller = std::make_shared<engine::anim::AnimatorController>("NpcStand");
-    controller->AddLayer("Base Layer").stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
+    controller->AddLayer("Base Layer")
+        .stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
     return controller;
 }
 
@@ -154,8 +155,10 @@ void RegisterNpcTemplates() {
     // The humanoid's wake-up object comes with the ragdoll templates.
     if (!engine::Templates::IsRegistered(kRagdollWakeUpTemplate))
         RegisterRagdollTemplates();
-    RegisterOnce(std::string(kNpcQuietControllerTemplate), [] { return BuildController(kNpcQuietControllerTemplate); });
-    RegisterOnce(std::string(kNpcSmartControllerTemplate), [] { return BuildController(kNpcSmartControllerTemplate); });
+    RegisterOnce(std::string(kNpcQuietControllerTemplate),
+                 [] { return BuildController(kNpcQuietControllerTemplate); });
+    RegisterOnce(std::string(kNpcSmartControllerTemplate),
+                 [] { return BuildController(kNpcSmartControllerTemplate); });
     for (const Side* side : {&Gang(), &Mafia()}) {
         RegisterOnce(side->ragdoll, [side] { return BuildRagdoll(*side); });
         RegisterOnce(std::string(side->name), [side] { return BuildNpc(*side); });

@@ -8,7 +8,8 @@ void BaseControllerNPC::Init(const engine::Ref<BaseNPC>& controlledNPC) {
     isInited = true;
     CurrentControlledNpc = controlledNPC;
     if (AnimatorWithController && controlledNPC && controlledNPC->NPCAnimator)
-        controlledNPC->NPCAnimator->SetRuntimeAnimatorController(AnimatorWithController->runtimeAnimatorController());
+        controlledNPC->NPCAnimator->SetRuntimeAnimatorController(
+            AnimatorWithController->runtimeAnimatorController());
 }
 
 void BaseControllerNPC::DeInit() {

@@ -17,7 +17,8 @@ class BaseControllerNPC : public engine::Behaviour {
 public:
     BaseControllerNPC() = default;
     // Designer values only: the controlled body belongs to the instance in use.
-    BaseControllerNPC(const BaseControllerNPC& other) : Behaviour(other), AnimatorWithController(other.AnimatorWithController) {}
+    BaseControllerNPC(const BaseControllerNPC& other)
+        : Behaviour(other), AnimatorWithController(other.AnimatorWithController) {}
 
     // Carries the state machine the controlled body runs while this controller is active; may be none.
     engine::Ref<engine::anim::Animator> AnimatorWithController;

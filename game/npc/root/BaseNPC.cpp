@@ -85,8 +85,8 @@ void BaseNPC::ChangeController(NPCControllerType newControllerType, Ref<BaseCont
     }
     if (link == nullptr || !link->Controller) {
         controller = nullptr;
-        throw std::runtime_error("Controller type '" + std::string(NameOf(newControllerType)) + "' for NPC '" +
-                                 gameObject().name() + "' not assigned!");
+        throw std::runtime_error("Controller type '" + std::string(NameOf(newControllerType)) +
+                                 "' for NPC '" + gameObject().name() + "' not assigned!");
     }
     const Ref<BaseControllerNPC> instance =
         PoolManager::Instance().GetFromPool(link->Controller, transform().position(), transform().rotation());
@@ -111,7 +111,8 @@ void BaseNPC::DeInitCurrentController() {
 void BaseNPC::OnAlarm(const Ref<HitEntity>& disturber) {
     if (!disturber || !StatusNpc)
         return;
-    if (FactionsManager::Instance().GetRelations(disturber->Faction, StatusNpc->Faction) == Relations::Friendly)
+    if (FactionsManager::Instance().GetRelations(disturber->Faction, StatusNpc->Faction) ==
+        Relations::Friendly)
         return;
     // The fighting controller takes the disturber as its target once it carries one; until then the NPC
     // only switches behaviour.

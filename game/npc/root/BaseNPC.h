@@ -80,7 +80,8 @@ public:
     void ChangeController(NPCControllerType newControllerType);
     // Switching to the type that runs keeps the running instance as it is. Throws when the body has no
     // controller of the type; it is then left without one.
-    virtual void ChangeController(NPCControllerType newControllerType, engine::Ref<BaseControllerNPC>& controller);
+    virtual void ChangeController(NPCControllerType newControllerType,
+                                  engine::Ref<BaseControllerNPC>& controller);
 
     void Awake() override;
     void FixedUpdate() override;

@@ -72,10 +72,14 @@ void BaseStatusNPC::OnStatusAlarm(const Ref<HitEntity>& disturber) {
         BaseNPC->OnAlarm(disturber);
 }
 
-void BaseStatusNPC::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage, const Vector3& hitPos,
-                          const Vector3& hitVector, float defenceReduction) {
+void BaseStatusNPC::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
+                          const Vector3& hitPos, const Vector3& hitVector, float defenceReduction) {
+    // A dead body alarms nobody: the damage model ignores the hit.
+    if (Dead)
+        return;
     if (owner)
-        EntityManager::Instance().OverallAlarm(owner, Ref<HitEntity>(this), transform().position(), AlarmShoutRange);
+        EntityManager::Instance().OverallAlarm(owner, Ref<HitEntity>(this), transform().position(),
+                                               AlarmShoutRange);
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
 }
 
@@ -116,7 +120,8 @@ void BaseStatusNPC::OnCollisionSpecific(const engine::physics::Collision* /*col*
 void BaseStatusNPC::CheckSpeed() {
     const Vector3 position = transform().position();
     const float elapsed = slowUpdateProc->DeltaTime();
-    const float distance = Vector3::Distance({lastPosition.x, 0.0f, lastPosition.z}, {position.x, 0.0f, position.z});
+    const float distance =
+        Vector3::Distance({lastPosition.x, 0.0f, lastPosition.z}, {position.x, 0.0f, position.z});
     lastPosition = position;
     if (checkSpeedTimer > 0.0f) {
         checkSpeedTimer -= elapsed;
@@ -135,14 +140,17 @@ void BaseStatusNPC::DropPickup() {
     const engine::Transform& body = transform();
     const Ref<HitEntity> player = Game::Character::PlayerInteractionsManager::CurrentPlayer();
     if (player && player->Health.Current < MinPlayerHealthProcentForHealthPack * player->Health.Max)
-        pickups.GenerateHealthPackOnPoint(body.position() + body.right(), PickUpManager::HealthPackType::Random);
+        pickups.GenerateHealthPackOnPoint(body.position() + body.right(),
+                                          PickUpManager::HealthPackType::Random);
     const Ref<Game::Weapons::Weapon> weapon = GetWeapon();
     if (!weapon)
         return;
     if (weapon->Archetype == Game::Weapons::WeaponArchetype::Ranged)
         pickups.GenerateBulletsOnPoint(body.position() + body.forward(), weapon->AmmoType);
-    if (weapon->WeaponNameInList != ::WeaponNameList::None && weapon->WeaponNameInList != ::WeaponNameList::Fists)
-        pickups.GenerateWeaponOnPoint(body.position() + body.forward() - body.right(), weapon->WeaponNameInList);
+    if (weapon->WeaponNameInList != ::WeaponNameList::None &&
+        weapon->WeaponNameInList != ::WeaponNameList::Fists)
+        pickups.GenerateWeaponOnPoint(body.position() + body.forward() - body.right(),
+                                      weapon->WeaponNameInList);
 }
 
 }  // namespace Game::Enemy

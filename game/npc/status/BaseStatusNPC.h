@@ -64,8 +64,9 @@ public:
     // The weapon the NPC holds; none while no fighting controller arms it.
     virtual engine::Ref<Game::Weapons::Weapon> GetWeapon() const;
 
-    void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage, const engine::Vector3& hitPos,
-               const engine::Vector3& hitVector, float defenceReduction) override;
+    void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
+               const engine::Vector3& hitPos, const engine::Vector3& hitVector,
+               float defenceReduction) override;
     void OnDie() override;
 
     void Awake() override;

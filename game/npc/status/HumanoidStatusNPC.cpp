@@ -60,8 +60,11 @@ void HumanoidStatusNPC::DeInit() {
     currentWakeUper = nullptr;
 }
 
-void HumanoidStatusNPC::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage, const Vector3& hitPos,
-                              const Vector3& hitVector, float defenceReduction) {
+void HumanoidStatusNPC::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
+                              const Vector3& hitPos, const Vector3& hitVector, float defenceReduction) {
+    // A dead body is no longer a victim: the damage model ignores the hit, and so do the crimes.
+    if (Dead)
+        return;
     if (owner && owner->Faction == ::Faction::Player)
         FactionsManager::Instance().PlayerAttackHuman(Ref<HitEntity>(this));
     BaseStatusNPC::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
@@ -71,8 +74,8 @@ void HumanoidStatusNPC::Drowning(float waterHight, float drowningDamageCounter) 
     IsInWater = true;
     // Before the hit: a body that drowns of it sinks at this level.
     LastWaterHeight = waterHight;
-    OnHit(DamageType::Water, nullptr, drowningDamageCounter * DeductedHpForDrowning, Vector3::zero(), Vector3::zero(),
-          0.0f);
+    OnHit(DamageType::Water, nullptr, drowningDamageCounter * DeductedHpForDrowning, Vector3::zero(),
+          Vector3::zero(), 0.0f);
 }
 
 void HumanoidStatusNPC::OnDie() {
@@ -86,10 +89,24 @@ void HumanoidStatusNPC::OnDie() {
         // The knocked-down body dies where it lies; its ragdoll goes like that of any dead body.
         const Ref<GameObject> ragdoll = currentRagdoll;
         currentWakeUper->DeInitRagdoll(true, false);
-        if (RagdollDestroyTime > 0.0f)
-            PoolManager::Instance().ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
+        ScheduleRagdollReturn(ragdoll);
     }
     BaseStatusNPC::OnDie();
+}
+
+void HumanoidStatusNPC::OnDieEventCaller() {
+    if (Dead)
+        return;
+    // The episode is ending already: it must not be ended a second time from inside its own end.
+    const Ref<GameObject> ragdoll = currentRagdoll;
+    currentWakeUper = nullptr;
+    OnDie();
+    ScheduleRagdollReturn(ragdoll);
+}
+
+void HumanoidStatusNPC::ScheduleRagdollReturn(const Ref<GameObject>& ragdoll) const {
+    if (ragdoll && RagdollDestroyTime > 0.0f)
+        PoolManager::Instance().ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
 }
 
 void HumanoidStatusNPC::OnCollisionSpecific(const engine::physics::Collision* /*col*/) {
@@ -142,8 +159,9 @@ void HumanoidStatusNPC::LieDown(bool dying, Ref<GameObject>& initedRagdoll) {
         throw std::runtime_error("Current ragdoll for object " + gameObject().name() + " not inited!");
     currentRagdoll = ragdoll;
     const Ref<HumanoidStatusNPC> self(this);
-    pool.AddBeforeReturnEvent(ragdoll, PoolEventProcessor::PoolEvent::Lambda(
-                                           self, [self](const Ref<GameObject>& returned) { self->ForgetRagdoll(returned); }));
+    pool.AddBeforeReturnEvent(
+        ragdoll, PoolEventProcessor::PoolEvent::Lambda(
+                     self, [self](const Ref<GameObject>& returned) { self->ForgetRagdoll(returned); }));
 
     ragdoll->transform().SetPositionAndRotation(transform().position(), transform().rotation());
     if (LastDamage > VelocityTreshold)
@@ -168,7 +186,8 @@ void HumanoidStatusNPC::LieDown(bool dying, Ref<GameObject>& initedRagdoll) {
     if (IsInWater && hips) {
         const Ref<RagdollDrowning> drowning = ragdoll->AddComponent<RagdollDrowning>();
         drowning->Init(hips, LastWaterHeight);
-        pool.AddBeforeReturnEvent(ragdoll, PoolEventProcessor::PoolEvent::Lambda([drowning](const Ref<GameObject>&) {
+        pool.AddBeforeReturnEvent(ragdoll,
+                                  PoolEventProcessor::PoolEvent::Lambda([drowning](const Ref<GameObject>&) {
                                       if (drowning)
                                           engine::Object::Destroy(drowning);
                                   }));
@@ -176,14 +195,14 @@ void HumanoidStatusNPC::LieDown(bool dying, Ref<GameObject>& initedRagdoll) {
     if (dying) {
         if (hips)
             Game::Enemy::RagdollWakeUper::SetupRagdollMark(Ref<GameObject>(hips->gameObject()), ragdoll);
-        if (RagdollDestroyTime > 0.0f)
-            pool.ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
+        ScheduleRagdollReturn(ragdoll);
     } else if (RagdollWakeUper) {
         HandOverToWakeUp(ragdoll);
     }
 }
 
-void HumanoidStatusNPC::CopyPose(const Transform& model, Transform& ragdoll, std::vector<Ref<Rigidbody>>& bodies) const {
+void HumanoidStatusNPC::CopyPose(const Transform& model, Transform& ragdoll,
+                                 std::vector<Ref<Rigidbody>>& bodies) const {
     ragdoll.SetPositionAndRotation(model.position(), model.rotation());
     ragdoll.SetLocalScale(model.localScale());
     ragdoll.gameObject().SetLayer(SmallDynamicLayerNumber);
@@ -206,7 +225,8 @@ void HumanoidStatusNPC::HandOverToWakeUp(const Ref<GameObject>& ragdoll) {
     if (!currentWakeUper) {
         const Ref<Transform> hips = ragdoll->transform().Find(HipsPath);
         if (!hips) {
-            engine::Log::Error("Ragdoll '" + ragdoll->name() + "' has no " + std::string(HipsPath) + " to get up by");
+            engine::Log::Error("Ragdoll '" + ragdoll->name() + "' has no " + std::string(HipsPath) +
+                               " to get up by");
             return;
         }
         const Ref<GameObject> wakeUp = PoolManager::Instance().GetFromPool(RagdollWakeUper);

@@ -50,10 +50,13 @@ public:
 
     void Init() override;
     void DeInit() override;
-    void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage, const engine::Vector3& hitPos,
-               const engine::Vector3& hitVector, float defenceReduction) override;
+    void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
+               const engine::Vector3& hitPos, const engine::Vector3& hitVector,
+               float defenceReduction) override;
     void Drowning(float waterHight, float drowningDamageCounter) override;
     void OnDie() override;
+    // The wake-up logic ends the episode as a death: the body dies where its ragdoll lies.
+    void OnDieEventCaller() override;
     void OnCollisionSpecific(const engine::physics::Collision* col) override;
 
     // Nothing happens while a ragdoll is current or without a ragdoll template.
@@ -84,6 +87,8 @@ private:
     void CopyPose(const engine::Transform& model, engine::Transform& ragdoll,
                   std::vector<engine::Ref<engine::physics::Rigidbody>>& bodies) const;
     void HandOverToWakeUp(const engine::Ref<engine::GameObject>& ragdoll);
+    // A dead body's ragdoll goes back to its pool after RagdollDestroyTime.
+    void ScheduleRagdollReturn(const engine::Ref<engine::GameObject>& ragdoll) const;
     void ForgetRagdoll(const engine::Ref<engine::GameObject>& ragdoll);
 
     engine::Ref<engine::GameObject> currentRagdoll;

@@ -100,7 +100,8 @@ TEST_F(BaseNPC, AMissingLinkRaisesTheErrorAndLeavesTheNpcWithoutController) {
         {"no link of the type", Type::Bot, "Controller type 'Bot' for NPC 'GangNPC(Clone)' not assigned!"},
         {"a link without template", Type::Pedestrian,
          "Controller type 'Pedestrian' for NPC 'GangNPC(Clone)' not assigned!"},
-        {"no link is of type None", Type::None, "Controller type 'None' for NPC 'GangNPC(Clone)' not assigned!"},
+        {"no link is of type None", Type::None,
+         "Controller type 'None' for NPC 'GangNPC(Clone)' not assigned!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +130,8 @@ TEST_F(BaseNPC, AHitAlarmsTheVictimsFriendsInSightOnceEveryTwoSecondsPerAttacker
     const auto friendFarAway = TakeNpc({30.0f, 0.0f, 5.0f});
     const auto otherSide = TakeNpc({-3.0f, 0.0f, 5.0f}, content::kMafiaNpcTemplate);
     const auto hit = [&](const Ref<HitEntity>& attacker) {
-        StatusOf(victim)->OnHit(DamageType::Bullet, attacker, 1.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+        StatusOf(victim)->OnHit(DamageType::Bullet, attacker, 1.0f, Vector3::zero(), Vector3::forward(),
+                                0.0f);
     };
 
     hit(nullptr);
@@ -143,7 +145,8 @@ TEST_F(BaseNPC, AHitAlarmsTheVictimsFriendsInSightOnceEveryTwoSecondsPerAttacker
     friendNearby->ChangeController(Type::Simple);
     engine.RunFor(1.5f);
     hit(player);
-    EXPECT_EQ(friendNearby->CurrentControllerType(), Type::Simple) << "within 2 s of the attacker's last alarm";
+    EXPECT_EQ(friendNearby->CurrentControllerType(), Type::Simple)
+        << "within 2 s of the attacker's last alarm";
     engine.RunFor(0.6f);
     hit(player);
     EXPECT_EQ(friendNearby->CurrentControllerType(), Type::Smart);

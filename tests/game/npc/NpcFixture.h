@@ -39,17 +39,20 @@ protected:
         engine.RunFrames(1);
     }
 
-    static Game::GlobalComponent::PoolManager& Pool() { return Game::GlobalComponent::PoolManager::Instance(); }
+    static Game::GlobalComponent::PoolManager& Pool() {
+        return Game::GlobalComponent::PoolManager::Instance();
+    }
 
     // An NPC of the template taken from its pool, as a spawner takes one.
-    static engine::Ref<Game::Enemy::HumanoidNPC> TakeNpc(const engine::Vector3& position,
-                                                        std::string_view npcTemplate = content::kGangNpcTemplate) {
+    static engine::Ref<Game::Enemy::HumanoidNPC> TakeNpc(
+        const engine::Vector3& position, std::string_view npcTemplate = content::kGangNpcTemplate) {
         const auto object =
             Pool().GetFromPool(engine::Templates::Get(npcTemplate), position, engine::Quaternion::identity());
         return object->GetComponent<Game::Enemy::HumanoidNPC>();
     }
 
-    static engine::Ref<Game::Enemy::HumanoidStatusNPC> StatusOf(const engine::Ref<Game::Enemy::HumanoidNPC>& npc) {
+    static engine::Ref<Game::Enemy::HumanoidStatusNPC> StatusOf(
+        const engine::Ref<Game::Enemy::HumanoidNPC>& npc) {
         return npc->gameObject().GetComponent<Game::Enemy::HumanoidStatusNPC>();
     }
 
