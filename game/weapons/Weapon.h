@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "game/weapons/AmmoTypes.h"
 #include "game/weapons/WeaponArchetype.h"
 #include "game/weapons/WeaponNameList.h"
+
+class HitEntity;
 
 namespace Game::Weapons {
 
@@ -26,6 +30,13 @@ public:
     bool IsOnCooldown() const;
     // Starts the cooldown now.
     void MarkAttack();
+
+    // The attack that the weapon controller's recorded request asks for, made when the animation fires
+    // the weapon. The kinds that shoot override them; a weapon that strikes ignores them, its blow comes
+    // from its own animation state.
+    virtual void Attack(const engine::Ref<HitEntity>& /*owner*/) {}
+    virtual void Attack(const engine::Ref<HitEntity>& /*owner*/, const engine::Vector3& /*direction*/) {}
+    virtual void Attack(const engine::Ref<HitEntity>& /*owner*/, const engine::Ref<HitEntity>& /*victim*/) {}
 
 protected:
     Weapon() = default;

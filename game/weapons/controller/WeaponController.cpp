@@ -90,6 +90,25 @@ void WeaponController::Attack(const engine::Vector3& direction) {
     attackParameters.Direction = direction;
 }
 
+void WeaponController::AttackWithWeapon() {
+    if (!currentWeapon)
+        return;
+    switch (attackParameters.Method) {
+        case AttackMethod::Attack:
+            currentWeapon->Attack(owner);
+            return;
+        case AttackMethod::AttackByDirection:
+            currentWeapon->Attack(owner, attackParameters.Direction);
+            return;
+        case AttackMethod::AttackEntity:
+            currentWeapon->Attack(owner, attackParameters.Victim);
+            return;
+        default:
+            engine::Log::Error("Unsupported attack method!");
+            return;
+    }
+}
+
 bool WeaponController::CheckIsThisWeaponControllerWeapon(const Ref<Weapon>& weapon) const {
     return weapon && weapon == currentWeapon;
 }

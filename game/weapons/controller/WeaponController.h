@@ -85,6 +85,9 @@ public:
     void Attack();
     void Attack(const engine::Ref<HitEntity>& entity);
     void Attack(const engine::Vector3& direction);
+    // Carries out the request recorded last with the weapon in hand, for the controller's owner; called by
+    // the shooting animation.
+    void AttackWithWeapon();
     bool CheckIsThisWeaponControllerWeapon(const engine::Ref<Weapon>& weapon) const;
     // A ranged weapon in hand with an empty cartridge is reloaded at once.
     void CheckReloadOnWakeUp();

@@ -1,0 +1,301 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/character/attack/AttackState.h"
+
+namespace Game::Character {
+class SurfaceSensor;
+}
+
+namespace Game::Weapons {
+class WeaponController;
+}
+
+namespace Game::Character::CharacterController {
+
+class Human;
+
+// The movement and attack state machine of the humanoid and robot bodies. It reads no input itself:
+// whoever drives the body fills an Input record and calls Move once per physics step. Move turns the
+// body, sizes its capsule, decides whether it stands, sets its friction, builds its velocity on the
+// ground or in the air and writes the animator's parameters; root motion then carries it on the
+// ground, and the look-at pass turns the head and chest to the look point.
+//
+// The swimming, drowning and transformer flags and the player-only stages (superfly, wall climbing,
+// the rope, the fall cap, the stat multipliers) belong to the player's body; a body without one reads
+// those flags as false and skips those stages.
+class AnimationController : public engine::Behaviour {
+    ENGINE_COMPONENT(AnimationController)
+
+public:
+    enum class AnimState : int32_t {
+        Move = 0,
+        MoveAim = 1,
+        Crouch = 2,
+        Death = 3,
+        Obstacle = 4,
+        Jump = 5,
+        WallClimb = 6,
+        // No step enters it: vehicle animations run on their own flag.
+        GetInOutVehicle = 7,
+        Fly = 8,
+        FlyAim = 9,
+    };
+
+    struct Input {
+        // The wanted move in world space, built from the stick relative to the camera.
+        engine::Vector3 camMove;
+        // The raw stick: x sideways, y forwards.
+        engine::Vector3 inputMove;
+        engine::Vector3 lookPos;
+        bool crouch = false;
+        bool jump = false;
+        bool die = false;
+        bool reset = false;
+        bool smoothAimRotation = false;
+        bool aimTurn = false;
+        bool sprint = false;
+        bool shootRope = false;
+        bool fly = false;
+        // The body's attack this step, as its owner worked it out; nothing for a body that does not attack.
+        std::optional<CharacterController::AttackState> AttackState;
+    };
+
+    struct LookAtWeights {
+        float weight = 1.0f;
+        float bodyWeight = 0.2f;
+        float headWeight = 2.5f;
+        float eyesWeight = 0.0f;
+        float clampWeight = 0.5f;
+    };
+
+    struct AdvancedSettings {
+        // Degrees per second per unit of turn amount, standing and at full forward.
+        float stationaryTurnSpeed = 180.0f;
+        float movingTurnSpeed = 360.0f;
+        float headLookResponseSpeed = 2.0f;
+        float crouchHeightFactor = 0.6f;
+        float FlyHeightFactor = 1.2f;
+        float crouchChangeSpeed = 4.0f;
+        float autoTurnThresholdAngle = 100.0f;
+        float autoTurnSpeed = 2.0f;
+        std::shared_ptr<engine::physics::PhysicMaterial> zeroFrictionMaterial;
+        std::shared_ptr<engine::physics::PhysicMaterial> highFrictionMaterial;
+        float jumpRepeatDelayTime = 0.25f;
+        float runCycleLegOffset = 0.2f;
+        int GroundLayerMask = 0;
+        float groundStickyEffect = 1.0f;
+        float climbVelocityLow = 1.0f;
+        float climbVelocityMedium = 1.0f;
+        float climbVelocityHigh = 1.0f;
+        float wallClimbDistanceLow = 0.6f;
+        float wallClimbDistanceMedium = 0.6f;
+        float wallClimbDistanceHigh = 0.6f;
+        LookAtWeights IdlelookAtWeights;
+        LookAtWeights AimlookAtWeights;
+        LookAtWeights FlyAimlookAtWeights;
+        float DefaultSpeedMult = 1.0f;
+        float UnderWaterSpeedMult = 0.5f;
+    };
+
+    // Orders ray hits nearest first.
+    struct RayHitComparer {
+        bool operator()(const engine::physics::RaycastHit& a, const engine::physics::RaycastHit& b) const {
+            return a.distance < b.distance;
+        }
+    };
+
+    static constexpr float MaxmaxHeightObstacle = 3.0f;
+    static constexpr float ExitTimeMultipler = 0.7f;
+    static constexpr int BaseLayer = 0;
+    static constexpr float half = 0.5f;
+
+    AnimationController() = default;
+    // Designer values only: links, hashes and step state belong to each body.
+    AnimationController(const AnimationController& other);
+
+    // m/s; half of it is the rising speed above which the ground check leaves the body airborne.
+    float jumpPower = 12.0f;
+    float airSpeed = 6.0f;
+    // Per second.
+    float airControl = 2.0f;
+    float gravityMultiplier = 1.0f;
+    bool useGravityMults = false;
+    float jumpGravityMultiplier = 1.0f;
+    float fallGravityMultiplier = 1.0f;
+    float MaxFallSpeed = 110.0f;
+    float jumpToFallSpeed = 3.0f;
+    float moveToSprintMultiplier = 0.8f;
+    float moveSpeedMultiplier = 1.0f;
+    float animSpeedMultiplier = 1.0f;
+    AdvancedSettings advancedSettings;
+    int ObstaclesLayerMask = 0;
+    bool useIKLook = true;
+    bool useSuperheroLandings = false;
+    // The ground smash's effect; without one every melee attack is an ordinary one.
+    engine::Ref<engine::GameObject> SmashPrefab;
+    // In the body's right, up and forward axes.
+    engine::Vector3 SmashOffset{0.0f, 0.0f, 1.0f};
+    engine::Ref<engine::GameObject> CharacterModel;
+    engine::Ref<engine::anim::Animator> MainAnimator;
+    engine::Ref<Character::SurfaceSensor> SurfaceSensor;
+    AnimState defAnimState = AnimState::Move;
+    // Called on landing with the body's local velocity sampled at most 5 physics steps before.
+    std::function<void(const engine::Vector3&)> OnFallImpactCallback;
+    engine::Event<void()> JumpEvent;
+    engine::Event<void()> StartSuperFlyEvent;
+    engine::Event<void()> StopSuperFlyEvent;
+    // Kept for the stages that read them.
+    float MaxHigh = 100.0f;
+    float OverHighDamagePerTic = 25.0f;
+    bool KeepFlyingAfterRagdoll = true;
+    float ClimbingSpeed = 2.0f;
+    float maxGlideAngle = 45.0f;
+
+    // Set-up.
+    void Initialization();
+    void InicializeWithoutDestroyChildAnimator();
+    void SetAnimator(const engine::Ref<engine::anim::Animator>& animator) { MainAnimator = animator; }
+
+    // Per physics step.
+    void Move(const Input& controllerInput);
+    void Reset();
+    void UpdatePlayerStats();
+    // Smash effect of the ground-smash clip.
+    void Smash();
+    void PreventStandingInLowHeadroom();
+
+    // Queries.
+    AnimState CurAnimState() const { return animState; }
+    bool IsAming() const { return isAiming; }
+    bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
+    bool IsRopeFlying() const { return ropeActive; }
+    bool CanStartSuperFly() const { return animState != AnimState::WallClimb && !ropeActive; }
+    bool IsGettingInOrOut() const { return isGetinOutState; }
+    bool IsGliding() const { return isGliding; }
+    void SetIsGliding(bool value) { isGliding = value; }
+    bool hasWall() const { return hasWallFlag; }
+    void SethasWall(bool value) { hasWallFlag = value; }
+    bool CanShootInCurrentState() const;
+    bool NeedSpeedCheckInCurrentState() const;
+    bool NeedCollisionCheckInCurrentState() const;
+    float GetForwardAmount() const { return forwardAmount; }
+    float GetStrafeAmount() const { return strafeAmount; }
+    float GetSpeed() const { return moveToSprintMultiplier; }
+    engine::Vector2 SpeedMults() const { return {moveSpeedMultiplier, animSpeedMultiplier}; }
+    void SetSpeedMults(const engine::Vector2& value) {
+        moveSpeedMultiplier = value.x;
+        animSpeedMultiplier = value.y;
+    }
+    float AirSpeed() const { return airSpeed; }
+    void SetAirSpeed(float value) { airSpeed = value; }
+    const engine::Ref<engine::Transform>& lookTarget() const { return lookTargetTransform; }
+    void SetlookTarget(const engine::Ref<engine::Transform>& value) { lookTargetTransform = value; }
+    bool CanJump() const;
+    bool ShouldStickToTheGround() const;
+    bool CanRotate() const;
+    bool AnimOnGround() const { return animOnGround; }
+    const engine::Vector3& Velocity() const { return velocity; }
+    bool IsPlayer() const { return isPlayer; }
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnAnimatorMove() override;
+    void OnAnimatorIK(int layerIndex) override;
+
+private:
+    void ComponentInitialize();
+    void SetUpAnimator();
+    void GenerateAnimatorHashes();
+
+    void UpdateAnimState();
+    void ConvertMoveInput();
+    void TurnTowardsCameraForward();
+    void ScaleCapsule();
+    void ApplyExtraTurnRotation();
+    void GroundCheck();
+    void SetFriction();
+    void HandleGroundedVelocities();
+    void HandleAirborneVelocities();
+    void UpdateAnimator();
+    void UpdateAttackParameters();
+    bool HasRobotInFront() const;
+
+    // The player body's flags; false for a body without one.
+    bool IsSwimming() const { return isPlayer && playerSwims; }
+    bool IsDrowning() const { return isPlayer && playerDrowns; }
+    bool IsTransformer() const { return isPlayer && playerIsTransformer; }
+    bool SuperFlying() const { return isPlayer && isSuperFlying; }
+    float CapsuleHeightFactor() const;
+
+    // Links found at set-up.
+    engine::Ref<engine::physics::Rigidbody> rbody;
+    engine::Ref<engine::physics::Collider> coll;
+    engine::Ref<engine::physics::CapsuleCollider> capsule;
+    engine::Ref<Weapons::WeaponController> weaponController;
+    engine::Ref<Human> human;
+    bool isPlayer = false;
+    engine::Ref<engine::Transform> cameraTransform;
+    float defaultDrag = 0.0f;
+    float originalHeight = 0.0f;
+    bool initialized = false;
+
+    // Step state.
+    Input input;
+    float forwardAmount = 0.0f;
+    float turnAmount = 0.0f;
+    int32_t turnAnimMult = 1;
+    float strafeAmount = 0.0f;
+    engine::Vector3 lookPos;
+    AnimState animState = AnimState::Move;
+    engine::Vector3 velocity;
+    bool animOnGround = false;
+    float lastAirTime = 0.0f;
+    engine::Vector3 prevFallVelocity;
+    float FUCounts = 0.0f;
+    bool isAiming = false;
+    bool meleePerformed = false;
+    bool climbTrigger = false;
+    int32_t climbTriggerHash = 0;
+    engine::Ref<engine::Transform> lookTargetTransform;
+    float meleeWeaponAttackSpeedMultipler = 1.0f;
+
+    // What the player's stages own; they stay at rest on other bodies.
+    bool playerSwims = false;
+    bool playerDrowns = false;
+    bool playerIsTransformer = false;
+    bool isSuperFlying = false;
+    bool ropeActive = false;
+    bool ropeFlying = false;
+    bool isGliding = false;
+    bool hasWallFlag = false;
+    bool isGetinOutState = false;
+    bool useRope = false;
+
+    // Animator parameter hashes.
+    int32_t forwardHash = 0, turnHash = 0, crouchHash = 0, onGroundHash = 0, jumpHash = 0, jumpLegHash = 0;
+    int32_t strafeHash = 0, strafeDirHash = 0, sprintHash = 0, resetHash = 0, dieHash = 0;
+    int32_t climbLowHash = 0, climbMediumHash = 0;
+    int32_t doMeleeHash = 0, meleeHash = 0, meleeWeaponTypeHash = 0, meleeWeaponAttackSpeedHash = 0;
+    int32_t rangedWeaponTypeHash = 0, rangedWeaponShootHash = 0, rangedWeaponRechargeHash = 0;
+    int32_t isMovingHash = 0, nearWallHash = 0, isOnWaterHash = 0, flyingHash = 0, glidingHash = 0;
+    int32_t isFlyingHash = 0, useSuperheroLandingsHash = 0, groundedSpeedMultiplierHash = 0;
+};
+
+}  // namespace Game::Character::CharacterController
