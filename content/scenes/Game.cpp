@@ -8,8 +8,8 @@
 
 #include "content/camera/GameCamera.h"
 #include "content/scenes/SceneParts.h"
-#include "content/settings/Layers.h"
 #include "content/scenes/Scenes.h"
+#include "content/settings/Layers.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -54,8 +54,8 @@ constexpr float kPoolSurface = -0.2f;
 constexpr float kGroundSize = 200.0f;
 
 // Drawn pieces of the ground, without colliders of their own.
-void AddGroundPiece(const Ref<GameObject>& ground, const std::shared_ptr<Material>& material, const Vector3& centre,
-                    const Vector3& size) {
+void AddGroundPiece(const Ref<GameObject>& ground, const std::shared_ptr<Material>& material,
+                    const Vector3& centre, const Vector3& size) {
     const Ref<GameObject> piece = GameObject::Create("Ground Piece", MakeRef(ground->transform()));
     piece->transform().SetPosition(centre);
     piece->transform().SetLocalScale(size);
@@ -81,15 +81,14 @@ Ref<GameObject> AddGround() {
         float x0, x1, z0, z1, top;
     };
     const Slab slabs[] = {
-        {-half, west, -half, half, 0.0f},
-        {east, half, -half, half, 0.0f},
-        {west, east, -half, south, 0.0f},
-        {west, east, north, half, 0.0f},
+        {-half, west, -half, half, 0.0f},       {east, half, -half, half, 0.0f},
+        {west, east, -half, south, 0.0f},       {west, east, north, half, 0.0f},
         {west, east, south, north, kPoolFloor},
     };
     for (const Slab& slab : slabs) {
         const float thickness = slab.top == 0.0f ? depth : 1.0f;
-        const Vector3 centre((slab.x0 + slab.x1) * 0.5f, slab.top - thickness * 0.5f, (slab.z0 + slab.z1) * 0.5f);
+        const Vector3 centre((slab.x0 + slab.x1) * 0.5f, slab.top - thickness * 0.5f,
+                             (slab.z0 + slab.z1) * 0.5f);
         const Vector3 size(slab.x1 - slab.x0, thickness, slab.z1 - slab.z0);
         const Ref<BoxCollider> solid = ground->AddComponent<BoxCollider>();
         solid->center = centre;
@@ -140,9 +139,11 @@ void AddPool() {
     for (int i = 0; i < kSteps; ++i) {
         const float top = -kRise * static_cast<float>(i + 1);
         const Vector3 size(kTread, top - kPoolFloor, 3.0f);
-        const Vector3 centre(west + kTread * (static_cast<float>(i) + 0.5f), (top + kPoolFloor) * 0.5f, kPoolZ);
-        const Ref<GameObject> step = parts::AddBox("Pool Step " + std::to_string(i + 1), MakeRef(steps->transform()),
-                                                   centre, size, Color(0.55f, 0.55f, 0.52f, 1.0f));
+        const Vector3 centre(west + kTread * (static_cast<float>(i) + 0.5f), (top + kPoolFloor) * 0.5f,
+                             kPoolZ);
+        const Ref<GameObject> step =
+            parts::AddBox("Pool Step " + std::to_string(i + 1), MakeRef(steps->transform()), centre, size,
+                          Color(0.55f, 0.55f, 0.52f, 1.0f));
         step->SetLayer(layers::Terrain);
     }
 

@@ -6,17 +6,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/character/body/Human.h"
+#include "game/character/damage/HitEntity.h"
 #include "game/character/factions/FactionsManager.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/core/pool/PoolManager.h"
-#include "game/character/body/Human.h"
-#include "game/npc/status/BaseStatusNPC.h"
-#include "game/vehicles/VehicleStatus.h"
-#include "game/character/damage/HitEntity.h"
-#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/modes/GameplayFlowManager.h"
+#include "game/npc/status/BaseStatusNPC.h"
 #include "game/progression/stats/LevelManager.h"
+#include "game/vehicles/VehicleStatus.h"
 
 using engine::Ref;
 
@@ -105,7 +105,8 @@ void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitE
     for (const Ref<Game::Enemy::BaseStatusNPC>& npc : FindAllClosestNPCs(position, range, true)) {
         if (Ref<HitEntity>(npc) == disturber)
             continue;
-        if (npc->NpcLinks.SmartActionType == Game::Enemy::ActionType::Coward || npc->Faction == Faction::Police)
+        if (npc->NpcLinks.SmartActionType == Game::Enemy::ActionType::Coward ||
+            npc->Faction == Faction::Police)
             npc->OnStatusAlarm(disturber);
         if (victim && Ref<HitEntity>(npc) != victim &&
             FactionsManager::Instance().GetRelations(npc->Faction, victim->Faction) == Relations::Friendly)
@@ -114,9 +115,8 @@ void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitE
     overallCallers[disturber] = now;
 }
 
-std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(const engine::Vector3& aroundPosition,
-                                                                              float radius,
-                                                                              bool onPlayerSignlineOnly) const {
+std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(
+    const engine::Vector3& aroundPosition, float radius, bool onPlayerSignlineOnly) const {
     std::vector<Ref<Game::Enemy::BaseStatusNPC>> found;
     // Without a player manager nothing is on the player's line of sight.
     const auto* sight = Game::Character::CharacterController::PlayerManager::Current();
@@ -135,7 +135,8 @@ std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(c
     return found;
 }
 
-Ref<HitEntity> EntityManager::Find(const engine::Vector3& pos, float radius, std::string_view ignoreTag) const {
+Ref<HitEntity> EntityManager::Find(const engine::Vector3& pos, float radius,
+                                   std::string_view ignoreTag) const {
     Ref<HitEntity> nearest;
     float best = radius * radius;
     for (const Ref<HitEntity>& entity : enemies) {

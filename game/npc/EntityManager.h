@@ -60,9 +60,8 @@ public:
     // Clears an area: NPCs and vehicles within `radius` go back to their pools, and the living ragdolls
     // there end as dead 0.2 s later.
     void ReturnToPoolAllEnemiesAroundPoint(const engine::Vector3& point, float radius);
-    std::vector<engine::Ref<Game::Enemy::BaseStatusNPC>> FindAllClosestNPCs(const engine::Vector3& aroundPosition,
-                                                                           float radius,
-                                                                           bool onPlayerSignlineOnly) const;
+    std::vector<engine::Ref<Game::Enemy::BaseStatusNPC>> FindAllClosestNPCs(
+        const engine::Vector3& aroundPosition, float radius, bool onPlayerSignlineOnly) const;
 
     // Each death whose last hit came from the player's body, whatever the sides.
     engine::Event<PlayerKill> PlayerKillEvent;

@@ -22,9 +22,9 @@ enum class AmmoTypes : int32_t {
 };
 
 inline std::string_view NameOf(AmmoTypes type) {
-    static constexpr std::array<std::string_view, 11> names = {"None",     "mm9",    "Magnum357",    "NATO556mm",
-                                                               "mm762",    "cal12",  "Rocket",       "HomingRocket",
-                                                               "Grenade",  "Battery", "HVBattery"};
+    static constexpr std::array<std::string_view, 11> names = {
+        "None",   "mm9",          "Magnum357", "NATO556mm", "mm762",    "cal12",
+        "Rocket", "HomingRocket", "Grenade",   "Battery",   "HVBattery"};
     const int index = static_cast<int>(type) + 1;
     return index >= 0 && index < 11 ? names[static_cast<size_t>(index)] : std::string_view();
 }

@@ -44,12 +44,40 @@ enum class WeaponNameList : int32_t {
 };
 
 // The value names, from SuperKick (-4) on.
-inline constexpr std::array<std::string_view, 34> WeaponNameListNames = {
-    "SuperKick", "Ability",  "Any",    "None",         "Fists",          "Baton",          "Bat",     "SmallKnife",
-    "Crowbar",   "GolfClub", "Knife",  "Axe",          "Glock",          "Magnum",         "DesertEagle", "Ak74",
-    "M4A1",      "PKM",      "Shotgun", "ShortShotgun", "SPAS",          "Uzi",            "Launcher", "Blaster",
-    "Lasergun",  "Railgun",  "FLASH",  "RPG",          "Minigun",        "PlasmaBlades",   "PlasmaLauncher",
-    "RocketLauncher", "BFG", "Cannon"};
+inline constexpr std::array<std::string_view, 34> WeaponNameListNames = {"SuperKick",
+                                                                         "Ability",
+                                                                         "Any",
+                                                                         "None",
+                                                                         "Fists",
+                                                                         "Baton",
+                                                                         "Bat",
+                                                                         "SmallKnife",
+                                                                         "Crowbar",
+                                                                         "GolfClub",
+                                                                         "Knife",
+                                                                         "Axe",
+                                                                         "Glock",
+                                                                         "Magnum",
+                                                                         "DesertEagle",
+                                                                         "Ak74",
+                                                                         "M4A1",
+                                                                         "PKM",
+                                                                         "Shotgun",
+                                                                         "ShortShotgun",
+                                                                         "SPAS",
+                                                                         "Uzi",
+                                                                         "Launcher",
+                                                                         "Blaster",
+                                                                         "Lasergun",
+                                                                         "Railgun",
+                                                                         "FLASH",
+                                                                         "RPG",
+                                                                         "Minigun",
+                                                                         "PlasmaBlades",
+                                                                         "PlasmaLauncher",
+                                                                         "RocketLauncher",
+                                                                         "BFG",
+                                                                         "Cannon"};
 
 inline std::string_view NameOf(WeaponNameList weapon) {
     const int index = static_cast<int>(weapon) + 4;

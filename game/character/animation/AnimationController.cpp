@@ -18,6 +18,7 @@
 #include "game/character/player/Player.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/progression/stats/StatsManager.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/controller/WeaponController.h"
 
@@ -176,9 +177,14 @@ void AnimationController::GenerateAnimatorHashes() {
 }
 
 void AnimationController::UpdatePlayerStats() {
-    // The multipliers come from the player's stats; other bodies keep their designer values.
+    // Only the player's body has stats; other bodies keep their designer values. The superfly speeds
+    // scaled here come with the flying stage.
     if (!isPlayer) {
         return;
+    }
+    const Stats::StatsManager* stats = Stats::StatsManager::Instance();
+    if (stats != nullptr) {
+        meleeWeaponAttackSpeedMultipler = stats->GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
     }
 }
 
@@ -703,7 +709,7 @@ void AnimationController::Reset() {
     input.shootRope = false;
     animOnGround = true;
     animState = defAnimState;
-    SethasWall(false);
+    SetHasWall(false);
     forwardAmount = 0.0f;
     turnAmount = 0.0f;
     strafeAmount = 0.0f;

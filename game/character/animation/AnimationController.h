@@ -192,7 +192,7 @@ public:
     bool IsGliding() const { return isGliding; }
     void SetIsGliding(bool value) { isGliding = value; }
     bool hasWall() const { return hasWallFlag; }
-    void SethasWall(bool value) { hasWallFlag = value; }
+    void SetHasWall(bool value) { hasWallFlag = value; }
     bool CanShootInCurrentState() const;
     bool NeedSpeedCheckInCurrentState() const;
     bool NeedCollisionCheckInCurrentState() const;
@@ -207,7 +207,7 @@ public:
     float AirSpeed() const { return airSpeed; }
     void SetAirSpeed(float value) { airSpeed = value; }
     const engine::Ref<engine::Transform>& lookTarget() const { return lookTargetTransform; }
-    void SetlookTarget(const engine::Ref<engine::Transform>& value) { lookTargetTransform = value; }
+    void SetLookTarget(const engine::Ref<engine::Transform>& value) { lookTargetTransform = value; }
     bool CanJump() const;
     bool ShouldStickToTheGround() const;
     bool CanRotate() const;

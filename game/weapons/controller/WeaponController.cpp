@@ -1,5 +1,7 @@
 #include "game/weapons/controller/WeaponController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/weapons/ranged/RangedWeapon.h"
@@ -40,7 +42,8 @@ void WeaponController::ActivateFists() {
 bool WeaponController::ActivateWeaponByType(WeaponArchetype archetype) {
     if (Weapons.size() <= 1)
         return false;
-    for (const Ref<Weapon>& weapon : Weapons) {
+    for (size_t i = 0; i < Weapons.size(); ++i) {
+        const Ref<Weapon>& weapon = Weapons[i];
         if (!weapon || weapon->Archetype != archetype)
             continue;
         if (archetype == WeaponArchetype::Ranged) {
@@ -48,7 +51,7 @@ bool WeaponController::ActivateWeaponByType(WeaponArchetype archetype) {
             if (!ranged || ranged->AmmoCount() <= 0)
                 continue;
         }
-        Bind(weapon);
+        InitWeapon(static_cast<int32_t>(i));
         return true;
     }
     return false;
@@ -117,6 +120,60 @@ void WeaponController::CheckReloadOnWakeUp() {
     const Ref<RangedWeapon> ranged = currentWeapon ? currentWeapon.As<RangedWeapon>() : Ref<RangedWeapon>();
     if (ranged && ranged->ammoInCartridgeCount <= 0)
         ranged->RechargeFinish();
+}
+
+bool WeaponController::WeaponSlotIsEmpty(int32_t slotIndex) const {
+    if (slotIndex < 0 || slotIndex >= static_cast<int32_t>(WeaponSet.Slots.size()))
+        return true;
+    return !WeaponSet.Slots[static_cast<size_t>(slotIndex)].WeaponPrefab;
+}
+
+void WeaponController::AddWeaponInList(const Ref<Weapon>& weapon) {
+    if (std::find(Weapons.begin(), Weapons.end(), weapon) == Weapons.end())
+        Weapons.push_back(weapon);
+}
+
+void WeaponController::RemoveWeaponFromList(const Ref<Weapon>& weapon) {
+    const auto entry = std::find(Weapons.begin(), Weapons.end(), weapon);
+    if (entry == Weapons.end())
+        return;
+    ActivateWeaponByType(WeaponArchetype::Melee);
+    Weapons.erase(entry);
+}
+
+void WeaponController::SwitchWeapon(bool right) {
+    if (Weapons.size() <= 1)
+        return;
+    int32_t index = currentWeaponIndex + (right ? 1 : -1);
+    while (index < 0)
+        index += static_cast<int32_t>(Weapons.size());
+    InitWeapon(index);
+}
+
+void WeaponController::InitWeapon(int32_t index) {
+    const Ref<Weapon> previous = currentWeapon;
+    GetWeapon(index);
+    const Ref<Weapon> chosen = currentWeapon;
+    currentWeapon = previous;
+    Bind(chosen);
+}
+
+void WeaponController::GetWeapon(int32_t index) {
+    if (Weapons.empty())
+        return;
+    const auto count = static_cast<int32_t>(Weapons.size());
+    currentWeaponIndex = ((index % count) + count) % count;
+    currentWeapon = Weapons[static_cast<size_t>(currentWeaponIndex)];
+}
+
+Ref<Weapon> WeaponController::GetWeapon(std::string_view name) const {
+    if (Weapons.empty())
+        return nullptr;
+    for (const Ref<Weapon>& weapon : Weapons) {
+        if (weapon && weapon->gameObject().name() == name)
+            return weapon;
+    }
+    return Weapons.front();
 }
 
 }  // namespace Game::Weapons

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -89,6 +90,22 @@ public:
     // the shooting animation.
     void AttackWithWeapon();
     bool CheckIsThisWeaponControllerWeapon(const engine::Ref<Weapon>& weapon) const;
+    bool WeaponSlotIsEmpty(int32_t slotIndex) const;
+    void LockWeponSet() { WeaponSet.Locked = true; }
+    void UnlockWeponSet() { WeaponSet.Locked = false; }
+    void LostCurrentWeapon() {}
+
+    // The roster of bodies configured with a list of weapons.
+    void AddWeaponInList(const engine::Ref<Weapon>& weapon);
+    // Puts a melee weapon in hand first.
+    void RemoveWeaponFromList(const engine::Ref<Weapon>& weapon);
+    // Needs more than one listed weapon; the next to the right or to the left, wrapping round.
+    void SwitchWeapon(bool right);
+    void InitWeapon(int32_t index);
+    // Makes the entry at `index` (wrapped round the list) the weapon in hand without binding it.
+    void GetWeapon(int32_t index);
+    // The first entry whose object has the name, else the first entry.
+    engine::Ref<Weapon> GetWeapon(std::string_view name) const;
     // A ranged weapon in hand with an empty cartridge is reloaded at once.
     void CheckReloadOnWakeUp();
 
@@ -98,6 +115,7 @@ private:
     engine::Ref<HitEntity> owner;
     AttackTargetParameters attackParameters;
     int32_t currentSlotIndex = 0;
+    int32_t currentWeaponIndex = 0;
 };
 
 }  // namespace Game::Weapons

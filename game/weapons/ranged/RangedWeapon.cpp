@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace Game::Weapons {
 
 RangedWeapon::RangedAttackState RangedWeapon::GetRangedAttackState() {

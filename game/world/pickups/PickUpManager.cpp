@@ -74,7 +74,8 @@ void PickUpManager::FileTemplates() {
     }
 }
 
-Ref<PickUp> PickUpManager::GenerateBulletsOnPoint(const engine::Vector3& position, Weapons::AmmoTypes bulletsType) {
+Ref<PickUp> PickUpManager::GenerateBulletsOnPoint(const engine::Vector3& position,
+                                                  Weapons::AmmoTypes bulletsType) {
     for (const Ref<GameObject>& prefab : bulletsPickups) {
         if (prefab->GetComponent<BulletsPickup>()->BulletType == bulletsType)
             return Place(prefab, position);
@@ -91,7 +92,8 @@ Ref<PickUp> PickUpManager::GenerateWeaponOnPoint(const engine::Vector3& position
     throw std::runtime_error("Pickup for weapon " + std::string(NameOf(weapon)) + " not assigned!");
 }
 
-Ref<PickUp> PickUpManager::GenerateHealthPackOnPoint(const engine::Vector3& position, HealthPackType healthPackType) {
+Ref<PickUp> PickUpManager::GenerateHealthPackOnPoint(const engine::Vector3& position,
+                                                     HealthPackType healthPackType) {
     HealthPackType size = healthPackType;
     if (size == HealthPackType::Random)
         size = static_cast<HealthPackType>(engine::Random::Range(0, 3));

@@ -26,6 +26,15 @@ protected:
         return std::sqrt(v.x * v.x + v.z * v.z);
     }
 
+    // Aiming with nothing else going on: the record's zeros would read as the first punch.
+    static Game::Character::CharacterController::AttackState Aiming() {
+        Game::Character::CharacterController::AttackState attack;
+        attack.MeleeAttackState = Game::Character::CharacterController::MeleeAttackState::None;
+        attack.RangedAttackState = Game::Character::CharacterController::RangedAttackState::Idle;
+        attack.Aim = true;
+        return attack;
+    }
+
     static engine::Ref<engine::GameObject> AddBox(const Vector3& centre, const Vector3& size,
                                                   const Quaternion& rotation = Quaternion::identity()) {
         const auto box = engine::GameObject::Create("Box");
@@ -114,10 +123,7 @@ TEST_F(AnimationControllerTest, AJumpIsRefusedWhileCrouchingAimingAndJustAfterLa
         SCOPED_TRACE(c.name);
         Body body = AddBody({x += 4.0f, 0.0f, 0.0f});
         body.driver->input.crouch = c.crouch;
-        if (c.aim) {
-            body.driver->input.AttackState.emplace();
-            body.driver->input.AttackState->Aim = true;
-        }
+        if (c.aim) body.driver->input.AttackState = Aiming();
         engine.RunFor(0.5f);
         body.driver->input.jump = true;
         engine.RunFor(0.3f);
@@ -231,6 +237,65 @@ TEST_F(AnimationControllerTest, LandingHandsTheFallVelocityToTheCallbackAndStops
     // About 10 m/s after 6 m, sampled up to 5 steps before the landing.
     EXPECT_LT(impact.y, -8.0f);
     EXPECT_TRUE(body.controller->AnimOnGround());
+}
+
+TEST_F(AnimationControllerTest, AirControlSteersAFallingBodyUnlessGravityIsChosenPerState) {
+    struct Case {
+        const char* name;
+        bool useGravityMults;
+        bool steered;
+    };
+    const Case cases[] = {{"air control", false, true}, {"gravity per state", true, false}};
+    float x = -4.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body body = AddBody({x += 4.0f, 30.0f, 0.0f});
+        body.controller->useGravityMults = c.useGravityMults;
+        body.driver->input.camMove = {0.0f, 0.0f, 1.0f};
+        engine.RunFor(1.0f);
+        ASSERT_FALSE(body.controller->AnimOnGround());
+        if (c.steered) {
+            // Towards airSpeed × camMove (× 0.8 without sprint) at 2 per second.
+            EXPECT_GT(body.rigidbody->velocity().z, 2.0f);
+        } else {
+            EXPECT_NEAR(body.rigidbody->velocity().z, 0.0f, 1e-3f);
+        }
+    }
+}
+
+TEST_F(AnimationControllerTest, ResetReturnsTheBodyToRestOnTheGround) {
+    Body body = AddBody({0.0f, 0.0f, 0.0f});
+    engine.RunFor(0.2f);
+    body.driver->input.die = true;
+    engine.RunFor(0.1f);
+    ASSERT_EQ(body.controller->CurAnimState(), AnimState::Death);
+    body.driver->input.die = false;
+    body.controller->Reset();
+    EXPECT_EQ(body.controller->CurAnimState(), AnimState::Move);
+    EXPECT_TRUE(body.controller->AnimOnGround());
+    EXPECT_FLOAT_EQ(body.controller->GetForwardAmount(), 0.0f);
+    EXPECT_EQ(body.controller->Velocity(), Vector3::zero());
+}
+
+TEST_F(AnimationControllerTest, AnAimingBodyFacesTheLookPointAndStrafesAtItsClipsSpeed) {
+    Body body = AddBody({0.0f, 0.0f, 0.0f});
+    body.driver->input.AttackState = Aiming();
+    body.driver->input.lookPos = {30.0f, 1.5f, 0.0f};
+    engine.RunFor(0.5f);
+    EXPECT_EQ(body.controller->CurAnimState(), AnimState::MoveAim);
+    EXPECT_GT(Vector3::Dot(body.object->transform().forward(), Vector3::right()), 0.99f);
+
+    // Facing +X, the stick pushed right strafes towards -Z.
+    body.driver->input.inputMove = {1.0f, 0.0f, 0.0f};
+    body.driver->input.camMove = {0.0f, 0.0f, -1.0f};
+    engine.RunFor(1.5f);
+    EXPECT_TRUE(body.animator->GetCurrentAnimatorStateInfo(0).IsName("Strafe"));
+    const Vector3 start = body.object->transform().position();
+    engine.RunFor(1.0f);
+    const Vector3 moved = body.object->transform().position() - start;
+    // Still facing the look point as it goes, so the way bends a little towards it.
+    EXPECT_NEAR(std::hypot(moved.x, moved.z), content::HumanoidSpeeds::Strafe, content::HumanoidSpeeds::Strafe * 0.1f);
+    EXPECT_LT(moved.z, -1.5f);
 }
 
 }  // namespace

@@ -59,7 +59,11 @@ TEST_F(HumanBody, ACollisionHurtsByItsImpactAlongTheNormalAndKnocksTheBodyDown) 
     };
     const Vector3 side = Vector3::right();
     const Case cases[] = {
-        {"6 from the front is below the threshold", {0, 0, -6}, {Vector3::back()}, content::layers::Character, 0},
+        {"6 from the front is below the threshold",
+         {0, 0, -6},
+         {Vector3::back()},
+         content::layers::Character,
+         0},
         {"6 from behind counts double", {0, 0, 6}, {Vector3::forward()}, content::layers::Character, 12},
         {"a big moving object triples it", {5, 0, 0}, {side}, content::layers::BigDynamic, 15},
         {"9 from the side is below the threshold", {9, 0, 0}, {side}, content::layers::Character, 0},
@@ -100,7 +104,8 @@ TEST_F(HumanBody, TheRagdollTakesThePoseBoneByBoneTheThrowAndTheBodysHealthAndSi
     human->transform().SetRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
     const Ref<Transform> model(human->rootModel->transform());
     model->Find("metarig/hips")->SetLocalPosition({0.0f, 0.6f, 0.1f});
-    model->Find("metarig/hips/spine/chest/shoulder.L/upper_arm.L")->SetLocalRotation(Quaternion::Euler(0, 0, 40));
+    model->Find("metarig/hips/spine/chest/shoulder.L/upper_arm.L")
+        ->SetLocalRotation(Quaternion::Euler(0, 0, 40));
     model->Find("metarig/hips/thigh.R")->SetLocalRotation(Quaternion::Euler(-50, 0, 0));
     human->Health.Current = 60.0f;
     human->LastHitVector = Vector3::right();
@@ -123,7 +128,8 @@ TEST_F(HumanBody, TheRagdollTakesThePoseBoneByBoneTheThrowAndTheBodysHealthAndSi
     }
     // 80 is capped at 35 for the throw: 35 / 5 along the hit. The body keeps its own record of the hit.
     for (const auto& body : ragdoll->GetComponentsInChildren<engine::physics::Rigidbody>())
-        EXPECT_LT(Vector3::Distance(body->velocity(), Vector3::right() * 7.0f), 1e-4f) << body->gameObject().name();
+        EXPECT_LT(Vector3::Distance(body->velocity(), Vector3::right() * 7.0f), 1e-4f)
+            << body->gameObject().name();
     EXPECT_FLOAT_EQ(human->LastDamage, 80.0f);
 
     const auto status = ragdoll->GetComponentInChildren<Game::Enemy::RagdollStatus>();
@@ -196,10 +202,12 @@ TEST_F(HumanBody, ASwimmingBodyRisesTowardsTheSurfaceAndTakesItsFists) {
     AddWater(0.0f, 4.0f);
     const auto human = AddHumanoid("Swimmer", {0.0f, -3.0f, 0.0f});
     human->MainRigidbody()->useGravity = false;
-    const auto sensor = human->gameObject().AddComponent<Game::Character::SurfaceSensor>();
+    const auto sensor = human->GetSurfaceSensor();
     const auto controller = human->gameObject().AddComponent<Game::Weapons::WeaponController>();
-    const auto fists = GameObject::Create("Fists", Ref<Transform>(human->transform()))->AddComponent<Game::Weapons::MeleeWeapon>();
-    const auto gun = GameObject::Create("Gun", Ref<Transform>(human->transform()))->AddComponent<Game::Weapons::RangedWeapon>();
+    const auto fists = GameObject::Create("Fists", Ref<Transform>(human->transform()))
+                           ->AddComponent<Game::Weapons::MeleeWeapon>();
+    const auto gun = GameObject::Create("Gun", Ref<Transform>(human->transform()))
+                         ->AddComponent<Game::Weapons::RangedWeapon>();
     controller->WeaponSet.Slots = {{Game::Weapons::WeaponSlotTypes::None, nullptr, fists},
                                    {Game::Weapons::WeaponSlotTypes::Main, nullptr, gun}};
     controller->Initialization();

@@ -83,15 +83,18 @@ TEST_F(GameScene, ThePoolIsDeepEnoughToDrownInWithStepsOut) {
     // From the floor up the -X side, half a metre a step, to the rim.
     const float steps[] = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_NE(GroundAt(10.7f - 0.6f * static_cast<float>(i), -4.0f, QueryTriggerInteraction::Ignore, height), "Water");
+        EXPECT_NE(
+            GroundAt(10.7f - 0.6f * static_cast<float>(i), -4.0f, QueryTriggerInteraction::Ignore, height),
+            "Water");
         EXPECT_NEAR(height, steps[i], 1e-3f) << "step " << i + 1;
     }
     EXPECT_EQ(GroundAt(7.0f, -4.0f, QueryTriggerInteraction::Ignore, height), "Ground");
     EXPECT_NEAR(height, 0.0f, 1e-3f);
 
     // A humanoid standing on the floor has the surface 2.8 m above it: it drowns.
-    const auto diver = engine::Object::Instantiate(engine::Templates::Get(content::kHumanoidTemplate),
-                                                   Vector3(14.0f, -3.0f, -4.0f), engine::Quaternion::identity());
+    const auto diver =
+        engine::Object::Instantiate(engine::Templates::Get(content::kHumanoidTemplate),
+                                    Vector3(14.0f, -3.0f, -4.0f), engine::Quaternion::identity());
     const auto human = diver->GetComponent<Game::Character::CharacterController::Human>();
     human->Initialization(true);
     diver->AddComponent<Game::Character::CharacterWaterSensor>()->Init(engine::Ref<HitEntity>(human));

@@ -41,7 +41,8 @@ protected:
 TEST_F(PickUpManager, AtMostTwentyPlacedPickupsStayOutTheOldestGoesBackFirst) {
     std::vector<Ref<PickUp>> placed;
     for (int i = 0; i < Game::GlobalComponent::PickUpManager::MaxPlacedPickups; ++i)
-        placed.push_back(manager->GenerateBulletsOnPoint({static_cast<float>(i), 0.0f, 0.0f}, AmmoTypes::mm9));
+        placed.push_back(
+            manager->GenerateBulletsOnPoint({static_cast<float>(i), 0.0f, 0.0f}, AmmoTypes::mm9));
     EXPECT_EQ(manager->DropedPickups().size(), 20u);
     const auto newest = manager->GenerateBulletsOnPoint({0.0f, 0.0f, 5.0f}, AmmoTypes::mm9);
     EXPECT_EQ(manager->DropedPickups().size(), 20u);
@@ -69,7 +70,8 @@ TEST_F(PickUpManager, AKindWithoutATemplateIsAnErrorThatNamesIt) {
          "Pickup for weapon Glock not assigned!"},
         {"a random health pack",
          [&] {
-             manager->GenerateHealthPackOnPoint(Vector3::zero(), Game::GlobalComponent::PickUpManager::HealthPackType::Random);
+             manager->GenerateHealthPackOnPoint(Vector3::zero(),
+                                                Game::GlobalComponent::PickUpManager::HealthPackType::Random);
          },
          "Pickup for Helathpack type of Random not assigned!"},
     };
