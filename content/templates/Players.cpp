@@ -48,8 +48,9 @@ constexpr const char* kRightHand = "metarig/hips/spine/chest/shoulder.R/upper_ar
 struct BodySpec {
     std::string_view name;
     bool isTransformer = true;
-    // Of the whole body, its capsule and its health.
+    // Of the whole body and its capsule.
     float scale = 1.0f;
+    float healthFactor = 1.0f;
     Game::Character::Modes::Type cameraMode = Game::Character::Modes::Type::ThirdPerson;
     engine::Color color;
 };
@@ -131,7 +132,7 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {
             for (float& value : row.values)
-                value *= spec.scale;
+                value *= spec.healthFactor;
         }
     }
     player->Faction = Faction::Player;
@@ -153,14 +154,30 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     return root;
 }
 
+using Game::Character::Modes::Type;
+
+const engine::Color kRobotRed(0.75f, 0.2f, 0.15f, 1.0f);
+
 Ref<GameObject> BuildRobot() {
-    return BuildBody({kPlayerRobotTemplate, true, 1.0f, Game::Character::Modes::Type::ThirdPerson,
-                      engine::Color(0.75f, 0.2f, 0.15f, 1.0f)});
+    return BuildBody({kPlayerRobotTemplate, true, 1.0f, 1.0f, Type::ThirdPerson, kRobotRed});
 }
 
 Ref<GameObject> BuildHumanoid() {
-    return BuildBody({kPlayerHumanoidTemplate, false, 1.0f, Game::Character::Modes::Type::ThirdPerson,
+    return BuildBody({kPlayerHumanoidTemplate, false, 1.0f, 1.0f, Type::ThirdPerson,
                       engine::Color(0.2f, 0.45f, 0.8f, 1.0f)});
+}
+
+Ref<GameObject> BuildBig() {
+    return BuildBody({kPlayerRobotBigTemplate, true, 1.5f, 2.0f, Type::ThirdPersonBig, kRobotRed});
+}
+
+Ref<GameObject> BuildGiant() {
+    return BuildBody({kPlayerRobotGiantTemplate, true, 2.5f, 3.0f, Type::ThirdPersonGiant, kRobotRed});
+}
+
+Ref<GameObject> BuildTank() {
+    return BuildBody({kPlayerRobotTankTemplate, true, 2.0f, 4.0f, Type::ThirdPersonTank,
+                      engine::Color(0.35f, 0.4f, 0.3f, 1.0f)});
 }
 
 }  // namespace
@@ -168,6 +185,9 @@ Ref<GameObject> BuildHumanoid() {
 void RegisterPlayerTemplates() {
     engine::Templates::Register(std::string(kPlayerRobotTemplate), &BuildRobot);
     engine::Templates::Register(std::string(kPlayerHumanoidTemplate), &BuildHumanoid);
+    engine::Templates::Register(std::string(kPlayerRobotBigTemplate), &BuildBig);
+    engine::Templates::Register(std::string(kPlayerRobotGiantTemplate), &BuildGiant);
+    engine::Templates::Register(std::string(kPlayerRobotTankTemplate), &BuildTank);
 }
 
 }  // namespace content

@@ -9,8 +9,8 @@ namespace content {
 // - "PlayerRobot": the default body, the transformer robot (it cannot swim: deep water drowns it);
 // - "PlayerHumanoid": a power-up body that is no transformer and swims;
 // - "PlayerRobotBig", "PlayerRobotGiant", "PlayerRobotTank": the transformer's large forms, the same rig
-//   under a uniformly scaled root with a ragdoll at that scale, sturdier by as much, each followed by its
-//   own third-person camera mode.
+//   under a uniformly scaled root (1.5, 2.5 and 2), with two, three and four times the health, each
+//   followed by its own third-person camera mode; the player manager makes each one's ragdoll at its scale.
 // Needs the ragdoll templates.
 void RegisterPlayerTemplates();
 

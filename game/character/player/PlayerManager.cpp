@@ -124,6 +124,14 @@ void PlayerManager::MakeCurrent(const PlayerSetuperHelper& helper) {
         interactions->SetPlayer(Player);
 }
 
+bool PlayerManager::OnPowerUpBody() const {
+    if (!currPlayerInstance || currPlayerInstance == defaultPlayerInstance)
+        return false;
+    return std::none_of(TransformersForms.begin(), TransformersForms.end(), [this](const Ref<PlayerSetuperHelper>& form) {
+        return form && Ref<GameObject>(form->gameObject()) == currPlayerInstance;
+    });
+}
+
 // Switching --------------------------------------------------------------------------------------------
 
 void PlayerManager::SwitchTransformer(int32_t formIndex) {
@@ -280,7 +288,10 @@ Ref<GameObject> PlayerManager::MakeRagdoll() const {
     const Ref<Human> body = current ? current.As<Human>() : Ref<Human>();
     if (!body || !body->Ragdoll)
         return nullptr;
-    return engine::Object::Instantiate(body->Ragdoll);
+    // A large form lies as a ragdoll of its own size.
+    const Ref<GameObject> ragdoll = engine::Object::Instantiate(body->Ragdoll);
+    ragdoll->transform().SetLocalScale(body->transform().lossyScale());
+    return ragdoll;
 }
 
 void PlayerManager::ReplaceRagdoll() {

@@ -76,6 +76,8 @@ public:
     // Nothing assigns it: the player's ragdoll is not dressed.
     engine::Ref<Items::StuffHelper> DefaultRagdollStuffHelper() const { return nullptr; }
     const engine::Ref<engine::GameObject>& CurrentPlayerInstance() const { return currPlayerInstance; }
+    // The current body is made from a body template: neither the default body nor a listed form.
+    bool OnPowerUpBody() const;
     float GlobalPlayerHealthPercent() const { return globalPlayerHealthPercent; }
     float GlobalPlayerStaminaPercent() const { return globalPlayerStaminaPercent; }
 
