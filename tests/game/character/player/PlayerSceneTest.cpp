@@ -10,6 +10,8 @@
 #include "engine/core/Vector3.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
+#include "game/camera/modes/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
@@ -73,6 +75,43 @@ TEST_F(PlayerInGameScene, DesktopKeysWalkThePlayerTenMetresForwardAndTurnIt) {
     const Vector3 turned = body->transform().forward();
     EXPECT_GT(turned.x, 0.5f) << "turned to its right";
     EXPECT_GT(body->transform().position().x, walked.x + 0.5f);
+}
+
+TEST_F(PlayerInGameScene, TheDevelopmentKeyStepsThroughTheFormsAndThePowerUpBodyAndBack) {
+    using Game::Character::Modes::Type;
+    struct Step {
+        const char* body;
+        Type camera;
+        bool transformationShown;
+    };
+    const Step steps[] = {
+        {"PlayerRobotBig(Clone)", Type::ThirdPersonBig, true},
+        {"PlayerRobotGiant(Clone)", Type::ThirdPersonGiant, true},
+        {"PlayerRobotTank(Clone)", Type::ThirdPersonTank, true},
+        {"PlayerHumanoid(Clone)", Type::ThirdPerson, false},
+        {"PlayerRobot(Clone)", Type::ThirdPerson, true},
+    };
+    const std::string onGround = "Canvas/Game/Controls/Character/OnGroundControls/";
+    const auto shown = [&onGround](const char* button) {
+        return engine::GameObject::Find("UI")->transform().Find(onGround + button)->gameObject().activeSelf();
+    };
+    int frame = 10;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.body);
+        Play("frame " + std::to_string(frame) + "\nkey down F9\nframe " + std::to_string(frame + 2) + "\nkey up F9\n");
+        engine.RunFrames(30);
+        frame += 30;
+        const auto& body = PlayerManager::Instance().Player;
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->gameObject().name(), step.body);
+        EXPECT_TRUE(body->gameObject().activeInHierarchy());
+        const auto& cameras = Game::Character::CameraManager::Instance();
+        EXPECT_EQ(cameras.GetCurrentCameraMode()->Type(), step.camera);
+        EXPECT_EQ(cameras.GetCurrentCameraMode()->Target, engine::MakeRef(body->transform()));
+        EXPECT_EQ(shown("Transformation"), step.transformationShown);
+        EXPECT_EQ(shown("GetInButton"), !step.transformationShown);
+        EXPECT_EQ(body->Health.StatDisplay, PlayerManager::Instance().DefaulPlayer()->Health.StatDisplay);
+    }
 }
 
 }  // namespace
