@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/settings/Layers.h"
+#include "content/templates/Players.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/GameScreen.h"
@@ -19,6 +20,7 @@ void RegisterScenes() {
     RegisterSoundTemplates();
     ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
+    RegisterPlayerTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),

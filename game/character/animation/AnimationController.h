@@ -30,6 +30,7 @@ class WeaponController;
 namespace Game::Character::CharacterController {
 
 class Human;
+class Player;
 
 // The movement and attack state machine of the humanoid and robot bodies. It reads no input itself:
 // whoever drives the body fills an Input record and calls Move once per physics step. Move turns the
@@ -250,6 +251,8 @@ private:
     engine::Ref<engine::physics::CapsuleCollider> capsule;
     engine::Ref<Weapons::WeaponController> weaponController;
     engine::Ref<Human> human;
+    // The player's body reports its swimming, drowning and transformer flags each step.
+    engine::Ref<Player> player;
     bool isPlayer = false;
     engine::Ref<engine::Transform> cameraTransform;
     float defaultDrag = 0.0f;

@@ -1,0 +1,88 @@
+#include "game/core/tools/PlayerSetuper.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "game/camera/modes/CameraManager.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerSetuperHelper.h"
+#include "game/core/controls/ControlsPanelManager.h"
+#include "game/ui/minimap/MiniMap.h"
+
+namespace Game::Tools {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+
+namespace {
+
+// The game screen's root: the object holding "Canvas".
+constexpr const char* kUIRootName = "UI";
+
+void ShowChild(const Ref<Transform>& parent, const std::string& path, bool shown) {
+    if (!parent)
+        return;
+    if (const Ref<Transform> child = parent->Find(path))
+        child->gameObject().SetActive(shown);
+}
+
+GlobalComponent::ControlsPanelManager* PanelManager() {
+    try {
+        return &GlobalComponent::ControlsPanelManager::Instance();
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+Ref<GameObject> PlayerSetuper::FindUIRoot(Ref<GameObject> uigo) {
+    if (uigo)
+        return uigo;
+    return GameObject::Find(kUIRootName);
+}
+
+void PlayerSetuper::SetUpManagers(const PlayerSetuperHelper& playerSetupHelperInstance, Ref<GameObject> uigo) {
+    // The stat-upgrade panels of the screen go to the upgrade manager once the screen offers them.
+    static_cast<void>(FindUIRoot(std::move(uigo)));
+    const Ref<Character::CharacterController::Player>& body = playerSetupHelperInstance.PlayerScript;
+    if (!body)
+        return;
+    const Ref<Transform> target(body->transform());
+    if (auto* cameras = engine::Object::FindObjectOfType<Character::CameraManager>().Get())
+        cameras->SetCameraTarget(target);
+    if (auto* map = engine::Object::FindObjectOfType<MiniMap::MiniMap>().Get())
+        map->SetTarget(target);
+}
+
+void PlayerSetuper::SetUpUI(const PlayerSetuperHelper& playerSetupHelperInstance, const PlayerSetuperHelper& defaultHelper,
+                            Ref<GameObject> uigo) {
+    const Ref<GameObject> root = FindUIRoot(std::move(uigo));
+    const Ref<Character::CharacterController::Player>& body = playerSetupHelperInstance.PlayerScript;
+    const Ref<Character::CharacterController::Player>& original = defaultHelper.PlayerScript;
+    if (body && original && body != original) {
+        body->Health.StatDisplay = original->Health.StatDisplay;
+        body->stats.stamina.StatDisplay = original->stats.stamina.StatDisplay;
+    }
+
+    const bool transforming = !playerSetupHelperInstance.TransformationControlsPanels.empty();
+    if (root) {
+        const Ref<Transform> onGround = root->transform().Find(std::string(CharacterControls) + "OnGroundControls");
+        ShowChild(onGround, "Transformation", transforming);
+        ShowChild(onGround, "GetInButton", !transforming);
+    }
+    GlobalComponent::ControlsPanelManager* panels = PanelManager();
+    if (panels == nullptr)
+        return;
+    const auto& listed = playerSetupHelperInstance.TransformationControlsPanels;
+    for (const GlobalComponent::ControlsType kind : allControlsPanels) {
+        const Ref<Transform> panel = panels->GetControlPanel(kind);
+        const bool onThisPanel = transforming && std::find(listed.begin(), listed.end(), kind) != listed.end();
+        ShowChild(panel, "Transformation", onThisPanel);
+        ShowChild(panel, "GetOutButton", !transforming);
+    }
+}
+
+}  // namespace Game::Tools

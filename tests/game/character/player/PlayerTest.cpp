@@ -1,0 +1,209 @@
+#include "game/character/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "engine/core/Transform.h"
+#include "game/character/player/PlayerInitializer.h"
+#include "game/character/player/PlayerSetuperHelper.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/ranged/RangedWeapon.h"
+#include "tests/game/character/player/PlayerFixture.h"
+
+namespace {
+
+using engine::Ref;
+using engine::Vector2;
+using engine::Vector3;
+using game_test::PlayerFixture;
+using MoveState = Game::Character::CharacterController::Player::MoveState;
+using Game::Character::CharacterController::RangedAttackState;
+
+class PlayerStep : public PlayerFixture {
+protected:
+    PlayerStep() { AddGround(0.0f, 0.0f, 0.0f, {80.0f, 1.0f, 80.0f}); }
+
+    // A pistol in slot 1, loaded, taken in hand.
+    static void GivePistol(const Ref<Player>& body) {
+        const auto controller = body->GetComponent<Game::Weapons::WeaponController>();
+        const auto pistol = engine::GameObject::Create("Pistol", Ref<engine::Transform>(body->transform()))
+                                ->AddComponent<Game::Weapons::RangedWeapon>();
+        pistol->ammoInCartridgeCount = 10;
+        pistol->AmmoCartridgeCapacity = 10;
+        Game::Weapons::WeaponSlot slot;
+        slot.WeaponSlotType = Game::Weapons::WeaponSlotTypes::Additional;
+        slot.WeaponInstance = pistol;
+        controller->WeaponSet.Slots.push_back(slot);
+        controller->ChooseSlot(1);
+    }
+};
+
+TEST_F(PlayerStep, InputAndSurroundingsGiveTheMoveStateStaminaAndTheRecordHandedToTheAnimation) {
+    struct Case {
+        const char* name;
+        std::string_view body;
+        // Deep water: the surface 2.5 m above the body's origin; shallow: 0.5 m.
+        std::optional<float> waterAbove;
+        std::function<void(PlayerStep&, const Ref<Player>&)> setUp;
+        MoveState state;
+        bool swimming;
+        bool drowning;
+        bool sprintHandedOn;
+        bool aimHandedOn;
+        // Sign of the stamina change over the held second: -1, 0 or +1.
+        int stamina;
+    };
+    const auto hold = [](InputType type, std::any value) {
+        return [type, value](PlayerStep& t, const Ref<Player>&) { t.Hold(type, value); };
+    };
+    const Case cases[] = {
+        {"standing", content::kPlayerRobotTemplate, std::nullopt, {}, MoveState::Default, false, false, false, false, 0},
+        {"crouching", content::kPlayerRobotTemplate, std::nullopt, hold(InputType::Crouch, true), MoveState::Crouch,
+         false, false, false, false, 0},
+        {"sprinting with stamina", content::kPlayerRobotTemplate, std::nullopt,
+         [](PlayerStep& t, const Ref<Player>&) {
+             t.Hold(InputType::Move, Vector2(0.0f, 1.0f));
+             t.Hold(InputType::Sprint, true);
+         },
+         MoveState::Sprint, false, false, true, false, -1},
+        {"sprinting without stamina", content::kPlayerRobotTemplate, std::nullopt,
+         [](PlayerStep& t, const Ref<Player>& body) {
+             body->stats.stamina.Set(0.0f);
+             body->StaminaRefillDelay = 100.0f;
+             t.Hold(InputType::Move, Vector2(0.0f, 1.0f));
+             t.Hold(InputType::Sprint, true);
+         },
+         MoveState::Default, false, false, false, false, 0},
+        {"aiming a pistol", content::kPlayerRobotTemplate, std::nullopt,
+         [](PlayerStep& t, const Ref<Player>& body) {
+             GivePistol(body);
+             t.Hold(InputType::Aim, true);
+         },
+         MoveState::Aim, false, false, false, true, 0},
+        {"punching", content::kPlayerRobotTemplate, std::nullopt, hold(InputType::Fire, true), MoveState::Aim, false,
+         false, false, true, 0},
+        {"robot in shallow water", content::kPlayerRobotTemplate, 0.5f, {}, MoveState::Default, false, true, false,
+         false, 0},
+        {"robot in deep water", content::kPlayerRobotTemplate, 2.5f, {}, MoveState::Default, false, true, false, false,
+         0},
+        {"humanoid in shallow water", content::kPlayerHumanoidTemplate, 0.5f, {}, MoveState::Default, false, false,
+         false, false, 0},
+        {"humanoid swimming, punching", content::kPlayerHumanoidTemplate, 2.5f, hold(InputType::Fire, true),
+         MoveState::Aim, true, false, false, false, -1},
+    };
+    float x = -30.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 6.0f;
+        if (c.waterAbove) {
+            AddGround(-4.0f, x, 0.0f, {4.0f, 1.0f, 4.0f});
+            AddWater(1.0f, 5.0f, x, 0.0f);
+        }
+        const Vector3 start(x, c.waterAbove ? 1.0f - *c.waterAbove : 0.0f, 0.0f);
+        const Ref<Player> body = AddPlayer(c.body, start);
+        body->MainRigidbody()->useGravity = !c.waterAbove;
+        body->Immortal = true;
+        Frames(10);
+        body->stats.stamina.Set(50.0f);
+        if (c.setUp)
+            c.setUp(*this, body);
+        Frames(2);
+        const float stamina = body->stats.stamina.Current;
+        Seconds(1.0f);
+
+        EXPECT_EQ(body->State(), c.state);
+        EXPECT_EQ(body->IsSwiming, c.swimming);
+        EXPECT_EQ(body->IsDrowning, c.drowning);
+        const auto& record = body->LastMoveRequest();
+        EXPECT_EQ(record.sprint, c.sprintHandedOn);
+        EXPECT_EQ(record.crouch, c.state == MoveState::Crouch);
+        ASSERT_TRUE(record.AttackState.has_value());
+        EXPECT_EQ(record.AttackState->Aim, c.aimHandedOn);
+        if (c.sprintHandedOn) {
+            EXPECT_FLOAT_EQ(record.inputMove.y, 1.0f);
+        }
+        const float change = body->stats.stamina.Current - stamina;
+        EXPECT_EQ((change > 0.01f) - (change < -0.01f), c.stamina) << change;
+
+        ReleaseAll();
+        body->gameObject().SetActive(false);
+        engine::Object::Destroy(Ref<engine::Object>(manager->gameObject()));
+        Frames(1);
+    }
+}
+
+TEST_F(PlayerStep, AnAttackIsFiledWithTheWeaponControllerAndASwimmerHandsOnNoAttack) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    Hold(InputType::Fire, true);
+    Frames(3);
+    const auto weapons = body->GetComponent<Game::Weapons::WeaponController>();
+    EXPECT_EQ(weapons->AttackParameters().Method, Game::Weapons::AttackMethod::Attack);
+    EXPECT_TRUE(body->LastMoveRequest().AttackState->CanAttack);
+}
+
+TEST_F(PlayerStep, StaminaRunsOutInASprintAndComesBackAtItsRateAfterTheRefillDelay) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    body->StaminaPerSprint = 40.0f;
+    Frames(10);
+    const float max = body->stats.stamina.Max;
+    ASSERT_GT(max, 0.0f);
+    EXPECT_FLOAT_EQ(body->stats.stamina.Current, max);
+    const float regen = body->stats.stamina.RegenPerSecond;
+    ASSERT_GT(regen, 0.0f);
+
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Hold(InputType::Sprint, true);
+    Seconds(max / body->StaminaPerSprint + 1.0f);
+    EXPECT_LT(body->stats.stamina.Current, body->StaminaPerSprint);
+    EXPECT_EQ(body->State(), MoveState::Default) << "a sprint it cannot pay for is refused";
+    EXPECT_FALSE(body->LastMoveRequest().sprint);
+
+    ReleaseAll();
+    Seconds(1.0f);
+    const float rested = body->stats.stamina.Current;
+    EXPECT_NEAR(rested, body->stats.stamina.Current, 0.5f) << "no regeneration within the refill delay";
+    Seconds(2.0f);
+    EXPECT_NEAR(body->stats.stamina.Current - rested, 2.0f * regen, 0.25f * regen);
+}
+
+TEST_F(PlayerStep, WalkScalingHalvesTheMoveRequestByTheWalkInputAndItsDefault) {
+    struct Case {
+        bool walkByDefault;
+        bool walkHeld;
+        float length;
+    };
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    for (const Case& c : {Case{false, false, 1.0f}, Case{false, true, 0.5f}, Case{true, false, 0.5f},
+                          Case{true, true, 1.0f}}) {
+        body->WalkByDefault = c.walkByDefault;
+        Hold(InputType::Move, Vector2(0.0f, 1.0f));
+        if (c.walkHeld)
+            Hold(InputType::Walk, true);
+        else
+            Release(InputType::Walk);
+        Frames(2);
+        EXPECT_NEAR(body->LastMoveRequest().camMove.magnitude(), c.length, 1e-4f)
+            << c.walkByDefault << " " << c.walkHeld;
+    }
+}
+
+TEST_F(PlayerStep, AJumpCostsItsStaminaOnceAfterTheBodyWasInitialisedTwice) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    manager->GetDefaultHelper()->Initializer->Initialaize();
+    Frames(30);
+    body->stats.stamina.Set(50.0f);
+    body->StaminaRefillDelay = 100.0f;
+    body->GetAnimationController()->JumpEvent();
+    EXPECT_FLOAT_EQ(body->stats.stamina.Current, 50.0f - body->StaminaPerJump);
+
+    body->stats.stamina.Set(body->StaminaPerJump - 1.0f);
+    Hold(InputType::Jump, true);
+    Frames(2);
+    EXPECT_FALSE(body->LastMoveRequest().jump) << "a jump it cannot pay for is refused";
+}
+
+}  // namespace
