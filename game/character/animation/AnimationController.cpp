@@ -15,6 +15,7 @@
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/body/Human.h"
 #include "game/character/body/SurfaceSensor.h"
+#include "game/character/moves/ClimbingSensors.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/progression/stats/StatsManager.h"
@@ -79,10 +80,19 @@ AnimationController::AnimationController(const AnimationController& other)
       OverHighDamagePerTic(other.OverHighDamagePerTic),
       KeepFlyingAfterRagdoll(other.KeepFlyingAfterRagdoll),
       ClimbingSpeed(other.ClimbingSpeed),
-      maxGlideAngle(other.maxGlideAngle) {}
+      maxGlideAngle(other.maxGlideAngle),
+      ClimbingForwardSpeed(other.ClimbingForwardSpeed),
+      JumpOffTheWallForce(other.JumpOffTheWallForce),
+      climbDotParameter(other.climbDotParameter),
+      EnableClimbWalls(other.EnableClimbWalls),
+      rope(other.rope) {}
 
 void AnimationController::Awake() {
     RegisterOperation("Smash", &AnimationController::Smash);
+    RegisterOperation("ClimbStart", &AnimationController::ClimbStart);
+    RegisterOperation("ClimbEnd", &AnimationController::ClimbEnd);
+    RegisterOperation("StartTweak", &AnimationController::StartTweak);
+    RegisterOperation("ExitAnimEnd", &AnimationController::ExitAnimEnd);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -93,6 +103,7 @@ void AnimationController::Initialization() {
     SetUpAnimator();
     // A body may be set up before the scene's camera exists (tests, previews): it then looks without one.
     const Ref<Game::Character::CameraManager> cameras = engine::Object::FindObjectOfType<Game::Character::CameraManager>();
+    cameraManager = cameras;
     if (cameras && cameras->SceneCamera) {
         cameraTransform = Ref<engine::Transform>(cameras->SceneCamera->transform());
     }
@@ -126,6 +137,7 @@ void AnimationController::ComponentInitialize() {
         engine::Log::Error("The collider of '" + gameObject().Path() + "' cannot be used as a capsule.");
     }
     GenerateAnimatorHashes();
+    climbingSensors = GetComponentInChildren<ClimbingSensors>();
     initialized = true;
 }
 
@@ -158,6 +170,14 @@ void AnimationController::GenerateAnimatorHashes() {
     dieHash = StringToHash("Die");
     climbLowHash = StringToHash("ClimbLow");
     climbMediumHash = StringToHash("ClimbMedium");
+    getInHash = StringToHash("GetIn");
+    getOutHash = StringToHash("GetOut");
+    vehicleTypeHash = StringToHash("VehicleType");
+    leftFromVehicleHash = StringToHash("CharacterLeftFromVehicle");
+    jumpOutHash = StringToHash("JumpOut");
+    forceGetHash = StringToHash("ForceGet");
+    deadInCarHash = StringToHash("DeadInCar");
+    startInCarHash = StringToHash("StartInCar");
     doMeleeHash = StringToHash("DoMelee");
     meleeHash = StringToHash("Melee");
     meleeWeaponTypeHash = StringToHash("MeleeWeaponType");
@@ -203,6 +223,9 @@ void AnimationController::Move(const Input& controllerInput) {
     }
     input = controllerInput;
     UpdateAnimState();
+    if (!SuperFlying()) {
+        CheckObstacle();
+    }
     lookPos = input.lookPos;
     velocity = rbody ? rbody->velocity() : Vector3::zero();
 
@@ -220,6 +243,11 @@ void AnimationController::Move(const Input& controllerInput) {
         }
     } else if (!SuperFlying()) {
         HandleAirborneVelocities();
+    }
+
+    // Wall climbing belongs to the player's body: only its template switches it on.
+    if (EnableClimbWalls && !SuperFlying()) {
+        CheckWallClimb();
     }
 
     UpdateAnimator();
@@ -607,8 +635,19 @@ void AnimationController::Smash() {
 // Root motion and look-at
 
 void AnimationController::OnAnimatorMove() {
-    if (!MainAnimator || !MainAnimator->applyRootMotion() || !rbody || isGetinOutState) {
+    if (!MainAnimator || !rbody || isGetinOutState) {
         return;
+    }
+    // A body on the wall is airborne, so the animator applies no root motion: the climb drives it here.
+    if (animState == AnimState::WallClimb) {
+        WallClimbRootMotion();
+        return;
+    }
+    if (!MainAnimator->applyRootMotion()) {
+        return;
+    }
+    if (animState == AnimState::Obstacle) {
+        ObstacleRootMotion();
     }
     const engine::anim::Animator& animator = *MainAnimator;
     const Vector3 lookDelta = transform().InverseTransformDirection(lookPos - transform().position());

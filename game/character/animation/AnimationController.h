@@ -18,6 +18,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/attack/AttackState.h"
+#include "game/character/moves/Obstacle.h"
+#include "game/vehicles/VehicleType.h"
 
 namespace Game::Character {
 class SurfaceSensor;
@@ -27,9 +29,22 @@ namespace Game::Weapons {
 class WeaponController;
 }
 
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+
+namespace Game::Character {
+class CameraManager;
+}
+
+namespace RopeNamespace {
+class Rope;
+}
+
 namespace Game::Character::CharacterController {
 
 class Human;
+class ClimbingSensors;
 
 // The movement and attack state machine of the humanoid and robot bodies. It reads no input itself:
 // whoever drives the body fills an Input record and calls Move once per physics step. Move turns the
@@ -56,6 +71,15 @@ public:
         GetInOutVehicle = 7,
         Fly = 8,
         FlyAim = 9,
+    };
+
+    enum class RopeShootState : int32_t {
+        // A wall was hit; waiting to launch.
+        FlyStarting = 0,
+        // A draggable object was hit; waiting to pull.
+        DragStarting = 1,
+        Flying = 2,
+        Default = 3,
     };
 
     struct Input {
@@ -191,7 +215,8 @@ public:
     bool IsGliding() const { return isGliding; }
     void SetIsGliding(bool value) { isGliding = value; }
     bool hasWall() const { return hasWallFlag; }
-    void SetHasWall(bool value) { hasWallFlag = value; }
+    // Turning on asks the camera for its wall-climb configuration, turning off for the default one.
+    void SetHasWall(bool value);
     bool CanShootInCurrentState() const;
     bool NeedSpeedCheckInCurrentState() const;
     bool NeedCollisionCheckInCurrentState() const;
@@ -214,10 +239,47 @@ public:
     const engine::Vector3& Velocity() const { return velocity; }
     bool IsPlayer() const { return isPlayer; }
 
+    // Vaults and wall climbing.
+    float ClimbingForwardSpeed = 3.0f;
+    float JumpOffTheWallForce = 500.0f;
+    float climbDotParameter = 0.5f;
+    // Switched on and off by the wall-climb ability; only the player's body climbs.
+    bool EnableClimbWalls = false;
+    // Set by the get-in clip; read and cleared by the vehicle logic.
+    bool tweakStart = false;
+
+    bool CanClimb() const;
+    // Called by the vault clips.
+    void ClimbStart();
+    void ClimbEnd();
+    void CheckClimbSensors();
+    void JumpOffTheWall();
+    bool IsClimbAngle(const engine::Vector3& normal) const;
+    const Obstacle& CurrentObstacle() const { return obstacle; }
+    const engine::Vector3& CurrentWallNormal() const { return WallNormal; }
+    bool IsTweening() const { return tweening; }
+    RopeShootState CurrentRopeState() const { return ropeState; }
+
+    // The rope line of the player's body.
+    engine::Ref<RopeNamespace::Rope> rope;
+
+    // Vehicle animations.
+    void SetGetInTrigger(const Vehicle::DrivableVehicle& vehicle);
+    void GetInOutVehicle(Vehicle::VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump,
+                         bool jumpInAir);
+    void StartInCar(Vehicle::VehicleType vehicleType, bool force, bool driverDead);
+    void ExitAnimStart();
+    void ExitAnimEnd();
+    void ExitAnimEndDelay(float delay);
+    void NotAnimatedGetInOutVehicle(bool on, const engine::Ref<engine::GameObject>& hidedObject);
+    // Called by the get-in clip.
+    void StartTweak();
+
     void Awake() override;
     void FixedUpdate() override;
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layerIndex) override;
+    void OnCollisionStay(const engine::physics::Collision& collision) override;
 
 private:
     void ComponentInitialize();
@@ -237,6 +299,16 @@ private:
     void UpdateAttackParameters();
     bool HasRobotInFront() const;
 
+    // Vaults and wall climbing.
+    void CheckObstacle();
+    void CheckWallClimb();
+    void ObstacleRootMotion();
+    void WallClimbRootMotion();
+    void AttachToWall();
+    // The camera's current mode takes this configuration, when there is a camera.
+    void SetCameraConfigMode(const char* modeName) const;
+    float CurrentClipLength() const;
+
     // The player body's flags; false for a body without one.
     bool IsSwimming() const { return isPlayer && playerSwims; }
     bool IsDrowning() const { return isPlayer && playerDrowns; }
@@ -252,6 +324,8 @@ private:
     engine::Ref<Human> human;
     bool isPlayer = false;
     engine::Ref<engine::Transform> cameraTransform;
+    engine::Ref<Game::Character::CameraManager> cameraManager;
+    engine::Ref<ClimbingSensors> climbingSensors;
     float defaultDrag = 0.0f;
     float originalHeight = 0.0f;
     bool initialized = false;
@@ -276,6 +350,16 @@ private:
     engine::Ref<engine::Transform> lookTargetTransform;
     float meleeWeaponAttackSpeedMultipler = 1.0f;
 
+    // Vault and wall-climb state.
+    Obstacle obstacle;
+    engine::Vector3 obstacleVelocity;
+    float climbVelocity = 0.0f;
+    bool startClimbEvent = false;
+    engine::Vector3 WallNormal;
+    bool tweening = false;
+    bool reverseTurn = false;
+    RopeShootState ropeState = RopeShootState::Default;
+
     // What the player's stages own; they stay at rest on other bodies.
     bool playerSwims = false;
     bool playerDrowns = false;
@@ -292,6 +376,8 @@ private:
     int32_t forwardHash = 0, turnHash = 0, crouchHash = 0, onGroundHash = 0, jumpHash = 0, jumpLegHash = 0;
     int32_t strafeHash = 0, strafeDirHash = 0, sprintHash = 0, resetHash = 0, dieHash = 0;
     int32_t climbLowHash = 0, climbMediumHash = 0;
+    int32_t getInHash = 0, getOutHash = 0, vehicleTypeHash = 0, leftFromVehicleHash = 0, jumpOutHash = 0;
+    int32_t forceGetHash = 0, deadInCarHash = 0, startInCarHash = 0;
     int32_t doMeleeHash = 0, meleeHash = 0, meleeWeaponTypeHash = 0, meleeWeaponAttackSpeedHash = 0;
     int32_t rangedWeaponTypeHash = 0, rangedWeaponShootHash = 0, rangedWeaponRechargeHash = 0;
     int32_t isMovingHash = 0, nearWallHash = 0, isOnWaterHash = 0, flyingHash = 0, glidingHash = 0;
