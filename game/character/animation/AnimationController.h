@@ -305,6 +305,7 @@ private:
     void ObstacleRootMotion();
     void WallClimbRootMotion();
     void AttachToWall();
+    void FinishOverTheEdge();
     // The camera's current mode takes this configuration, when there is a camera.
     void SetCameraConfigMode(const char* modeName) const;
     float CurrentClipLength() const;

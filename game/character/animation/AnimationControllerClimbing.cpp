@@ -147,14 +147,20 @@ void AnimationController::CheckClimbSensors() {
             climbingSensors->TopPoint->localPosition() + Vector3(0.0f, 0.0f, kOverTheEdgeReach);
         const Vector3 target = rbody->transform().TransformPoint(reach);
         Tweener::Instance().MoveTo(engine::MakeRef(rbody->transform()), target, kOverTheEdgeTime,
-                                   [self = Ref<AnimationController>(this)] {
-                                       if (self)
-                                           self->tweening = false;
-                                   });
+                                   [self = Ref<AnimationController>(this)] { self->FinishOverTheEdge(); });
         return;
     }
     if (hasWallFlag && !animOnGround && !tweening && !input.jump && ropeState != RopeShootState::FlyStarting)
         AttachToWall();
+}
+
+// The climb pressed the body into the wall; kept, that push would carry it off the far side of a thin
+// wall's top.
+void AnimationController::FinishOverTheEdge() {
+    tweening = false;
+    if (rbody)
+        rbody->SetVelocity(Vector3::zero());
+    velocity = Vector3::zero();
 }
 
 // Runs every step while the body hangs on the wall, so that the raw stick drives the climbing clip.

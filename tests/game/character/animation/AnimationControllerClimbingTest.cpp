@@ -36,6 +36,29 @@ protected:
         return body;
     }
 
+    // A body before a climbable wall 4 m high whose face lies 0.6 m ahead, with the player's sensors.
+    Body AddClimber() {
+        AddBlock({0.0f, 2.0f, 1.1f}, {6.0f, 4.0f, 1.0f}, content::layers::ComplexStaticObject);
+        Body body = AddBody({0.0f, 0.0f, 0.0f});
+        body.controller->ObstaclesLayerMask = 1 << content::layers::SimpleStaticObject;
+        body.controller->EnableClimbWalls = true;
+        const auto holder =
+            engine::GameObject::Create("ClimbingSensors", engine::MakeRef(body.object->transform()));
+        const auto sensors = holder->AddComponent<Game::Character::CharacterController::ClimbingSensors>();
+        sensors->playerTransform = engine::MakeRef(body.object->transform());
+        sensors->HookLayerMask = 1 << content::layers::ComplexStaticObject;
+        const auto point = [&](const char* name, float height) {
+            const auto object = engine::GameObject::Create(name, engine::MakeRef(holder->transform()));
+            object->transform().SetLocalPosition({0.0f, height, 0.0f});
+            return engine::MakeRef(object->transform());
+        };
+        sensors->TopPoint = point("Top", 1.7f);
+        sensors->BottomPoint = point("Bottom", 0.6f);
+        body.controller->Initialization();
+        engine.RunFor(0.5f);
+        return body;
+    }
+
     // Runs until the body leaves `state` or the time is up.
     void RunWhile(const Body& body, AnimState state, float seconds) {
         for (float t = 0.0f; t < seconds && body.controller->CurAnimState() == state;
@@ -74,6 +97,43 @@ TEST_F(AnimationControllerClimbing, JumpInFrontOfAnObstacleVaultsOntoItsTopOrJum
         engine::Object::DestroyImmediate(body.object);
         engine::Object::DestroyImmediate(block);
     }
+}
+
+TEST_F(AnimationControllerClimbing, AJumpAtAWallHangsOnItAndTheStickClimbsItOverTheTopEdge) {
+    Body body = AddClimber();
+    HoldForward(body, 1.0f);
+    body.driver->jumpOnce = true;
+    engine.RunFor(0.2f);
+    ASSERT_EQ(body.controller->CurAnimState(), AnimState::WallClimb);
+    EXPECT_TRUE(body.controller->hasWall());
+    EXPECT_FALSE(body.rigidbody->useGravity);
+    engine.RunFor(0.5f);
+    EXPECT_GT(body.rigidbody->velocity().y, 0.5f);
+
+    RunWhile(body, AnimState::WallClimb, 8.0f);
+    HoldForward(body, 0.0f);
+    engine.RunFor(0.5f);
+    const Vector3 onTop = body.object->transform().position();
+    EXPECT_NEAR(onTop.y, 4.0f, 0.15f);
+    EXPECT_GT(onTop.z, 0.6f);
+    EXPECT_LT(onTop.z, 1.6f);
+    EXPECT_FALSE(body.controller->hasWall());
+    EXPECT_EQ(body.controller->CurAnimState(), AnimState::Move);
+}
+
+TEST_F(AnimationControllerClimbing, JumpingOffTheWallPushesAwayAndTheSensorsLetGoForASecond) {
+    Body body = AddClimber();
+    body.driver->jumpOnce = true;
+    engine.RunFor(0.4f);
+    ASSERT_EQ(body.controller->CurAnimState(), AnimState::WallClimb);
+    ASSERT_NE(body.controller->CurrentWallNormal(), Vector3::zero());
+    body.driver->jumpOnce = true;
+    engine.Step(engine::Time::fixedDeltaTime());
+    engine.Step(engine::Time::fixedDeltaTime());
+    EXPECT_LT(body.rigidbody->velocity().z, -1.0f);
+    EXPECT_NE(body.controller->CurAnimState(), AnimState::WallClimb);
+    engine.RunFor(0.3f);
+    EXPECT_FALSE(body.controller->hasWall());
 }
 
 }  // namespace
