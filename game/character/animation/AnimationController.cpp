@@ -85,7 +85,25 @@ AnimationController::AnimationController(const AnimationController& other)
       JumpOffTheWallForce(other.JumpOffTheWallForce),
       climbDotParameter(other.climbDotParameter),
       EnableClimbWalls(other.EnableClimbWalls),
-      rope(other.rope) {}
+      rope(other.rope),
+      useRope(other.useRope),
+      UseRopeWhileFlying(other.UseRopeWhileFlying),
+      ShootRopeButtons(other.ShootRopeButtons),
+      SprintButton(other.SprintButton),
+      WallsLayerMask(other.WallsLayerMask),
+      DragLayerMask(other.DragLayerMask),
+      DoNotShootThroughThisLayerMask(other.DoNotShootThroughThisLayerMask),
+      maxRopeXZDistance(other.maxRopeXZDistance),
+      ropeStartForce(other.ropeStartForce),
+      ropeForce(other.ropeForce),
+      flyStartDelay(other.flyStartDelay),
+      dragDelay(other.dragDelay),
+      ropeExpandTime(other.ropeExpandTime),
+      ropeStraighteningTime(other.ropeStraighteningTime),
+      dragVerticalSpeedComponent(other.dragVerticalSpeedComponent),
+      targetOffset(other.targetOffset),
+      cooldownTime(other.cooldownTime),
+      StaminaCost(other.StaminaCost) {}
 
 void AnimationController::Awake() {
     RegisterOperation("Smash", &AnimationController::Smash);
@@ -178,6 +196,9 @@ void AnimationController::GenerateAnimatorHashes() {
     forceGetHash = StringToHash("ForceGet");
     deadInCarHash = StringToHash("DeadInCar");
     startInCarHash = StringToHash("StartInCar");
+    shootRopeFlyHash = StringToHash("ShootRopeFly");
+    shootRopeDragHash = StringToHash("ShootRopeDrag");
+    ropeFailHash = StringToHash("RopeFail");
     doMeleeHash = StringToHash("DoMelee");
     meleeHash = StringToHash("Melee");
     meleeWeaponTypeHash = StringToHash("MeleeWeaponType");
@@ -249,6 +270,11 @@ void AnimationController::Move(const Input& controllerInput) {
     if (EnableClimbWalls && !SuperFlying()) {
         CheckWallClimb();
     }
+    // Likewise the rope: only the player's template switches it on.
+    if ((useRope || (SuperFlying() && UseRopeWhileFlying)) && !(animState == AnimState::Fly && input.sprint)) {
+        HandleRopeStage();
+    }
+    ropeFlying = ropeState == RopeShootState::FlyStarting || ropeState == RopeShootState::Flying;
 
     UpdateAnimator();
     if (rbody) {

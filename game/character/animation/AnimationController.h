@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
@@ -263,6 +265,54 @@ public:
     // The rope line of the player's body.
     engine::Ref<RopeNamespace::Rope> rope;
 
+    // The rope: switched on by the rope ability; only the player's body shoots it.
+    bool useRope = false;
+    bool UseRopeWhileFlying = false;
+    std::vector<engine::Ref<engine::GameObject>> ShootRopeButtons;
+    engine::Ref<engine::GameObject> SprintButton;
+    int WallsLayerMask = 0;
+    int DragLayerMask = 0;
+    int DoNotShootThroughThisLayerMask = 0;
+    // Horizontal reach of a shot, m.
+    float maxRopeXZDistance = 100.0f;
+    float ropeStartForce = 1000.0f;
+    float ropeForce = 800.0f;
+    float flyStartDelay = 0.4f;
+    float dragDelay = 0.5f;
+    float ropeExpandTime = 0.2f;
+    float ropeStraighteningTime = 0.2f;
+    float dragVerticalSpeedComponent = 5.0f;
+    // The fly target lies this far below the hit point.
+    engine::Vector3 targetOffset{0.0f, 1.0f, 0.0f};
+    float cooldownTime = 1.0f;
+    float StaminaCost = 0.0f;
+
+    void ShootRope();
+    bool RopeAnimationsFinished() const;
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyCancel();
+    void RopeFlyFinish();
+    void RopeFlyReshoot();
+    void Drag();
+    void Push(engine::physics::Rigidbody& r, float directionMultiplier, float upMultiplier,
+              const engine::Vector3& offset) const;
+    // The pull of a drag by the target's distance: strongest at 50 m, never pushing away.
+    static float ForceScale(float distance);
+    // How long a shot along `direction` is so that it reaches `horizontalReach` across the ground.
+    static float RopeLength(const engine::Vector3& direction, float horizontalReach);
+    engine::Vector3 targetDirection() const;
+    float targetDistance() const;
+    static bool LayerInLayerMask(int layer, int layerMask) { return (layerMask & (1 << layer)) != 0; }
+    void HideShowButtons();
+    void ActivateObjectWithDelay(const engine::Ref<engine::GameObject>& obj, float delay);
+    const engine::physics::RaycastHit& RopeTarget() const { return ropeTarget; }
+    bool FlyCameraEnabled() const { return flyCameraEnabled; }
+
+    void OnCollisionEnter(const engine::physics::Collision& collision) override;
+
     // Vehicle animations.
     void SetGetInTrigger(const Vehicle::DrivableVehicle& vehicle);
     void GetInOutVehicle(Vehicle::VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump,
@@ -306,6 +356,12 @@ private:
     void WallClimbRootMotion();
     void AttachToWall();
     void FinishOverTheEdge();
+    void HandleRopeStage();
+    engine::Ray RopeAimRay() const;
+    void SpendRopeStamina() const;
+    bool RopeCooledDown() const;
+    void SetCameraMode(int modeType, bool fast);
+    void ReturnCameraFromFly();
     // The camera's current mode takes this configuration, when there is a camera.
     void SetCameraConfigMode(const char* modeName) const;
     float CurrentClipLength() const;
@@ -371,7 +427,14 @@ private:
     bool isGliding = false;
     bool hasWallFlag = false;
     bool isGetinOutState = false;
-    bool useRope = false;
+
+    // Rope state.
+    float cooldownStartTime = 0.0f;
+    engine::physics::RaycastHit ropeTarget;
+    engine::Vector3 movingTargetOffset;
+    float ropeStartTime = 0.0f;
+    float activateTimer = 0.0f;
+    bool flyCameraEnabled = false;
 
     // Animator parameter hashes.
     int32_t forwardHash = 0, turnHash = 0, crouchHash = 0, onGroundHash = 0, jumpHash = 0, jumpLegHash = 0;
@@ -379,6 +442,7 @@ private:
     int32_t climbLowHash = 0, climbMediumHash = 0;
     int32_t getInHash = 0, getOutHash = 0, vehicleTypeHash = 0, leftFromVehicleHash = 0, jumpOutHash = 0;
     int32_t forceGetHash = 0, deadInCarHash = 0, startInCarHash = 0;
+    int32_t shootRopeFlyHash = 0, shootRopeDragHash = 0, ropeFailHash = 0;
     int32_t doMeleeHash = 0, meleeHash = 0, meleeWeaponTypeHash = 0, meleeWeaponAttackSpeedHash = 0;
     int32_t rangedWeaponTypeHash = 0, rangedWeaponShootHash = 0, rangedWeaponRechargeHash = 0;
     int32_t isMovingHash = 0, nearWallHash = 0, isOnWaterHash = 0, flyingHash = 0, glidingHash = 0;
