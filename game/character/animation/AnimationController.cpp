@@ -103,7 +103,24 @@ AnimationController::AnimationController(const AnimationController& other)
       dragVerticalSpeedComponent(other.dragVerticalSpeedComponent),
       targetOffset(other.targetOffset),
       cooldownTime(other.cooldownTime),
-      StaminaCost(other.StaminaCost) {}
+      StaminaCost(other.StaminaCost),
+      UseSuperFly(other.UseSuperFly),
+      FlyInputs(other.FlyInputs),
+      FlyInputsCD(other.FlyInputsCD),
+      MaxAngleNearTheGround(other.MaxAngleNearTheGround),
+      SuperFlyDefaultSpeed(other.SuperFlyDefaultSpeed),
+      SuperFlySpeed(other.SuperFlySpeed),
+      SuperFlyBackwardsSpeed(other.SuperFlyBackwardsSpeed),
+      SuperFlyStrafeSpeed(other.SuperFlyStrafeSpeed),
+      SuperFlyDefaultSprintSpeed(other.SuperFlyDefaultSprintSpeed),
+      SuperFlySprintSpeed(other.SuperFlySprintSpeed),
+      RDExpInvulOnFly(other.RDExpInvulOnFly),
+      RDCollInvulOnFly(other.RDCollInvulOnFly),
+      FlyRotationLerpMult(other.FlyRotationLerpMult),
+      fallToGlideSpeed(other.fallToGlideSpeed),
+      MinHeightForGlide(other.MinHeightForGlide),
+      superheroAirSpeed(other.superheroAirSpeed),
+      superheroFastAirSpeed(other.superheroFastAirSpeed) {}
 
 void AnimationController::Awake() {
     RegisterOperation("Smash", &AnimationController::Smash);
@@ -233,6 +250,9 @@ void AnimationController::UpdatePlayerStats() {
 
 void AnimationController::FixedUpdate() {
     FUCounts += 1.0f;
+    if (UseSuperFly) {
+        AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+    }
 }
 
 void AnimationController::Move(const Input& controllerInput) {
@@ -243,6 +263,7 @@ void AnimationController::Move(const Input& controllerInput) {
         InicializeWithoutDestroyChildAnimator();
     }
     input = controllerInput;
+    StartStopSuperFly();
     UpdateAnimState();
     if (!SuperFlying()) {
         CheckObstacle();
@@ -440,7 +461,7 @@ void AnimationController::GroundCheck() {
                         transform().SetRotation(YawOnly(transform().rotation()));
                     }
                 }
-                isGliding = false;
+                SetGliding(false);
                 rbody->useGravity = false;
             }
             if (animState == AnimState::Jump) {
@@ -527,6 +548,7 @@ void AnimationController::HandleAirborneVelocities() {
         if (rbody->velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) {
             animState = AnimState::Move;
         }
+        SetGliding(rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = Mathf::Max(velocity.y, -MaxFallSpeed);
     }
 }
@@ -693,6 +715,8 @@ void AnimationController::OnAnimatorMove() {
             const Vector3 d = animator.deltaPosition() * moveSpeedMultiplier / step;
             rbody->SetVelocity(Vector3(d.x, 0.0f, d.z));
         }
+    } else {
+        SuperFlyMovement(lookDelta);
     }
     isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
                !(input.AttackState && input.AttackState->RangedAttackState == RangedAttackState::Recharge);

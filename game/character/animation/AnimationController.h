@@ -312,6 +312,48 @@ public:
     bool FlyCameraEnabled() const { return flyCameraEnabled; }
 
     void OnCollisionEnter(const engine::physics::Collision& collision) override;
+    void OnCollisionExit(const engine::physics::Collision& collision) override;
+
+    // Superfly: switched on by the fly ability; only the player's body flies.
+    bool UseSuperFly = false;
+    // The two fly toggle controls.
+    std::vector<engine::Ref<engine::GameObject>> FlyInputs;
+    float FlyInputsCD = 1.0f;
+    float FlyInputsCDstart = 0.0f;
+    // Pitch cap near the ground or water, degrees.
+    float MaxAngleNearTheGround = 5.0f;
+    float SuperFlyDefaultSpeed = 10.0f;
+    float SuperFlySpeed = 10.0f;
+    float SuperFlyBackwardsSpeed = 5.0f;
+    float SuperFlyStrafeSpeed = 5.0f;
+    float SuperFlyDefaultSprintSpeed = 30.0f;
+    float SuperFlySprintSpeed = 30.0f;
+    bool RDExpInvulOnFly = false;
+    bool RDCollInvulOnFly = false;
+    float FlyRotationLerpMult = 10.0f;
+
+    // Gliding.
+    float fallToGlideSpeed = 10.0f;
+    float MinHeightForGlide = 5.0f;
+    float superheroAirSpeed = 5.0f;
+    float superheroFastAirSpeed = 10.0f;
+
+    bool IsSuperFlying() const { return isSuperFlying; }
+    bool FlyNearWalls() const { return flyNearWalls; }
+    void SetCapsuleToVertical();
+    void SetCapsuleToHorizontal();
+    // Flips every control between shown and hidden and answers now, once `CD` has passed since
+    // `CDstartTime`; otherwise changes nothing and answers `CDstartTime`.
+    static float SwitchButtonsState(const std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime,
+                                    float CD);
+    static void AutoResetButtonsState(const std::vector<engine::Ref<engine::GameObject>>& buttons,
+                                      float CDstartTime, float CD);
+    // The flying pitch near the ground or water: nose-down at most `maxAngle` degrees, nose-up untouched.
+    // Euler pitches read 0 … 360, so nose-up ones lie just below 360.
+    static float ClampFlyPitch(float pitch, float maxAngle);
+    void ResetCollisionNormal();
+    void SetGliding(bool setGliding);
+    bool EnoughHeightForGlide() const;
 
     // Vehicle animations.
     void SetGetInTrigger(const Vehicle::DrivableVehicle& vehicle);
@@ -362,6 +404,10 @@ private:
     bool RopeCooledDown() const;
     void SetCameraMode(int modeType, bool fast);
     void ReturnCameraFromFly();
+    void StartStopSuperFly();
+    void SuperFlyMovement(const engine::Vector3& lookDelta);
+    bool NearGroundOrWater() const;
+    static bool IsStaticLayer(int layer);
     // The camera's current mode takes this configuration, when there is a camera.
     void SetCameraConfigMode(const char* modeName) const;
     float CurrentClipLength() const;
@@ -370,7 +416,8 @@ private:
     bool IsSwimming() const { return isPlayer && playerSwims; }
     bool IsDrowning() const { return isPlayer && playerDrowns; }
     bool IsTransformer() const { return isPlayer && playerIsTransformer; }
-    bool SuperFlying() const { return isPlayer && isSuperFlying; }
+    // Only the player's fly ability sets the flag, so it needs no test of the body.
+    bool SuperFlying() const { return isSuperFlying; }
     float CapsuleHeightFactor() const;
 
     // Links found at set-up.
@@ -435,6 +482,11 @@ private:
     float ropeStartTime = 0.0f;
     float activateTimer = 0.0f;
     bool flyCameraEnabled = false;
+
+    // Superfly state.
+    engine::Vector3 collisionNormal;
+    bool flyNearWalls = false;
+    bool resetNearWalls = false;
 
     // Animator parameter hashes.
     int32_t forwardHash = 0, turnHash = 0, crouchHash = 0, onGroundHash = 0, jumpHash = 0, jumpLegHash = 0;

@@ -346,7 +346,19 @@ void AnimationController::RopeFlyReshoot() {
     ShootRope();
 }
 
+bool AnimationController::IsStaticLayer(int layer) {
+    return layer == engine::LayerMask::NameToLayer("ComplexStaticObject") ||
+           layer == engine::LayerMask::NameToLayer("SimpleStaticObject");
+}
+
+void AnimationController::OnCollisionExit(const engine::physics::Collision& collision) {
+    if (SuperFlying() && collision.gameObject && IsStaticLayer(collision.gameObject->layer()))
+        collisionNormal = Vector3::zero();
+}
+
 void AnimationController::OnCollisionEnter(const engine::physics::Collision& collision) {
+    if (SuperFlying() && collision.gameObject && IsStaticLayer(collision.gameObject->layer()))
+        collisionNormal = collision.impulse.normalized();
     if (ropeState != RopeShootState::Flying || !collision.gameObject || collision.contacts.empty())
         return;
     if (!LayerInLayerMask(collision.gameObject->layer(), WallsLayerMask))
