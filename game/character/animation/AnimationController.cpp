@@ -234,14 +234,18 @@ void AnimationController::GenerateAnimatorHashes() {
 }
 
 void AnimationController::UpdatePlayerStats() {
-    // Only the player's body has stats; other bodies keep their designer values. The superfly speeds
-    // scaled here come with the flying stage.
+    // Only the player's body has stats; other bodies keep their designer values.
     if (!isPlayer) {
         return;
     }
     const Stats::StatsManager* stats = Stats::StatsManager::Instance();
     if (stats != nullptr) {
         meleeWeaponAttackSpeedMultipler = stats->GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
+        const float flySpeed = stats->GetPlayerStat(Stats::StatsList::SuperFlySpeedMult);
+        SuperFlySpeed = SuperFlyDefaultSpeed * flySpeed;
+        SuperFlyStrafeSpeed = SuperFlySpeed * half;
+        SuperFlyBackwardsSpeed = SuperFlySpeed * half;
+        SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * flySpeed;
     }
 }
 

@@ -126,6 +126,41 @@ TEST_F(AnimationControllerRope, AShotAtAClimbableWallFliesTheBodyToItWhereItHang
     EXPECT_FALSE(rope->RopeEnabled());
 }
 
+TEST_F(AnimationControllerRope, JumpingDuringTheFlightCancelsItAndKeepsTheHeadingFlat) {
+    AddBlock({0.0f, 10.0f, 40.5f}, {10.0f, 20.0f, 1.0f}, kWalls);
+    Shoot({0.0f, 8.0f, 40.0f});
+    engine.RunFor(0.6f);
+    ASSERT_EQ(State(), RopeShootState::Flying);
+    body.driver->jumpOnce = true;
+    engine.Step(engine::Time::fixedDeltaTime());
+    EXPECT_EQ(State(), RopeShootState::Default);
+    EXPECT_FALSE(body.controller->IsRopeFlying());
+    EXPECT_FALSE(rope->RopeEnabled());
+    EXPECT_NEAR(body.object->transform().forward().y, 0.0f, 1e-3f);
+}
+
+TEST_F(AnimationControllerRope, AShotLooksPastThePlayerAndAnythingWithinAMetre) {
+    const auto own = AddBlock({0.0f, 1.5f, 3.0f}, {1.0f, 1.0f, 0.2f}, kDrag);
+    own->SetTag("Player");
+    AddLooseBox({0.0f, 1.5f, 0.9f});
+    AddLooseBox({0.0f, 1.5f, 10.0f});
+    Shoot({0.0f, 1.5f, 10.0f});
+    EXPECT_EQ(State(), RopeShootState::DragStarting);
+    EXPECT_NEAR(body.controller->RopeTarget().point.z, 9.6f, 0.05f);
+}
+
+TEST_F(AnimationControllerRope, ASuperflyingBodyNeverFliesToAWall) {
+    AddBlock({0.0f, 10.0f, 20.5f}, {10.0f, 20.0f, 1.0f}, kWalls);
+    body.controller->UseSuperFly = true;
+    body.controller->UseRopeWhileFlying = true;
+    body.driver->input.fly = true;
+    engine.RunFor(0.2f);
+    ASSERT_TRUE(body.controller->IsSuperFlying());
+    Shoot({0.0f, 3.0f, 20.0f});
+    EXPECT_EQ(State(), RopeShootState::Default);
+    EXPECT_FALSE(body.controller->IsRopeFlying());
+}
+
 TEST_F(AnimationControllerRope, AShotAtALooseBoxDragsItTowardsThePlayerAndUp) {
     const auto box = AddLooseBox({0.0f, 1.5f, 10.0f});
     Shoot({0.0f, 1.5f, 10.0f});
@@ -162,7 +197,7 @@ TEST_F(AnimationControllerRope, AMissShowsTheFailedRopeAndEndsTheAction) {
     }
 }
 
-TEST_F(AnimationControllerRope, ABlockingLayerOrTheCooldownStopsAShot) {
+TEST_F(AnimationControllerRope, ABlockingLayerInFrontMakesAShotMiss) {
     AddBlock({0.0f, 1.0f, 5.0f}, {4.0f, 4.0f, 0.5f}, content::layers::Terrain);
     const auto box = AddLooseBox({0.0f, 1.5f, 10.0f});
     Shoot({0.0f, 1.5f, 10.0f});
