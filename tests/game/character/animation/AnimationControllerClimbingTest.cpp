@@ -136,4 +136,39 @@ TEST_F(AnimationControllerClimbing, JumpingOffTheWallPushesAwayAndTheSensorsLetG
     EXPECT_FALSE(body.controller->hasWall());
 }
 
+TEST_F(AnimationControllerClimbing, GettingOutSetsTheExitParametersAndHoldsTheBodyUnlessItIsHidden) {
+    using Game::Vehicle::VehicleType;
+    struct Case {
+        const char* name;
+        bool jump;
+        bool jumpInAir;
+        bool onGround;
+        bool forceGet;
+    };
+    const Case cases[] = {
+        {"stepping out", false, false, true, true},
+        {"jumping out on the ground", true, false, true, false},
+        {"jumping out in the air", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body body = AddBody({0.0f, 0.0f, 0.0f});
+        engine.RunFor(0.2f);
+        body.animator->SetBool("OnGround", true);
+        body.controller->GetInOutVehicle(VehicleType::Car, false, true, true, c.jump, c.jumpInAir);
+        EXPECT_EQ(body.animator->GetBool("OnGround"), c.onGround);
+        EXPECT_EQ(body.animator->GetBool("ForceGet"), c.forceGet);
+        EXPECT_TRUE(body.animator->GetBool("CharacterLeftFromVehicle"));
+        EXPECT_EQ(body.animator->GetBool("JumpOut"), c.jump);
+        EXPECT_TRUE(body.controller->IsGettingInOrOut());
+        engine::Object::DestroyImmediate(body.object);
+    }
+
+    Body hidden = AddBody({0.0f, 0.0f, 0.0f});
+    engine.RunFor(0.2f);
+    hidden.object->SetActive(false);
+    hidden.controller->GetInOutVehicle(VehicleType::Car, false, false, false, false, false);
+    EXPECT_FALSE(hidden.controller->IsGettingInOrOut());
+}
+
 }  // namespace
