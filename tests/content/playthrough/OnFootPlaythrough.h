@@ -24,41 +24,6 @@
 
 namespace game_test {
 
-// The walk a player makes on foot through the test ground, with the desktop keys. Each key is held for
-// at least a few frames, since the body reads the controls in the physics step. The steps, by time:
-// walk forward from the start point, crouch on the spot, sprint, jump while sprinting and land, turn
-// the camera while standing, then walk into the deep pool, where the robot sinks and drowns.
-inline constexpr std::string_view kOnFootScript = R"(# walk
-time 0.5
-key down W
-time 2.5
-key up W
-# crouch
-time 2.6
-key down C
-time 3.6
-key up C
-# sprint, and jump while sprinting
-time 4
-key down W
-key down LeftShift
-time 5.5
-key down Space
-time 5.6
-key up Space
-key up LeftShift
-time 6.5
-key up W
-# turn the camera, then walk into the pool
-time 8.5
-key down RightArrow
-time 9.5
-key up RightArrow
-time 10
-key down W
-time 32
-key up W
-)";
 
 // The game scene on a simulated clock, with the input module that plays scripts through the desktop
 // mapping and the preference store in a folder of its own.
@@ -74,6 +39,14 @@ public:
     GameSceneRun(const GameSceneRun&) = delete;
     GameSceneRun& operator=(const GameSceneRun&) = delete;
     ~GameSceneRun() { engine::Preferences::Close(); }
+
+    // The on-foot walk through the test ground (OnFoot.input beside this file).
+    void PlayOnFoot() {
+        std::string error;
+        auto script = engine::input::InputScript::Load(PLAYTHROUGH_ON_FOOT_SCRIPT, error);
+        ASSERT_TRUE(script) << error;
+        input.Play(std::move(*script));
+    }
 
     void Play(std::string_view text) {
         std::string error;

@@ -18,7 +18,7 @@ using AnimState = AnimationController::AnimState;
 
 class OnFootPlaythrough : public ::testing::Test {
 protected:
-    OnFootPlaythrough() { run.Play(kOnFootScript); }
+    OnFootPlaythrough() { run.PlayOnFoot(); }
 
     const auto& Body() const { return GameSceneRun::Body(); }
     AnimationController& Animation() const { return *Body()->GetAnimationController(); }

@@ -31,7 +31,7 @@ TEST(PlaythroughReplay, ARecordedRunReplaysToTheSameFinalState) {
     {
         GameSceneRun run;
         run.input.StartRecording();
-        run.Play(kOnFootScript);
+        run.PlayOnFoot();
         first = Finish(run);
         ASSERT_TRUE(run.input.recorder());
         recorded = run.input.recorder()->text();
