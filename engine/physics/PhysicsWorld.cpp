@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -1629,6 +1631,19 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Bullet's own step. While the engine keeps a profile its time also goes to the "Bullet" stage, inside
+    // the physics module's own, so the layer's cost over the simulation shows.
+    void SimulateTimed(float step) {
+        FrameProfile* const profile = Engine::Exists() ? Engine::Instance().profile() : nullptr;
+        if (profile == nullptr) {
+            world.stepSimulation(step, 0, step);
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        world.stepSimulation(step, 0, step);
+        profile->Add("Bullet", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+
     void Step(float step) {
         Sync();
         for (Joint* joint : joints) {
@@ -1638,7 +1653,7 @@ struct PhysicsWorld::Impl {
         for (Rigidbody* body : bodies) {
             ApplyPending(*body, StateOf(*body), step);
         }
-        world.stepSimulation(step, 0, step);
+        SimulateTimed(step);
         const std::vector<Rigidbody*>& ordered = BodiesByDepth();
         for (Rigidbody* body : ordered) {
             WritePose(*body, StateOf(*body));
