@@ -28,7 +28,7 @@ protected:
     GameSceneRun run;
 };
 
-TEST_F(OnFootPlaythrough, WalksCrouchesSprintsJumpsAndDrownsInThePool) {
+TEST_F(OnFootPlaythrough, WalksCrouchesSprintsJumpsSwimsAsTheHumanoidAndDrownsAsTheRobot) {
     ASSERT_TRUE(Body());
     {
         SCOPED_TRACE("walks forward from the start point");
@@ -90,17 +90,39 @@ TEST_F(OnFootPlaythrough, WalksCrouchesSprintsJumpsAndDrownsInThePool) {
         EXPECT_LT(walked.z, -1.0f);
     }
     {
-        SCOPED_TRACE("walks into the deep pool: the robot sinks and drowns, it does not swim");
-        run.RunUntil(18.0);
+        SCOPED_TRACE("walks into the deep pool: the robot sinks and starts to drown, it does not swim");
+        run.RunUntil(17.5);
         EXPECT_TRUE(Body()->IsDrowning);
         EXPECT_FALSE(Body()->IsSwiming);
         EXPECT_LT(At().y, -2.5f) << "on the pool's floor";
         EXPECT_LT(Body()->Health.Current, 100.0f);
-        EXPECT_FALSE(Body()->IsDead());
+    }
+    {
+        SCOPED_TRACE("the body-switch key brings the humanoid body, which swims");
+        run.RunUntil(20.5);
+        EXPECT_EQ(Body()->gameObject().name(), "PlayerHumanoid(Clone)");
+        EXPECT_TRUE(Body()->IsSwiming);
+        EXPECT_FALSE(Body()->IsDrowning);
+        EXPECT_GT(At().y, -2.5f) << "afloat, off the floor";
+        const Vector3 from = At();
+        const float stamina = Stamina();
         const float health = Body()->Health.Current;
-        run.RunUntil(20.0);
-        EXPECT_LT(Body()->Health.Current, health - 10.0f) << "loses health as long as it stays under";
-        run.RunUntil(29.0);
+        run.RunUntil(23.5);
+        EXPECT_GT((At() - from).magnitude(), 1.0f) << "swims on while the key is held";
+        EXPECT_LT(Stamina(), stamina) << "swimming costs stamina";
+        EXPECT_FLOAT_EQ(Body()->Health.Current, health) << "a swimmer does not drown";
+    }
+    {
+        SCOPED_TRACE("back in the robot it sinks again and drowns");
+        run.RunUntil(25.5);
+        EXPECT_EQ(Body()->gameObject().name(), "PlayerRobot(Clone)");
+        EXPECT_TRUE(Body()->IsDrowning);
+        EXPECT_LT(At().y, -2.5f);
+        const float health = Body()->Health.Current;
+        run.RunUntil(27.5);
+        EXPECT_LT(Body()->Health.Current, health - 5.0f) << "loses health as long as it stays under";
+        EXPECT_FALSE(Body()->IsDead());
+        run.RunUntil(36.0);
         EXPECT_TRUE(Body()->IsDead());
         EXPECT_LT(Body()->Health.Current, 0.5f);
         EXPECT_EQ(Animation().CurAnimState(), AnimState::Death);

@@ -12,7 +12,7 @@
 namespace game_test {
 namespace {
 
-constexpr double kEnd = 30.0;
+constexpr double kEnd = 37.0;
 
 struct Outcome {
     std::vector<engine::Vector3> positions;
