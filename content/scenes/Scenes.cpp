@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/settings/Layers.h"
+#include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/scenes/Constants.h"
@@ -10,8 +12,11 @@ namespace content {
 
 void RegisterScenes() {
     using engine::SceneManager;
+    // Every scene and template puts its objects on the game's layers.
+    layers::SetUpLayers();
     // The scenes instantiate the sound templates.
     RegisterSoundTemplates();
+    RegisterRagdollTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),

@@ -2,7 +2,15 @@
 
 #include <cstdint>
 
+#include "engine/core/Delegate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "game/character/factions/FactionsManager.h"
+#include "game/character/player/PlayerManager.h"
+#include "game/character/ragdoll/RagdollStatus.h"
+#include "game/core/pool/PoolManager.h"
+#include "game/npc/status/BaseStatusNPC.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/modes/GameplayFlowManager.h"
@@ -55,4 +63,69 @@ void EntityManager::OnDeath(const Ref<HitEntity>& enemy) {
 
 bool EntityManager::EntityWasKilled(const Ref<HitEntity>& entity) const {
     return killedEntities.contains(entity);
+}
+
+void EntityManager::RegisterLivingRagdoll(const Ref<Game::Enemy::RagdollStatus>& ragdoll) {
+    livingRagdolls.insert(ragdoll);
+}
+
+void EntityManager::UnregisterRagdoll(const Ref<Game::Enemy::RagdollStatus>& ragdoll) {
+    livingRagdolls.erase(ragdoll);
+}
+
+bool EntityManager::IsLivingRagdoll(const Ref<Game::Enemy::RagdollStatus>& ragdoll) const {
+    return livingRagdolls.contains(ragdoll);
+}
+
+void EntityManager::SingleAlarm(const Ref<HitEntity>& disturber, const Ref<HitEntity>& victim) {
+    if (!disturber || !victim)
+        return;
+    if (const Ref<Game::Enemy::BaseStatusNPC> npc = victim.As<Game::Enemy::BaseStatusNPC>())
+        npc->OnStatusAlarm(disturber);
+}
+
+void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitEntity>& victim,
+                                 const engine::Vector3& position, float range) {
+    if (!disturber)
+        return;
+    const float now = engine::Time::time();
+    auto caller = overallCallers.find(disturber);
+    if (caller == overallCallers.end()) {
+        caller = overallCallers.emplace(disturber, now - CallOverallReloadTime).first;
+        // A pooled disturber starts afresh when it is taken out again.
+        Game::GlobalComponent::PoolManager::Instance().AddBeforeReturnEvent(
+            Ref<engine::GameObject>(disturber->gameObject()),
+            Game::GlobalComponent::PoolEventProcessor::PoolEvent::Lambda(
+                [this, disturber](const Ref<engine::GameObject>&) { overallCallers.erase(disturber); }));
+    }
+    if (now < caller->second + CallOverallReloadTime)
+        return;
+    for (const Ref<Game::Enemy::BaseStatusNPC>& npc : FindAllClosestNPCs(position, range, true)) {
+        if (Ref<HitEntity>(npc) == disturber)
+            continue;
+        if (npc->NpcLinks.SmartActionType == Game::Enemy::ActionType::Coward || npc->Faction == Faction::Police)
+            npc->OnStatusAlarm(disturber);
+        if (victim && Ref<HitEntity>(npc) != victim &&
+            FactionsManager::Instance().GetRelations(npc->Faction, victim->Faction) == Relations::Friendly)
+            npc->OnStatusAlarm(disturber);
+    }
+    overallCallers[disturber] = now;
+}
+
+std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(const engine::Vector3& aroundPosition,
+                                                                              float radius,
+                                                                              bool onPlayerSignlineOnly) const {
+    std::vector<Ref<Game::Enemy::BaseStatusNPC>> found;
+    for (const Ref<HitEntity>& entity : enemies) {
+        const Ref<Game::Enemy::BaseStatusNPC> npc = entity.As<Game::Enemy::BaseStatusNPC>();
+        if (!npc || !npc->gameObject().activeInHierarchy() || npc->Faction == Faction::Player)
+            continue;
+        if (engine::Vector3::Distance(npc->transform().position(), aroundPosition) > radius)
+            continue;
+        if (onPlayerSignlineOnly &&
+            !Game::Character::CharacterController::PlayerManager::Instance().OnPlayerSignline(*npc, radius))
+            continue;
+        found.push_back(npc);
+    }
+    return found;
 }

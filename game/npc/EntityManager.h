@@ -1,13 +1,21 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/Vector3.h"
 
 class HitEntity;
+
+namespace Game::Enemy {
+class BaseStatusNPC;
+class RagdollStatus;
+}  // namespace Game::Enemy
 
 // The registry of everything alive that can be hurt, and the kill bookkeeping: experience for the player's
 // kills, the player-kill event and the match's kill count. A plain object, made on first use and kept for
@@ -26,6 +34,27 @@ public:
     // Whether the entity died and was not registered again since.
     bool EntityWasKilled(const engine::Ref<HitEntity>& entity) const;
 
+    // Seconds between two area alarms of one disturber.
+    static constexpr float CallOverallReloadTime = 2.0f;
+
+    // Ragdolls lying in the world, between their status's Init and DeInit.
+    void RegisterLivingRagdoll(const engine::Ref<Game::Enemy::RagdollStatus>& ragdoll);
+    void UnregisterRagdoll(const engine::Ref<Game::Enemy::RagdollStatus>& ragdoll);
+    bool IsLivingRagdoll(const engine::Ref<Game::Enemy::RagdollStatus>& ragdoll) const;
+
+    // Alarms the victim against the disturber when the victim is an NPC status.
+    void SingleAlarm(const engine::Ref<HitEntity>& disturber, const engine::Ref<HitEntity>& victim);
+    // Turns the NPCs within `range` of `position` that the player can see against the disturber: the
+    // cowards and the police always, and those friendly to the victim. At most once per disturber every
+    // CallOverallReloadTime seconds.
+    void OverallAlarm(const engine::Ref<HitEntity>& disturber, const engine::Ref<HitEntity>& victim,
+                      const engine::Vector3& position, float range);
+    // Live, active NPC statuses not of the player's side within `radius`, optionally only those on the
+    // player's line of sight.
+    std::vector<engine::Ref<Game::Enemy::BaseStatusNPC>> FindAllClosestNPCs(const engine::Vector3& aroundPosition,
+                                                                           float radius,
+                                                                           bool onPlayerSignlineOnly) const;
+
     // Each death whose last hit came from the player's body, whatever the sides.
     engine::Event<PlayerKill> PlayerKillEvent;
 
@@ -38,4 +67,7 @@ private:
     std::unordered_set<engine::Ref<HitEntity>> enemies;
     std::unordered_set<engine::Ref<HitEntity>> players;
     std::unordered_set<engine::Ref<HitEntity>> killedEntities;
+    std::unordered_set<engine::Ref<Game::Enemy::RagdollStatus>> livingRagdolls;
+    // The time of each disturber's last area alarm.
+    std::unordered_map<engine::Ref<HitEntity>, float> overallCallers;
 };
