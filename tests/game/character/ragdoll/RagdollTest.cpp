@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "content/animators/GetUpController.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/character/body/Human.h"
+#include "game/character/ragdoll/RagdollDamageReciever.h"
+#include "game/character/ragdoll/RagdollStatus.h"
+#include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/npc/EntityManager.h"
+#include "tests/game/character/body/BodyFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Transform;
+using engine::Vector3;
+using engine::physics::Rigidbody;
+using Game::Character::CharacterController::Human;
+using Game::Enemy::RagdollDamageReciever;
+using Game::Enemy::RagdollState;
+using Game::Enemy::RagdollStatus;
+using Game::Enemy::RagdollWakeUper;
+
+class Ragdolls : public game_test::BodyFixture {
+protected:
+    // A humanoid knocked into a ragdoll that may get up, lying as `facing` says (its forward turned that way).
+    Ref<Human> KnockDown(const Vector3& position, const Vector3& facing = Vector3::forward(), float health = 100.0f) {
+        const auto human = AddHumanoid("Knocked", position);
+        human->Health.Max = health;
+        human->Health.Current = health;
+        human->transform().SetRotation(Quaternion::FromToRotation(Vector3::forward(), facing));
+        human->ReplaceOnRagdoll(true, false);
+        return human;
+    }
+
+    static Ref<RagdollWakeUper> WakeUperOf(const Ref<Human>& human) {
+        return human->CurrentRagdoll()->GetComponentInChildren<RagdollWakeUper>();
+    }
+    static Ref<RagdollDamageReciever> RecieverOn(const Ref<RagdollStatus>& status, const std::string& bone) {
+        for (const auto& reciever : status->DamageRecievers()) {
+            if (reciever->gameObject().name() == bone)
+                return reciever;
+        }
+        return nullptr;
+    }
+
+    // Steps until the condition holds; false when `seconds` pass first.
+    bool RunUntil(const std::function<bool()>& condition, float seconds) {
+        const float end = engine::Time::time() + seconds;
+        while (engine::Time::time() < end) {
+            if (condition())
+                return true;
+            engine.RunFrames(1);
+        }
+        return condition();
+    }
+};
+
+TEST_F(Ragdolls, AHitOnABoneReachesTheStatusScaledByTheBonesFactorAndPushesTheSkeleton) {
+    struct Case {
+        const char* bone;
+        float damage;
+        float expectedLoss;
+        float push;
+        float pushOnBone;
+    };
+    const Case cases[] = {
+        {"head", 20.0f, 100.0f, 3.0f, 4.5f},
+        {"shin.L", 8.0f, 8.0f, 1.6f, 2.4f},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bone);
+        const auto human = KnockDown({x += 5.0f, 0.3f, 0.0f}, Vector3::forward(), 500.0f);
+        const auto status = WakeUperOf(human)->GetComponent<RagdollStatus>();
+        const auto reciever = RecieverOn(status, c.bone);
+        ASSERT_TRUE(reciever);
+        const auto bodies = human->CurrentRagdoll()->GetComponentsInChildren<Rigidbody>();
+        reciever->OnHit(DamageType::Bullet, nullptr, c.damage, reciever->transform().position(), Vector3::forward(), 0.0f);
+        EXPECT_FLOAT_EQ(status->Health.Current, 500.0f - c.expectedLoss);
+        // The pushes act in the next physics step; the joints then share them out, but the skeleton's
+        // momentum along the shot is what the pushes gave it.
+        float expected = 0.0f;
+        for (const auto& body : bodies)
+            expected += body->mass * (body == reciever->BodyPartRigidbody() ? c.pushOnBone : c.push);
+        engine.RunFor(0.05f);
+        float momentum = 0.0f;
+        for (const auto& body : bodies)
+            momentum += body->mass * body->velocity().z;
+        EXPECT_NEAR(momentum, expected, expected * 0.02f);
+    }
+}
+
+TEST_F(Ragdolls, AFatalHitKillsTheBodyOnceAndEndsTheEpisode) {
+    const auto human = KnockDown({0.0f, 0.3f, 0.0f});
+    int deaths = 0;
+    human->DiedEvent.Add([&deaths] { ++deaths; });
+    const auto wakeUper = WakeUperOf(human);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    const auto head = RecieverOn(status, "head");
+    ASSERT_TRUE(EntityManager::Instance().IsLivingRagdoll(status));
+    head->OnHit(DamageType::Bullet, nullptr, 30.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    EXPECT_TRUE(status->IsDead());
+    EXPECT_TRUE(human->IsDead());
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(status));
+    EXPECT_FALSE(wakeUper->gameObject().activeInHierarchy()) << "the wake-up object went back to its pool";
+    EXPECT_TRUE(status->DamageRecievers().empty());
+
+    head->OnHit(DamageType::Bullet, nullptr, 30.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    status->OnDie();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(human->gameObject().activeSelf()) << "a dead body stays hidden";
+}
+
+TEST_F(Ragdolls, ARagdollAtRestGetsUpTheWayItLiesAndTheBodyStandsWhereItLay) {
+    struct Case {
+        const char* name;
+        Vector3 facing;
+        const char* getUp;
+        float length;
+    };
+    const Case cases[] = {
+        {"on its back", Vector3::up(), "GetUpFromBack", content::kGetUpFromBackLength},
+        {"on its chest", Vector3::down(), "GetUpFromChest", content::kGetUpFromChestLength},
+    };
+    AddGround(0.0f);
+    float x = -10.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto human = KnockDown({x += 6.0f, 0.25f, 0.0f}, c.facing);
+        const auto wakeUper = WakeUperOf(human);
+        wakeUper->GetComponent<RagdollStatus>()->Health.Current = 70.0f;
+        const auto ragdoll = human->CurrentRagdoll();
+        ASSERT_TRUE(RunUntil([&] { return wakeUper->CurrentState != RagdollState::Ragdolled; }, 8.0f));
+        EXPECT_TRUE(ragdoll->GetComponent<engine::anim::Animator>()->GetBool(c.getUp));
+        EXPECT_FLOAT_EQ(wakeUper->CurrentReplaceTime(), c.length);
+        for (const auto& body : ragdoll->GetComponentsInChildren<Rigidbody>())
+            EXPECT_TRUE(body->isKinematic) << "the bones follow the animation from the blend on";
+
+        ASSERT_TRUE(RunUntil([&] { return wakeUper->CurrentState == RagdollState::Animated; }, 1.0f));
+        const Vector3 lay = wakeUper->RootTransform()->position();
+        EXPECT_NEAR(lay.y, 0.0f, 0.05f) << "the root stands on the ground";
+        ASSERT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, c.length + 0.5f));
+        EXPECT_FALSE(human->CurrentRagdoll());
+        EXPECT_LT(Vector3::Distance(human->transform().position(), lay), 1e-3f);
+        EXPECT_FLOAT_EQ(human->Health.Current, 70.0f);
+        EXPECT_FALSE(human->IsDead());
+    }
+}
+
+TEST_F(Ragdolls, WithNoGroundBelowTheRisingBodyKeepsItsHeight) {
+    // Ground the probe does not see.
+    const auto ground = AddGround(0.0f);
+    ground->SetLayer(0);
+    const auto human = KnockDown({0.0f, 0.25f, 0.0f}, Vector3::up());
+    const auto wakeUper = WakeUperOf(human);
+    ASSERT_TRUE(RunUntil([&] { return wakeUper->CurrentState == RagdollState::Animated; }, 8.0f));
+    EXPECT_GT(wakeUper->RootTransform()->position().y, -1.0f);
+}
+
+TEST_F(Ragdolls, AHitWhileGettingUpKnocksAnNpcDownAgainButNotDuringTheBlend) {
+    AddGround(0.0f);
+    const auto human = KnockDown({0.0f, 0.25f, 0.0f}, Vector3::up());
+    const auto wakeUper = WakeUperOf(human);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    ASSERT_TRUE(RunUntil([&] { return wakeUper->CurrentState == RagdollState::BlendToAnim; }, 8.0f));
+    status->OnHit(DamageType::Bullet, nullptr, 1.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::BlendToAnim);
+    ASSERT_TRUE(RunUntil([&] { return wakeUper->CurrentState == RagdollState::Animated; }, 1.0f));
+    status->OnHit(DamageType::Bullet, nullptr, 1.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    engine.RunFor(content::kGetUpFromBackLength + 0.2f);
+    EXPECT_FALSE(human->gameObject().activeSelf()) << "the put-back was cancelled";
+    EXPECT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, 10.0f)) << "and it gets up again later";
+}
+
+TEST_F(Ragdolls, AHumanoidHitByAHeavyBoxLiesAndGetsUpAgain) {
+    AddGround(0.0f);
+    const auto human = AddHumanoid("Pedestrian", {0.0f, 0.0f, 0.0f});
+    engine.RunFor(0.5f);
+    const auto box = GameObject::Create("Heavy box");
+    box->SetLayer(content::layers::BigDynamic);
+    box->transform().SetPosition({-1.3f, 0.76f, 0.0f});
+    box->AddComponent<engine::physics::BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
+    const auto body = box->AddComponent<Rigidbody>();
+    body->mass = 400.0f;
+    body->SetVelocity({6.0f, 0.0f, 0.0f});
+
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(human->CurrentRagdoll()); }, 1.0f));
+    EXPECT_EQ(human->LastDamageType, DamageType::Collision);
+    EXPECT_FALSE(human->gameObject().activeSelf());
+    const auto hips = Human::GetHipsTransform(human->CurrentRagdoll());
+    engine.RunFor(1.0f);
+    EXPECT_LT(hips->position().y, 0.5f) << "it lies";
+    EXPECT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, 15.0f));
+    EXPECT_FALSE(human->IsDead());
+    EXPECT_FALSE(human->CurrentRagdoll());
+}
+
+}  // namespace
