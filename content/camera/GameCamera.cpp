@@ -1,6 +1,12 @@
 #include "content/camera/GameCamera.h"
 
 #include "engine/render/Camera.h"
+#include "game/camera/collision/CameraCollision.h"
+#include "game/camera/effects/EffectManager.h"
+#include "game/camera/effects/ExplosionCFX.h"
+#include "game/camera/effects/Fall.h"
+#include "game/camera/effects/FireKick.h"
+#include "game/camera/effects/Stomp.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/config/CarConfig.h"
 #include "game/camera/config/CollisionConfig.h"
@@ -22,6 +28,10 @@
 #include "game/camera/modes/FlyCameraMode.h"
 #include "game/camera/modes/ShopCameraMode.h"
 #include "game/camera/modes/VehicleCameraMode.h"
+#include "game/camera/modes/ThirdPersonCameraMode.h"
+#include "game/camera/modes/ThirdPersonCameraModeBIG.h"
+#include "game/camera/modes/ThirdPersonCameraModeGIANT.h"
+#include "game/camera/modes/ThirdPersonCameraModeTANK.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/ThirdPersonInput.h"
 
@@ -37,11 +47,46 @@ void ConfigsFirst() {
     (engine::SetExecutionOrder<Configs>(kConfigOrder), ...);
 }
 
+// The effect manager with the effects whose springs need designer values: an effect the manager adds on
+// demand would start with none.
+void AddCameraEffects(const engine::Ref<engine::Transform>& root) {
+    using namespace Game::Character::CameraEffects;
+    const engine::Ref<engine::GameObject> effects = engine::GameObject::Create("CameraEffects", root);
+    effects->AddComponent<EffectManager>();
+
+    const auto fall = effects->AddComponent<Fall>();
+    fall->Mass = 1.0f;
+    fall->Strength = 150.0f;
+    fall->Damping = 12.0f;
+    fall->Force = 1.5f;
+    fall->ForceFrames = 3;
+    fall->FadeIn = 0.05f;
+    fall->FadeOut = 0.4f;
+
+    const auto stomp = effects->AddComponent<Stomp>();
+    stomp->Mass = 1.0f;
+    stomp->Distance = 0.3f;
+    stomp->Strength = 120.0f;
+    stomp->Damping = 6.0f;
+
+    const auto explosion = effects->AddComponent<ExplosionCFX>();
+    explosion->Mass = 1.0f;
+    explosion->Distance = 0.5f;
+    explosion->Strength = 100.0f;
+    explosion->Damping = 5.0f;
+    explosion->Size = 2.0f;
+
+    const auto kick = effects->AddComponent<FireKick>();
+    kick->Length = 0.3f;
+    kick->KickTime = 0.05f;
+}
+
 template <class Mode, class... Configs>
-void AddMode(const engine::Ref<engine::Transform>& root, const char* name) {
+engine::Ref<Game::Character::Modes::CameraMode> AddMode(const engine::Ref<engine::Transform>& root,
+                                                        const char* name) {
     const engine::Ref<engine::GameObject> object = engine::GameObject::Create(name, root);
     (object->AddComponent<Configs>(), ...);
-    object->AddComponent<Mode>();
+    return engine::Ref<Game::Character::Modes::CameraMode>(object->AddComponent<Mode>());
 }
 
 }  // namespace
@@ -67,6 +112,12 @@ engine::Ref<engine::GameObject> BuildGameCamera(
     input->AddComponent<Game::Character::Input::ThirdPersonInput>();
     input->AddComponent<Game::Character::Input::InputManager>();
 
+    // Before the camera: the manager's first mode takes the collision singleton when it starts.
+    const engine::Ref<engine::GameObject> collision = engine::GameObject::Create("CameraCollision", rootTransform);
+    collision->AddComponent<Game::Character::Config::CollisionConfig>();
+    collision->AddComponent<Game::Character::CollisionSystem::CameraCollision>();
+    AddCameraEffects(rootTransform);
+
     // Held inactive until its designer values are set and the modes are in place: the manager starts
     // when its object becomes active.
     const engine::Ref<engine::GameObject> camera = engine::GameObject::Create("Camera", rootTransform);
@@ -88,6 +139,16 @@ void AddGameCameraModes(const engine::Ref<engine::Transform>& root) {
     AddMode<Game::Character::Modes::DeadCameraMode, DeadConfig>(root, "Dead");
     AddMode<Game::Character::Modes::ShopCameraMode>(root, "Shop");
     AddMode<Game::Character::Modes::EmptyCameraMode, EmptyConfig>(root, "Empty");
+}
+
+engine::Ref<Game::Character::Modes::CameraMode> AddThirdPersonModes(const engine::Ref<engine::Transform>& root) {
+    using namespace Game::Character::Modes;
+    using namespace Game::Character::Config;
+    const auto robot = AddMode<ThirdPersonCameraMode, ThirdPersonConfig>(root, "ThirdPerson");
+    AddMode<ThirdPersonCameraModeBIG, ThirdPersonConfigBIG>(root, "ThirdPersonBIG");
+    AddMode<ThirdPersonCameraModeGIANT, ThirdPersonConfigGIANT>(root, "ThirdPersonGIANT");
+    AddMode<ThirdPersonCameraModeTANK, ThirdPersonConfigTANK>(root, "ThirdPersonTANK");
+    return robot;
 }
 
 }  // namespace content

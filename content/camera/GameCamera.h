@@ -14,7 +14,8 @@ namespace content {
 // other component in each pass, so that it places the camera once the bodies have moved.
 void SetCameraExecutionOrders();
 
-// The camera root "GameCamera" with the input hub ("CameraInput", third-person preset) and the camera
+// The camera root "GameCamera" with the input hub ("CameraInput", third-person preset), the camera collision
+// ("CameraCollision" with its configuration), the camera effects ("CameraEffects") and the camera
 // object ("Camera": the camera and its manager, following `target`). The camera modes are the siblings of
 // the camera object: `addModes` puts them under the root before the manager starts and registers them, and
 // answers the mode to start in.
@@ -26,5 +27,9 @@ engine::Ref<engine::GameObject> BuildGameCamera(
 // Puts the vehicle, fly, dead, shop and empty camera modes, each on an object of its own with its
 // configuration, under the camera root, for `BuildGameCamera`'s `addModes`.
 void AddGameCameraModes(const engine::Ref<engine::Transform>& root);
+
+// The four third-person modes (the robot's and its big, giant and tank forms'), each on an object of its own
+// under `root` with its configuration; answers the robot's, the mode the game starts in.
+engine::Ref<Game::Character::Modes::CameraMode> AddThirdPersonModes(const engine::Ref<engine::Transform>& root);
 
 }  // namespace content

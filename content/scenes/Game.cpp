@@ -1,7 +1,7 @@
-// The game scene. For now a test ground: flat ground, a few buildings and a ramp (all solid), a pool of
-// water (a trigger volume on the "Water" layer) under the sun and two street lights, with the scene's
-// global settings; the game camera, the on-screen control panels, the object pools and the point-sound
-// player.
+// The game scene. For now a test ground: flat ground, a few buildings and a ramp (all solid), a see-through
+// awning, a pool of water (a trigger volume on the "Water" layer) under the sun and two street lights, with
+// the scene's global settings; the game camera in its third-person mode, the on-screen control panels, the
+// object pools and the point-sound player.
 
 #include <memory>
 
@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
+#include "game/camera/collision/TransparentCollision.h"
 #include "game/core/scenes/GameManager.h"
 #include "game/core/pool/PoolManager.h"
 
@@ -97,6 +98,48 @@ void AddWater() {
     water->SetStatic(true);
 }
 
+// A roof on four posts at (-3, -6), 3 m high, that the camera sees through: one shared material, so the
+// whole awning fades together.
+void AddAwning() {
+    const Ref<GameObject> awning = GameObject::Create("Awning");
+    awning->transform().SetPosition(Vector3(-3.0f, 0.0f, -6.0f));
+    const auto material = std::make_shared<Material>("Transparent/Diffuse");
+    material->SetColor(Color(0.75f, 0.3f, 0.25f, 1.0f));
+    const auto part = [&](const char* name, const Vector3& centre, const Vector3& size) {
+        const Ref<GameObject> object = GameObject::Create(name, MakeRef(awning->transform()));
+        object->transform().SetLocalPosition(centre);
+        object->transform().SetLocalScale(size);
+        object->AddComponent<MeshFilter>(PrimitiveMesh::Get(PrimitiveType::Cube));
+        object->AddComponent<MeshRenderer>(material);
+        object->AddComponent<BoxCollider>();
+        object->AddComponent<Game::Character::CollisionSystem::TransparentCollision>();
+        object->SetStatic(true);
+    };
+    constexpr float kRoof = 0.3f;
+    constexpr float kHeight = 3.0f;
+    constexpr float kPostHeight = kHeight - kRoof;
+    part("Roof", Vector3(0.0f, kHeight - kRoof * 0.5f, 0.0f), Vector3(4.0f, kRoof, 4.0f));
+    int number = 1;
+    for (const float x : {-1.9f, 1.9f}) {
+        for (const float z : {-1.9f, 1.9f}) {
+            const std::string name = "Post " + std::to_string(number++);
+            part(name.c_str(), Vector3(x, kPostHeight * 0.5f, z), Vector3(0.2f, kPostHeight, 0.2f));
+        }
+    }
+}
+
+// What the camera follows until the player's body lands: a plain capsule standing on the start point,
+// facing +Z. Only a marker, so it has no collider.
+Ref<engine::Transform> AddCameraTarget() {
+    const Ref<GameObject> target = GameObject::Create("CameraTarget");
+    target->transform().SetPosition(Vector3(0.0f, 1.0f, -10.0f));
+    target->AddComponent<MeshFilter>(PrimitiveMesh::Capsule());
+    const auto material = std::make_shared<Material>("Diffuse");
+    material->SetColor(Color(0.85f, 0.75f, 0.2f, 1.0f));
+    target->AddComponent<MeshRenderer>(material);
+    return MakeRef(target->transform());
+}
+
 void AddStreetLight(const Vector3& position) {
     const Ref<GameObject> lamp = GameObject::Create("Street Light");
     lamp->transform().SetPosition(position);
@@ -106,17 +149,14 @@ void AddStreetLight(const Vector3& position) {
     light->range = 14.0f;
 }
 
-// The game camera, drawing from where the test ground is seen best. Until there is a player body and a
-// third-person mode to follow it, the manager starts without a mode: it leaves its camera where it is put
-// here, and the target it is given is only held for the first mode that the game switches to.
+// The game camera behind its target in the third-person mode, which places it from the first frame; the
+// vehicle, fly, dead, shop and empty modes wait beside it for the game to switch to them.
 void AddGameCamera(const Ref<engine::Transform>& target) {
     const Ref<GameObject> root = BuildGameCamera(target, [](const Ref<engine::Transform>& modes) {
         AddGameCameraModes(modes);
-        return Ref<Game::Character::Modes::CameraMode>();
+        return AddThirdPersonModes(modes);
     });
-    const Ref<engine::Transform> camera = root->transform().Find("Camera");
-    camera->SetPositionAndRotation(Vector3(0.0f, 7.0f, -28.0f), Quaternion::Euler(10.0f, 0.0f, 0.0f));
-    const Ref<Camera> lens = camera->gameObject().GetComponent<Camera>();
+    const Ref<Camera> lens = root->transform().Find("Camera")->gameObject().GetComponent<Camera>();
     lens->clearFlags = CameraClearFlags::SolidColor;
     lens->backgroundColor = Color(0.55f, 0.7f, 0.85f, 1.0f);
 }
@@ -150,15 +190,16 @@ void BuildGame(engine::Scene&) {
     parts::AddSun();
     AddStreetLight(Vector3(4.0f, 4.0f, 8.0f));
     AddStreetLight(Vector3(-12.0f, 4.0f, 12.0f));
-    const Ref<GameObject> ground = AddGround();
+    AddGround();
     AddBuildings();
     AddRamp();
+    AddAwning();
     AddWater();
 
     AddSounds();
     AddControls();
     SetCameraExecutionOrders();
-    AddGameCamera(MakeRef(ground->transform()));
+    AddGameCamera(AddCameraTarget());
 }
 
 }  // namespace content

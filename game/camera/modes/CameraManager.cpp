@@ -11,6 +11,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/render/GeometryUtility.h"
+#include "game/camera/effects/EffectManager.h"
 #include "game/camera/utilities/Math.h"
 #include "game/core/input/InputManager.h"
 
@@ -121,6 +122,9 @@ void CameraManager::LateUpdate() {
         if (!transition)
             finishedCallbak.Invoke();
     }
+    // Last: the effects displace the finished, blended pose.
+    if (CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance())
+        effects->PostUpdate();
 }
 
 Ref<CameraMode> CameraManager::SetMode(const Ref<CameraMode>& cameraMode, bool fastTranslation) {

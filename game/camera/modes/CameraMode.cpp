@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Shader.h"
+#include "game/camera/collision/CameraCollision.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/config/Config.h"
 
@@ -29,6 +30,7 @@ void CameraMode::Init() {
         if (SceneCamera)
             targetDistance = Vector3::Distance(SceneCamera->transform().position(), cameraTarget);
     }
+    collision = CollisionSystem::CameraCollision::Instance();
 }
 
 void CameraMode::SetCameraConfigMode(const std::string& modeName) {
@@ -49,11 +51,16 @@ void CameraMode::GameUpdate() {
 }
 
 Vector3 CameraMode::GetTargetHeadPos() const {
-    float offset = kHeadOffset;
+    float offset = collision ? collision->GetHeadOffset() : kHeadOffset;
     if (InputManager && InputManager->GetInput<bool>(InputType::Crouch, false))
         offset = kCrouchHeadOffset;
     const Vector3 base = Target ? Target->position() : cameraTarget;
     return base + Vector3::up() * offset;
+}
+
+void CameraMode::EnableCollision(bool status) {
+    if (collision)
+        collision->Enable(status);
 }
 
 float CameraMode::GetZoomFactor() const {

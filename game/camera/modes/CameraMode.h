@@ -15,6 +15,10 @@ namespace Game::Character::Config {
 class Config;
 }
 
+namespace Game::Character::CollisionSystem {
+class CameraCollision;
+}
+
 namespace Game::Character::Modes {
 
 // Base of every camera mode: a component on an object of its own, next to its configuration, driven by the
@@ -39,8 +43,10 @@ public:
 
     engine::Ref<Config::Config> Configuration() const { return config; }
 
-    // The head point above the target: lower while crouching.
+    // The head point above the target, at the collision configuration's head offset; lower while crouching.
     engine::Vector3 GetTargetHeadPos() const;
+    // Switches the scene's camera collision on or off; nothing without one.
+    void EnableCollision(bool status);
     float GetZoomFactor() const;
     void EnableOrthoCamera(bool status);
     bool IsOrthoCamera() const;
@@ -52,6 +58,7 @@ public:
     bool ShowTargetDummy = false;
     bool EnableLiveGUI = false;
     std::string DefaultConfiguration = "Default";
+    engine::Ref<CollisionSystem::CameraCollision> collision;
     engine::Ref<::Game::Character::Input::InputManager> InputManager;
     engine::Ref<engine::render::Camera> SceneCamera;
     engine::Ref<Config::Config> config;
@@ -64,7 +71,8 @@ protected:
     CameraMode() = default;
     CameraMode(const CameraMode&) = default;
 
-    // Above the target's feet, where the camera looks; crouching lowers it.
+    // Above the target's feet, where the camera looks, when the scene has no camera collision to say;
+    // crouching lowers it.
     static constexpr float kHeadOffset = 1.6f;
     static constexpr float kCrouchHeadOffset = 1.2f;
 };

@@ -158,6 +158,49 @@ TEST_F(CameraManager, WithoutAModeNothingRunsAndANewTargetWaitsForTheNextMode) {
     EXPECT_FLOAT_EQ(manager->TransitionSpeed(), 0.2f);
 }
 
+TEST_F(CameraManager, AModeMadeCurrentAgainFollowsTheTargetSetWhileItWasAway) {
+    const auto car = engine::MakeRef(GameObject::Create("Car")->transform());
+    const auto body = engine::MakeRef(GameObject::Create("Body")->transform());
+    manager->SetCameraTarget(car);
+    EXPECT_EQ(follow->Target, car);
+    manager->SetMode(Type::Fly, false);
+    manager->SetCameraTarget(body);
+    EXPECT_EQ(fly->Target, body);
+    EXPECT_EQ(follow->Target, car);
+    manager->SetMode(Type::ThirdPerson, false);
+    EXPECT_EQ(follow->Target, body);
+    EXPECT_EQ(follow->inits, 2);
+}
+
+TEST_F(CameraManager, ASecondSwitchDuringATransitionRestartsTheBlendFromTheHalfBlendedPose) {
+    engine.Step();
+    manager->SetMode(Type::Fly, false);
+    engine.RunFrames(10);
+    ASSERT_TRUE(manager->InTransition());
+    const Vector3 halfway = cameraPose().position();
+    const Quaternion turned = cameraPose().rotation();
+    ASSERT_GT(Vector3::Distance(halfway, follow->pose), 0.5f);
+    ASSERT_GT(Vector3::Distance(halfway, fly->pose), 0.5f);
+    ASSERT_GT(manager->oldModeTransform.posVel.magnitude(), 0.0f);
+
+    manager->SetMode(Type::ThirdPerson, true);
+    const Manager::CameraTransform& blend = manager->oldModeTransform;
+    EXPECT_TRUE(manager->InTransition());
+    EXPECT_EQ(blend.pos, halfway);
+    EXPECT_NEAR(Quaternion::Angle(blend.rot, turned), 0.0f, 1e-3f);
+    EXPECT_EQ(blend.posVel, Vector3::zero());
+    EXPECT_EQ(blend.rotVel, Vector3::zero());
+    EXPECT_EQ(blend.fovVel, 0.0f);
+    EXPECT_EQ(blend.timeout, 0.0f);
+    EXPECT_EQ(blend.speedRatio, 1.0f);
+    // The next frame starts from there, not from either mode's pose.
+    engine.Step();
+    EXPECT_LT(Vector3::Distance(cameraPose().position(), halfway), 0.5f);
+    engine.RunFor(1.0f);
+    EXPECT_FALSE(manager->InTransition());
+    EXPECT_LT(Vector3::Distance(cameraPose().position(), follow->pose), 0.01f);
+}
+
 TEST_F(CameraManager, APointJustOutsideTheViewStillCountsAsSeen) {
     engine.Step();
     const Vector3 eye = cameraPose().position();

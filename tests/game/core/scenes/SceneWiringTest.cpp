@@ -107,11 +107,12 @@ TEST_F(SceneWiring, TheGameSceneHoldsTheControlsTheCameraAndThePointSounds) {
 
     const Ref<GameObject> camera = GameObject::Find("GameCamera");
     ASSERT_TRUE(camera);
-    // Without a mode the game camera stays where the test ground is seen from, and it is the one drawing.
+    // The game camera is the one drawing, from behind the target it follows at the start point.
     const Ref<engine::render::Camera> main = engine::render::Camera::main();
     ASSERT_TRUE(main);
     EXPECT_EQ(&main->transform(), camera->transform().Find("Camera").Get());
-    EXPECT_NEAR(main->transform().position().z, -28.0f, 1e-4f);
+    EXPECT_LT(main->transform().position().z, -10.0f);
+    EXPECT_GT(main->transform().forward().z, 0.99f);
     EXPECT_EQ(engine::Object::FindObjectsOfType<engine::render::Camera>().size(), 1u);
 
     EXPECT_TRUE(engine::Object::FindObjectOfType<Game::GlobalComponent::PoolManager>());

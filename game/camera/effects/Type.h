@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Game::Character::CameraEffects {
+
+// The effects that can be created by value (camera event zones name them by these numbers).
+enum class Type : int32_t {
+    Explosion = 0,
+    Stomp = 1,
+    Earthquake = 2,
+    Yes = 3,
+    No = 4,
+    FireKick = 5,
+    SprintShake = 6,
+};
+
+}  // namespace Game::Character::CameraEffects

@@ -1,0 +1,240 @@
+#include "game/character/targeting/TargetManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/camera/modes/CameraManager.h"
+#include "game/character/factions/FactionsManager.h"
+#include "game/core/save/BaseProfile.h"
+
+namespace Game::Character::CharacterController {
+
+using engine::Ray;
+using engine::Ref;
+using engine::Vector3;
+using engine::physics::Physics;
+using engine::physics::RaycastHit;
+
+Ref<TargetManager> TargetManager::instance;
+int TargetManager::chatacterLayerNumber = -1;
+const engine::StaticResetRegistrar TargetManager::s_reset{&TargetManager::ResetStatics};
+
+void TargetManager::ResetStatics() {
+    instance = nullptr;
+    chatacterLayerNumber = -1;
+}
+
+TargetManager* TargetManager::Instance() {
+    return instance.Get();
+}
+
+TargetManager::TargetManager() {
+    RegisterOperation("AutoAimSearch", &TargetManager::AutoAimSearch);
+}
+
+void TargetManager::Awake() {
+    instance = Ref<TargetManager>(this);
+    chatacterLayerNumber = engine::LayerMask::NameToLayer("Character");
+}
+
+void TargetManager::OnDestroy() {
+    if (instance == Ref<TargetManager>(this))
+        instance = nullptr;
+}
+
+void TargetManager::Start() {
+    castResult = CastResult{};
+    if (!Camera)
+        Camera = Game::Character::CameraManager::Instance().SceneCamera;
+    if (!CrosshairImage)
+        engine::Log::Warning("Crosshair Image is not set!");
+    if (!CrosshairImage || !CrosshairStart) {
+        UseAutoAim = false;
+        return;
+    }
+    crosshairImagePosition = CrosshairRest();
+    ropeAimPosition = crosshairImagePosition;
+    InvokeRepeating("AutoAimSearch", 0.0f, aimingUpdateRate);
+    LoadAutoAim();
+}
+
+void TargetManager::AutoAimSearch() {
+    AutoAimTarget = nullptr;
+    if (!enabled() || !Camera)
+        return;
+    RaycastHit hit;
+    if (!Physics::Raycast(GetCameraScreenPointToRay(), hit, FarClip(), AimingLayerMask) || !hit.collider)
+        return;
+    const Ref<::HitEntity> entity = hit.collider->gameObject().GetComponent<::HitEntity>();
+    if (!entity || entity->IsDead())
+        return;
+    AutoAimTarget = engine::MakeRef(entity->transform());
+    autoAimOffset = entity->NPCShootVectorOffset();
+}
+
+void TargetManager::Update() {
+    if (!CrosshairImage || !CrosshairStart)
+        return;
+    ropeAimPosition =
+        Vector3::Lerp(ropeAimPosition, crosshairImagePosition, autoAimPositioningSpeed * engine::Time::deltaTime());
+    if (UseAutoAim)
+        CrosshairImage->transform().SetPosition(ropeAimPosition);
+    if (HideCrosshair) {
+        CrosshairImage->SetEnabled(false);
+        return;
+    }
+    CrosshairImage->SetEnabled(true);
+    if (!AutoAimTarget) {
+        crosshairImagePosition = CrosshairRest();
+        CrosshairImage->SetColor(CrosshairColor);
+        return;
+    }
+    if (MoveCrosshair && Camera) {
+        Vector3 onScreen = Camera->WorldToScreenPoint(AutoAimTarget->position() + TargetLocalOffset());
+        onScreen.z = 0.0f;
+        crosshairImagePosition = onScreen;
+    } else {
+        crosshairImagePosition = CrosshairRest();
+    }
+    CrosshairImage->SetColor(ColorCrosshair && UseAutoAim ? engine::Color(1.0f, 0.0f, 0.0f, 1.0f) : CrosshairColor);
+}
+
+Vector3 TargetManager::TargetLocalOffset() const {
+    if (!AutoAimTarget)
+        return Vector3::zero();
+    const engine::Transform& target = *AutoAimTarget;
+    return target.right() * autoAimOffset.x + target.up() * autoAimOffset.y + target.forward() * autoAimOffset.z;
+}
+
+Vector3 TargetManager::CrosshairRest() const {
+    return CrosshairStart ? CrosshairStart->transform().position() : Vector3::zero();
+}
+
+Vector3 TargetManager::CurrCrosshairPosition() const {
+    return CrosshairImage ? CrosshairImage->transform().position() : CrosshairRest();
+}
+
+Ray TargetManager::GetCameraScreenPointToRay() const {
+    return Camera->ScreenPointToRay(CrosshairRest());
+}
+
+float TargetManager::FarClip() const {
+    return Camera ? Camera->farClipPlane : Physics::kInfinity;
+}
+
+void TargetManager::ChangeAutoAim() {
+    UseAutoAim = !UseAutoAim;
+    // The switch calls this when it flips, so showing the value must not flip it again.
+    if (AutoAimToggle)
+        AutoAimToggle->SetIsOnWithoutNotify(UseAutoAim);
+    if (CrosshairImage && CrosshairStart)
+        CrosshairImage->transform().SetPosition(CrosshairRest());
+    SaveAutoAim();
+}
+
+void TargetManager::LoadAutoAim() {
+    UseAutoAim = BaseProfile::ResolveValue<bool>(AutoAimKey, true);
+    if (AutoAimToggle)
+        AutoAimToggle->SetIsOnWithoutNotify(UseAutoAim);
+}
+
+void TargetManager::SaveAutoAim() const {
+    BaseProfile::StoreValue(UseAutoAim, AutoAimKey);
+}
+
+const CastResult& TargetManager::ShootFromCamera(const Ref<::HitEntity>& owner, const Vector3& scatterVector,
+                                                 const ShotWeapon* customWeapon) {
+    Vector3 direction;
+    const float distance = customWeapon ? customWeapon->AttackDistance : 0.0f;
+    return ShootFromCamera(owner, scatterVector, direction, distance, customWeapon, false);
+}
+
+const CastResult& TargetManager::ShootFromCamera(const Ref<::HitEntity>& owner, const Vector3& scatterVector,
+                                                 Vector3& shotDirVector, float maxShotDistance,
+                                                 const ShotWeapon* customWeapon, bool humanoidShoot) {
+    const float farClip = FarClip();
+    if (maxShotDistance <= 0.0f)
+        maxShotDistance = farClip;
+
+    const Ray aimRay = Camera->ScreenPointToRay(CurrCrosshairPosition());
+    RaycastHit aimHit;
+    const Vector3 aimPoint = Physics::Raycast(aimRay, aimHit, farClip, ShootingLayerMask) ? aimHit.point
+                                                                                          : aimRay.GetPoint(farClip);
+
+    const Ref<engine::Transform> muzzle = customWeapon ? customWeapon->Muzzle : Ref<engine::Transform>();
+    Vector3 origin = muzzle ? muzzle->position() : Camera->transform().position();
+    if (humanoidShoot && owner) {
+        const engine::Transform& body = owner->transform();
+        const float side = muzzle ? body.InverseTransformPoint(muzzle->position()).x : 0.0f;
+        origin = body.TransformPoint(Vector3(side, HumanoidWeaponHoldPosition.y, 0.0f));
+    }
+
+    Vector3 direction = (aimPoint - origin).normalized();
+    const bool ignoreMuzzle = customWeapon && customWeapon->IgnoreMuzzleDirection;
+    if (muzzle && !ignoreMuzzle && Vector3::Dot(direction, muzzle->forward()) < 0.0f)
+        direction = Camera->transform().forward();
+    shotDirVector = (direction + scatterVector).normalized();
+    return CastWithRay(owner, Ray(origin, shotDirVector), maxShotDistance);
+}
+
+const CastResult& TargetManager::ShootAt(const Ref<::HitEntity>& owner, const Vector3& direction,
+                                         float maxShootDistance) {
+    const Vector3 from = owner ? owner->transform().position() + HumanoidWeaponHoldPosition : HumanoidWeaponHoldPosition;
+    return ShootFromAt(owner, from, direction, maxShootDistance);
+}
+
+const CastResult& TargetManager::ShootFromAt(const Ref<::HitEntity>& owner, const Vector3& fromPos,
+                                             const Vector3& direction, float maxShootDistance) {
+    return CastWithRay(owner, Ray(fromPos, direction), maxShootDistance);
+}
+
+bool TargetManager::IsVehicle(const ::HitEntity& entity) {
+    // A vehicle's damage model is its status component; matched by name so that targeting does not depend
+    // on the vehicles.
+    return entity.GetTypeName() == "VehicleStatus";
+}
+
+const CastResult& TargetManager::CastWithRay(const Ref<::HitEntity>& owner, const Ray& ray, float maxDistance) {
+    if (maxDistance <= 0.0f)
+        maxDistance = FarClip();
+    castResult = CastResult{};
+    castResult.TargetType = TargetType::None;
+    castResult.HitVector = ray.direction;
+    castResult.RayLength = maxDistance;
+    castResult.HitPosition = ray.GetPoint(maxDistance);
+
+    RaycastHit hit;
+    if (!Physics::Raycast(ray, hit, maxDistance, ShootingLayerMask) || !hit.collider)
+        return castResult;
+    castResult.TargetObject = engine::MakeRef(hit.collider->gameObject());
+    castResult.TargetType = TargetType::Default;
+    castResult.HitPosition = hit.point;
+    castResult.RayLength = Vector3::Distance(ray.origin, hit.point);
+
+    const Ref<::HitEntity> entity = hit.collider->gameObject().GetComponent<::HitEntity>();
+    if (entity && owner && entity == owner)
+        return castResult;
+    castResult.HitEntity = entity;
+    if (!entity || entity->IsDead())
+        return castResult;
+    if (owner &&
+        FactionsManager::Instance().GetRelations(owner->Faction, entity->Faction) == Relations::Friendly)
+        return castResult;
+    castResult.TargetType = TargetType::Enemy;
+
+    if (!IsVehicle(*entity) || chatacterLayerNumber < 0)
+        return castResult;
+    RaycastHit inside;
+    if (Physics::Raycast(hit.point, ray.direction, inside, VehiclePierceRange, 1 << chatacterLayerNumber) &&
+        inside.collider) {
+        if (const auto person = inside.collider->gameObject().GetComponent<::HitEntity>()) {
+            castResult.HitPosition = inside.point;
+            castResult.HitEntity = person;
+        }
+    }
+    return castResult;
+}
+
+}  // namespace Game::Character::CharacterController

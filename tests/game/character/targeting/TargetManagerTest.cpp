@@ -1,0 +1,165 @@
+#include "game/character/targeting/TargetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/camera/GameCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "game/camera/modes/CameraManager.h"
+#include "game/core/save/BaseProfile.h"
+#include "tests/game/character/damage/DamageFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+using Game::Character::CharacterController::TargetType;
+using Targeting = Game::Character::CharacterController::TargetManager;
+
+constexpr int kCharacterLayer = 8;
+
+// Matched by its name, as the vehicles' own status will be.
+class VehicleStatus : public HitEntity {
+    ENGINE_COMPONENT(VehicleStatus)
+};
+
+// The player at the origin shooting along +Z; the camera root and the factions are in the scene.
+class TargetManager : public game_test::DamageFixture {
+protected:
+    TargetManager() {
+        engine::LayerMask::SetLayerName(kCharacterLayer, "Character");
+        MakeFactions();
+        content::BuildGameCamera(engine::MakeRef(player->transform()));
+    }
+
+    // The targeting with its crosshair resting at the middle of the screen.
+    Ref<Targeting> MakeTargeting() {
+        const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
+        const Vector3 middle(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f, 0.0f);
+        const auto rest = engine::ui::RectTransform::Create("CrosshairStart");
+        rest->transform().SetPosition(middle);
+        const auto image = engine::ui::RectTransform::Create("Crosshair");
+        image->transform().SetPosition(middle);
+        const auto object = GameObject::Create("TargetManager");
+        object->SetActive(false);
+        const auto targeting = object->AddComponent<Targeting>();
+        targeting->CrosshairStart = rest;
+        targeting->CrosshairImage = image->gameObject().AddComponent<engine::ui::Image>();
+        targeting->AutoAimToggle = GameObject::Create("AutoAimToggle")->AddComponent<engine::ui::Toggle>();
+        object->SetActive(true);
+        engine.Step();
+        return targeting;
+    }
+
+    Ref<HitEntity> Box(const std::string& name, const Vector3& position, Faction faction,
+                       const Vector3& size = Vector3::one()) {
+        Ref<HitEntity> body = MakeBody(name, faction);
+        body->transform().SetPosition(position);
+        body->gameObject().AddComponent<engine::physics::BoxCollider>()->size = size;
+        return body;
+    }
+
+    Ref<HitEntity> Vehicle(const Vector3& front, const Vector3& driver) {
+        Ref<GameObject> object = GameObject::Create("Car");
+        object->transform().SetPosition(front + Vector3(0.0f, 0.0f, 1.0f));
+        object->AddComponent<engine::physics::BoxCollider>()->size = Vector3(1.0f, 1.0f, 2.0f);
+        Ref<VehicleStatus> status = object->AddComponent<VehicleStatus>();
+        status->Initialization(true);
+        Ref<HitEntity> person = Box("Driver", driver, Faction::Civilian, Vector3(0.5f, 0.5f, 0.5f));
+        person->gameObject().SetLayer(kCharacterLayer);
+        return status;
+    }
+};
+
+TEST_F(TargetManager, AShotRayIsClassifiedForTheShootersSide) {
+    const Ref<Targeting> targeting = MakeTargeting();
+    const Ref<HitEntity> shooter = player;
+    struct Case {
+        const char* name;
+        float lane;
+        TargetType type;
+        const char* entity;  // nullptr: none
+        const char* object;  // nullptr: none
+        float length;
+    };
+    Box("Gangster", Vector3(0.0f, 0.0f, 5.5f), Faction::Gang);
+    Box("Friend", Vector3(3.0f, 0.0f, 5.5f), Faction::Player);
+    Box("Corpse", Vector3(6.0f, 0.0f, 5.5f), Faction::Gang)->Die();
+    Vehicle(Vector3(12.0f, 0.0f, 5.0f), Vector3(12.0f, 0.0f, 8.0f));
+    Vehicle(Vector3(15.0f, 0.0f, 5.0f), Vector3(15.0f, 0.0f, 10.0f));
+    const Case cases[] = {
+        {"an enemy", 0.0f, TargetType::Enemy, "Gangster", "Gangster", 5.0f},
+        {"a friend", 3.0f, TargetType::Default, "Friend", "Friend", 5.0f},
+        {"a dead body", 6.0f, TargetType::Default, "Corpse", "Corpse", 5.0f},
+        {"nothing", 9.0f, TargetType::None, nullptr, nullptr, 50.0f},
+        {"a car with its driver within 4 m", 12.0f, TargetType::Enemy, "Driver", "Car", 5.0f},
+        {"a car with its driver further in", 15.0f, TargetType::Enemy, "Car", "Car", 5.0f},
+    };
+    for (const Case& c : cases) {
+        const engine::Ray ray(Vector3(c.lane, 0.0f, 0.0f), Vector3::forward());
+        const auto& result = targeting->CastWithRay(shooter, ray, 50.0f);
+        EXPECT_EQ(result.TargetType, c.type) << c.name;
+        EXPECT_EQ(result.HitEntity ? result.HitEntity->gameObject().name() : std::string(),
+                  c.entity ? c.entity : "")
+            << c.name;
+        EXPECT_EQ(result.TargetObject ? result.TargetObject->name() : std::string(), c.object ? c.object : "")
+            << c.name;
+        EXPECT_NEAR(result.RayLength, c.length, 1e-3f) << c.name;
+        EXPECT_EQ(result.HitVector, Vector3::forward()) << c.name;
+    }
+    // The pierced driver is where the shot lands.
+    EXPECT_NEAR(targeting->CastWithRay(shooter, engine::Ray(Vector3(12.0f, 0.0f, 0.0f), Vector3::forward()), 50.0f)
+                    .HitPosition.z,
+                7.75f, 1e-3f);
+    EXPECT_NEAR(targeting->CastWithRay(shooter, engine::Ray(Vector3(9.0f, 0.0f, 0.0f), Vector3::forward()), 0.0f)
+                    .RayLength,
+                Game::Character::CameraManager::Instance().SceneCamera->farClipPlane, 1e-3f);
+}
+
+TEST_F(TargetManager, AShooterHittingItsOwnColliderGetsNoEntity) {
+    const Ref<Targeting> targeting = MakeTargeting();
+    const Ref<HitEntity> self = Box("Self", Vector3(0.0f, 0.0f, 5.5f), Faction::Gang);
+    const auto& result = targeting->CastWithRay(self, engine::Ray(Vector3::zero(), Vector3::forward()), 50.0f);
+    EXPECT_EQ(result.TargetType, TargetType::Default);
+    EXPECT_FALSE(result.HitEntity);
+}
+
+TEST_F(TargetManager, AutoAimFollowsTheStoredSettingAndItsToggleStoresTheChange) {
+    BaseProfile::StoreValue(false, Targeting::AutoAimKey);
+    const Ref<Targeting> targeting = MakeTargeting();
+    EXPECT_FALSE(targeting->UseAutoAim);
+    EXPECT_FALSE(targeting->AutoAimToggle->isOn());
+    targeting->ChangeAutoAim();
+    EXPECT_TRUE(targeting->UseAutoAim);
+    EXPECT_TRUE(targeting->AutoAimToggle->isOn());
+    Restart();
+    EXPECT_TRUE(BaseProfile::ResolveValue<bool>(Targeting::AutoAimKey, false));
+}
+
+TEST_F(TargetManager, TheSearchFindsTheBodyUnderTheCrosshairButOnlyAutoAimTurnsItRed) {
+    const Ref<HitEntity> enemy = Box("Gangster", Vector3(0.0f, 0.0f, 10.0f), Faction::Gang);
+    enemy->SetNPCShootVectorOffset(Vector3(0.0f, 0.5f, 0.0f));
+    const Ref<Targeting> targeting = MakeTargeting();
+    for (const bool autoAim : {true, false}) {
+        targeting->UseAutoAim = autoAim;
+        engine.RunFor(0.6f);
+        ASSERT_TRUE(targeting->AutoAimTarget) << autoAim;
+        EXPECT_EQ(targeting->AutoAimTarget, engine::MakeRef(enemy->transform()));
+        EXPECT_EQ(targeting->TargetLocalOffset(), Vector3(0.0f, 0.5f, 0.0f));
+        EXPECT_EQ(targeting->CrosshairImage->color().g, autoAim ? 0.0f : 1.0f) << autoAim;
+    }
+    engine::Object::DestroyImmediate(engine::MakeRef(enemy->gameObject()));
+    engine.RunFor(0.6f);
+    EXPECT_FALSE(targeting->AutoAimTarget);
+    EXPECT_EQ(targeting->TargetLocalOffset(), Vector3::zero());
+}
+
+}  // namespace
