@@ -160,10 +160,12 @@ RangedWeapon::RangedAttackState RangedWeapon::GetRangedAttackState() {
 // Ammunition --------------------------------------------------------------------------------------------
 
 void RangedWeapon::ChangeAmmo(int32_t amount) {
-    if (amount <= 0)
+    if (amount <= 0) {
         ammoInCartridgeCount += amount;
-    else
+    } else {
         AddToStock(amount);
+        emptyStockOffered = false;
+    }
     AmmoChangedEvent.Invoke(Ref<Weapon>(this));
 }
 
@@ -211,11 +213,12 @@ void RangedWeapon::RechargeFinish() {
         const int32_t moved = std::clamp(Stock(), 0, room);
         ammoInCartridgeCount += moved;
         AddToStock(-moved);
+        if (moved > 0)
+            emptyStockOffered = false;
     } else {
         ammoInCartridgeCount = AmmoCartridgeCapacity;
-    }
-    if (Stock() > 0 || !IsFiniteAmmo)
         emptyStockOffered = false;
+    }
     AmmoChangedEvent.Invoke(Ref<Weapon>(this));
     RechargeSuccessfullEvent.Invoke(Ref<Weapon>(this));
 }

@@ -143,8 +143,8 @@ private:
     float rechargeStartTime = 0.0f;
     bool scatterCalculateFromMuzzle = false;
     float maxScatterRadius = 0.0f;
-    // Set while the stock is out and the player was offered help for it; cleared by the next reload that
-    // finds stock, so the offer comes once for each time the stock runs out.
+    // Set once the player was offered help for an empty stock; cleared when ammunition comes in again, so
+    // the offer comes once each time the stock runs out rather than on every state query.
     bool emptyStockOffered = false;
 
     static int charactetLayerNumber;
