@@ -1,0 +1,101 @@
+#include "game/weapons/melee/MeleeWeapon.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/weapons/melee/MeleeDamageTrigger.h"
+#include "tests/game/weapons/WeaponFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+using Game::Weapons::MeleeDamageTrigger;
+using Swing = Game::Character::CharacterController::MeleeAttackState;
+
+// A gang fighter at the origin whose fists strike with a 2 m box in front of it.
+class MeleeWeapon : public game_test::WeaponFixture {
+protected:
+    MeleeWeapon() {
+        fighter = MakeBody("Fighter", Faction::Gang);
+        controller = Arm(*fighter);
+        fists = controller->CurrentWeapon().As<Melee>();
+        const auto hand = GameObject::Create("RightHand", engine::MakeRef(fighter->transform()));
+        hand->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 1.5f));
+        const auto volume = hand->AddComponent<engine::physics::BoxCollider>();
+        volume->isTrigger = true;
+        volume->size = Vector3(2.0f, 2.0f, 2.0f);
+        hand->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
+        trigger = hand->AddComponent<MeleeDamageTrigger>();
+        fists->Damage = 7.0f;
+        fists->AttackDelay = 0.2f;
+        fists->MeleeAnimations = {{Swing::PunchRight1, trigger, 0.5f}, {Swing::HighKickLeft1, nullptr, 0.5f}};
+        fists->InitUpgrades();
+        controller->ActivateFists();
+    }
+
+    static float Lost(const HitEntity& body) { return body.Health.Max - body.Health.Current; }
+
+    Ref<HitEntity> fighter;
+    Ref<Controller> controller;
+    Ref<Melee> fists;
+    Ref<MeleeDamageTrigger> trigger;
+};
+
+TEST_F(MeleeWeapon, ASwingHurtsEachBodyInItsWindowOnceAndSparesTheFightersFriends) {
+    const Ref<HitEntity> victim = Target("Victim", Vector3(0.0f, 0.0f, 1.5f), Faction::Civilian);
+    const Ref<HitEntity> other = Target("Other", Vector3(0.6f, 0.0f, 2.0f), Faction::Police, Vector3(0.5f, 0.5f, 0.5f));
+    const Ref<HitEntity> mate = Target("Mate", Vector3(-0.6f, 0.0f, 1.5f), Faction::Gang, Vector3(0.5f, 0.5f, 0.5f));
+    int attacks = 0;
+    fists->PerformAttackEvent.Add([&](Ref<Game::Weapons::Weapon>) { ++attacks; });
+    EXPECT_FALSE(trigger->IsOn());
+
+    controller->MeleeWeaponAttack(static_cast<int32_t>(Swing::PunchRight1));
+    EXPECT_EQ(attacks, 1);
+    EXPECT_TRUE(fists->IsOnCooldown());
+    engine.RunFor(0.05f);
+    EXPECT_FALSE(trigger->IsOn()) << "the window opens a fifth into the swing";
+    EXPECT_FLOAT_EQ(Lost(*victim), 0.0f);
+    engine.RunFor(0.3f);
+    EXPECT_TRUE(trigger->IsOn());
+    EXPECT_FLOAT_EQ(Lost(*victim), 7.0f) << "once, though it stays in the volume";
+    EXPECT_FLOAT_EQ(Lost(*other), 7.0f);
+    EXPECT_FLOAT_EQ(Lost(*mate), 0.0f);
+    EXPECT_EQ(victim->LastDamageType, DamageType::MeleeHit);
+    engine.RunFor(0.3f);
+    EXPECT_FALSE(trigger->IsOn());
+
+    controller->MeleeWeaponAttack(static_cast<int32_t>(Swing::PunchRight1));
+    engine.RunFor(0.6f);
+    EXPECT_FLOAT_EQ(Lost(*victim), 14.0f) << "a second swing hurts again";
+    EXPECT_FLOAT_EQ(Lost(*mate), 0.0f);
+
+    // A swing of another state opens no window of this trigger.
+    controller->MeleeWeaponAttack(static_cast<int32_t>(Swing::HighKickLeft1));
+    engine.RunFor(0.6f);
+    EXPECT_FLOAT_EQ(Lost(*victim), 14.0f);
+    EXPECT_EQ(attacks, 3);
+}
+
+TEST_F(MeleeWeapon, BindingSwitchesTheTriggerObjectsOnAndUnbindingOff) {
+    EXPECT_TRUE(trigger->gameObject().activeSelf());
+    controller->EquipWeapon(*GunItem("Pistol", 11), 3, false);
+    EXPECT_FALSE(trigger->gameObject().activeSelf());
+    controller->ChooseSlot(0);
+    EXPECT_TRUE(trigger->gameObject().activeSelf());
+    EXPECT_FALSE(trigger->IsOn()) << "switched on, the object waits for a swing";
+    EXPECT_FLOAT_EQ(trigger->Damage, 7.0f);
+}
+
+TEST_F(MeleeWeapon, AttackSpeedShortensTheDelayAndTheSwings) {
+    fists->UpdateDelay(2.0f);
+    EXPECT_FLOAT_EQ(fists->AttackDelay, 0.1f);
+    EXPECT_FLOAT_EQ(fists->MeleeAnimations[0].AnimationLength, 0.25f);
+    fists->UpdateDelay(0.0f);
+    EXPECT_FLOAT_EQ(fists->AttackDelay, 0.1f) << "a missing stat changes nothing";
+}
+
+}  // namespace
