@@ -8,8 +8,10 @@
 #include "content/camera/GameCamera.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/WeaponTargets.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
+#include "content/ui/WeaponChoice.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -170,6 +172,7 @@ void AddControls() {
         engine::ui::RectTransform::Create("Game", MakeRef(canvas->transform()));
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
+    ui::BuildWeaponChoice(MakeRef(game->transform()));
 }
 
 // The pools first: the point-sound player takes its sound objects from them.
@@ -197,6 +200,7 @@ void BuildGame(engine::Scene&) {
     AddWater();
 
     AddSounds();
+    AddWeaponTargets();
     AddControls();
     SetCameraExecutionOrders();
     AddGameCamera(AddCameraTarget());

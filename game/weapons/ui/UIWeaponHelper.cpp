@@ -1,5 +1,7 @@
 #include "game/weapons/ui/UIWeaponHelper.h"
 
+#include <exception>
+
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/progression/GameItem.h"
@@ -12,7 +14,13 @@ namespace Game::Weapons {
 using engine::Ref;
 
 Ref<WeaponController> UIWeaponHelper::PlayerWeapons() const {
-    const Ref<HitEntity>& body = Character::PlayerInteractionsManager::Instance().Player();
+    Ref<HitEntity> body;
+    try {
+        body = Character::PlayerInteractionsManager::Instance().Player();
+    } catch (const std::exception&) {
+        // A scene without a player shows every slot empty.
+        return nullptr;
+    }
     return body ? body->gameObject().GetComponent<WeaponController>() : Ref<WeaponController>();
 }
 
