@@ -149,11 +149,11 @@ void WeaponController::UnEquipWeapon(int32_t slotIndex) {
     PlayerStoreProfile::SaveLoadout();
 }
 
-void WeaponController::ReturnInstance(WeaponSlot& slot) const {
+void WeaponController::ReturnInstance(WeaponSlot& slot) {
     if (!slot.WeaponInstance)
         return;
     if (slot.WeaponInstance == currentWeapon)
-        const_cast<WeaponController*>(this)->DeInitWeapon(currentWeapon);
+        DeInitWeapon(currentWeapon);
     const Ref<engine::GameObject> object(&slot.WeaponInstance->gameObject());
     if (!GlobalComponent::PoolManager::Instance().ReturnToPool(object))
         engine::Object::Destroy(object);

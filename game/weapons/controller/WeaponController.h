@@ -122,7 +122,8 @@ public:
 
 private:
     void InvokedAttack();
-    void ReturnInstance(WeaponSlot& slot) const;
+    // Back to its pool, or destroyed when it came from none.
+    void ReturnInstance(WeaponSlot& slot);
 
     engine::Ref<HitEntity> owner;
     int32_t currentSlotIndex = 0;
