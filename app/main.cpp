@@ -1,16 +1,16 @@
 // The game executable: parses the command line, starts the engine and runs the frame loop.
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -30,20 +30,38 @@ struct Options {
     std::string inputScript;
     std::string recordInput;
     std::string screenshot;
+    bool help = false;
 };
 
+std::string DefaultPersistentDir() {
+    const char* home = std::getenv("HOME");
+    return (std::filesystem::path(home ? home : ".") / ".local" / "share" / "robocity").string();
+}
+
+// The registered scene names, "A, B, C".
+std::string SceneNames() {
+    std::string names;
+    for (const std::string& name : engine::SceneManager::RegisteredSceneNames()) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
+}
+
+// Needs the scenes registered, for their names and the default.
 void PrintUsage() {
-    std::puts(
+    const std::vector<std::string> scenes = engine::SceneManager::RegisteredSceneNames();
+    std::printf(
         "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
         "            [--input-script FILE] [--record-input FILE] [--screenshot FILE]\n"
-        "  --headless         run without a window (a simulated 60 Hz clock)\n"
-        "  --frames N         stop after N frames\n"
-        "  --scene NAME       start in this scene instead of the first one\n"
-        "  --data-dir DIR     the folder that holds assets/\n"
-        "  --persistent-dir   where saved data goes\n"
+        "  --headless         run without a window, on a simulated 60 Hz clock (default: a window)\n"
+        "  --frames N         stop after N frames (default: run until the game quits)\n"
+        "  --scene NAME       start in this scene (default: %s); one of %s\n"
+        "  --data-dir DIR     the folder whose assets/ holds text assets (default: .)\n"
+        "  --persistent-dir   where saved data and the key mapping go (default: %s)\n"
         "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
         "  --record-input F   record this run's input into F, to be played back with --input-script\n"
-        "  --screenshot FILE  write the last frame of the run to FILE as a PNG");
+        "  --screenshot FILE  write the last frame of the run to FILE as a PNG (default: none)\n",
+        scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(), DefaultPersistentDir().c_str());
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -96,26 +114,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 return false;
             }
         } else if (arg == "--help" || arg == "-h") {
-            PrintUsage();
-            std::exit(0);
+            options.help = true;
         } else {
-            std::fprintf(stderr, "game: unknown option '%s'\n", argv[i]);
-            PrintUsage();
+            std::fprintf(stderr, "game: unknown option '%s' (--help lists them)\n", argv[i]);
             return false;
         }
     }
     return true;
-}
-
-std::string DefaultPersistentDir() {
-    const char* home = std::getenv("HOME");
-    return (std::filesystem::path(home ? home : ".") / ".local" / "share" / "robocity").string();
-}
-
-// Without vsync a windowed run would spin: wait out the rest of the frame (the target rate, or 60 Hz).
-void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
-    const int rate = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
-    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / rate));
 }
 
 }  // namespace
@@ -125,17 +130,24 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         return 2;
     }
+    if (options.help) {
+        // The scenes register with an engine; a headless one is enough to name them.
+        engine::EngineSettings quiet;
+        quiet.headless = true;
+        const engine::Engine engine(quiet);
+        content::RegisterScenes();
+        PrintUsage();
+        return 0;
+    }
     engine::EngineSettings settings;
     settings.headless = options.headless;
     settings.simulatedClock = options.headless;
     settings.dataPath = options.dataDir;
     settings.persistentDataPath = options.persistentDir.empty() ? DefaultPersistentDir() : options.persistentDir;
     engine::Engine engine(settings);
-    bool paced = false;
     if (!options.headless) {
         try {
-            const engine::render::RenderModule& render = engine.AddModule<engine::render::RenderModule>();
-            paced = !render.window()->vsyncActive();
+            engine.AddModule<engine::render::RenderModule>();
         } catch (const std::exception& error) {
             std::fprintf(stderr, "game: %s (try --headless, or SDL_VIDEODRIVER=offscreen)\n", error.what());
             return 1;
@@ -153,6 +165,11 @@ int main(int argc, char** argv) {
 
     engine::Preferences::Open(settings.persistentDataPath);
     content::RegisterScenes();
+    if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
+        std::fprintf(stderr, "game: there is no scene '%s'; the scenes are %s\n", options.scene.c_str(),
+                     SceneNames().c_str());
+        return 2;
+    }
     if (!options.scene.empty()) {
         engine::SceneManager::LoadScene(options.scene);
     } else if (engine::SceneManager::sceneCountInBuildSettings() > 0) {
@@ -161,29 +178,34 @@ int main(int argc, char** argv) {
         engine::Log::Info("game: no scene is registered; running an empty scene");
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    // A windowed run is paced whether or not its swaps block, and its clocks advance by the paced
+    // frames' real length.
+    engine::FramePacer pacer;
+    double lastFrame = 0.0;
+    engine::render::RenderModule* const render = engine::render::RenderModule::Find();
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        const auto frameStart = Clock::now();
+        // The screenshot is the last frame shown, the immediate-mode GUI included: keep it from
+        // the last frame on, or from the first when the run ends at a quit.
+        if (render != nullptr && !options.screenshot.empty() &&
+            (options.frames < 0 || frame == options.frames - 1)) {
+            render->SetKeepLastFrame(true);
+        }
         if (const auto scripted = input.ScriptedFrameTime()) {
             engine.Step(*scripted);
-            last = Clock::now();
         } else if (settings.simulatedClock) {
             engine.Step();
         } else {
-            const auto now = Clock::now();
-            engine.Step(std::chrono::duration<float>(now - last).count());
-            last = now;
+            engine.Step(static_cast<float>(lastFrame));
         }
-        if (paced) {
-            PaceFrame(frameStart);
+        if (!options.headless) {
+            lastFrame = pacer.EndFrame();
         }
         if (engine.quitRequested()) {
             break;
         }
     }
     int status = 0;
-    if (!options.screenshot.empty() && !engine::render::ScreenCapture::WriteScreenshot(options.screenshot)) {
+    if (!options.screenshot.empty() && !engine::render::ScreenCapture::WriteLastFrame(options.screenshot)) {
         std::fprintf(stderr, "game: could not write the screenshot %s\n", options.screenshot.c_str());
         status = 1;
     }

@@ -29,13 +29,15 @@ function(engine_module name)
   target_link_libraries(engine_${name} PUBLIC robo_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# robo_test(NAME SOURCES... LIBS ...): one test executable whose cases ctest lists one by one. Its main
+# robo_test(NAME SOURCES... LIBS ...): one test executable whose cases ctest lists one by one, and once
+# more as a whole process (whole:NAME), so state that one case leaves for the next shows. Its main
 # (tests/TestMain.cpp) sets the headless defaults of the platform libraries.
 function(robo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE robo_options ${ARG_LIBS} robo_test_main GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  add_test(NAME whole:${name} COMMAND ${name})
 endfunction()
 
 # Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.

@@ -10,8 +10,8 @@
 
 #include "engine/platform/Preferences.h"
 #include "game/core/save/BaseProfile.h"
-#include "game/modes/Achievement.h"
-#include "game/modes/SuicideAchievment.h"
+#include "game/modes/achievements/Achievement.h"
+#include "game/modes/achievements/SuicideAchievment.h"
 #include "game/vehicles/VehicleList.h"
 
 namespace {

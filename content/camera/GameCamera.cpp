@@ -2,12 +2,6 @@
 
 #include "engine/render/Camera.h"
 #include "game/camera/collision/CameraCollision.h"
-#include "game/camera/effects/EffectManager.h"
-#include "game/camera/effects/ExplosionCFX.h"
-#include "game/camera/effects/Fall.h"
-#include "game/camera/effects/FireKick.h"
-#include "game/camera/effects/Stomp.h"
-#include "game/camera/modes/CameraManager.h"
 #include "game/camera/config/CarConfig.h"
 #include "game/camera/config/CollisionConfig.h"
 #include "game/camera/config/DeadConfig.h"
@@ -23,15 +17,21 @@
 #include "game/camera/config/ThirdPersonConfigBIG.h"
 #include "game/camera/config/ThirdPersonConfigGIANT.h"
 #include "game/camera/config/ThirdPersonConfigTANK.h"
+#include "game/camera/effects/EffectManager.h"
+#include "game/camera/effects/ExplosionCFX.h"
+#include "game/camera/effects/Fall.h"
+#include "game/camera/effects/FireKick.h"
+#include "game/camera/effects/Stomp.h"
+#include "game/camera/modes/CameraManager.h"
 #include "game/camera/modes/DeadCameraMode.h"
 #include "game/camera/modes/EmptyCameraMode.h"
 #include "game/camera/modes/FlyCameraMode.h"
 #include "game/camera/modes/ShopCameraMode.h"
-#include "game/camera/modes/VehicleCameraMode.h"
 #include "game/camera/modes/ThirdPersonCameraMode.h"
 #include "game/camera/modes/ThirdPersonCameraModeBIG.h"
 #include "game/camera/modes/ThirdPersonCameraModeGIANT.h"
 #include "game/camera/modes/ThirdPersonCameraModeTANK.h"
+#include "game/camera/modes/VehicleCameraMode.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/ThirdPersonInput.h"
 
@@ -113,7 +113,8 @@ engine::Ref<engine::GameObject> BuildGameCamera(
     input->AddComponent<Game::Character::Input::InputManager>();
 
     // Before the camera: the manager's first mode takes the collision singleton when it starts.
-    const engine::Ref<engine::GameObject> collision = engine::GameObject::Create("CameraCollision", rootTransform);
+    const engine::Ref<engine::GameObject> collision =
+        engine::GameObject::Create("CameraCollision", rootTransform);
     collision->AddComponent<Game::Character::Config::CollisionConfig>();
     collision->AddComponent<Game::Character::CollisionSystem::CameraCollision>();
     AddCameraEffects(rootTransform);
@@ -141,7 +142,8 @@ void AddGameCameraModes(const engine::Ref<engine::Transform>& root) {
     AddMode<Game::Character::Modes::EmptyCameraMode, EmptyConfig>(root, "Empty");
 }
 
-engine::Ref<Game::Character::Modes::CameraMode> AddThirdPersonModes(const engine::Ref<engine::Transform>& root) {
+engine::Ref<Game::Character::Modes::CameraMode> AddThirdPersonModes(
+    const engine::Ref<engine::Transform>& root) {
     using namespace Game::Character::Modes;
     using namespace Game::Character::Config;
     const auto robot = AddMode<ThirdPersonCameraMode, ThirdPersonConfig>(root, "ThirdPerson");

@@ -30,6 +30,7 @@ void AddGameCameraModes(const engine::Ref<engine::Transform>& root);
 
 // The four third-person modes (the robot's and its big, giant and tank forms'), each on an object of its own
 // under `root` with its configuration; answers the robot's, the mode the game starts in.
-engine::Ref<Game::Character::Modes::CameraMode> AddThirdPersonModes(const engine::Ref<engine::Transform>& root);
+engine::Ref<Game::Character::Modes::CameraMode> AddThirdPersonModes(
+    const engine::Ref<engine::Transform>& root);
 
 }  // namespace content

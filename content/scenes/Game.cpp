@@ -1,7 +1,8 @@
 // The game scene. For now a test ground: flat ground, a few buildings and a ramp (all solid), a see-through
-// awning, a pool of water (a trigger volume on the "Water" layer) under the sun and two street lights, with
-// the scene's global settings; the game camera in its third-person mode, the on-screen control panels, the
-// object pools and the point-sound player.
+// awning, a deep pool (a trigger volume on the "Water" layer in a hole in the ground) under the sun and two
+// street lights, with the scene's global settings; the game camera in its third-person mode, the on-screen
+// control panels, the object pools and the point-sound player; the stat bars, the message log and the
+// minimap, and the managers of the player's values, levels and game events.
 
 #include <memory>
 
@@ -9,8 +10,10 @@
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/WeaponTargets.h"
+#include "content/settings/Layers.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
+#include "content/ui/GameScreen.h"
 #include "content/ui/WeaponChoice.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
@@ -28,6 +31,9 @@
 #include "game/camera/collision/TransparentCollision.h"
 #include "game/core/scenes/GameManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/modes/events/GameEventManager.h"
+#include "game/progression/stats/LevelManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
 
 namespace content {
 namespace {
@@ -41,16 +47,56 @@ using engine::Vector3;
 using engine::physics::BoxCollider;
 using namespace engine::render;
 
+// The pool's basin: the hole in the ground, its floor and its surface (test-ground.md).
+constexpr float kPoolX = 14.0f;
+constexpr float kPoolZ = -4.0f;
+constexpr float kPoolSize = 12.0f;
+constexpr float kPoolFloor = -3.0f;
+constexpr float kPoolSurface = -0.2f;
+constexpr float kGroundSize = 200.0f;
+
+// Drawn pieces of the ground, without colliders of their own.
+void AddGroundPiece(const Ref<GameObject>& ground, const std::shared_ptr<Material>& material,
+                    const Vector3& centre, const Vector3& size) {
+    const Ref<GameObject> piece = GameObject::Create("Ground Piece", MakeRef(ground->transform()));
+    piece->transform().SetPosition(centre);
+    piece->transform().SetLocalScale(size);
+    piece->AddComponent<MeshFilter>(PrimitiveMesh::Get(PrimitiveType::Cube));
+    piece->AddComponent<MeshRenderer>(material);
+    piece->SetStatic(true);
+}
+
+// 200 x 200 with its top at y = 0 and a hole for the pool, solid down to below the pool's floor so that
+// the hole's sides are the pool's walls; the pool's floor belongs to the ground too.
 Ref<GameObject> AddGround() {
     const Ref<GameObject> ground = GameObject::Create("Ground");
-    ground->AddComponent<MeshFilter>(PrimitiveMesh::Plane(200.0f, 20));
+    ground->SetLayer(layers::Terrain);
     const auto material = std::make_shared<Material>("Diffuse");
     material->SetColor(Color(0.36f, 0.4f, 0.34f, 1.0f));
-    ground->AddComponent<MeshRenderer>(material);
-    // A metre thick below the drawn plane, so nothing falls through.
-    const Ref<BoxCollider> solid = ground->AddComponent<BoxCollider>();
-    solid->center = Vector3(0.0f, -0.5f, 0.0f);
-    solid->size = Vector3(200.0f, 1.0f, 200.0f);
+    const float depth = -kPoolFloor + 1.0f;
+    const float half = kGroundSize * 0.5f;
+    const float west = kPoolX - kPoolSize * 0.5f;
+    const float east = kPoolX + kPoolSize * 0.5f;
+    const float south = kPoolZ - kPoolSize * 0.5f;
+    const float north = kPoolZ + kPoolSize * 0.5f;
+    struct Slab {
+        float x0, x1, z0, z1, top;
+    };
+    const Slab slabs[] = {
+        {-half, west, -half, half, 0.0f},       {east, half, -half, half, 0.0f},
+        {west, east, -half, south, 0.0f},       {west, east, north, half, 0.0f},
+        {west, east, south, north, kPoolFloor},
+    };
+    for (const Slab& slab : slabs) {
+        const float thickness = slab.top == 0.0f ? depth : 1.0f;
+        const Vector3 centre((slab.x0 + slab.x1) * 0.5f, slab.top - thickness * 0.5f,
+                             (slab.z0 + slab.z1) * 0.5f);
+        const Vector3 size(slab.x1 - slab.x0, thickness, slab.z1 - slab.z0);
+        const Ref<BoxCollider> solid = ground->AddComponent<BoxCollider>();
+        solid->center = centre;
+        solid->size = size;
+        AddGroundPiece(ground, material, centre, size);
+    }
     ground->SetStatic(true);
     return ground;
 }
@@ -84,19 +130,38 @@ void AddRamp() {
     ramp->transform().SetRotation(Quaternion::Euler(-15.0f, 90.0f, 0.0f));
 }
 
-void AddWater() {
+// The deep pool: water from y = -0.2 down to the floor at -3 in the ground's hole, with steps out on its
+// -X side, half a metre each.
+void AddPool() {
+    const Ref<GameObject> steps = GameObject::Create("Pool Steps");
+    constexpr int kSteps = 5;
+    constexpr float kRise = 0.5f;
+    constexpr float kTread = 0.6f;
+    const float west = kPoolX - kPoolSize * 0.5f;
+    for (int i = 0; i < kSteps; ++i) {
+        const float top = -kRise * static_cast<float>(i + 1);
+        const Vector3 size(kTread, top - kPoolFloor, 3.0f);
+        const Vector3 centre(west + kTread * (static_cast<float>(i) + 0.5f), (top + kPoolFloor) * 0.5f,
+                             kPoolZ);
+        const Ref<GameObject> step =
+            parts::AddBox("Pool Step " + std::to_string(i + 1), MakeRef(steps->transform()), centre, size,
+                          Color(0.55f, 0.55f, 0.52f, 1.0f));
+        step->SetLayer(layers::Terrain);
+    }
+
     const Ref<GameObject> water = GameObject::Create("Water");
     water->SetLayer(engine::LayerMask::NameToLayer("Water"));
-    water->transform().SetPosition(Vector3(14.0f, 0.02f, -4.0f));
-    water->AddComponent<MeshFilter>(PrimitiveMesh::Plane(12.0f, 4));
+    // Its origin is the surface: water sensors take the surface height from it.
+    water->transform().SetPosition(Vector3(kPoolX, kPoolSurface, kPoolZ));
+    water->AddComponent<MeshFilter>(PrimitiveMesh::Plane(kPoolSize, 4));
     const auto material = std::make_shared<Material>("Transparent/Diffuse");
     material->SetColor(Color(0.15f, 0.4f, 0.75f, 0.7f));
     water->AddComponent<MeshRenderer>(material);
-    // The water's volume reaches from its surface two metres down.
+    const float deep = kPoolSurface - kPoolFloor;
     const Ref<BoxCollider> volume = water->AddComponent<BoxCollider>();
     volume->isTrigger = true;
-    volume->center = Vector3(0.0f, -1.0f, 0.0f);
-    volume->size = Vector3(12.0f, 2.0f, 12.0f);
+    volume->center = Vector3(0.0f, -deep * 0.5f, 0.0f);
+    volume->size = Vector3(kPoolSize, deep, kPoolSize);
     water->SetStatic(true);
 }
 
@@ -152,19 +217,21 @@ void AddStreetLight(const Vector3& position) {
 }
 
 // The game camera behind its target in the third-person mode, which places it from the first frame; the
-// vehicle, fly, dead, shop and empty modes wait beside it for the game to switch to them.
-void AddGameCamera(const Ref<engine::Transform>& target) {
+// other modes wait beside it for the moves and forms that switch to them.
+Ref<Camera> AddGameCamera(const Ref<engine::Transform>& target) {
     const Ref<GameObject> root = BuildGameCamera(target, [](const Ref<engine::Transform>& modes) {
+        const auto start = AddThirdPersonModes(modes);
         AddGameCameraModes(modes);
-        return AddThirdPersonModes(modes);
+        return start;
     });
     const Ref<Camera> lens = root->transform().Find("Camera")->gameObject().GetComponent<Camera>();
     lens->clearFlags = CameraClearFlags::SolidColor;
     lens->backgroundColor = Color(0.55f, 0.7f, 0.85f, 1.0f);
+    return lens;
 }
 
 // "UI/Canvas/Game": a screen-space canvas with an element covering it, which holds the control panels.
-void AddControls() {
+Ref<engine::Transform> AddControls() {
     const Ref<GameObject> root = GameObject::Create("UI");
     const Ref<engine::ui::Canvas> canvas = engine::ui::DefaultControls::CreateCanvas("Canvas");
     canvas->transform().SetParent(MakeRef(root->transform()));
@@ -173,6 +240,17 @@ void AddControls() {
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
     ui::BuildWeaponChoice(MakeRef(game->transform()));
+    return MakeRef(game->transform());
+}
+
+// The player's values come first: the level manager reads the level when it is set up. They are kept
+// from the menu when the game was started from there, and this copy goes.
+void AddProgression(const ui::GameScreen& screen) {
+    GameObject::Create("PlayerInfoManager")->AddComponent<Game::Character::PlayerInfoManager>();
+    GameObject::Create("LevelManager")->AddComponent<Game::Character::Stats::LevelManager>();
+    const auto events =
+        GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    events->MapMarksListTransform = screen.MapMarks;
 }
 
 // The pools first: the point-sound player takes its sound objects from them.
@@ -197,13 +275,14 @@ void BuildGame(engine::Scene&) {
     AddBuildings();
     AddRamp();
     AddAwning();
-    AddWater();
+    AddPool();
 
     AddSounds();
     AddWeaponTargets();
-    AddControls();
+    const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();
-    AddGameCamera(AddCameraTarget());
+    const Ref<Camera> camera = AddGameCamera(AddCameraTarget());
+    AddProgression(ui::BuildGameScreen(game, camera));
 }
 
 }  // namespace content

@@ -33,6 +33,7 @@
 #include "game/core/sound/SoundSliderController.h"
 #include "game/core/scenes/StartGameButton.h"
 #include "game/core/scenes/TrainingRoomSceneController.h"
+#include "game/progression/values/PlayerInfoManager.h"
 
 namespace content {
 namespace {
@@ -277,6 +278,8 @@ void BuildMenu(engine::Scene&) {
 
     // The run's one music player: it survives loads, and a copy made by a later menu destroys itself.
     engine::Object::Instantiate(engine::Templates::Get(kBackgroundMusicTemplate));
+    // The player's values, kept the same way.
+    GameObject::Create("PlayerInfoManager")->AddComponent<Game::Character::PlayerInfoManager>();
 }
 
 }  // namespace content

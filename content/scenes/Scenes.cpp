@@ -6,6 +6,7 @@
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/Weapons.h"
+#include "content/ui/GameScreen.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/scenes/Constants.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes() {
     layers::SetUpLayers();
     // The scenes instantiate the sound templates.
     RegisterSoundTemplates();
+    ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);

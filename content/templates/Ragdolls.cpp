@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/character/body/CharacterWaterSensor.h"
 #include "game/character/body/Human.h"
+#include "game/character/body/SurfaceSensor.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 
@@ -32,12 +33,14 @@ constexpr const char* kUntweakable = "Untweakable";
 
 std::shared_ptr<engine::anim::AnimatorController> StandController() {
     auto controller = std::make_shared<engine::anim::AnimatorController>("Stand");
-    controller->AddLayer("Base Layer").stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
+    controller->AddLayer("Base Layer")
+        .stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
     return controller;
 }
 
 // The rig with its boxes under `root` and an animator on `root` with the humanoid avatar.
-Ref<engine::anim::Animator> AddAnimatedRig(GameObject& root, std::shared_ptr<engine::anim::AnimatorController> controller) {
+Ref<engine::anim::Animator> AddAnimatedRig(GameObject& root,
+                                           std::shared_ptr<engine::anim::AnimatorController> controller) {
     characters::HumanoidBoxes::Build(Ref<Transform>(root.transform()));
     const auto animator = root.AddComponent<engine::anim::Animator>();
     animator->SetAvatar(engine::anim::HumanoidRig::CreateAvatar());
@@ -73,7 +76,8 @@ Ref<GameObject> BuildWakeUp() {
     wakeUper->WakeUpAnimController = GetUpController();
     wakeUper->WakeUpFromBackAnimationLength = kGetUpFromBackLength;
     wakeUper->WakeUpFromChestAnimLength = kGetUpFromChestLength;
-    wakeUper->RayLayerMask = engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+    wakeUper->RayLayerMask =
+        engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
 
     const auto sensor = root->AddComponent<Game::Character::CharacterWaterSensor>();
     const auto status = root->AddComponent<Game::Enemy::RagdollStatus>();
@@ -92,6 +96,12 @@ Ref<GameObject> BuildHumanoid() {
     const auto body = root->AddComponent<engine::physics::Rigidbody>();
     body->mass = 70.0f;
     body->constraints = engine::physics::RigidbodyConstraints::FreezeRotation;
+
+    // What is below the body: ground to stand and step on, water to swim and drown in.
+    const auto sensor = root->AddComponent<Game::Character::SurfaceSensor>();
+    sensor->SurfaceLayerMask =
+        engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject", "Water"});
+    sensor->TransformPositionOffset = {0.0f, 0.5f, 0.0f};
 
     const Ref<GameObject> model = GameObject::Create("Model", Ref<Transform>(root->transform()));
     AddAnimatedRig(*model, StandController());

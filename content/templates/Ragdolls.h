@@ -10,8 +10,8 @@ namespace content {
 // - "RagdollBoneSource": the small marker put on every bone of a lying ragdoll that takes hits;
 // - "RagdollWakeUp": the pooled wake-up object hung under a ragdoll's hips while it may get up: the
 //   wake-up with the get-up controller, the ragdoll's status and its water sensor;
-// - "Humanoid": a standing humanoid body on the "Character" layer that falls into "HumanoidRagdoll" and
-//   gets up by "RagdollWakeUp".
+// - "Humanoid": a standing humanoid body on the "Character" layer with a surface sensor, that falls into
+//   "HumanoidRagdoll" and gets up by "RagdollWakeUp".
 void RegisterRagdollTemplates();
 
 inline constexpr std::string_view kHumanoidRagdollTemplate = "HumanoidRagdoll";

@@ -67,7 +67,7 @@ void DelayedCalls::Run(double now) {
     std::sort(due.begin(), due.end());
     for (const auto& [deadline, serial] : due) {
         // Looked up again each time: a call may add or cancel others.
-        const auto it = std::find_if(m_calls.begin(), m_calls.end(), [serial](const Call& c) { return c.serial == serial; });
+        const auto it = std::find_if(m_calls.begin(), m_calls.end(), [wanted = serial](const Call& c) { return c.serial == wanted; });
         if (it == m_calls.end() || it->cancelled) {
             continue;
         }

@@ -1,11 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/DelayedCalls.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +20,20 @@ namespace {
 Engine* g_engine = nullptr;
 // A fixed step is due when the accumulator holds it up to rounding.
 constexpr double kStepTolerance = 1e-7;
+
+// Runs `work`, adding its time to the profile's stage when there is a profile.
+template <class F>
+void Timed(FrameProfile* profile, std::string_view stage, F&& work) {
+    if (profile == nullptr) {
+        work();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    profile->Add(stage, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+constexpr std::string_view kScripts = "Scripts";
 }  // namespace
 
 Engine::Engine(EngineSettings settings) : m_settings(std::move(settings)) {
@@ -77,9 +93,10 @@ void Engine::RunFor(float seconds) {
 
 void Engine::Step(float realDeltaTime) {
     Time::State& time = Time::s;
+    FrameProfile* const profile = m_profile.get();
     ++time.frameCount;
     for (const auto& module : m_modules) {
-        module->BeginFrame();
+        Timed(profile, module->name(), [&] { module->BeginFrame(); });
     }
 
     // The frame's real time is clamped before anything is derived from it.
@@ -94,52 +111,59 @@ void Engine::Step(float realDeltaTime) {
 
     RunFixedSteps();
 
-    m_world->RunStarts();
-    m_world->Dispatch(World::Pass::Update);
-    m_routines->ResumeInUpdate();
-    m_delayedCalls->Run(time.time);
+    Timed(profile, kScripts, [&] {
+        m_world->RunStarts();
+        m_world->Dispatch(World::Pass::Update);
+        m_routines->ResumeInUpdate();
+        m_delayedCalls->Run(time.time);
+    });
     for (const auto& module : m_modules) {
-        module->Animate(time.deltaTime);
+        Timed(profile, module->name(), [&] { module->Animate(time.deltaTime); });
     }
-    m_world->Dispatch(World::Pass::LateUpdate);
+    Timed(profile, kScripts, [&] { m_world->Dispatch(World::Pass::LateUpdate); });
 
     if (!m_settings.headless) {
         for (const auto& module : m_modules) {
-            module->Render();
+            Timed(profile, module->name(), [&] { module->Render(); });
         }
     }
     for (const auto& module : m_modules) {
-        module->BeginGui();
+        Timed(profile, module->name(), [&] { module->BeginGui(); });
     }
-    m_world->Dispatch(World::Pass::Gui);
+    Timed(profile, "Gui", [&] { m_world->Dispatch(World::Pass::Gui); });
     for (const auto& module : m_modules) {
-        module->EndGui();
+        Timed(profile, module->name(), [&] { module->EndGui(); });
     }
 
-    m_routines->ResumeAtEndOfFrame();
-    m_world->FlushDestroyed(time.time);
-    SceneManager::ProcessPending();
+    Timed(profile, kScripts, [&] {
+        m_routines->ResumeAtEndOfFrame();
+        m_world->FlushDestroyed(time.time);
+        SceneManager::ProcessPending();
+    });
     for (const auto& module : m_modules) {
-        module->EndFrame();
+        Timed(profile, module->name(), [&] { module->EndFrame(); });
     }
 }
 
 void Engine::RunFixedSteps() {
     Time::State& time = Time::s;
+    FrameProfile* const profile = m_profile.get();
     const double step = time.fixedDeltaTime;
     while (m_accumulator + kStepTolerance >= step) {
         m_accumulator -= step;
         time.fixedTime += step;
         time.inFixedStep = true;
-        m_world->RunStarts();
-        m_world->Dispatch(World::Pass::FixedUpdate);
+        Timed(profile, kScripts, [&] {
+            m_world->RunStarts();
+            m_world->Dispatch(World::Pass::FixedUpdate);
+        });
         for (const auto& module : m_modules) {
-            module->FixedAnimate(time.fixedDeltaTime);
+            Timed(profile, module->name(), [&] { module->FixedAnimate(time.fixedDeltaTime); });
         }
         for (const auto& module : m_modules) {
-            module->Simulate(time.fixedDeltaTime);
+            Timed(profile, module->name(), [&] { module->Simulate(time.fixedDeltaTime); });
         }
-        m_routines->ResumeAfterFixedStep();
+        Timed(profile, kScripts, [&] { m_routines->ResumeAfterFixedStep(); });
         time.inFixedStep = false;
     }
     if (m_accumulator < 0.0) {

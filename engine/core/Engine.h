@@ -11,6 +11,7 @@ namespace engine {
 class World;
 class RoutineScheduler;
 class DelayedCalls;
+class FrameProfile;
 
 struct EngineSettings {
     // Without a window nothing is drawn; every object still exists and runs.
@@ -77,6 +78,9 @@ public:
     void Quit();
     bool quitRequested() const { return m_quitRequested; }
 
+    // Adds each stage's time of every following frame to `profile`; null stops.
+    void SetProfile(std::shared_ptr<FrameProfile> profile) { m_profile = std::move(profile); }
+
 private:
     void RunFixedSteps();
 
@@ -88,6 +92,7 @@ private:
     double m_accumulator = 0.0;
     bool m_quitRequested = false;
     bool m_quitDispatched = false;
+    std::shared_ptr<FrameProfile> m_profile;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name))
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
+    transform->RegisterType();
     m_components.push_back(std::move(transform));
 }
 
@@ -20,6 +21,7 @@ GameObject::GameObject(std::string name, Scene* scene, ObjectId transformId) : O
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
+    transform->RegisterType();
     m_components.push_back(std::move(transform));
 }
 
@@ -27,6 +29,7 @@ GameObject::~GameObject() {
     // Children go first, then components in reverse order of creation, the transform last.
     m_children.clear();
     while (!m_components.empty()) {
+        detail::ForgetTypeIndex(*m_components.back());
         m_components.pop_back();
     }
 }
@@ -72,6 +75,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->RegisterType();
     m_components.push_back(std::move(component));
     World::Instance().ComponentAdded(*raw);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -57,6 +58,11 @@ public:
     template <class T>
     std::vector<Ref<T>> GetComponentsInParent(bool includeInactive = false) const;
 
+    // Calls `visit(T&)` for each component of type T on this object, in order, without gathering
+    // them first; `visit` returns false to stop.
+    template <class T, class F>
+    void VisitComponents(F&& visit) const;
+
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
     GameObject* parent() const { return m_parent; }
@@ -100,6 +106,18 @@ private:
     bool m_destroying = false;
 };
 
+namespace detail {
+// The component as a T (a class or an interface), or null.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return component;
+    } else {
+        return TypeCastTable<T>::Cast(component);
+    }
+}
+}  // namespace detail
+
 template <class T, class... Args>
 Ref<T> GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -108,10 +126,21 @@ Ref<T> GameObject::AddComponent(Args&&... args) {
     return Ref<T>(raw);
 }
 
+template <class T, class F>
+void GameObject::VisitComponents(F&& visit) const {
+    for (const auto& component : m_components) {
+        if (T* cast = detail::ComponentAs<T>(component.get())) {
+            if (!visit(*cast)) {
+                return;
+            }
+        }
+    }
+}
+
 template <class T>
 Ref<T> GameObject::GetComponent() const {
     for (const auto& component : m_components) {
-        if (T* cast = dynamic_cast<T*>(component.get())) {
+        if (T* cast = detail::ComponentAs<T>(component.get())) {
             return Ref<T>(cast);
         }
     }
@@ -122,7 +151,7 @@ template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> found;
     for (const auto& component : m_components) {
-        if (T* cast = dynamic_cast<T*>(component.get())) {
+        if (T* cast = detail::ComponentAs<T>(component.get())) {
             found.emplace_back(cast);
         }
     }
@@ -140,7 +169,7 @@ void GameObject::CollectInChildren(std::vector<Ref<T>>& found, bool includeInact
             continue;
         }
         for (const auto& component : object->m_components) {
-            if (T* cast = dynamic_cast<T*>(component.get())) {
+            if (T* cast = detail::ComponentAs<T>(component.get())) {
                 found.emplace_back(cast);
                 if (firstOnly) {
                     return;

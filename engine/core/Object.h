@@ -56,9 +56,17 @@ protected:
     Object& operator=(const Object&) = delete;
 
 private:
+    friend class GameObject;
+    friend uint32_t detail::TypeIndexOf(const Object& object);
+    friend void detail::ForgetTypeIndex(Object& object);
+
+    // Numbers the object's class for typed lookups, once the object is fully built.
+    void RegisterType() { m_typeIndex = detail::RegisterTypeIndex(typeid(*this)); }
+
     std::string m_name;
     ObjectId m_id;
     int32_t m_instanceId = 0;
+    uint32_t m_typeIndex = 0;
 };
 
 namespace detail {

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/core/ObjectRegistry.h"
+#include "engine/core/TypeIndex.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ T* Cast(Object* object) {
     if constexpr (std::is_base_of_v<Object, T>) {
         return static_cast<T*>(object);
     } else {
-        return dynamic_cast<T*>(object);
+        return TypeCastTable<T>::Cast(object);
     }
 }
 
@@ -93,7 +94,7 @@ public:
     template <class U>
     Ref<U> As() const {
         Object* object = ObjectRegistry::Resolve(m_id);
-        U* cast = object ? dynamic_cast<U*>(object) : nullptr;
+        U* cast = object ? detail::TypeCastTable<U>::Cast(object) : nullptr;
         return cast ? Ref<U>(cast) : Ref<U>();
     }
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -42,6 +43,7 @@ RoutineState& RoutineScheduler::Adopt(Routine::Handle handle, Behaviour& owner) 
     state->handle = handle;
     state->owner = &owner;
     state->ownerId = owner.id();
+    state->ownerType = owner.GetTypeName();
     handle.promise().state = state.get();
     RoutineState& adopted = *state;
     m_states.emplace(adopted.id, std::move(state));
@@ -134,10 +136,10 @@ void RoutineScheduler::Step(RoutineState& state) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            Log::Error("Exception in a routine of " + state.owner->Describe() + ": " + e.what() + "\n" +
-                       Log::Backtrace());
+            Log::Error("Exception in a routine of " + World::DescribeComponent(state.ownerId, state.ownerType) +
+                       ": " + e.what() + "\n" + Log::Backtrace());
         } catch (...) {
-            Log::Error("Unknown exception in a routine of " + state.owner->Describe());
+            Log::Error("Unknown exception in a routine of " + World::DescribeComponent(state.ownerId, state.ownerType));
         }
         Finish(id);
         return;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Routine.h"
@@ -18,6 +19,8 @@ struct RoutineState {
     Routine::Handle handle;
     Behaviour* owner = nullptr;
     ObjectId ownerId;
+    // For the log when a step destroys its owner and then fails.
+    std::string_view ownerType;
     // The sub-routine this one awaits, which ends with it.
     uint64_t subRoutine = 0;
     detail::WaitKind wait = detail::WaitKind::None;

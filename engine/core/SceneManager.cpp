@@ -114,6 +114,14 @@ void SceneManager::RegisterScene(std::string name, Builder builder) {
 
 bool SceneManager::IsRegistered(std::string_view name) { return FindRegistered(name) != nullptr; }
 
+std::vector<std::string> SceneManager::RegisteredSceneNames() {
+    std::vector<std::string> names;
+    for (const Registered& registered : State().scenes) {
+        names.push_back(registered.name);
+    }
+    return names;
+}
+
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(State().scenes.size()); }
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {

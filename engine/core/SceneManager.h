@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Event.h"
@@ -20,6 +21,8 @@ public:
     // Registration order gives the build index.
     static void RegisterScene(std::string name, Builder builder);
     static bool IsRegistered(std::string_view name);
+    // The registered names in build-index order.
+    static std::vector<std::string> RegisteredSceneNames();
     static int sceneCountInBuildSettings();
 
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);

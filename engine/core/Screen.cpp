@@ -7,6 +7,11 @@ namespace {
 StaticResetRegistrar resetScreen{&Screen::Reset};
 }
 
+int Screen::s_width = 1920;
+int Screen::s_height = 1080;
+float Screen::s_dpi = 0.0f;
+bool Screen::s_fullScreen = false;
+
 void Screen::Reset() {
     s_width = 1920;
     s_height = 1080;

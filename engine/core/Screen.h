@@ -21,10 +21,11 @@ public:
     static void Reset();
 
 private:
-    static inline int s_width = 1920;
-    static inline int s_height = 1080;
-    static inline float s_dpi = 0.0f;
-    static inline bool s_fullScreen = false;
+    // Defined beside the reset's registrar, so that every user of the screen links that in.
+    static int s_width;
+    static int s_height;
+    static float s_dpi;
+    static bool s_fullScreen;
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ public:
 };
 
 // Registers a reset function from a static initialiser: `static StaticResetRegistrar r{&Reset};`
+// It must sit in the .cpp that defines the state it resets (never state defined `inline` in a
+// header): the linker leaves out a library's .cpp that nothing refers to, and its registrar with it.
 struct StaticResetRegistrar {
     explicit StaticResetRegistrar(void (*reset)()) { StaticReset::Register(reset); }
 };

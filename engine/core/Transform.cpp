@@ -273,6 +273,7 @@ void Transform::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> moved = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(moved));
+    World::Instance().HierarchyReordered();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(gameObject()).size()) - 1); }

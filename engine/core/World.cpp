@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -126,6 +127,7 @@ void World::Reparent(GameObject& object, GameObject* newParent, Scene& newScene,
     const auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(to.size()) ? to.end() : to.begin() + siblingIndex;
     to.insert(at, std::move(owned));
     object.m_parent = newParent;
+    HierarchyReordered();
     if (object.m_scene != &newScene) {
         object.VisitHierarchy([&](GameObject& o) {
             o.m_scene = &newScene;
@@ -371,12 +373,36 @@ void World::ForEachEnabled(const std::function<void(Behaviour&)>& call) {
     }
 }
 
-void World::LogException(const Component& component, const char* what, const char* message) {
-    Log::Error(std::string("Exception in ") + what + " of " + component.Describe() + ": " + message + "\n" +
-               Log::Backtrace(2));
+void World::LogException(ObjectId component, std::string_view type, const char* what, const char* message) {
+    Log::Error(std::string("Exception in ") + what + " of " + DescribeComponent(component, type) + ": " + message +
+               "\n" + Log::Backtrace(2));
 }
 
-void World::Destroy(Object& object, double atTime) { m_destroyQueue.push_back(PendingDestroy{object.id(), atTime}); }
+std::string World::DescribeComponent(ObjectId component, std::string_view type) {
+    if (const auto* live = dynamic_cast<const Component*>(ObjectRegistry::Resolve(component))) {
+        return live->Describe();
+    }
+    return "a destroyed " + std::string(type);
+}
+
+void World::Destroy(Object& object, double atTime) {
+    m_destroyQueue.push_back(PendingDestroy{object.id(), atTime});
+    if (atTime <= Time::timeAsDouble()) {
+        // The object is gone for its routines from now on: each ends after the step it is in.
+        EndRoutinesOf(object);
+    }
+}
+
+void World::EndRoutinesOf(Object& object) {
+    RoutineScheduler& routines = RoutineScheduler::Instance();
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        for (const Ref<Behaviour>& b : BehavioursUnder(*gameObject, false)) {
+            routines.StopAll(*b);
+        }
+    } else if (auto* behaviour = dynamic_cast<Behaviour*>(&object)) {
+        routines.StopAll(*behaviour);
+    }
+}
 
 void World::FlushDestroyed(double now) {
     // Destroying can queue more destruction (OnDestroy destroying others): that runs in this flush too.
@@ -471,6 +497,7 @@ void World::DestroyComponent(Component& component) {
     if (it != components.end()) {
         std::unique_ptr<Component> dying = std::move(*it);
         components.erase(it);
+        detail::ForgetTypeIndex(*dying);
     }
 }
 

@@ -3,9 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <stdexcept>
 
+#include "engine/core/Component.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -48,6 +51,10 @@ public:
     // Hierarchy changes.
     std::vector<std::unique_ptr<GameObject>>& RootsOf(Scene& scene);
     void Reparent(GameObject& object, GameObject* newParent, Scene& newScene, int siblingIndex = -1);
+    // Grows whenever an object moves to another parent or another place among its siblings, so
+    // caches of hierarchy order know when to look again.
+    uint64_t hierarchyVersion() const { return m_hierarchyVersion; }
+    void HierarchyReordered() { ++m_hierarchyVersion; }
 
     // Life cycle.
     void ComponentAdded(Component& component);
@@ -69,18 +76,23 @@ public:
     void ForEachEnabled(const std::function<void(Behaviour&)>& call);
 
     // Runs one life-cycle call, logging an exception with the object's path instead of letting it
-    // reach the frame loop.
+    // reach the frame loop. The call may have destroyed the component (DestroyImmediate), so the log
+    // reads it only while its id still resolves.
     template <class F>
     static void SafeCall(const Component& component, const char* what, F&& call) {
+        const ObjectId id = component.id();
+        const std::string_view type = component.GetTypeName();
         try {
             call();
         } catch (const std::exception& e) {
-            LogException(component, what, e.what());
+            LogException(id, type, what, e.what());
         } catch (...) {
-            LogException(component, what, "unknown exception");
+            LogException(id, type, what, "unknown exception");
         }
     }
-    static void LogException(const Component& component, const char* what, const char* message);
+    static void LogException(ObjectId component, std::string_view type, const char* what, const char* message);
+    // "Type on 'path'" for a live component, "a destroyed Type" once it is gone.
+    static std::string DescribeComponent(ObjectId component, std::string_view type);
 
 private:
     struct Entry {
@@ -97,6 +109,7 @@ private:
     void RefreshActiveList();
     void DestroyGameObject(GameObject& object);
     void DestroyComponent(Component& component);
+    void EndRoutinesOf(Object& object);
     void EndBehaviour(Behaviour& behaviour);
 
     std::vector<std::unique_ptr<Scene>> m_scenes;
@@ -105,6 +118,7 @@ private:
     Scene* m_activeScene = nullptr;
     Scene* m_buildTarget = nullptr;
     int m_nextSceneHandle = 1;
+    uint64_t m_hierarchyVersion = 0;
 
     std::vector<Entry> m_active;
     std::vector<Entry> m_pendingActive;

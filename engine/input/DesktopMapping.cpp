@@ -1,8 +1,10 @@
 #include "engine/input/DesktopMapping.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,9 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/RawInput.h"
 #include "engine/input/VirtualRegistry.h"
+#include "engine/platform/JsonError.h"
+#include "engine/platform/JsonReader.h"
+#include "engine/platform/JsonValue.h"
 
 namespace engine::input {
 namespace {
@@ -108,28 +113,76 @@ std::optional<DesktopMapping::Source> ParseSource(std::string_view text) {
     return std::nullopt;
 }
 
-bool ParseSection(const Json& section, std::vector<DesktopMapping::Binding>& out, const char* what,
+// A mapping is three levels deep; a file nested far deeper is no mapping, whatever else it holds.
+constexpr size_t kMaxNesting = 32;
+
+// The deepest nesting of arrays and objects in a JSON text, counted without parsing it.
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string Describe(const engine::JsonValue& value) {
+    switch (value.kind()) {
+        case engine::JsonValue::Kind::String:
+            return "\"" + value.AsString() + "\"";
+        case engine::JsonValue::Kind::Array:
+            return "(a list)";
+        case engine::JsonValue::Kind::Object:
+            return "(an object)";
+        default:
+            return "(not a text)";
+    }
+}
+
+bool ParseSection(const engine::JsonValue& section, std::vector<DesktopMapping::Binding>& out, const char* what,
                   std::string& error) {
-    if (!section.is_object()) {
+    if (!section.IsObject()) {
         error = std::string("\"") + what + "\" must be an object of names and lists of inputs";
         return false;
     }
     out.clear();
-    for (const auto& [name, inputs] : section.items()) {
-        if (!inputs.is_array()) {
+    // A name given twice keeps its last list, at its first place; found by hash, however long the file.
+    std::unordered_map<std::string_view, size_t> byName;
+    for (const auto& [name, inputs] : section.AsObject()) {
+        if (!inputs.IsArray()) {
             error = "the inputs of \"" + name + "\" must be a list";
             return false;
         }
         DesktopMapping::Binding binding{name, {}};
-        for (const Json& input : inputs) {
-            const auto source = input.is_string() ? ParseSource(input.get<std::string>()) : std::nullopt;
+        binding.sources.reserve(inputs.size());
+        for (const engine::JsonValue& input : inputs.AsArray()) {
+            const auto source = input.IsString() ? ParseSource(input.AsString()) : std::nullopt;
             if (!source) {
-                error = "\"" + name + "\" has an unknown input " + input.dump();
+                error = "\"" + name + "\" has an unknown input " + Describe(input);
                 return false;
             }
             binding.sources.push_back(*source);
         }
-        out.push_back(std::move(binding));
+        const auto [at, added] = byName.emplace(name, out.size());
+        if (added) {
+            out.push_back(std::move(binding));
+        } else {
+            out[at->second].sources = std::move(binding.sources);
+        }
     }
     return true;
 }
@@ -156,23 +209,33 @@ float ApplyDeadZone(float value, float deadZone) {
 
 // Reads a mapping document over `mapping`: what the document gives replaces what `mapping` had.
 bool ParseOnto(std::string_view json, DesktopMapping& mapping, std::string& error) {
-    const Json document = Json::parse(json, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    if (NestingDepth(json) > kMaxNesting) {
+        error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return false;
+    }
+    engine::JsonValue document;
+    try {
+        document = engine::JsonReader::Parse(json);
+    } catch (const engine::JsonParseError&) {
         error = "not a JSON object";
         return false;
     }
-    if (const auto it = document.find("deadZone"); it != document.end()) {
-        if (!it->is_number() || it->get<double>() < 0.0 || it->get<double>() >= 1.0) {
+    if (!document.IsObject()) {
+        error = "not a JSON object";
+        return false;
+    }
+    if (const engine::JsonValue* deadZone = document.Find("deadZone")) {
+        if (!deadZone->IsNumber() || !(deadZone->AsDouble() >= 0.0) || deadZone->AsDouble() >= 1.0) {
             error = "\"deadZone\" must be a number from 0 up to 1";
             return false;
         }
-        mapping.deadZone = it->get<float>();
+        mapping.deadZone = static_cast<float>(deadZone->AsDouble());
     }
-    if (const auto it = document.find("axes"); it != document.end() && !ParseSection(*it, mapping.axes, "axes", error)) {
+    if (const engine::JsonValue* axes = document.Find("axes"); axes != nullptr && !ParseSection(*axes, mapping.axes, "axes", error)) {
         return false;
     }
-    const auto it = document.find("buttons");
-    return it == document.end() || ParseSection(*it, mapping.buttons, "buttons", error);
+    const engine::JsonValue* buttons = document.Find("buttons");
+    return buttons == nullptr || ParseSection(*buttons, mapping.buttons, "buttons", error);
 }
 
 }  // namespace

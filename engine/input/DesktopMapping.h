@@ -21,7 +21,8 @@ class VirtualRegistry;
 // axis name, or one of the mouse axes "Mouse X", "Mouse Y", "Mouse ScrollWheel"; a leading "-" negates
 // it and a trailing "*factor" scales it. An axis reads its input of the largest size (keys and buttons
 // count 1 when held); a button is held while any of its inputs reads above one half. A section missing
-// from the file keeps the default one.
+// from the file keeps the default one; a name given twice keeps its last list. A file nested deeper than
+// a mapping can be is refused.
 class DesktopMapping {
 public:
     struct Source {

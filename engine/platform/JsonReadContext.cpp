@@ -21,9 +21,7 @@ bool JsonReadContext::Fail(std::string message) {
     return false;
 }
 
-bool JsonReadContext::IsReservedName(std::string_view name) {
-    return name == "$type" || name == "$content" || name == "$id" || name == "$ref" || name == "$version";
-}
+bool JsonReadContext::IsReservedName(std::string_view name) { return json_traits::IsReservedName(name); }
 
 std::string JsonReadContext::IdText(const JsonValue& id) {
     if (id.IsString()) return id.AsString();
@@ -143,6 +141,7 @@ bool JsonReadContext::ReadPointer(const PendingPointer& pending) {
         if (!objects_.emplace(key, Registered{object, entry}).second) return Fail("\"$id\" " + key + " used twice");
     }
     pending.assign(pending.target, upcast(object));
+    assigned_.push_back(pending);
     entry->readFields(*this, object.get(), json);
     return true;
 }
@@ -156,7 +155,18 @@ bool JsonReadContext::ResolveReference(const PendingPointer& pending, const Json
         return Fail("'" + found->second.entry->name + "' is not a '" + registry_.NameOf(pending.declared) + "'");
     }
     pending.assign(pending.target, upcast(found->second.object));
+    assigned_.push_back(pending);
     return true;
+}
+
+void JsonReadContext::Unlink() {
+    // A pointer set later lives in an object created later, which is still alive while every pointer set
+    // before it is: clearing from the back never touches freed memory.
+    for (auto pending = assigned_.rbegin(); pending != assigned_.rend(); ++pending) {
+        pending->assign(pending->target, nullptr);
+    }
+    assigned_.clear();
+    objects_.clear();
 }
 
 }  // namespace engine

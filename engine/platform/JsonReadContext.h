@@ -78,6 +78,8 @@ private:
     bool DecodeEnum(const JsonValue& json, std::type_index type, int64_t& out);
     bool DecodeRecord(const JsonValue& json, std::type_index type, void* out);
     void Drain();
+    // Clears every pointer this read has set, the last set first, so that a failed read frees what it built.
+    void Unlink();
     bool ReadPointer(const PendingPointer& pending);
     bool ResolveReference(const PendingPointer& pending, const JsonValue& id);
     static bool IsReservedName(std::string_view name);
@@ -87,6 +89,7 @@ private:
     const bool lenient_;
     std::vector<std::string> problems_;
     std::vector<PendingPointer> pending_;  // met while reading the current object
+    std::vector<PendingPointer> assigned_;  // every pointer set so far, in the order they were set
     std::unordered_map<std::string, Registered> objects_;
 };
 
@@ -108,8 +111,14 @@ private:
 
 template <class T>
 bool JsonReadContext::ReadRoot(const JsonValue& json, T& out) {
-    Decode(json, out);
-    Drain();
+    try {
+        Decode(json, out);
+        Drain();
+    } catch (...) {
+        // What was built so far may hold "$ref" cycles, which nothing would free.
+        Unlink();
+        throw;
+    }
     return problems_.empty();
 }
 
@@ -211,27 +220,41 @@ bool JsonReadContext::DecodeMap(const JsonValue& json, M& out) {
     static_assert(!json_traits::Pointer<typename M::key_type>, "map keys cannot be shared objects");
     out.clear();
     bool ok = true;
+    // A key given twice keeps its last value, and only that one is read: a value read into a slot keeps
+    // pending pointers into it, which a second read of the slot would leave pointing at freed memory.
     if constexpr (json_traits::TextKeyedMap<M>) {
         if (!json.IsObject()) return Fail("Expected an object");
-        for (const auto& [name, value] : json.AsObject()) {
-            if (IsReservedName(name)) continue;
+        const JsonValue::Object& members = json.AsObject();
+        std::unordered_map<std::string_view, size_t> last;
+        for (size_t i = 0; i < members.size(); ++i) last[members[i].first] = i;
+        for (size_t i = 0; i < members.size(); ++i) {
+            const auto& [name, value] = members[i];
+            if (IsReservedName(name) || last[name] != i) continue;
             ok = Decode(value, out[name]) && ok;
         }
     } else {
         if (!json.IsArray()) return Fail("Expected an array of {\"Key\", \"Value\"} objects");
-        for (const JsonValue& entry : json.AsArray()) {
-            const JsonValue* key = entry.Find("Key");
-            const JsonValue* value = entry.Find("Value");
-            if (key == nullptr || value == nullptr) {
+        const JsonValue::Array& entries = json.AsArray();
+        std::vector<typename M::key_type> keys(entries.size());
+        std::vector<bool> readable(entries.size(), false);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].Find("Key") == nullptr || entries[i].Find("Value") == nullptr) {
                 ok = Fail("Expected an object with \"Key\" and \"Value\"");
                 continue;
             }
-            typename M::key_type decodedKey{};
-            if (!Decode(*key, decodedKey)) {
-                ok = false;
-                continue;
+            readable[i] = Decode(*entries[i].Find("Key"), keys[i]);
+            ok = readable[i] && ok;
+        }
+        // From the back, the first time a key is seen is its last entry; `out` remembers the keys seen.
+        std::vector<bool> isLast(entries.size(), false);
+        for (size_t i = entries.size(); i-- > 0;) {
+            if (readable[i] && out.find(keys[i]) == out.end()) {
+                out[keys[i]];
+                isLast[i] = true;
             }
-            ok = Decode(*value, out[decodedKey]) && ok;
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (isLast[i]) ok = Decode(*entries[i].Find("Value"), out[keys[i]]) && ok;
         }
     }
     return ok;

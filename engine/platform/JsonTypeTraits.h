@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <array>
 #include <cstddef>
 #include <map>
@@ -51,6 +53,11 @@ concept TextKeyedMap = IsMap<T>::value && std::is_same_v<typename T::key_type, s
 
 template <class T>
 concept Pointer = IsSharedPtr<T>::value;
+
+// Member names that the tagged form keeps for itself; a map entry of that name could not be read back.
+inline bool IsReservedName(std::string_view name) {
+    return name == "$type" || name == "$content" || name == "$id" || name == "$ref" || name == "$version";
+}
 
 // Kinds whose form the layer knows without a registered reader and writer.
 template <class T>

@@ -177,6 +177,8 @@ JsonValue JsonWriteContext::EncodeMap(const M& map) {
         JsonValue object = JsonValue::MakeObject();
         object.AsObject().reserve(map.size());
         for (const auto& [key, value] : map) {
+            // Refused before anything is written rather than stored as an entry that reads back as nothing.
+            if (json_traits::IsReservedName(key)) throw JsonError("A map key cannot be the reserved name '" + key + "'");
             path_.push_back(static_cast<uint32_t>(object.size()));
             JsonValue form = Encode(value);
             path_.pop_back();

@@ -33,6 +33,28 @@ std::string ColumnBytes(sqlite3_stmt* statement, int column) {
     return data == nullptr ? std::string() : std::string(data, static_cast<size_t>(size));
 }
 
+// Codes that say the file is there but holds no store of ours: corrupt pages, another format, or a schema
+// our statements do not fit.
+bool IsDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
+}
+
+std::string FileUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789abcdef";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 void PreferenceStore::DatabaseCloser::operator()(sqlite3* database) const { sqlite3_close_v2(database); }
@@ -43,12 +65,52 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : file_(fo
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) throw PreferenceStoreError("Cannot create the folder " + folder.string() + ": " + error.message());
+    try {
+        OpenFile();
+    } catch (const PreferenceStoreError& failure) {
+        throw PreferenceStoreError(failure.what(), failure.damaged() || IsDamage(sqlite3_errcode(database_.get())));
+    }
+}
 
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory(std::vector<Entry> seed) {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(MemoryOnly{}));
+    for (Entry& entry : seed) {
+        if (entry.kind == Kind::Int) {
+            store->values_.insert_or_assign(std::move(entry.key), Value(entry.number));
+        } else {
+            store->values_.insert_or_assign(std::move(entry.key), Value(std::move(entry.text)));
+        }
+    }
+    return store;
+}
+
+std::vector<PreferenceStore::Entry> PreferenceStore::ReadOnlyEntries(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / kFileName, error)) return {};
+    std::unique_ptr<PreferenceStore> reader(new PreferenceStore(MemoryOnly{}));
+    reader->file_ = folder / kFileName;
+    sqlite3* database = nullptr;
+    // Immutable: nothing is written, not even the lock or the log files a normal reader creates.
+    const int opened = sqlite3_open_v2(FileUri(reader->file_).c_str(), &database,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    reader->database_.reset(database);
+    if (opened != SQLITE_OK) return {};
+    try {
+        reader->LoadEntries();
+    } catch (const PreferenceStoreError&) {
+        return {};
+    }
+    return reader->Entries();
+}
+
+void PreferenceStore::OpenFile() {
     sqlite3* database = nullptr;
     const int opened = sqlite3_open_v2(file_.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     database_.reset(database);  // a failed open still hands out a handle that must be closed
     if (opened != SQLITE_OK) Fail("open");
     sqlite3_extended_result_codes(database_.get(), 1);
+    // Another process writing the same file holds its lock only for one short transaction.
+    SetLockWait(kDefaultLockWaitMs);
 
     // WAL with NORMAL sync: a commit is atomic and survives the process being killed; only a power loss
     // may drop the last commits, never corrupt the file.
@@ -56,9 +118,16 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : file_(fo
     Execute("PRAGMA synchronous=NORMAL");
     Execute(kCreateTable);
     upsert_ = Prepare("INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)");
-    remove_ = Prepare("DELETE FROM preferences WHERE key = ?1");
+    // A key is written as a blob, but a plain SQL insert writes it as text, a row of its own: both go.
+    remove_ = Prepare("DELETE FROM preferences WHERE key = ?1 OR key = CAST(?1 AS TEXT)");
     removeAll_ = Prepare("DELETE FROM preferences");
     LoadEntries();
+    // A truncated file or a broken b-tree may still read in part; only a file that checks clean is used.
+    if (!CheckIntegrity()) throw PreferenceStoreError("Preference store " + file_.string() + " is damaged", true);
+}
+
+void PreferenceStore::SetLockWait(int milliseconds) {
+    if (database_) sqlite3_busy_timeout(database_.get(), milliseconds);
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -96,12 +165,17 @@ void PreferenceStore::LoadEntries() {
     const Statement select = Prepare("SELECT key, value FROM preferences");
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const bool blobKey = sqlite3_column_type(select.get(), 0) == SQLITE_BLOB;
         std::string key = ColumnBytes(select.get(), 0);
-        if (sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER) {
-            values_.emplace(std::move(key), Narrow(sqlite3_column_int64(select.get(), 1)));
-        } else {
-            values_.emplace(std::move(key), ColumnBytes(select.get(), 1));
-        }
+        Value value = sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER
+                          ? Value(Narrow(sqlite3_column_int64(select.get(), 1)))
+                          : Value(ColumnBytes(select.get(), 1));
+        const auto [at, added] = values_.emplace(key, std::move(value));
+        if (added) continue;
+        // The same key as text and as a blob: the blob is the row this store writes, so it holds. The key
+        // is written again at the next save, which leaves one row.
+        if (blobKey) at->second = Value(std::move(value));
+        changed_.insert(std::move(key));
     }
     if (result != SQLITE_DONE) Fail("read");
 }
@@ -134,6 +208,14 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) cons
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+std::vector<std::string> PreferenceStore::KeysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto at = values_.lower_bound(prefix); at != values_.end() && at->first.starts_with(prefix); ++at) {
+        keys.push_back(at->first);
+    }
+    return keys;
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto found = values_.find(key);
     if (found == values_.end()) return;
@@ -149,6 +231,11 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Save() {
     if (!HasUnsavedChanges()) return;
+    if (IsInMemory()) {
+        changed_.clear();
+        deleteAll_ = false;
+        return;
+    }
     Execute("BEGIN IMMEDIATE");
     try {
         WriteChanges();
@@ -170,6 +257,8 @@ void PreferenceStore::WriteChanges() {
             Run(remove_.get());
             continue;
         }
+        BindBytes(remove_.get(), 1, key);
+        Run(remove_.get());
         BindBytes(upsert_.get(), 1, key);
         if (const auto* number = std::get_if<int32_t>(&found->second)) {
             sqlite3_bind_int64(upsert_.get(), 2, *number);
@@ -198,6 +287,7 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
 }
 
 bool PreferenceStore::CheckIntegrity() const {
+    if (IsInMemory()) return true;
     const Statement check = Prepare("PRAGMA integrity_check");
     bool ok = true;
     int result = SQLITE_ROW;

@@ -16,10 +16,18 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// A failure of the store's file: it cannot be opened, read or written.
+// A failure of the store's file: it cannot be opened, read or written. `damaged()` tells a file that is
+// there but is no store of ours (truncated, corrupt, not a database, another schema) from one that cannot
+// be reached (a missing or read-only folder, a lock held too long).
 class PreferenceStoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PreferenceStoreError(const std::string& message, bool damaged = false)
+        : std::runtime_error(message), damaged_(damaged) {}
+
+    bool damaged() const { return damaged_; }
+
+private:
+    bool damaged_;
 };
 
 // The key-value preference store: string and integer entries in one SQLite file.
@@ -29,7 +37,9 @@ public:
 // file that opens and holds everything saved before. Keys and values are arbitrary bytes (NUL included) and
 // always reach SQLite as bound parameters. Closing (destroying) the store discards unsaved changes.
 //
-// Reads of a missing key, or of a key that holds the other kind of entry, answer the default.
+// Reads of a missing key, or of a key that holds the other kind of entry, answer the default. A key that
+// the file holds twice, as a blob and as text (as a plain SQL insert writes it), reads as the blob row and
+// is written back as one row.
 // Use from one thread.
 class PreferenceStore {
 public:
@@ -43,8 +53,15 @@ public:
 
     static constexpr const char* kFileName = "preferences.sqlite";
 
+    // How long a save waits for another process's lock before it fails.
+    static constexpr int kDefaultLockWaitMs = 2000;
+
     // Opens or creates `folder`/preferences.sqlite, creating the folder if needed.
     explicit PreferenceStore(const std::filesystem::path& folder);
+    // A store that lives in memory only: Save keeps nothing. `seed` holds its first entries.
+    static std::unique_ptr<PreferenceStore> InMemory(std::vector<Entry> seed = {});
+    // The entries of the store file in `folder`, read without writing anything; empty when it cannot be read.
+    static std::vector<Entry> ReadOnlyEntries(const std::filesystem::path& folder);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -54,6 +71,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
+    // The keys that start with `prefix`, in key order; the work grows with what is found, not with the store.
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -68,6 +87,10 @@ public:
     // SQLite's own check of the file.
     bool CheckIntegrity() const;
 
+    // Bounds the wait for a lock held by another process.
+    void SetLockWait(int milliseconds);
+
+    bool IsInMemory() const { return database_ == nullptr; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -80,7 +103,11 @@ private:
         void operator()(sqlite3_stmt* statement) const;
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    struct MemoryOnly {};
 
+    explicit PreferenceStore(MemoryOnly) {}
+
+    void OpenFile();
     void UseWriteAheadLog() const;
     void Execute(const char* sql) const;
     Statement Prepare(const char* sql) const;

@@ -17,7 +17,10 @@ namespace engine {
 // one) close the store and discard what was not saved.
 class Preferences {
 public:
-    // Opens or creates the store in `folder` (the persistent folder), replacing the current one.
+    // Opens or creates the store in `folder` (the persistent folder), replacing the current one. Never
+    // throws for the file: a damaged one is moved aside (named with the time) and a fresh store made; a
+    // folder that cannot be written leaves a store in memory, seeded with what the file held. Either is
+    // logged once as an error.
     static void Open(const std::filesystem::path& folder);
     static void Close();
     static bool IsOpen();
@@ -30,6 +33,7 @@ public:
     }
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static std::vector<std::string> KeysWithPrefix(std::string_view prefix) { return Store().KeysWithPrefix(prefix); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static void Save() { Store().Save(); }

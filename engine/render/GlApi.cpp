@@ -38,6 +38,9 @@ std::vector<std::string> GlApi::Load() {
     LoadFunction(DrawBuffer, "glDrawBuffer", missing);
     LoadFunction(PixelStorei, "glPixelStorei", missing);
     LoadFunction(Finish, "glFinish", missing);
+    LoadFunction(FenceSync, "glFenceSync", missing);
+    LoadFunction(ClientWaitSync, "glClientWaitSync", missing);
+    LoadFunction(DeleteSync, "glDeleteSync", missing);
     LoadFunction(GenVertexArrays, "glGenVertexArrays", missing);
     LoadFunction(BindVertexArray, "glBindVertexArray", missing);
     LoadFunction(DeleteVertexArrays, "glDeleteVertexArrays", missing);

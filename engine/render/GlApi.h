@@ -32,6 +32,9 @@ struct GlApi {
     PFNGLDRAWBUFFERPROC DrawBuffer = nullptr;
     PFNGLPIXELSTOREIPROC PixelStorei = nullptr;
     PFNGLFINISHPROC Finish = nullptr;
+    PFNGLFENCESYNCPROC FenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC DeleteSync = nullptr;
 
     PFNGLGENVERTEXARRAYSPROC GenVertexArrays = nullptr;
     PFNGLBINDVERTEXARRAYPROC BindVertexArray = nullptr;

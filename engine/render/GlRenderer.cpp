@@ -71,6 +71,9 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    if (m_lastFrameFence != nullptr) {
+        m_gl.DeleteSync(m_lastFrameFence);
+    }
     m_temporaries.clear();
     if (m_shadowFramebuffer != 0) {
         m_gl.DeleteFramebuffers(1, &m_shadowFramebuffer);
@@ -420,6 +423,17 @@ void GlRenderer::DrawScene(Camera& camera, const Frame& frame, const Viewport& v
     }
     m_gl.DepthMask(GL_TRUE);
     m_gl.Disable(GL_BLEND);
+}
+
+void GlRenderer::LimitFramesInFlight() {
+    const GLsync previous = m_lastFrameFence;
+    m_lastFrameFence = m_gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (previous != nullptr) {
+        // A second is far beyond any frame; past it the wait gives up rather than hang the loop.
+        constexpr GLuint64 kTimeoutNs = 1'000'000'000;
+        m_gl.ClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs);
+        m_gl.DeleteSync(previous);
+    }
 }
 
 void GlRenderer::DrawItem(const RenderItem& item, bool receiveShadows, RenderStats& stats) {

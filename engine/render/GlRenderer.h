@@ -52,6 +52,10 @@ public:
               const Material* material);
     // Frees GPU copies of what died.
     void Sweep() { m_resources->Sweep(); }
+    // After a frame is handed to the window: waits until the GPU has finished the frame before,
+    // so at most one frame is queued. A driver whose swap never blocks (a software renderer behind
+    // an off-screen window) would otherwise queue frames, and their memory, without end.
+    void LimitFramesInFlight();
 
 private:
     struct Viewport {
@@ -94,6 +98,7 @@ private:
     Matrix4x4 m_shadowMatrix = Matrix4x4::identity();
     bool m_shadowed = false;
     GLuint m_emptyVao = 0;
+    GLsync m_lastFrameFence = nullptr;
     std::shared_ptr<Mesh> m_overlayMesh;
     ScreenDrawList m_drawList;
     // Where a Blit with no destination draws: the output of the camera whose filters run.

@@ -9,6 +9,8 @@ namespace {
 StaticResetRegistrar resetQuality{&QualitySettings::Reset};
 }
 
+int QualitySettings::s_level = 6;
+
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> presets = {
         {"Fastest", 150.0f, false, 0.0f, 0},   {"Fast", 250.0f, false, 0.0f, 0},

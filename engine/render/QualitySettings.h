@@ -34,7 +34,8 @@ public:
     static void Reset();
 
 private:
-    static inline int s_level = 6;
+    // Defined beside the reset's registrar, so that every user of the level links that in.
+    static int s_level;
 };
 
 }  // namespace engine::render

@@ -114,10 +114,22 @@ void RenderModule::Render() {
 void RenderModule::EndFrame() {
     ProcessCaptures();
     if (hasWindow()) {
+        if (m_keepLastFrame) {
+            m_window->MakeCurrent();
+            m_lastFrame = m_gl->ReadFramebuffer(0, m_window->drawableWidth(), m_window->drawableHeight(), true);
+        }
         m_window->SwapBuffers();
+        m_gl->LimitFramesInFlight();
     }
     if (m_gl) {
         m_gl->Sweep();
+    }
+}
+
+void RenderModule::SetKeepLastFrame(bool keep) {
+    m_keepLastFrame = keep;
+    if (!keep) {
+        m_lastFrame.reset();
     }
 }
 

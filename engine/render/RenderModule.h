@@ -83,6 +83,11 @@ public:
     bool RenderCamera(Camera& camera);
     // Written at the end of this frame (see ScreenCapture::CaptureScreenshot).
     void QueueCapture(std::string path, int superSize);
+    // While set, each frame shown in the window is read back just before it is presented, GUI and
+    // all, so that the last one can be written after the frame loop has ended.
+    void SetKeepLastFrame(bool keep);
+    // The last frame presented while keeping was on; null when there is none.
+    const std::shared_ptr<Texture2D>& lastFrame() const { return m_lastFrame; }
     // Graphics::Blit while a camera draws.
     void Blit(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& destination,
               const Material* material);
@@ -104,6 +109,8 @@ private:
     std::vector<Projector*> m_projectors;
     std::vector<IOverlayRenderer*> m_overlays;
     std::vector<Capture> m_captures;
+    bool m_keepLastFrame = false;
+    std::shared_ptr<Texture2D> m_lastFrame;
     uint64_t m_nextCameraSerial = 1;
     RenderStats m_stats;
 };

@@ -25,6 +25,14 @@ bool ScreenCapture::WriteScreenshot(const std::string& path, int superSize) {
     return image && image->WritePNG(path);
 }
 
+bool ScreenCapture::WriteLastFrame(const std::string& path) {
+    const RenderModule* render = RenderModule::Find();
+    if (render != nullptr && render->lastFrame()) {
+        return render->lastFrame()->WritePNG(path);
+    }
+    return WriteScreenshot(path);
+}
+
 std::shared_ptr<Texture2D> ScreenCapture::ReadPixels(const RenderTexture& texture) {
     return RenderModule::Instance().ReadPixels(texture);
 }

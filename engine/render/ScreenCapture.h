@@ -20,6 +20,9 @@ public:
     static std::shared_ptr<Texture2D> CaptureScreenshotAsTexture(int superSize = 1);
     // CaptureScreenshotAsTexture written to a PNG file; false when either step fails.
     static bool WriteScreenshot(const std::string& path, int superSize = 1);
+    // The last frame the window presented while RenderModule kept it, as the player saw it (the
+    // GUI included); without one (headless), the scene drawn now. False when nothing was written.
+    static bool WriteLastFrame(const std::string& path);
     // The current pixels of a render texture (what a camera last drew into it); null without GL.
     static std::shared_ptr<Texture2D> ReadPixels(const RenderTexture& texture);
 };

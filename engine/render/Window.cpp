@@ -1,8 +1,11 @@
 #include "engine/render/Window.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include "engine/core/Screen.h"
 
@@ -11,6 +14,22 @@ namespace {
 
 [[noreturn]] void Fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// The GL driver that the context loaded stays in the process until it exits, instead of going with
+// the last window. What the driver allocated for itself then stays reachable from its own data, and
+// the leak check at exit can still name its frames (an unloaded module's frames have no name).
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (path.find("_dri.so") != std::string_view::npos || path.find("libgallium") != std::string_view::npos) {
+                // A handle of our own, never closed: NODELETE keeps it mapped after the loader's dlclose.
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -42,6 +61,7 @@ Window::Window(const WindowSettings& settings) : m_settings(settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Fail("cannot make an OpenGL 3.3 core context");
     }
+    KeepGlDriverLoaded();
     m_fullScreen = settings.fullScreen;
     m_vsyncActive = settings.vsync && !settings.hidden && SDL_GL_SetSwapInterval(1) == 0;
     if (!m_vsyncActive) {

@@ -3,8 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine::ui {
+
+void AspectRatioFitter::OnEnable() {
+    UiModule::LayoutControllersChanged();
+}
+
+void AspectRatioFitter::OnDisable() {
+    UiModule::LayoutControllersChanged();
+}
 
 void AspectRatioFitter::ApplyLayout() {
     RectTransform* rect = GetComponent<RectTransform>().Get();

@@ -27,6 +27,10 @@ public:
 
     bool controlsSelf() const override { return true; }
     void ApplyLayout() override;
+
+    // The UI's layout pass keeps a list of the enabled controllers.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine::ui

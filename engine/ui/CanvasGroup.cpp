@@ -10,18 +10,15 @@ namespace {
 // false to stop early.
 template <class F>
 void VisitGroups(const GameObject& object, F&& visit) {
-    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
-        for (const Ref<CanvasGroup>& group : o->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) {
-                continue;
+    bool stop = false;
+    for (const GameObject* o = &object; o != nullptr && !stop; o = o->parent()) {
+        o->VisitComponents<CanvasGroup>([&](const CanvasGroup& group) {
+            if (!group.enabled()) {
+                return true;
             }
-            if (!visit(*group)) {
-                return;
-            }
-            if (group->ignoreParentGroups) {
-                return;
-            }
-        }
+            stop = !visit(group) || group.ignoreParentGroups;
+            return !stop;
+        });
     }
 }
 

@@ -4,9 +4,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
+
+void ContentSizeFitter::OnEnable() {
+    UiModule::LayoutControllersChanged();
+}
+
+void ContentSizeFitter::OnDisable() {
+    UiModule::LayoutControllersChanged();
+}
 
 void ContentSizeFitter::ApplyLayout() {
     RectTransform* rect = GetComponent<RectTransform>().Get();

@@ -4,8 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 namespace engine::ui {
+
+void LayoutGroup::OnEnable() {
+    UiModule::LayoutControllersChanged();
+}
+
+void LayoutGroup::OnDisable() {
+    UiModule::LayoutControllersChanged();
+}
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> children;

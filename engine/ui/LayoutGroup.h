@@ -32,6 +32,10 @@ public:
     // The size the children need with this group's padding and spacing.
     virtual Vector2 preferredSize() const = 0;
 
+    // The UI's layout pass keeps a list of the enabled controllers.
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     LayoutGroup() = default;
     LayoutGroup(const LayoutGroup& other) = default;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/RenderModule.h"
@@ -33,14 +34,17 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
-void RunLayoutControllers(GameObject& object) {
-    const std::vector<Ref<ILayoutController>> controllers = object.GetComponents<ILayoutController>();
+// The object's enabled controllers in the order they run: those that size their own element first.
+void CollectLayoutSteps(const GameObject& object, std::vector<Ref<Behaviour>>& behaviours,
+                        std::vector<Ref<ILayoutController>>& controllers) {
     for (const bool self : {true, false}) {
-        for (const Ref<ILayoutController>& controller : controllers) {
-            const auto* behaviour = dynamic_cast<const Behaviour*>(controller.Get());
-            if (controller && controller->controlsSelf() == self &&
+        for (const auto& component : object.components()) {
+            auto* controller = detail::ComponentAs<ILayoutController>(component.get());
+            auto* behaviour = detail::ComponentAs<Behaviour>(component.get());
+            if (controller != nullptr && controller->controlsSelf() == self &&
                 (behaviour == nullptr || behaviour->enabled())) {
-                controller->ApplyLayout();
+                behaviours.emplace_back(behaviour);
+                controllers.emplace_back(controller);
             }
         }
     }
@@ -171,16 +175,62 @@ std::vector<Canvas*> UiModule::SortedCanvases() const {
     return canvases;
 }
 
-void UiModule::UpdateLayout() {
-    for (Canvas* canvas : SortedCanvases()) {
-        canvas->UpdateLayout();
-        canvas->gameObject().VisitHierarchy([](GameObject& object) {
+void UiModule::LayoutControllersChanged() {
+    if (!Engine::Exists()) {
+        return;
+    }
+    if (UiModule* module = Engine::Instance().GetModule<UiModule>()) {
+        module->m_layoutStale = true;
+    }
+}
+
+void UiModule::FindLayoutControllers(const std::vector<Canvas*>& canvases) {
+    m_layouts.clear();
+    std::vector<Ref<Behaviour>> behaviours;
+    std::vector<Ref<ILayoutController>> controllers;
+    for (Canvas* canvas : canvases) {
+        behaviours.clear();
+        controllers.clear();
+        canvas->gameObject().VisitHierarchy([&](GameObject& object) {
             if (!object.activeInHierarchy()) {
                 return false;
             }
-            RunLayoutControllers(object);
+            CollectLayoutSteps(object, behaviours, controllers);
             return true;
         });
+        CanvasLayout layout{Ref<Canvas>(canvas), {}};
+        layout.steps.reserve(controllers.size());
+        for (size_t i = 0; i < controllers.size(); ++i) {
+            layout.steps.push_back({behaviours[i], controllers[i]});
+        }
+        m_layouts.push_back(std::move(layout));
+    }
+    m_layoutCanvases = canvases;
+    m_layoutHierarchyVersion = World::Instance().hierarchyVersion();
+    m_layoutStale = false;
+}
+
+void UiModule::UpdateLayout() {
+    const std::vector<Canvas*> canvases = SortedCanvases();
+    if (m_layoutStale || canvases != m_layoutCanvases ||
+        m_layoutHierarchyVersion != World::Instance().hierarchyVersion()) {
+        FindLayoutControllers(canvases);
+    }
+    for (const CanvasLayout& layout : m_layouts) {
+        Canvas* canvas = layout.canvas.Get();
+        if (canvas == nullptr) {
+            continue;
+        }
+        canvas->UpdateLayout();
+        for (const LayoutStep& step : layout.steps) {
+            // Controllers that are not behaviours have no enabled flag of their own.
+            const Behaviour* behaviour = step.behaviour.Get();
+            ILayoutController* controller = step.controller.Get();
+            if (controller != nullptr && (step.behaviour.id().IsNull() ||
+                                          (behaviour != nullptr && behaviour->isActiveAndEnabled()))) {
+                controller->ApplyLayout();
+            }
+        }
     }
 }
 

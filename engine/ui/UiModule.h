@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -11,6 +12,10 @@
 #include "engine/input/PointerEvent.h"
 #include "engine/ui/DrawList.h"
 
+namespace engine {
+class Behaviour;
+}
+
 namespace engine::ui {
 
 class BuiltinSprites;
@@ -19,6 +24,7 @@ class EventSystem;
 class Font;
 class Graphic;
 class GuiContext;
+class ILayoutController;
 class UiOverlay;
 
 // The UI's turn in the frame loop: it lays the canvases out as the frame starts, hands the input
@@ -49,6 +55,8 @@ public:
 
     // Places every canvas for the screen size and runs the layout controllers.
     void UpdateLayout();
+    // A layout controller was enabled or disabled: the next layout pass finds them again.
+    static void LayoutControllersChanged();
     // The draw list of what the canvases show now; the overlay builds it whenever the renderer draws.
     const DrawList& BuildDrawList();
     const DrawList& drawList() const { return m_drawList; }
@@ -75,12 +83,28 @@ private:
     void DispatchPointerEvents(const std::vector<input::PointerEvent>& events);
     void DispatchScrollAndBack();
     void DrawGui();
+    void FindLayoutControllers(const std::vector<Canvas*>& canvases);
 
     std::unique_ptr<Font> m_font;
     std::unique_ptr<BuiltinSprites> m_sprites;
     std::unique_ptr<EventSystem> m_eventSystem;
     std::unique_ptr<GuiContext> m_gui;
     std::vector<Ref<Canvas>> m_canvases;
+
+    // The layout controllers of each root canvas in the order the layout pass runs them, found by
+    // a walk of the canvases only when a controller, a canvas or the hierarchy's order changed.
+    struct LayoutStep {
+        Ref<Behaviour> behaviour;
+        Ref<ILayoutController> controller;
+    };
+    struct CanvasLayout {
+        Ref<Canvas> canvas;
+        std::vector<LayoutStep> steps;
+    };
+    std::vector<CanvasLayout> m_layouts;
+    std::vector<Canvas*> m_layoutCanvases;
+    uint64_t m_layoutHierarchyVersion = 0;
+    bool m_layoutStale = true;
     DrawList m_drawList;
     std::unique_ptr<UiOverlay> m_overlay;
     bool m_guiDrawFailed = false;

@@ -6,15 +6,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/character/body/Human.h"
+#include "game/character/damage/HitEntity.h"
 #include "game/character/factions/FactionsManager.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/core/pool/PoolManager.h"
-#include "game/npc/status/BaseStatusNPC.h"
-#include "game/character/damage/HitEntity.h"
-#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/modes/GameplayFlowManager.h"
-#include "game/progression/LevelManager.h"
+#include "game/npc/status/BaseStatusNPC.h"
+#include "game/progression/stats/LevelManager.h"
+#include "game/vehicles/VehicleStatus.h"
 
 using engine::Ref;
 
@@ -103,7 +105,8 @@ void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitE
     for (const Ref<Game::Enemy::BaseStatusNPC>& npc : FindAllClosestNPCs(position, range, true)) {
         if (Ref<HitEntity>(npc) == disturber)
             continue;
-        if (npc->NpcLinks.SmartActionType == Game::Enemy::ActionType::Coward || npc->Faction == Faction::Police)
+        if (npc->NpcLinks.SmartActionType == Game::Enemy::ActionType::Coward ||
+            npc->Faction == Faction::Police)
             npc->OnStatusAlarm(disturber);
         if (victim && Ref<HitEntity>(npc) != victim &&
             FactionsManager::Instance().GetRelations(npc->Faction, victim->Faction) == Relations::Friendly)
@@ -112,20 +115,73 @@ void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitE
     overallCallers[disturber] = now;
 }
 
-std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(const engine::Vector3& aroundPosition,
-                                                                              float radius,
-                                                                              bool onPlayerSignlineOnly) const {
+std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(
+    const engine::Vector3& aroundPosition, float radius, bool onPlayerSignlineOnly) const {
     std::vector<Ref<Game::Enemy::BaseStatusNPC>> found;
+    // Without a player manager nothing is on the player's line of sight.
+    const auto* sight = Game::Character::CharacterController::PlayerManager::Current();
+    if (onPlayerSignlineOnly && sight == nullptr)
+        return found;
     for (const Ref<HitEntity>& entity : enemies) {
         const Ref<Game::Enemy::BaseStatusNPC> npc = entity.As<Game::Enemy::BaseStatusNPC>();
         if (!npc || !npc->gameObject().activeInHierarchy() || npc->Faction == Faction::Player)
             continue;
         if (engine::Vector3::Distance(npc->transform().position(), aroundPosition) > radius)
             continue;
-        if (onPlayerSignlineOnly &&
-            !Game::Character::CharacterController::PlayerManager::Instance().OnPlayerSignline(*npc, radius))
+        if (onPlayerSignlineOnly && !sight->OnPlayerSignline(*npc, radius))
             continue;
         found.push_back(npc);
     }
     return found;
+}
+
+Ref<HitEntity> EntityManager::Find(const engine::Vector3& pos, float radius,
+                                   std::string_view ignoreTag) const {
+    Ref<HitEntity> nearest;
+    float best = radius * radius;
+    for (const Ref<HitEntity>& entity : enemies) {
+        if (!entity || entity->gameObject().CompareTag(ignoreTag))
+            continue;
+        const float distance = (entity->transform().position() - pos).sqrMagnitude();
+        if (distance < best) {
+            best = distance;
+            nearest = entity;
+        }
+    }
+    return nearest;
+}
+
+Ref<HitEntity> EntityManager::Player() const {
+    for (const Ref<HitEntity>& player : players) {
+        const Ref<Game::Character::CharacterController::Human> body =
+            player ? player.As<Game::Character::CharacterController::Human>()
+                   : Ref<Game::Character::CharacterController::Human>();
+        if (body && !body->Remote())
+            return player;
+    }
+    return nullptr;
+}
+
+void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vector3& point, float radius) {
+    auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    // The pool's returns may touch the registry: walk a copy.
+    const std::vector<Ref<HitEntity>> registered(enemies.begin(), enemies.end());
+    for (const Ref<HitEntity>& entity : registered) {
+        if (!entity || !entity->gameObject().activeInHierarchy() ||
+            engine::Vector3::Distance(entity->transform().position(), point) > radius)
+            continue;
+        if (entity.As<Game::Enemy::BaseStatusNPC>()) {
+            pool.ReturnToPool(Ref<engine::GameObject>(entity->gameObject()));
+        } else if (entity.As<Game::Vehicle::VehicleStatus>()) {
+            if (engine::GameObject* vehicle = entity->gameObject().parent())
+                pool.ReturnToPool(Ref<engine::GameObject>(*vehicle));
+        }
+    }
+    const std::vector<Ref<Game::Enemy::RagdollStatus>> ragdolls(livingRagdolls.begin(), livingRagdolls.end());
+    for (const Ref<Game::Enemy::RagdollStatus>& ragdoll : ragdolls) {
+        if (!ragdoll || !ragdoll->gameObject().activeInHierarchy() ||
+            engine::Vector3::Distance(ragdoll->transform().position(), point) > radius)
+            continue;
+        ragdoll->EndAsDeadAfter(0.2f);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -51,9 +52,16 @@ public:
                       const engine::Vector3& position, float range);
     // Live, active NPC statuses not of the player's side within `radius`, optionally only those on the
     // player's line of sight.
-    std::vector<engine::Ref<Game::Enemy::BaseStatusNPC>> FindAllClosestNPCs(const engine::Vector3& aroundPosition,
-                                                                           float radius,
-                                                                           bool onPlayerSignlineOnly) const;
+    // The nearest registered entity strictly within `radius` of `pos`, skipping objects tagged
+    // `ignoreTag`; null when none.
+    engine::Ref<HitEntity> Find(const engine::Vector3& pos, float radius, std::string_view ignoreTag) const;
+    // The first registered player body that is a humanoid driven here; null when there is none.
+    engine::Ref<HitEntity> Player() const;
+    // Clears an area: NPCs and vehicles within `radius` go back to their pools, and the living ragdolls
+    // there end as dead 0.2 s later.
+    void ReturnToPoolAllEnemiesAroundPoint(const engine::Vector3& point, float radius);
+    std::vector<engine::Ref<Game::Enemy::BaseStatusNPC>> FindAllClosestNPCs(
+        const engine::Vector3& aroundPosition, float radius, bool onPlayerSignlineOnly) const;
 
     // Each death whose last hit came from the player's body, whatever the sides.
     engine::Event<PlayerKill> PlayerKillEvent;

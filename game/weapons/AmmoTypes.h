@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace Game::Weapons {
 
@@ -18,5 +20,13 @@ enum class AmmoTypes : int32_t {
     Battery = 8,
     HVBattery = 9,
 };
+
+inline std::string_view NameOf(AmmoTypes type) {
+    static constexpr std::array<std::string_view, 11> names = {
+        "None",   "mm9",          "Magnum357", "NATO556mm", "mm762",    "cal12",
+        "Rocket", "HomingRocket", "Grenade",   "Battery",   "HVBattery"};
+    const int index = static_cast<int>(type) + 1;
+    return index >= 0 && index < 11 ? names[static_cast<size_t>(index)] : std::string_view();
+}
 
 }  // namespace Game::Weapons

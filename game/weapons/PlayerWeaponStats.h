@@ -2,8 +2,8 @@
 
 namespace Game::Weapons {
 
-// The player's upgraded weapon stats, each a multiplier. The stats manager is their source; until a scene
-// has one they read 1, the value of a body without upgrades.
+// The player's upgraded weapon stats, each a multiplier, from the player's stats manager; 1, the value of
+// a body without upgrades, while there is none.
 struct PlayerWeaponStats {
     static float MeleeWeaponDamage();
     static float MeleeWeaponAttackSpeed();

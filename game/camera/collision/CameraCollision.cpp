@@ -19,7 +19,10 @@ void CameraCollision::ResetStatics() {
 }
 
 CameraCollision::CameraCollision(const CameraCollision& other)
-    : engine::Behaviour(other), sceneCamera(other.sceneCamera), config(other.config), Enabled(other.Enabled) {}
+    : engine::Behaviour(other),
+      sceneCamera(other.sceneCamera),
+      config(other.config),
+      Enabled(other.Enabled) {}
 
 Ref<CameraCollision> CameraCollision::Instance() {
     return instance;
@@ -49,8 +52,9 @@ void CameraCollision::OnDestroy() {
         instance = nullptr;
 }
 
-void CameraCollision::ProcessCollision(const Vector3& cameraTarget, const Vector3& targetHead, const Vector3& dir,
-                                       float distance, float& collisionTarget, float& collisionDistance) {
+void CameraCollision::ProcessCollision(const Vector3& cameraTarget, const Vector3& targetHead,
+                                       const Vector3& dir, float distance, float& collisionTarget,
+                                       float& collisionDistance) {
     if (!Enabled) {
         collisionTarget = 1.0f;
         collisionDistance = distance;
@@ -77,7 +81,8 @@ ViewCollision* CameraCollision::GetCollisionAlgorithm(const std::optional<std::s
     return nullptr;
 }
 
-ViewCollision::CollisionClass CameraCollision::GetCollisionClass(const engine::physics::Collider& collider) const {
+ViewCollision::CollisionClass CameraCollision::GetCollisionClass(
+    const engine::physics::Collider& collider) const {
     return ViewCollision::GetCollisionClass(collider, config->GetString("IgnoreCollisionTag").value_or(""),
                                             config->GetString("TransparentCollisionTag").value_or(""));
 }

@@ -12,7 +12,8 @@ bool IgnoreCollision::IsWorkingForCurrentCamera() const {
     const auto mode = CameraManager::Instance().GetCurrentCameraMode();
     if (!mode)
         return false;
-    return std::find(NeededCameraMods.begin(), NeededCameraMods.end(), mode->Type()) != NeededCameraMods.end();
+    return std::find(NeededCameraMods.begin(), NeededCameraMods.end(), mode->Type()) !=
+           NeededCameraMods.end();
 }
 
 }  // namespace Game::Character::CollisionSystem

@@ -18,7 +18,8 @@ float SphericalCollision::Process(const engine::Vector3& cameraTarget, const eng
     const std::string transparentTag = TransparentTag();
     bool startsInSolid = false;
     for (const auto& collider : Physics::OverlapSphere(ray.origin, radius, Physics::kDefaultRaycastLayers)) {
-        if (collider && GetCollisionClass(*collider, ignoreTag, transparentTag) == CollisionClass::Collision) {
+        if (collider &&
+            GetCollisionClass(*collider, ignoreTag, transparentTag) == CollisionClass::Collision) {
             startsInSolid = true;
             break;
         }

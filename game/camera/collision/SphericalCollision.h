@@ -14,7 +14,8 @@ class SphericalCollision final : public ViewCollision {
 public:
     using ViewCollision::ViewCollision;
 
-    float Process(const engine::Vector3& cameraTarget, const engine::Vector3& cameraDir, float distance) override;
+    float Process(const engine::Vector3& cameraTarget, const engine::Vector3& cameraDir,
+                  float distance) override;
 
     engine::Ray ray;
     std::vector<engine::physics::RaycastHit> hits;

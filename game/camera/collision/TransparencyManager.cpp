@@ -55,8 +55,9 @@ void TransparencyManager::UpdateObject(const Ref<GameObject>& obj) {
         return;
     }
     TransObject entry;
-    entry.originalAlpha = OriginalAlphaOf(*obj);
-    objects.emplace_back(obj, entry);
+    entry.material = SharedMaterial(*obj);
+    entry.originalAlpha = OriginalAlphaOf(entry.material);
+    objects.emplace_back(obj, std::move(entry));
 }
 
 bool TransparencyManager::IsTracked(const GameObject& obj) const {
@@ -64,51 +65,65 @@ bool TransparencyManager::IsTracked(const GameObject& obj) const {
                        [&obj](const auto& entry) { return entry.first.Get() == &obj; });
 }
 
-float TransparencyManager::OriginalAlphaOf(const GameObject& obj) const {
+float TransparencyManager::OriginalAlphaOf(const std::shared_ptr<engine::render::Material>& material) const {
+    if (!material)
+        return 1.0f;
     // A second object on a material that is already fading would otherwise record the faded alpha as its
     // own and leave the material faded for good when it returns.
-    const auto material = SharedMaterial(obj);
-    if (material) {
-        for (const auto& [other, entry] : objects) {
-            if (other && SharedMaterial(*other) == material)
-                return entry.originalAlpha;
-        }
+    for (const auto& [other, entry] : objects) {
+        if (entry.material == material)
+            return entry.originalAlpha;
     }
-    return GetAlpha(obj);
+    return material->color().a;
+}
+
+float TransparencyManager::AlphaOf(const TransObject& entry) {
+    return entry.material ? entry.material->color().a : 1.0f;
+}
+
+void TransparencyManager::SetAlphaOf(const TransObject& entry, float alpha) {
+    if (!entry.material)
+        return;
+    engine::Color color = entry.material->color();
+    color.a = alpha;
+    entry.material->SetColor(color);
 }
 
 void TransparencyManager::Update() {
     const float dt = engine::Time::deltaTime();
-    std::erase_if(objects, [](const auto& entry) { return !entry.first; });
+    // A destroyed object may leave its material behind on others: give it back its own alpha.
+    std::erase_if(objects, [](const auto& entry) {
+        if (entry.first)
+            return false;
+        SetAlphaOf(entry.second, entry.second.originalAlpha);
+        return true;
+    });
     for (auto it = objects.begin(); it != objects.end(); ++it) {
-        const GameObject& obj = *it->first;
         TransObject& entry = it->second;
         entry.fadeoutTimer += dt;
         if (entry.fadeoutTimer > fadeoutTimerMax)
             entry.fadeIn = false;
-        const float current = GetAlpha(obj);
+        const float current = AlphaOf(entry);
         if (entry.fadeIn) {
-            SetAlpha(obj, Mathf::SmoothDamp(current, TransparencyMax, entry.fadeVelocity, TransparencyFadeIn,
-                                            Mathf::Infinity, dt));
+            SetAlphaOf(entry, Mathf::SmoothDamp(current, TransparencyMax, entry.fadeVelocity,
+                                                TransparencyFadeIn, Mathf::Infinity, dt));
             continue;
         }
         const float alpha = Mathf::SmoothDamp(current, entry.originalAlpha, entry.fadeVelocity,
                                               TransparencyFadeOut, Mathf::Infinity, dt);
         if (Mathf::Abs(alpha - entry.originalAlpha) < kArrived) {
             // One object leaves per frame; the ones after it carry on from the next frame.
-            SetAlpha(obj, entry.originalAlpha);
+            SetAlphaOf(entry, entry.originalAlpha);
             objects.erase(it);
             return;
         }
-        SetAlpha(obj, alpha);
+        SetAlphaOf(entry, alpha);
     }
 }
 
 void TransparencyManager::OnApplicationQuit() {
-    for (const auto& [obj, entry] : objects) {
-        if (obj)
-            SetAlpha(*obj, entry.originalAlpha);
-    }
+    for (const auto& [obj, entry] : objects)
+        SetAlphaOf(entry, entry.originalAlpha);
 }
 
 std::shared_ptr<engine::render::Material> TransparencyManager::SharedMaterial(const GameObject& obj) {

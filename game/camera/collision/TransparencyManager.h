@@ -23,6 +23,8 @@ public:
         float fadeoutTimer = 0.0f;
         // Each object smooths on its own rate, so one arriving does not jolt another mid-fade.
         float fadeVelocity = 0.0f;
+        // The shared material of the object's own renderer when it was reported; none without one.
+        std::shared_ptr<engine::render::Material> material;
     };
 
     static constexpr float fadeoutTimerMax = 0.1f;
@@ -52,7 +54,9 @@ public:
 private:
     static std::shared_ptr<engine::render::Material> SharedMaterial(const engine::GameObject& obj);
     // The alpha the material had before anything faded it: objects sharing a material share it.
-    float OriginalAlphaOf(const engine::GameObject& obj) const;
+    float OriginalAlphaOf(const std::shared_ptr<engine::render::Material>& material) const;
+    static float AlphaOf(const TransObject& entry);
+    static void SetAlphaOf(const TransObject& entry, float alpha);
     static void ResetStatics();
 
     static engine::Ref<TransparencyManager> instance;

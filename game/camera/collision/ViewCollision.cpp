@@ -19,7 +19,8 @@ ViewCollision::CollisionClass ViewCollision::GetCollisionClass(const engine::phy
     if (collider.isTrigger)
         return CollisionClass::Trigger;
     const engine::GameObject& object = collider.gameObject();
-    if (const auto ignore = object.GetComponent<IgnoreCollision>(); ignore && ignore->IsWorkingForCurrentCamera())
+    if (const auto ignore = object.GetComponent<IgnoreCollision>();
+        ignore && ignore->IsWorkingForCurrentCamera())
         return CollisionClass::Ignore;
     if (object.CompareTag(ignoreTag))
         return CollisionClass::Ignore;
@@ -42,18 +43,18 @@ float ViewCollision::WalkHits(const std::vector<RaycastHit>& hits, float toleran
         if (!hit.collider)
             continue;
         switch (GetCollisionClass(*hit.collider, ignoreTag, transparentTag)) {
-        case CollisionClass::Collision:
-            if (hit.distance < best) {
-                best = hit.distance;
-                result = hit.distance - tolerance + offset;
-            }
-            break;
-        case CollisionClass::IgnoreTransparent:
-            UpdateTransparency(*hit.collider);
-            break;
-        case CollisionClass::Trigger:
-        case CollisionClass::Ignore:
-            break;
+            case CollisionClass::Collision:
+                if (hit.distance < best) {
+                    best = hit.distance;
+                    result = hit.distance - tolerance + offset;
+                }
+                break;
+            case CollisionClass::IgnoreTransparent:
+                UpdateTransparency(*hit.collider);
+                break;
+            case CollisionClass::Trigger:
+            case CollisionClass::Ignore:
+                break;
         }
     }
     const float minDistance = config->GetFloat("MinDistance");

@@ -13,7 +13,8 @@ namespace {
 
 // Each ray leans a little towards its own world axis, so the four rays of one rotation still part.
 constexpr std::array<Vector3, VolumetricCollision::maxRays> kRayAxes{
-    Vector3(-1.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, -1.0f)};
+    Vector3(-1.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f),
+    Vector3(0.0f, 0.0f, -1.0f)};
 
 }  // namespace
 

@@ -19,7 +19,8 @@ public:
 
     explicit VolumetricCollision(engine::Ref<Config::Config> config);
 
-    float Process(const engine::Vector3& cameraTarget, const engine::Vector3& cameraDir, float distance) override;
+    float Process(const engine::Vector3& cameraTarget, const engine::Vector3& cameraDir,
+                  float distance) override;
 
     std::vector<engine::physics::RaycastHit> hits;
     std::array<engine::Ray, maxRays> rays;

@@ -1,5 +1,6 @@
 #include "game/camera/config/Config.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Application.h"
@@ -24,10 +25,14 @@ using Utils::Interpolation;
 
 namespace {
 
+// A number past the float range would turn into infinity, and into NaN after a blend: none.
 std::optional<float> NumberAt(const std::vector<JsonValue>& array, size_t index) {
     if (index >= array.size() || !array[index].IsNumber())
         return std::nullopt;
-    return static_cast<float>(array[index].AsDouble());
+    const auto number = static_cast<float>(array[index].AsDouble());
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
 template <class P>
@@ -275,8 +280,13 @@ void Config::Overlay(const std::string& text) {
     if (!document.Is<ConfigDocument>())
         return;
     const ConfigDocument content = document.Get<ConfigDocument>();
-    for (const auto& [name, time] : content.transitions)
-        Transitions[name] = time;
+    for (const auto& [name, time] : content.transitions) {
+        if (std::isfinite(time)) {
+            Transitions[name] = time;
+        } else {
+            Refuse(name, "its transition time", "is past the range of a float");
+        }
+    }
     for (const auto& [name, params] : content.presets) {
         if (!Params.Contains(name)) {
             // A preset the text adds starts as a copy of "Default", so that it holds every parameter the
@@ -290,8 +300,17 @@ void Config::Overlay(const std::string& text) {
             const JsonValue* kindName = array.empty() || !array[0].IsString() ? nullptr : &array[0];
             const std::optional<ConfigValue> kind =
                 kindName != nullptr ? ConfigValueFromName(kindName->AsString()) : std::nullopt;
-            if (!kind)
+            if (!kind) {
+                Refuse(name, key, "names no kind of parameter");
                 continue;
+            }
+            // Every reader of the name expects the kind the built-in table gives it.
+            if (const std::shared_ptr<Param>* existing = preset.Find(key);
+                existing != nullptr && *existing && (*existing)->Type() != *kind) {
+                Refuse(name, key, "is a " + std::string(NameOf(*kind)) + " where a " +
+                                      std::string(NameOf((*existing)->Type())) + " belongs");
+                continue;
+            }
             std::shared_ptr<Param> param;
             switch (*kind) {
                 case ConfigValue::Bool:
@@ -313,10 +332,19 @@ void Config::Overlay(const std::string& text) {
                     param = std::make_shared<SelectionParam>();
                     break;
             }
-            if (param->Deserialize(array))
+            if (param->Deserialize(array)) {
                 preset[key] = std::move(param);
+            } else {
+                Refuse(name, key, "does not hold the values of a " + std::string(NameOf(*kind)) +
+                                      " (finite numbers within the range of a float)");
+            }
         }
     }
+}
+
+void Config::Refuse(std::string_view preset, std::string_view what, const std::string& reason) const {
+    engine::Log::Warning("Camera configuration " + std::string(GetTypeName()) + ", preset \"" + std::string(preset) +
+                         "\": " + std::string(what) + " " + reason + "; the built-in value is kept.");
 }
 
 void Config::Serialize(const std::string& file) const {
@@ -331,7 +359,14 @@ void Config::Serialize(const std::string& file) const {
         for (const auto& [name, time] : Transitions)
             document.transitions.emplace_back(name, time);
     }
-    const std::string text = PalmoraSerializier::JSONSerialize(document);
+    std::string text;
+    try {
+        text = PalmoraSerializier::JSONSerialize(document);
+    } catch (const engine::JsonError& error) {
+        // An infinite number would be written as something that reads back as another value.
+        engine::Log::Error("Camera configuration " + std::string(GetTypeName()) + " is not written: " + error.what());
+        return;
+    }
     if (!text.empty())
         Utils::IO::WriteTextFile(file, text);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -137,7 +138,8 @@ public:
         std::vector<std::string> value;
     };
 
-    // Named entries kept in insertion order: the order of the JSON text and of the live window.
+    // Named entries kept in insertion order: the order of the JSON text and of the live window. Found by
+    // hash, so a lookup by name costs the same however many entries a text adds.
     template <class V>
     class Ordered {
     public:
@@ -145,15 +147,21 @@ public:
 
         V* Find(std::string_view key) { return FindIn(*this, key); }
         const V* Find(std::string_view key) const { return FindIn(*this, key); }
-        bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+        bool Contains(std::string_view key) const { return index.find(key) != index.end(); }
         // The entry, added at the end when missing.
         V& operator[](std::string_view key) {
             if (V* found = Find(key))
                 return *found;
+            index.emplace(std::string(key), entries.size());
             return entries.emplace_back(std::string(key), V{}).second;
         }
         bool Erase(std::string_view key) {
-            return std::erase_if(entries, [key](const Entry& entry) { return entry.first == key; }) > 0;
+            const auto found = index.find(key);
+            if (found == index.end())
+                return false;
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(found->second));
+            Reindex();
+            return true;
         }
         size_t size() const { return entries.size(); }
         bool empty() const { return entries.empty(); }
@@ -162,19 +170,30 @@ public:
         auto begin() const { return entries.begin(); }
         auto end() const { return entries.end(); }
         const Entry& front() const { return entries.front(); }
-        void clear() { entries.clear(); }
+        void clear() {
+            entries.clear();
+            index.clear();
+        }
 
     private:
+        struct Hash {
+            using is_transparent = void;
+            size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        };
+
         template <class Self>
         static auto FindIn(Self& self, std::string_view key) -> decltype(&self.entries.front().second) {
-            for (auto& entry : self.entries) {
-                if (entry.first == key)
-                    return &entry.second;
-            }
-            return nullptr;
+            const auto found = self.index.find(key);
+            return found == self.index.end() ? nullptr : &self.entries[found->second].second;
+        }
+        void Reindex() {
+            index.clear();
+            for (size_t i = 0; i < entries.size(); ++i)
+                index.emplace(entries[i].first, i);
         }
 
         std::vector<Entry> entries;
+        std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index;
     };
 
     using ParamMap = Ordered<std::shared_ptr<Param>>;
@@ -296,6 +315,8 @@ private:
     const P& Current(std::string_view key) const;
     void ReplaceIn(std::string_view mode, std::string_view key, std::shared_ptr<Param> param);
     void Overlay(const std::string& text);
+    // Logs why a value of the text is not taken.
+    void Refuse(std::string_view preset, std::string_view what, const std::string& reason) const;
     void DrawPreset(const std::string& name, ParamMap& preset);
     void DrawTransitions();
 

@@ -1,8 +1,8 @@
 #include "game/camera/effects/CameraEffect.h"
 
 #include "engine/core/Mathf.h"
-#include "engine/core/Time.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
 #include "game/camera/effects/EffectManager.h"
 #include "game/camera/effects/SmoothRandom.h"
 #include "game/camera/modes/CameraManager.h"
@@ -77,12 +77,12 @@ void CameraEffect::PostUpdate() {
 
 float CameraEffect::Faded(float amplitude) const {
     switch (fadeState) {
-    case FadeState::FadeIn:
-        return Interpolation::LerpS3(0.0f, amplitude, 1.0f - fadeInNormalized);
-    case FadeState::FadeOut:
-        return Interpolation::LerpS2(amplitude, 0.0f, fadeOutNormalized);
-    case FadeState::Full:
-        break;
+        case FadeState::FadeIn:
+            return Interpolation::LerpS3(0.0f, amplitude, 1.0f - fadeInNormalized);
+        case FadeState::FadeOut:
+            return Interpolation::LerpS2(amplitude, 0.0f, fadeOutNormalized);
+        case FadeState::Full:
+            break;
     }
     return amplitude;
 }

@@ -38,20 +38,20 @@ void EffectManager::OnDestroy() {
 
 Ref<CameraEffect> EffectManager::Create(Type type) {
     switch (type) {
-    case Type::Explosion:
-        return Ref<CameraEffect>(Create<ExplosionCFX>().Get());
-    case Type::Stomp:
-        return Ref<CameraEffect>(Create<Stomp>().Get());
-    case Type::Earthquake:
-        return Ref<CameraEffect>(Create<Earthquake>().Get());
-    case Type::Yes:
-        return Ref<CameraEffect>(Create<Yes>().Get());
-    case Type::No:
-        return Ref<CameraEffect>(Create<No>().Get());
-    case Type::FireKick:
-        return Ref<CameraEffect>(Create<FireKick>().Get());
-    case Type::SprintShake:
-        return Ref<CameraEffect>(Create<SprintShake>().Get());
+        case Type::Explosion:
+            return Ref<CameraEffect>(Create<ExplosionCFX>().Get());
+        case Type::Stomp:
+            return Ref<CameraEffect>(Create<Stomp>().Get());
+        case Type::Earthquake:
+            return Ref<CameraEffect>(Create<Earthquake>().Get());
+        case Type::Yes:
+            return Ref<CameraEffect>(Create<Yes>().Get());
+        case Type::No:
+            return Ref<CameraEffect>(Create<No>().Get());
+        case Type::FireKick:
+            return Ref<CameraEffect>(Create<FireKick>().Get());
+        case Type::SprintShake:
+            return Ref<CameraEffect>(Create<SprintShake>().Get());
     }
     return nullptr;
 }

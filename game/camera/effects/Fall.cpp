@@ -24,7 +24,8 @@ void Fall::OnUpdate() {
     const float d = spring.Calculate(engine::Time::deltaTime());
     DistanceMax = 2.0f * engine::Mathf::Clamp01(ImpactVelocity / 10.0f);
     engine::Transform& camera = sceneCamera->transform();
-    camera.SetPosition(camera.position() - engine::Vector3::up() * engine::Mathf::Min(d, DistanceMax) * Faded(1.0f));
+    camera.SetPosition(camera.position() -
+                       engine::Vector3::up() * engine::Mathf::Min(d, DistanceMax) * Faded(1.0f));
 }
 
 }  // namespace Game::Character::CameraEffects

@@ -5,8 +5,8 @@
 
 namespace Game::Character::CameraEffects {
 
-// A head shake: the view swings to and fro while the camera holds the place where the effect started, easing back
-// to where the camera mode puts it during the fade-out.
+// A head shake: the view swings to and fro while the camera holds the place where the effect started, easing
+// back to where the camera mode puts it during the fade-out.
 class No : public CameraEffect {
     ENGINE_COMPONENT(No)
 public:

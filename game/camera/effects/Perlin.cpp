@@ -45,7 +45,8 @@ struct Lattice {
 Lattice Setup(float v) {
     const float t = v + static_cast<float>(Perlin::N);
     const int n = static_cast<int>(t);
-    return {n & Perlin::BM, (n + 1) & Perlin::BM, t - static_cast<float>(n), t - static_cast<float>(n) - 1.0f};
+    return {n & Perlin::BM, (n + 1) & Perlin::BM, t - static_cast<float>(n),
+            t - static_cast<float>(n) - 1.0f};
 }
 
 }  // namespace

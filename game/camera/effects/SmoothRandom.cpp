@@ -26,7 +26,8 @@ FractalNoise& SmoothRandom::Get() {
 engine::Vector3 SmoothRandom::GetVector3(float speed) {
     const FractalNoise& noise = Get();
     const float x = engine::Time::time() * 0.01f * speed;
-    return engine::Vector3(noise.HybridMultifractal(x, 15.73f, 0.0f), noise.HybridMultifractal(x, 63.94f, 0.0f),
+    return engine::Vector3(noise.HybridMultifractal(x, 15.73f, 0.0f),
+                           noise.HybridMultifractal(x, 63.94f, 0.0f),
                            noise.HybridMultifractal(x, 0.2f, 0.0f));
 }
 

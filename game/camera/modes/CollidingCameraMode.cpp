@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/camera/collision/CameraCollision.h"
 #include "game/camera/config/CollisionConfig.h"
 
 namespace Game::Character::Modes {
@@ -19,33 +20,37 @@ float DefaultCollisionValue(std::string_view key) {
 
 }  // namespace
 
-// Until a collision singleton is in the scene, nothing stands in the camera's way and the speeds are the
-// collision configuration's built-in ones.
-void CollidingCameraMode::ProcessCollision(const engine::Vector3&, const engine::Vector3&,
-                                           const engine::Vector3&, float distance, float& collisionTarget,
+// Without a collision in the scene (a bare camera rig), nothing stands in the camera's way and the speeds are
+// the collision configuration's built-in ones.
+void CollidingCameraMode::ProcessCollision(const engine::Vector3& cameraTarget, const engine::Vector3& targetHead,
+                                           const engine::Vector3& dir, float distance, float& collisionTarget,
                                            float& collisionDistance) const {
+    if (collision) {
+        collision->ProcessCollision(cameraTarget, targetHead, dir, distance, collisionTarget, collisionDistance);
+        return;
+    }
     collisionTarget = 1.0f;
     collisionDistance = distance;
 }
 
 float CollidingCameraMode::GetClipSpeed() const {
-    static const float value = DefaultCollisionValue("ClipSpeed");
-    return value;
+    static const float fallback = DefaultCollisionValue("ClipSpeed");
+    return collision ? collision->GetClipSpeed() : fallback;
 }
 
 float CollidingCameraMode::GetReturnSpeed() const {
-    static const float value = DefaultCollisionValue("ReturnSpeed");
-    return value;
+    static const float fallback = DefaultCollisionValue("ReturnSpeed");
+    return collision ? collision->GetReturnSpeed() : fallback;
 }
 
 float CollidingCameraMode::GetTargetClipSpeed() const {
-    static const float value = DefaultCollisionValue("TargetClipSpeed");
-    return value;
+    static const float fallback = DefaultCollisionValue("TargetClipSpeed");
+    return collision ? collision->GetTargetClipSpeed() : fallback;
 }
 
 float CollidingCameraMode::GetReturnTargetSpeed() const {
-    static const float value = DefaultCollisionValue("ReturnTargetSpeed");
-    return value;
+    static const float fallback = DefaultCollisionValue("ReturnTargetSpeed");
+    return collision ? collision->GetReturnTargetSpeed() : fallback;
 }
 
 }  // namespace Game::Character::Modes

@@ -54,7 +54,8 @@ void ThirdPersonCameraMode::Init() {
     config = FindConfiguration();
     lastTargetPos = position;
     targetVelocity = 0.0f;
-    if (dbgRing) {
+    // One ring serves every activation.
+    if (dbgRing && !debugRing) {
         debugRing = Utils::RingPrimitive::Create(3.0f, 3.0f, kRingThickness, kRingSegments,
                                                  engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
         Utils::Debug::SetActive(debugRing, true);
@@ -82,8 +83,8 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
     Vector3 goal = targetFilter.GetValue();
     if (!DeadZoneGoal(goal))
         return;
-    targetPos = Vector3::SmoothDamp(targetPos, goal, springVelocity, config->GetFloat("Spring"), Mathf::Infinity,
-                                    engine::Time::deltaTime());
+    targetPos = Vector3::SmoothDamp(targetPos, goal, springVelocity, config->GetFloat("Spring"),
+                                    Mathf::Infinity, engine::Time::deltaTime());
 }
 
 bool ThirdPersonCameraMode::DeadZoneGoal(Vector3& goal) {
@@ -132,11 +133,12 @@ void ThirdPersonCameraMode::UpdateCollision() {
     const float speed =
         collisionDistance < targetDistance ? collision->GetClipSpeed() : collision->GetReturnSpeed();
     targetDistance += (collisionDistance - targetDistance) * speed;
-    const float smoothTime = currCollisionTargetDist > collisionTargetDist ? collision->GetTargetClipSpeed()
-                                                                            : collision->GetReturnTargetSpeed();
-    currCollisionTargetDist = Mathf::SmoothDamp(currCollisionTargetDist, collisionTargetDist,
-                                                collisionTargetVelocity, smoothTime, Mathf::Infinity,
-                                                engine::Time::deltaTime());
+    const float smoothTime = currCollisionTargetDist > collisionTargetDist
+                                 ? collision->GetTargetClipSpeed()
+                                 : collision->GetReturnTargetSpeed();
+    currCollisionTargetDist =
+        Mathf::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smoothTime,
+                          Mathf::Infinity, engine::Time::deltaTime());
 }
 
 void ThirdPersonCameraMode::GameUpdate() {
@@ -198,7 +200,8 @@ void ThirdPersonCameraMode::UpdateFollow() {
 }
 
 Vector3 ThirdPersonCameraMode::GetOffsetPos() const {
-    const Vector3 o = config->IsVector3("TargetOffset") ? config->GetVector3("TargetOffset") : Vector3::zero();
+    const Vector3 o =
+        config->IsVector3("TargetOffset") ? config->GetVector3("TargetOffset") : Vector3::zero();
     if (!SceneCamera)
         return Vector3::up() * o.y;
     const Vector3 f = Math::VectorXZ(SceneCamera->transform().forward()).normalized();
@@ -207,14 +210,16 @@ Vector3 ThirdPersonCameraMode::GetOffsetPos() const {
 }
 
 void ThirdPersonCameraMode::UpdateDistance() {
-    cameraTarget = Vector3::Lerp(targetPos + GetOffsetPos(), GetTargetHeadPos(), 1.0f - currCollisionTargetDist);
+    cameraTarget =
+        Vector3::Lerp(targetPos + GetOffsetPos(), GetTargetHeadPos(), 1.0f - currCollisionTargetDist);
 }
 
 void ThirdPersonCameraMode::UpdateYRotation() {
     if (rotationInput || targetVelocity <= 0.1f)
         return;
-    const float t = Mathf::Clamp01(rotationInputTimeout) *
-                    Mathf::Clamp01(targetVelocity * config->GetFloat("AutoYRotation") * engine::Time::deltaTime());
+    const float t =
+        Mathf::Clamp01(rotationInputTimeout) *
+        Mathf::Clamp01(targetVelocity * config->GetFloat("AutoYRotation") * engine::Time::deltaTime());
     rotY = -Utils::Interpolation::Lerp(-rotY * Mathf::Rad2Deg, config->GetFloat("DefaultYRotation"), t) *
            Mathf::Deg2Rad;
 }

@@ -65,7 +65,7 @@ int32_t Human::BigDynamicLayer() {
 }
 
 bool Human::IsPlayer() const {
-    return Ref<HitEntity>(const_cast<Human*>(this)) == PlayerInteractionsManager::Instance().Player();
+    return Ref<HitEntity>(const_cast<Human*>(this)) == PlayerInteractionsManager::CurrentPlayer();
 }
 
 // Lifecycle -----------------------------------------------------------------------------------------------
@@ -138,7 +138,8 @@ void Human::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float dama
                   const Vector3& hitVector, float defenceReduction) {
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
     if (owner)
-        EntityManager::Instance().OverallAlarm(owner, Ref<HitEntity>(this), transform().position(), HitAlarmRange);
+        EntityManager::Instance().OverallAlarm(owner, Ref<HitEntity>(this), transform().position(),
+                                               HitAlarmRange);
 }
 
 void Human::Drowning(float /*waterHight*/, float drowningDamageMult) {
@@ -198,7 +199,8 @@ void Human::OnCollisionSpecific(const engine::physics::Collision& /*col*/) {
 
 void Human::VelocityCheck() {
     const Vector3 position = transform().position();
-    const float distance = Vector3::Distance({lastPosition.x, 0.0f, lastPosition.z}, {position.x, 0.0f, position.z});
+    const float distance =
+        Vector3::Distance({lastPosition.x, 0.0f, lastPosition.z}, {position.x, 0.0f, position.z});
     const float elapsed = slowUpdateProc->DeltaTime();
     lastPosition = position;
     if (checkSpeedTimer > 0.0f) {
@@ -355,7 +357,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Ref<GameObject>& initRagdoll, bool 
     for (const auto& body : ragdoll->GetComponentsInChildren<engine::physics::Rigidbody>())
         body->SetVelocity(velocityDamage);
     ragdoll->transform().SetParent(gameObject().parent() ? Ref<Transform>(gameObject().parent()->transform())
-                                                          : Ref<Transform>());
+                                                         : Ref<Transform>());
     initRagdoll = ragdoll;
 
     gameObject().SetActive(false);
@@ -388,7 +390,8 @@ void Human::FollowWithCamera(bool canWakeUp) {
 }
 
 void Human::StartWakeUp(const Ref<GameObject>& ragdoll) {
-    Ref<Game::Enemy::RagdollWakeUper> wakeUper = ragdoll->GetComponentInChildren<Game::Enemy::RagdollWakeUper>(true);
+    Ref<Game::Enemy::RagdollWakeUper> wakeUper =
+        ragdoll->GetComponentInChildren<Game::Enemy::RagdollWakeUper>(true);
     if (!wakeUper) {
         const Ref<Transform> ragdollHips = GetHipsTransform(ragdoll);
         if (!ragdollHips) {
@@ -447,8 +450,10 @@ const AttackState& Human::UpdateAttackState(bool attack) {
     attackState.RangedAttackState = RangedAttackState::None;
     attackState.RangedWeaponType = Weapons::RangedWeaponType::None;
     attackState.MeleeWeaponType = Weapons::MeleeWeapon::MeleeWeaponType::Hand;
-    const Ref<Weapons::Weapon> weapon = weaponController ? weaponController->CurrentWeapon() : Ref<Weapons::Weapon>();
-    const Ref<Weapons::RangedWeapon> ranged = weapon ? weapon.As<Weapons::RangedWeapon>() : Ref<Weapons::RangedWeapon>();
+    const Ref<Weapons::Weapon> weapon =
+        weaponController ? weaponController->CurrentWeapon() : Ref<Weapons::Weapon>();
+    const Ref<Weapons::RangedWeapon> ranged =
+        weapon ? weapon.As<Weapons::RangedWeapon>() : Ref<Weapons::RangedWeapon>();
     if (ranged) {
         attackState.RangedWeaponType = ranged->RangedWeaponType;
         if (ranged->IsRecharging)
@@ -462,7 +467,8 @@ const AttackState& Human::UpdateAttackState(bool attack) {
         attackState.CanAttack = attackState.RangedAttackState == RangedAttackState::Shoot;
         return attackState;
     }
-    const Ref<Weapons::MeleeWeapon> melee = weapon ? weapon.As<Weapons::MeleeWeapon>() : Ref<Weapons::MeleeWeapon>();
+    const Ref<Weapons::MeleeWeapon> melee =
+        weapon ? weapon.As<Weapons::MeleeWeapon>() : Ref<Weapons::MeleeWeapon>();
     if (!melee)
         return attackState;
     attackState.MeleeWeaponType = melee->MeleeType;
@@ -472,7 +478,8 @@ const AttackState& Human::UpdateAttackState(bool attack) {
         return attackState;
     }
     attackState.MeleeAttackState = melee->GetMeleeAttackState();
-    if (attackState.MeleeAttackState == MeleeAttackState::None || attackState.MeleeAttackState == MeleeAttackState::Idle)
+    if (attackState.MeleeAttackState == MeleeAttackState::None ||
+        attackState.MeleeAttackState == MeleeAttackState::Idle)
         return attackState;
     attackState.CanAttack = true;
     attackState.Aim = true;
@@ -486,7 +493,8 @@ Weapons::WeaponArchetype Human::GetWeaponType() const {
 }
 
 Weapons::RangedWeaponType Human::GetRangedWeaponType() const {
-    const Ref<Weapons::Weapon> weapon = weaponController ? weaponController->CurrentWeapon() : Ref<Weapons::Weapon>();
+    const Ref<Weapons::Weapon> weapon =
+        weaponController ? weaponController->CurrentWeapon() : Ref<Weapons::Weapon>();
     const Ref<Weapons::RangedWeapon> ranged =
         weapon ? weapon->gameObject().GetComponent<Weapons::RangedWeapon>() : Ref<Weapons::RangedWeapon>();
     return ranged ? ranged->RangedWeaponType : Weapons::RangedWeaponType::None;
@@ -533,26 +541,31 @@ void Human::DropPickup() {
         try {
             place();
         } catch (const std::exception& error) {
-            engine::Log::Error(std::string("Human '") + gameObject().name() + "' drops no " + what + ": " + error.what());
+            engine::Log::Error(std::string("Human '") + gameObject().name() + "' drops no " + what + ": " +
+                               error.what());
         }
     };
     auto& pickups = GlobalComponent::PickUpManager::Instance();
     const Transform& body = transform();
-    const Ref<HitEntity> player = PlayerInteractionsManager::Instance().Player();
+    const Ref<HitEntity> player = PlayerInteractionsManager::CurrentPlayer();
     if (player && player->Health.Current < 50.0f) {
         drop("health pack", [&] {
             pickups.GenerateHealthPackOnPoint(body.position() + body.forward() + body.right(),
                                               GlobalComponent::PickUpManager::HealthPackType::Random);
         });
     }
-    const Ref<Weapons::Weapon> weapon = weaponController ? weaponController->CurrentWeapon() : Ref<Weapons::Weapon>();
+    const Ref<Weapons::Weapon> weapon =
+        weaponController ? weaponController->CurrentWeapon() : Ref<Weapons::Weapon>();
     if (!weapon)
         return;
     if (weapon->Archetype == Weapons::WeaponArchetype::Ranged)
-        drop("ammunition", [&] { pickups.GenerateBulletsOnPoint(body.position() + body.forward(), weapon->AmmoType); });
-    if (weapon->WeaponNameInList != ::WeaponNameList::Fists && weapon->WeaponNameInList != ::WeaponNameList::None) {
+        drop("ammunition",
+             [&] { pickups.GenerateBulletsOnPoint(body.position() + body.forward(), weapon->AmmoType); });
+    if (weapon->WeaponNameInList != ::WeaponNameList::Fists &&
+        weapon->WeaponNameInList != ::WeaponNameList::None) {
         drop("weapon", [&] {
-            pickups.GenerateWeaponOnPoint(body.position() + body.forward() - body.right(), weapon->WeaponNameInList);
+            pickups.GenerateWeaponOnPoint(body.position() + body.forward() - body.right(),
+                                          weapon->WeaponNameInList);
         });
     }
 }

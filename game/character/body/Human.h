@@ -83,7 +83,8 @@ public:
     void Initialization(bool setUpHealth) override;
     void Drowning(float waterHight, float drowningDamageMult) override;
     void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
-               const engine::Vector3& hitPos, const engine::Vector3& hitVector, float defenceReduction) override;
+               const engine::Vector3& hitPos, const engine::Vector3& hitVector,
+               float defenceReduction) override;
     void OnDie() override;
 
     // IInitable: called by the pool when the body is taken out and returned.
@@ -103,7 +104,8 @@ public:
     virtual void OnDieSpecific();
     virtual void ReplaceOnRagdoll(bool canWakeUp, bool isDrowning);
     virtual void ReplaceOnRagdoll(bool canWakeUp, const engine::Vector3& forceVector, bool isDrowning);
-    virtual void ReplaceOnRagdoll(bool canWakeUp, engine::Ref<engine::GameObject>& initRagdoll, bool isDrowning);
+    virtual void ReplaceOnRagdoll(bool canWakeUp, engine::Ref<engine::GameObject>& initRagdoll,
+                                  bool isDrowning);
     virtual void OnCollisionSpecific(const engine::physics::Collision& col);
     virtual void VelocityCheck();
 

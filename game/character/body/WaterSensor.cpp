@@ -56,7 +56,8 @@ void WaterSensor::OnTriggerEnter(Collider& other) {
     lastEnteredTrigger = volume;
     ++waterTriggersCount;
     if (DebugLog)
-        engine::Log::Debug("Вошел в триггер: " + std::to_string(waterTriggersCount) + " " + other.gameObject().name());
+        engine::Log::Debug("Вошел в триггер: " + std::to_string(waterTriggersCount) + " " +
+                           other.gameObject().name());
 }
 
 void WaterSensor::OnTriggerExit(Collider& other) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "game/character/player/PlayerInteractionsManager.h"
-#include "game/modes/GameEventManager.h"
+#include "game/modes/events/GameEventManager.h"
 #include "game/modes/GameplayFlowManager.h"
 #include "game/npc/EntityManager.h"
 #include "game/weapons/BloodHitEffect.h"

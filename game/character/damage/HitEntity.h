@@ -9,7 +9,7 @@
 #include "game/character/damage/Defence.h"
 #include "game/character/factions/Faction.h"
 #include "game/character/damage/HitEffectType.h"
-#include "game/progression/CharacterStat.h"
+#include "game/progression/stats/CharacterStat.h"
 
 // Anything that can be hurt: every hit goes through OnHit, every death through OnDie. Humans, the player,
 // NPC, driver, ragdoll and vehicle statuses derive from it and override its virtual operations.

@@ -15,12 +15,22 @@ void PlayerInteractionsManager::ResetStatics() {
     instance = nullptr;
 }
 
-PlayerInteractionsManager& PlayerInteractionsManager::Instance() {
+PlayerInteractionsManager* PlayerInteractionsManager::Current() {
     if (!instance)
         instance = engine::Object::FindObjectOfType<PlayerInteractionsManager>();
-    if (!instance)
+    return instance.Get();
+}
+
+PlayerInteractionsManager& PlayerInteractionsManager::Instance() {
+    PlayerInteractionsManager* manager = Current();
+    if (manager == nullptr)
         throw std::runtime_error("PlayerInteractionsManager is not initialized");
-    return *instance;
+    return *manager;
+}
+
+engine::Ref<HitEntity> PlayerInteractionsManager::CurrentPlayer() {
+    const PlayerInteractionsManager* manager = Current();
+    return manager ? manager->Player() : engine::Ref<HitEntity>();
 }
 
 void PlayerInteractionsManager::Awake() {

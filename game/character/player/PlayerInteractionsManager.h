@@ -17,11 +17,18 @@ public:
     // The registered manager, else the first one in the scene (then kept). Throws "PlayerInteractionsManager
     // is not initialized" when the scene has none.
     static PlayerInteractionsManager& Instance();
+    // The same manager, or null when the scene has none.
+    static PlayerInteractionsManager* Current();
+    // The current player body; null when there is no manager or no body.
+    static engine::Ref<HitEntity> CurrentPlayer();
 
     // The current player body; it changes when the player switches forms.
     const engine::Ref<HitEntity>& Player() const { return player; }
     // Called by whoever makes a body the current one.
     void SetPlayer(const engine::Ref<HitEntity>& body) { player = body; }
+
+    // Inside a vehicle.
+    bool inVehicle = false;
 
     void Awake() override;
     void OnDestroy() override;

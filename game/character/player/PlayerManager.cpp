@@ -20,12 +20,17 @@ void PlayerManager::ResetStatics() {
     instance = nullptr;
 }
 
-PlayerManager& PlayerManager::Instance() {
+PlayerManager* PlayerManager::Current() {
     if (!instance)
         instance = engine::Object::FindObjectOfType<PlayerManager>();
-    if (!instance)
+    return instance.Get();
+}
+
+PlayerManager& PlayerManager::Instance() {
+    PlayerManager* manager = Current();
+    if (manager == nullptr)
         throw std::runtime_error("PlayerManager is not initialized");
-    return *instance;
+    return *manager;
 }
 
 void PlayerManager::Awake() {
@@ -41,7 +46,7 @@ void PlayerManager::OnDestroy() {
 Ref<engine::GameObject> PlayerManager::PlayerRagdoll() {
     if (playerRagdollInstance)
         return playerRagdollInstance;
-    const Ref<HitEntity> player = PlayerInteractionsManager::Instance().Player();
+    const Ref<HitEntity> player = PlayerInteractionsManager::CurrentPlayer();
     const Ref<Human> body = player ? player.As<Human>() : Ref<Human>();
     if (!body || !body->Ragdoll)
         return nullptr;
@@ -51,7 +56,7 @@ Ref<engine::GameObject> PlayerManager::PlayerRagdoll() {
 }
 
 bool PlayerManager::OnPlayerSignline(const engine::Transform& target) const {
-    const Ref<HitEntity> player = PlayerInteractionsManager::Instance().Player();
+    const Ref<HitEntity> player = PlayerInteractionsManager::CurrentPlayer();
     if (!player)
         return false;
     return !engine::physics::Physics::Linecast(player->transform().position(), target.position(),
@@ -60,7 +65,7 @@ bool PlayerManager::OnPlayerSignline(const engine::Transform& target) const {
 }
 
 bool PlayerManager::OnPlayerSignline(const HitEntity& target, float maxDistance) const {
-    const Ref<HitEntity> player = PlayerInteractionsManager::Instance().Player();
+    const Ref<HitEntity> player = PlayerInteractionsManager::CurrentPlayer();
     if (!player)
         return false;
     const engine::Vector3 from = player->transform().position() + player->NPCShootVectorOffset();

@@ -19,7 +19,9 @@ public:
     PlayerManager() = default;
     // The ragdoll instance belongs to the manager that made it.
     PlayerManager(const PlayerManager& other)
-        : Behaviour(other), PlayerSignlineMask(other.PlayerSignlineMask), PlayerSignlineRadius(other.PlayerSignlineRadius) {}
+        : Behaviour(other),
+          PlayerSignlineMask(other.PlayerSignlineMask),
+          PlayerSignlineRadius(other.PlayerSignlineRadius) {}
 
     // Layers that block the player's line of sight.
     int PlayerSignlineMask = 0;
@@ -28,6 +30,8 @@ public:
     // The registered manager, else the first one in the scene (then kept). Throws "PlayerManager is not
     // initialized" when the scene has none.
     static PlayerManager& Instance();
+    // The same manager, or null when the scene has none.
+    static PlayerManager* Current();
 
     // The player's common ragdoll, made (inactive) from the current body's ragdoll template the first time.
     // Null when the current body has no template.
@@ -37,7 +41,9 @@ public:
     bool OnPlayerSignline(const engine::Transform& target) const;
     // From the player's aim point towards the target's, at most `maxDistance` long.
     bool OnPlayerSignline(const HitEntity& target, float maxDistance) const;
-    bool OnPlayerSignline(const HitEntity& target) const { return OnPlayerSignline(target, PlayerSignlineRadius); }
+    bool OnPlayerSignline(const HitEntity& target) const {
+        return OnPlayerSignline(target, PlayerSignlineRadius);
+    }
 
     void Awake() override;
     void OnDestroy() override;

@@ -42,7 +42,8 @@ void RagdollDamageReciever::OnHit(DamageType damageType, const engine::Ref<HitEn
         rigidBody = gameObject().GetComponent<engine::physics::Rigidbody>();
     if (!rigidBody)
         return;
-    const Vector3 push = hitVector.normalized() * (std::min(damage, MaxVelocityCounter) / AppliedForceReducer);
+    const Vector3 push =
+        hitVector.normalized() * (std::min(damage, MaxVelocityCounter) / AppliedForceReducer);
     RdStatus->ApplyForce(rigidBody, push);
 }
 
@@ -53,16 +54,16 @@ void RagdollDamageReciever::OnCollisionEnter(const engine::physics::Collision& c
     if (rootParent && collision.transform->IsChildOf(*rootParent))
         return;
     // Rolling over the ground hurts only while the ragdoll lies.
-    if (IsStaticLayer(collision.gameObject->layer()) &&
-        RdStatus->WakeUper() && RdStatus->WakeUper()->CurrentState != RagdollState::Ragdolled)
+    if (IsStaticLayer(collision.gameObject->layer()) && RdStatus->WakeUper() &&
+        RdStatus->WakeUper()->CurrentState != RagdollState::Ragdolled)
         return;
     const engine::physics::ContactPoint& contact = collision.contacts.front();
     const float impact = Vector3::Dot(collision.relativeVelocity, contact.normal);
     if (std::abs(impact) < OnCollisionKnockingTreshold)
         return;
     // The impact's sign tells only which way the bodies met: a blow never heals.
-    RdStatus->OnHit(DamageType::Collision, nullptr, std::abs(impact), contact.point, contact.normal.normalized(),
-                    0.0f);
+    RdStatus->OnHit(DamageType::Collision, nullptr, std::abs(impact), contact.point,
+                    contact.normal.normalized(), 0.0f);
 }
 
 void RagdollDamageReciever::DeInit() {

@@ -38,7 +38,8 @@ public:
     engine::Ref<engine::physics::Rigidbody> BodyPartRigidbody() const { return rigidBody; }
 
     void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
-               const engine::Vector3& hitPos, const engine::Vector3& hitVector, float defenceReduction) override;
+               const engine::Vector3& hitPos, const engine::Vector3& hitVector,
+               float defenceReduction) override;
     // A receiver never dies by itself.
     void OnDie() override {}
     void DeInit();

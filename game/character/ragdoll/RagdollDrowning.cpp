@@ -22,7 +22,9 @@ void RagdollDrowning::Init(const engine::Ref<engine::Transform>& hipsTransform, 
 void RagdollDrowning::FixedUpdate() {
     if (!isInit || !hips)
         return;
-    if (!Character::CharacterController::PlayerManager::Instance().OnPlayerSignline(transform())) {
+    // Without a player manager there is no sight test: the ragdoll floats on.
+    const auto* sight = Character::CharacterController::PlayerManager::Current();
+    if (sight != nullptr && !sight->OnPlayerSignline(transform())) {
         GlobalComponent::PoolManager::Instance().ReturnToPool(engine::Ref<engine::GameObject>(gameObject()));
         return;
     }

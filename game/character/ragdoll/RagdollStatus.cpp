@@ -17,8 +17,8 @@ using engine::Vector3;
 using engine::physics::ForceMode;
 using engine::physics::Rigidbody;
 
-void RagdollStatus::Init(float maxHp, float currentHp, const ::Defence& newDefence, const Ref<engine::GameObject>& rootObject,
-                         ::Faction newFaction) {
+void RagdollStatus::Init(float maxHp, float currentHp, const ::Defence& newDefence,
+                         const Ref<engine::GameObject>& rootObject, ::Faction newFaction) {
     mainRootObject = rootObject;
     EntityManager::Instance().RegisterLivingRagdoll(Ref<RagdollStatus>(this));
     wakeUper = gameObject().GetComponent<RagdollWakeUper>();
@@ -117,8 +117,8 @@ void RagdollStatus::DeInit() {
     EntityManager::Instance().UnregisterRagdoll(Ref<RagdollStatus>(this));
 }
 
-void RagdollStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage, const Vector3& hitPos,
-                          const Vector3& hitVector, float defenceReduction) {
+void RagdollStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
+                          const Vector3& hitPos, const Vector3& hitVector, float defenceReduction) {
     // The body and its stand-in lose the same health: what the hit took after defence.
     const float before = Health.Current;
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
@@ -147,6 +147,21 @@ void RagdollStatus::Drowning(float waterDepth, float /*drowningDamageCounter*/) 
         return;
     for (const Ref<Rigidbody>& body : mainRootObject->GetComponentsInChildren<Rigidbody>(true))
         body->SetVelocity(Vector3::zero());
+}
+
+}  // namespace Game::Enemy
+
+namespace Game::Enemy {
+
+void RagdollStatus::EndAsDeadAfter(float seconds) {
+    if (gameObject().activeInHierarchy())
+        StartRoutine(EndAsDead(seconds));
+}
+
+engine::Routine RagdollStatus::EndAsDead(float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    if (wakeUper)
+        wakeUper->DeInitRagdoll(true, true);
 }
 
 }  // namespace Game::Enemy

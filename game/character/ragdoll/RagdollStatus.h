@@ -49,17 +49,21 @@ public:
     // Optional.
     engine::Ref<Character::CharacterWaterSensor> WaterSensor;
 
-    void Init(float maxHp, float currentHp, const ::Defence& newDefence, const engine::Ref<engine::GameObject>& rootObject,
-              ::Faction newFaction);
+    void Init(float maxHp, float currentHp, const ::Defence& newDefence,
+              const engine::Ref<engine::GameObject>& rootObject, ::Faction newFaction);
     // Starts the wake-up check when the object is active.
     void CheckWakeUpAbility();
     // `force` as an immediate change of velocity on every bone, harder on the bone that was hit.
-    void ApplyForce(const engine::Ref<engine::physics::Rigidbody>& appliedBodyPart, const engine::Vector3& force);
+    void ApplyForce(const engine::Ref<engine::physics::Rigidbody>& appliedBodyPart,
+                    const engine::Vector3& force);
     void DeInit();
+    // Ends the episode as a death after `seconds`, from a routine on this status.
+    void EndAsDeadAfter(float seconds);
 
     void Drowning(float waterDepth, float drowningDamageCounter) override;
     void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
-               const engine::Vector3& hitPos, const engine::Vector3& hitVector, float defenceReduction) override;
+               const engine::Vector3& hitPos, const engine::Vector3& hitVector,
+               float defenceReduction) override;
     // Kills the body in its stead; raises no death of its own.
     void OnDie() override;
 
@@ -72,6 +76,7 @@ public:
 
 private:
     engine::Routine WakeUpCheck();
+    engine::Routine EndAsDead(float seconds);
     void CollectRigidbodies();
     void AddReciever(const engine::Ref<engine::physics::Rigidbody>& bone, ::Faction newFaction);
 

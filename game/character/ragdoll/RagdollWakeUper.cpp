@@ -45,7 +45,7 @@ void CollectParts(Transform& transform, std::vector<RagdollWakeUper::BodyPart>& 
 }  // namespace
 
 bool RagdollWakeUper::IsCurrentPlayer() const {
-    return mainHitEntity && mainHitEntity == Character::PlayerInteractionsManager::Instance().Player();
+    return mainHitEntity && mainHitEntity == Character::PlayerInteractionsManager::CurrentPlayer();
 }
 
 Ref<Transform> RagdollWakeUper::Bone(HumanBodyBones role) const {
@@ -59,8 +59,8 @@ void RagdollWakeUper::SetPhysicsRagdolled(bool ragdolled) const {
         physics->SetRagdolled(ragdolled);
 }
 
-void RagdollWakeUper::Init(const Ref<GameObject>& rootObject, float maxHp, float currentHp, const ::Defence& newDefence,
-                           ::Faction newFaction) {
+void RagdollWakeUper::Init(const Ref<GameObject>& rootObject, float maxHp, float currentHp,
+                           const ::Defence& newDefence, ::Faction newFaction) {
     anim = gameObject().GetComponentInParent<engine::anim::Animator>(true);
     if (anim) {
         anim->SetRuntimeAnimatorController(WakeUpAnimController);
@@ -78,7 +78,8 @@ void RagdollWakeUper::Init(const Ref<GameObject>& rootObject, float maxHp, float
     CurrentState = RagdollState::Ragdolled;
     rdStatus = gameObject().GetComponent<RagdollStatus>();
     if (rdStatus) {
-        rdStatus->Init(maxHp, currentHp, newDefence, Ref<GameObject>(rootTransform->gameObject()), newFaction);
+        rdStatus->Init(maxHp, currentHp, newDefence, Ref<GameObject>(rootTransform->gameObject()),
+                       newFaction);
         rdStatus->CheckWakeUpAbility();
     }
     knockdownTime = engine::Time::time();
@@ -92,7 +93,8 @@ void RagdollWakeUper::TryWakeup() {
     const Vector3 centre = transform().position();
     const int bigDynamic = engine::LayerMask::NameToLayer("BigDynamic");
     if (bigDynamic >= 0) {
-        for (const auto& collider : engine::physics::Physics::OverlapSphere(centre, PushRigidbodiesRadius, 1 << bigDynamic)) {
+        for (const auto& collider :
+             engine::physics::Physics::OverlapSphere(centre, PushRigidbodiesRadius, 1 << bigDynamic)) {
             if (const auto body = collider->gameObject().GetComponentInParent<engine::physics::Rigidbody>())
                 body->AddExplosionForce(PushForce, centre, PushRigidbodiesRadius);
         }
@@ -169,9 +171,9 @@ float RagdollWakeUper::GroundHeightBelow(const Vector3& point) const {
     bool found = false;
     float height = 0.0f;
     const Vector3 origin(point.x, point.y + 0.2f, point.z);
-    for (const auto& hit : engine::physics::Physics::RaycastAll(origin, Vector3::down(), engine::physics::Physics::kInfinity,
-                                                               RayLayerMask,
-                                                               engine::physics::QueryTriggerInteraction::Ignore)) {
+    for (const auto& hit : engine::physics::Physics::RaycastAll(
+             origin, Vector3::down(), engine::physics::Physics::kInfinity, RayLayerMask,
+             engine::physics::QueryTriggerInteraction::Ignore)) {
         if (hit.transform->IsChildOf(*rootTransform))
             continue;
         height = found ? std::max(height, hit.point.y) : hit.point.y;
@@ -197,8 +199,9 @@ void RagdollWakeUper::PlaceRoot() {
     ragdollDirection.y = 0.0f;
     Vector3 animatedDirection = head->position() - (leftFoot->position() + rightFoot->position()) * 0.5f;
     animatedDirection.y = 0.0f;
-    rootTransform->SetRotation(rootTransform->rotation() *
-                               Quaternion::FromToRotation(animatedDirection.normalized(), ragdollDirection.normalized()));
+    rootTransform->SetRotation(
+        rootTransform->rotation() *
+        Quaternion::FromToRotation(animatedDirection.normalized(), ragdollDirection.normalized()));
 }
 
 void RagdollWakeUper::Blend(float weight) {
@@ -207,8 +210,10 @@ void RagdollWakeUper::Blend(float weight) {
         if (!part.Transform || part.Transform == rootTransform)
             continue;
         if (part.Transform == hips)
-            part.Transform->SetPosition(Vector3::Lerp(part.Transform->position(), part.StoredPosition, weight));
-        part.Transform->SetRotation(Quaternion::Slerp(part.Transform->rotation(), part.StoredRotation, weight));
+            part.Transform->SetPosition(
+                Vector3::Lerp(part.Transform->position(), part.StoredPosition, weight));
+        part.Transform->SetRotation(
+            Quaternion::Slerp(part.Transform->rotation(), part.StoredRotation, weight));
     }
 }
 
@@ -292,7 +297,8 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent) {
     PoolManager::Instance().ReturnToPool(Ref<GameObject>(gameObject()));
 }
 
-void RagdollWakeUper::SetupRagdollMark(const Ref<GameObject>& objectForAttaching, const Ref<GameObject>& poolTrigger) {
+void RagdollWakeUper::SetupRagdollMark(const Ref<GameObject>& objectForAttaching,
+                                       const Ref<GameObject>& poolTrigger) {
     if (!objectForAttaching || objectForAttaching->GetComponent<RagdollMark>())
         return;
     const Ref<RagdollMark> mark = objectForAttaching->AddComponent<RagdollMark>();

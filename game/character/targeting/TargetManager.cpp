@@ -77,8 +77,8 @@ void TargetManager::AutoAimSearch() {
 void TargetManager::Update() {
     if (!CrosshairImage || !CrosshairStart)
         return;
-    ropeAimPosition =
-        Vector3::Lerp(ropeAimPosition, crosshairImagePosition, autoAimPositioningSpeed * engine::Time::deltaTime());
+    ropeAimPosition = Vector3::Lerp(ropeAimPosition, crosshairImagePosition,
+                                    autoAimPositioningSpeed * engine::Time::deltaTime());
     if (UseAutoAim)
         CrosshairImage->transform().SetPosition(ropeAimPosition);
     if (HideCrosshair) {
@@ -98,14 +98,16 @@ void TargetManager::Update() {
     } else {
         crosshairImagePosition = CrosshairRest();
     }
-    CrosshairImage->SetColor(ColorCrosshair && UseAutoAim ? engine::Color(1.0f, 0.0f, 0.0f, 1.0f) : CrosshairColor);
+    CrosshairImage->SetColor(ColorCrosshair && UseAutoAim ? engine::Color(1.0f, 0.0f, 0.0f, 1.0f)
+                                                          : CrosshairColor);
 }
 
 Vector3 TargetManager::TargetLocalOffset() const {
     if (!AutoAimTarget)
         return Vector3::zero();
     const engine::Transform& target = *AutoAimTarget;
-    return target.right() * autoAimOffset.x + target.up() * autoAimOffset.y + target.forward() * autoAimOffset.z;
+    return target.right() * autoAimOffset.x + target.up() * autoAimOffset.y +
+           target.forward() * autoAimOffset.z;
 }
 
 Vector3 TargetManager::CrosshairRest() const {
@@ -160,8 +162,9 @@ const CastResult& TargetManager::ShootFromCamera(const Ref<::HitEntity>& owner, 
 
     const Ray aimRay = Camera->ScreenPointToRay(CurrCrosshairPosition());
     RaycastHit aimHit;
-    const Vector3 aimPoint = Physics::Raycast(aimRay, aimHit, farClip, ShootingLayerMask) ? aimHit.point
-                                                                                          : aimRay.GetPoint(farClip);
+    const Vector3 aimPoint = Physics::Raycast(aimRay, aimHit, farClip, ShootingLayerMask)
+                                 ? aimHit.point
+                                 : aimRay.GetPoint(farClip);
 
     const Ref<engine::Transform> muzzle = customWeapon ? customWeapon->Muzzle : Ref<engine::Transform>();
     Vector3 origin = muzzle ? muzzle->position() : Camera->transform().position();
@@ -181,7 +184,8 @@ const CastResult& TargetManager::ShootFromCamera(const Ref<::HitEntity>& owner, 
 
 const CastResult& TargetManager::ShootAt(const Ref<::HitEntity>& owner, const Vector3& direction,
                                          float maxShootDistance) {
-    const Vector3 from = owner ? owner->transform().position() + HumanoidWeaponHoldPosition : HumanoidWeaponHoldPosition;
+    const Vector3 from =
+        owner ? owner->transform().position() + HumanoidWeaponHoldPosition : HumanoidWeaponHoldPosition;
     return ShootFromAt(owner, from, direction, maxShootDistance);
 }
 
@@ -196,7 +200,8 @@ bool TargetManager::IsVehicle(const ::HitEntity& entity) {
     return entity.GetTypeName() == "VehicleStatus";
 }
 
-const CastResult& TargetManager::CastWithRay(const Ref<::HitEntity>& owner, const Ray& ray, float maxDistance) {
+const CastResult& TargetManager::CastWithRay(const Ref<::HitEntity>& owner, const Ray& ray,
+                                             float maxDistance) {
     if (maxDistance <= 0.0f)
         maxDistance = FarClip();
     castResult = CastResult{};

@@ -47,17 +47,20 @@ public:
     void OnDestroy() override;
 
     // A camera-aimed shot over the weapon's attack distance; the shot direction is not returned.
-    const CastResult& ShootFromCamera(const engine::Ref<::HitEntity>& owner, const engine::Vector3& scatterVector,
+    const CastResult& ShootFromCamera(const engine::Ref<::HitEntity>& owner,
+                                      const engine::Vector3& scatterVector,
                                       const ShotWeapon* customWeapon = nullptr);
-    const CastResult& ShootFromCamera(const engine::Ref<::HitEntity>& owner, const engine::Vector3& scatterVector,
-                                      engine::Vector3& shotDirVector, float maxShotDistance,
-                                      const ShotWeapon* customWeapon, bool humanoidShoot);
+    const CastResult& ShootFromCamera(const engine::Ref<::HitEntity>& owner,
+                                      const engine::Vector3& scatterVector, engine::Vector3& shotDirVector,
+                                      float maxShotDistance, const ShotWeapon* customWeapon,
+                                      bool humanoidShoot);
     const CastResult& ShootAt(const engine::Ref<::HitEntity>& owner, const engine::Vector3& direction,
                               float maxShootDistance);
     const CastResult& ShootFromAt(const engine::Ref<::HitEntity>& owner, const engine::Vector3& fromPos,
                                   const engine::Vector3& direction, float maxShootDistance);
     // Classifies the first thing the ray meets on the shooting layers; the result is shared by every cast.
-    const CastResult& CastWithRay(const engine::Ref<::HitEntity>& owner, const engine::Ray& ray, float maxDistance);
+    const CastResult& CastWithRay(const engine::Ref<::HitEntity>& owner, const engine::Ray& ray,
+                                  float maxDistance);
 
     // The aim point's offset from the auto-aim target in world axes; zero without a target.
     engine::Vector3 TargetLocalOffset() const;

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "game/core/input/Input.h"
 #include "game/core/input/InputFilter.h"
 #include "game/core/input/InputPreset.h"
@@ -23,6 +25,9 @@ public:
 
     // Writes the slot only when it is enabled.
     static void SetInput(Inputs& inputs, InputType type, std::any value);
+    // The scene point under a screen point: the nearest hit of the camera's ray that would stop the camera
+    // (zero when none would). False when the ray meets nothing at all.
+    static bool FindWaypointPosition(const engine::Vector2& screenPos, engine::Vector3& point);
 
     InputFilter mouseFilter{10, 0.5f};
     InputFilter padFilter{10, 0.6f};

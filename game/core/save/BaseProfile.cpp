@@ -7,14 +7,15 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/platform/JsonTypeEntry.h"
 #include "engine/platform/Preferences.h"
 #include "game/character/factions/FactionsManager.h"
 #include "game/core/save/SystemSettingsList.h"
 #include "game/modes/TrainingManager.h"
-#include "game/progression/PlayerInfoManager.h"
-#include "game/progression/PlayerStoreProfile.h"
-#include "game/progression/ShopManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
+#include "game/progression/shop/ShopManager.h"
 
 namespace {
 
@@ -93,6 +94,14 @@ constexpr std::string_view kSkipTrainingKey = "SkipTraining";
 constexpr std::string_view kHardResetKey = "HardReset";
 constexpr std::string_view kCollectionsKey = "Collections";
 
+// Whether the last save failed, so that a store that stays locked is reported once.
+bool& SaveFailing() {
+    static bool failing = false;
+    return failing;
+}
+
+const engine::StaticResetRegistrar resetSaveFailing{[] { SaveFailing() = false; }};
+
 std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && blank(text.front()))
@@ -155,7 +164,23 @@ std::string BaseProfile::LengthKey(std::string_view key) {
 
 void BaseProfile::WriteAndSave(std::string_view key, const std::string& text) {
     engine::Preferences::SetString(StoredKey(key), text);
-    engine::Preferences::Save();
+    SaveOrKeepPending();
+}
+
+void BaseProfile::SaveOrKeepPending() {
+    // A store that is read-only or locked by another process must not fail the game: the values stay in
+    // memory, reads see them, and the next save writes them all.
+    bool& failing = SaveFailing();
+    try {
+        engine::Preferences::Save();
+        failing = false;
+    } catch (const engine::PreferenceStoreError& error) {
+        if (!failing) {
+            engine::Log::Warning(
+                std::string("BaseProfile: cannot save now, keeping the values until the next save: ") + error.what());
+        }
+        failing = true;
+    }
 }
 
 std::string BaseProfile::ReadText(std::string_view key) {
@@ -166,12 +191,36 @@ void BaseProfile::LogLoadError(std::string_view key) {
     engine::Log::Warning("BaseProfile: Error loading value with key = " + StoredKey(key));
 }
 
+std::vector<int32_t> BaseProfile::StoredElementIndices(std::string_view key, int32_t count) {
+    const std::string prefix = StoredKey(key);
+    std::vector<int32_t> indices;
+    for (const std::string& stored : engine::Preferences::KeysWithPrefix(prefix)) {
+        const std::string_view digits = std::string_view(stored).substr(prefix.size());
+        // Decimal without leading zeros: "Cars1" is element 1, "Cars01" and "CarsLength" are no element.
+        if (digits.empty() || (digits.size() > 1 && digits.front() == '0'))
+            continue;
+        int32_t index = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (error == std::errc() && end == digits.data() + digits.size() && index >= 0 && index < count)
+            indices.push_back(index);
+    }
+    return indices;
+}
+
+int32_t BaseProfile::StoredElementCount(std::string_view key, int32_t count) {
+    int32_t end = 0;
+    for (const int32_t index : StoredElementIndices(key, count))
+        end = std::max(end, index + 1);
+    return end;
+}
+
 void BaseProfile::ClearArray(std::string_view key) {
     const int32_t count = ResolveValue<int32_t>(LengthKey(key), 0);
     if (count == 0)
         return;
-    for (int32_t i = 0; i < count; ++i)
-        engine::Preferences::DeleteKey(StoredKey(ElementKey(key, i)));
+    // Only the elements that are stored: a damaged length must not turn a reset into minutes of work.
+    for (const int32_t index : StoredElementIndices(key, count))
+        engine::Preferences::DeleteKey(StoredKey(ElementKey(key, index)));
     StoreValue(int32_t{0}, LengthKey(key));
 }
 
@@ -181,7 +230,7 @@ void BaseProfile::ClearValue(std::string_view key) {
 
 void BaseProfile::ClearProfile() {
     engine::Preferences::DeleteAll();
-    engine::Preferences::Save();
+    SaveOrKeepPending();
 }
 
 void BaseProfile::DeleteKeys(const std::string_view* keys, size_t count) {
@@ -202,7 +251,7 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettingsAndXP() {
     ClearPerGameProgress();
     // The deletions are saved only by a later store, and a reset may store nothing: save them now, so the
     // reset is not undone when the process dies.
-    engine::Preferences::Save();
+    SaveOrKeepPending();
 }
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettingsWithAchivs() {

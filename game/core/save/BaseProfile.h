@@ -26,8 +26,9 @@ public:
     static void StoreValue(const T& value, std::string_view key);
     static void StoreValue(const char* value, std::string_view key) { StoreValue(std::string(value), key); }
 
-    // The stored value; when nothing readable is stored (or a scalar that cannot become a T), the default,
-    // which is then stored. A stored object of another kind throws engine::JsonTypeError and stores nothing.
+    // The stored value; when nothing readable is stored (or a scalar that cannot become a T, or a value of
+    // another kind), the default, which is then stored: a damaged entry is repaired rather than failing
+    // every later read.
     template <class T>
     static T ResolveValue(std::string_view key, const T& defaultValue);
     static std::string ResolveValue(std::string_view key, const char* defaultValue) {
@@ -39,7 +40,8 @@ public:
     template <class T>
     static T ResolveValueWitoutDefault(std::string_view key);
 
-    // The stored value; throws NullValueStoredExeption when nothing readable is stored.
+    // The stored value; throws NullValueStoredExeption when nothing readable is stored, engine::JsonTypeError
+    // when it is a value of another kind.
     template <class T>
     static T GetValue(std::string_view key);
 
@@ -48,6 +50,7 @@ public:
     template <class T>
     static void StoreArray(const std::vector<T>& values, std::string_view key);
     // The stored elements in index order; empty when no element is stored (a missing length is stored as 0).
+    // A length past the last stored element reads as far as that element.
     template <class T>
     static std::vector<T> ResolveArray(std::string_view key);
     template <class T>
@@ -85,7 +88,12 @@ private:
     static std::string StoredKey(std::string_view key);
     static std::string ElementKey(std::string_view key, int32_t index);
     static std::string LengthKey(std::string_view key);
+    // The stored element indices below `count`, in no particular order.
+    static std::vector<int32_t> StoredElementIndices(std::string_view key, int32_t count);
+    // One past the highest stored element index below `count`.
+    static int32_t StoredElementCount(std::string_view key, int32_t count);
     static void WriteAndSave(std::string_view key, const std::string& text);
+    static void SaveOrKeepPending();
     static std::string ReadText(std::string_view key);
     static void LogLoadError(std::string_view key);
     static void DeleteKeys(const std::string_view* keys, size_t count);
@@ -116,7 +124,7 @@ T BaseProfile::ResolveValue(std::string_view key, const T& defaultValue) {
         StoreValue(defaultValue, key);
         return defaultValue;
     }
-    if (stored.IsNothing()) {
+    if (stored.IsNothing() || !stored.template Is<T>()) {
         StoreValue(defaultValue, key);
         return defaultValue;
     }
@@ -160,9 +168,14 @@ void BaseProfile::StoreArray(const std::vector<T>& values, std::string_view key)
         throw std::length_error("Too many elements to store under " + std::string(key));
     }
     const auto count = static_cast<int32_t>(values.size());
+    // Every text is made first, so an element that cannot be stored leaves the stored array as it was.
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    for (const T& value : values)
+        texts.push_back(PalmoraSerializier::JSONSerialize(value));
     StoreValue(count, LengthKey(key));
     for (int32_t i = 0; i < count; ++i)
-        StoreValue(values[static_cast<size_t>(i)], ElementKey(key, i));
+        WriteAndSave(ElementKey(key, i), texts[static_cast<size_t>(i)]);
 }
 
 template <class T>
@@ -172,8 +185,10 @@ std::vector<T> BaseProfile::ResolveArray(std::string_view key) {
     // A negative length (a damaged entry) reads as no elements rather than failing the caller.
     if (count <= 0)
         return values;
-    values.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
+    // A damaged length must not make the read reserve or read past the elements that are stored.
+    const int32_t stored = StoredElementCount(key, count);
+    values.reserve(static_cast<size_t>(stored));
+    for (int32_t i = 0; i < stored; ++i)
         values.push_back(ResolveValueWitoutDefault<T>(ElementKey(key, i)));
     return values;
 }

@@ -14,8 +14,8 @@
 #include "engine/platform/JsonFormat.h"
 #include "engine/platform/JsonReader.h"
 #include "game/camera/config/ConfigDocument.h"
-#include "game/modes/Achievement.h"
-#include "game/modes/SuicideAchievment.h"
+#include "game/modes/achievements/Achievement.h"
+#include "game/modes/achievements/SuicideAchievment.h"
 #include "game/vehicles/VehicleList.h"
 
 namespace {
@@ -28,11 +28,11 @@ class StoredFormat final : public engine::JsonFormat {
 public:
     // The shortest digits that read back as the same number (as the same 32-bit float for a single), with
     // an exponent ("1E+20", "1E-07") from 10^15 up and below 10^-5, and ".0" when no '.' or 'E' is written.
+    // Throws engine::JsonError for infinity and NaN.
     void AppendFloat(std::string& out, double value, bool single) const override {
-        if (!std::isfinite(value)) {
-            out += "null";
-            return;
-        }
+        // JSON has no such number, and a null would read back as the default: refused before anything
+        // is written.
+        if (!std::isfinite(value)) throw engine::JsonError("Cannot store a number that is not finite");
         char buffer[40];
         const auto written =
             single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value),
@@ -57,12 +57,16 @@ public:
     }
 
     // Backslash, quote and NUL, bell, backspace, tab, line feed, form feed, carriage return as their
-    // short escapes; everything past ASCII as \u escapes of its UTF-16 units; the rest as it is.
+    // short escapes; everything past ASCII as \u escapes of its UTF-16 units; the rest as it is. Throws
+    // engine::JsonError for text that is not valid UTF-8.
     void AppendString(std::string& out, std::string_view text) const override {
         out += '"';
         size_t pos = 0;
         while (pos < text.size()) {
+            const size_t start = pos;
             const char32_t code = NextCodePoint(text, pos);
+            // A byte that is no UTF-8 would come back as another character: refused rather than changed.
+            if (code >= 0x80 && pos - start == 1) throw engine::JsonError("Cannot store text that is not valid UTF-8");
             switch (code) {
                 case U'\\':
                     out += "\\\\";

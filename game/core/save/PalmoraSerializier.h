@@ -56,6 +56,8 @@ public:
     // Every kind that stored values and text assets may name.
     static const engine::JsonTypeRegistry& Kinds();
 
+    // Throws engine::JsonError for what could not be read back as it was: an infinite or NaN number, text
+    // that is not valid UTF-8, a text-keyed map entry named like a reserved member ("$type" ...).
     template <class T>
     static std::string JSONSerialize(const T& value) {
         return Serializer().ToText(value, engine::JsonTagging::Root);

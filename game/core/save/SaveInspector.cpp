@@ -58,6 +58,31 @@ bool StoreTyped(std::string_view key, std::string_view kind, const std::string& 
     return true;
 }
 
+const PreferenceStore::Entry* FindEntry(const std::vector<PreferenceStore::Entry>& entries, std::string_view key) {
+    for (const auto& entry : entries) {
+        if (entry.key == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The entry a key given on the command line names: a save-store value by its logical key
+// ("SoundVolume"), or any entry by its stored key ("v1_3_SoundVolume", "PrivacyPolicyAcceptedKey").
+// Null, with the reason written to `err`, when there is none or the key could name two entries.
+const PreferenceStore::Entry* ResolveEntry(const std::vector<PreferenceStore::Entry>& entries,
+                                           std::string_view key, std::ostream& err) {
+    const PreferenceStore::Entry* logical = FindEntry(entries, std::string(BaseProfile::SerializationPrefix) + std::string(key));
+    const PreferenceStore::Entry* stored = FindEntry(entries, key);
+    if (logical != nullptr && stored != nullptr) {
+        err << "Key " << key << " names two entries, " << logical->key << " and " << stored->key
+            << "; give " << logical->key << " for the save-store value\n";
+        return nullptr;
+    }
+    if (logical == nullptr && stored == nullptr)
+        err << "No entry " << key << '\n';
+    return logical != nullptr ? logical : stored;
+}
+
 int Execute(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     const std::string& command = arguments[1];
     const size_t count = arguments.size();
@@ -66,17 +91,20 @@ int Execute(const std::vector<std::string>& arguments, std::ostream& out, std::o
             Describe(out, entry);
         return 0;
     }
-    if (command == "get" && count == 3) {
-        for (const auto& entry : engine::Preferences::Entries()) {
-            if (entry.key != arguments[2])
-                continue;
-            if (entry.kind == PreferenceStore::Kind::String)
-                out << entry.text << '\n';
-            Describe(out, entry);
+    if ((command == "get" || command == "delete") && count == 3) {
+        const std::vector<PreferenceStore::Entry> entries = engine::Preferences::Entries();
+        const PreferenceStore::Entry* entry = ResolveEntry(entries, arguments[2], err);
+        if (entry == nullptr)
+            return 1;
+        if (command == "delete") {
+            engine::Preferences::DeleteKey(entry->key);
+            engine::Preferences::Save();
             return 0;
         }
-        err << "No entry " << arguments[2] << '\n';
-        return 1;
+        if (entry->kind == PreferenceStore::Kind::String)
+            out << entry->text << '\n';
+        Describe(out, *entry);
+        return 0;
     }
     if (command == "set" && count == 4) {
         engine::Preferences::SetString(arguments[2], arguments[3]);
@@ -92,8 +120,6 @@ int Execute(const std::vector<std::string>& arguments, std::ostream& out, std::o
             err << "Cannot store '" << arguments[4] << "' as " << arguments[3] << '\n';
             return 2;
         }
-    } else if (command == "delete" && count == 3) {
-        engine::Preferences::DeleteKey(arguments[2]);
     } else if (command == "clear" && count == 2) {
         engine::Preferences::DeleteAll();
     } else {
@@ -107,9 +133,11 @@ int Execute(const std::vector<std::string>& arguments, std::ostream& out, std::o
 }  // namespace
 
 const char* SaveInspector::Usage() {
-    return "usage: prefs FOLDER list | get KEY | set KEY TEXT | set-int KEY NUMBER |\n"
-           "                    store LOGICAL-KEY bool|int|long|float|double|string VALUE | delete KEY | "
-           "clear\n";
+    return "usage: prefs FOLDER list | get KEY | delete KEY | clear |\n"
+           "                    store KEY bool|int|long|float|double|string VALUE |\n"
+           "                    set STORED-KEY TEXT | set-int STORED-KEY NUMBER\n"
+           "KEY is a save-store value's logical key (SoundVolume); get and delete also take a stored key\n"
+           "(v1_3_SoundVolume, PrivacyPolicyAcceptedKey) that is not ambiguous.\n";
 }
 
 std::string SaveInspector::Decode(std::string_view text) {

@@ -13,15 +13,17 @@ namespace Game::Tools {
 //
 //     prefs FOLDER list                      every entry, decoded
 //     prefs FOLDER get KEY                   one entry: its stored text and what it decodes to
-//     prefs FOLDER set KEY TEXT              a string entry, as it is given
-//     prefs FOLDER set-int KEY NUMBER        an integer entry
-//     prefs FOLDER store LOGICAL-KEY KIND VALUE
-//                                            a save-store value in its tagged form; KIND is one of
+//     prefs FOLDER set STORED-KEY TEXT       a string entry, as it is given
+//     prefs FOLDER set-int STORED-KEY NUMBER an integer entry
+//     prefs FOLDER store KEY KIND VALUE      a save-store value in its tagged form; KIND is one of
 //                                            bool, int, long, float, double, string
 //     prefs FOLDER delete KEY                one entry
 //     prefs FOLDER clear                     every entry
 //
-// KEY is the key as stored ("v1_3_SoundVolume", "PrivacyPolicyAcceptedKey"). Changes are saved at once.
+// KEY is a save-store value's logical key ("SoundVolume", stored as "v1_3_SoundVolume"); get and delete
+// also take any entry's stored key ("v1_3_SoundVolume", "PrivacyPolicyAcceptedKey") where no other
+// entry has it as its logical key. set and set-int write raw entries under the key as given. Changes
+// are saved at once.
 class SaveInspector {
 public:
     // Runs one command (the arguments after the program's name); answers the process's exit code.

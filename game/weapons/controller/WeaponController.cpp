@@ -12,9 +12,9 @@
 #include "game/character/factions/Faction.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/core/sound/BaseSoundController.h"
-#include "game/progression/GameItemWeapon.h"
-#include "game/progression/Loadout.h"
-#include "game/progression/PlayerStoreProfile.h"
+#include "game/progression/shop/GameItemWeapon.h"
+#include "game/progression/shop/Loadout.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/weapons/PlayerWeaponStats.h"
 #include "game/weapons/controller/WeaponManager.h"
 #include "game/weapons/melee/MeleeWeapon.h"
@@ -378,18 +378,14 @@ void WeaponController::GetWeapon(int32_t index) {
     currentWeapon = Weapons[static_cast<size_t>(currentWeaponIndex)];
 }
 
-void WeaponController::GetWeapon(std::string_view name) {
+Ref<Weapon> WeaponController::GetWeapon(std::string_view name) const {
     if (Weapons.empty())
-        return;
-    currentWeapon = Weapons.front();
+        return nullptr;
     for (const Ref<Weapon>& weapon : Weapons) {
-        if (weapon && weapon->gameObject().name() == name) {
-            currentWeapon = weapon;
-            break;
-        }
+        if (weapon && weapon->gameObject().name() == name)
+            return weapon;
     }
-    if (!currentWeapon)
-        currentWeapon = Weapons.front();
+    return Weapons.front();
 }
 
 bool WeaponController::ActivateWeaponByType(WeaponArchetype archetype) {

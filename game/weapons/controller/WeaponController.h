@@ -115,7 +115,8 @@ public:
     void SwitchWeapon(bool right);
     void InitWeapon(int32_t index);
     void GetWeapon(int32_t index);
-    void GetWeapon(std::string_view name);
+    // The first entry whose object has the name, else the first entry; none for an empty roster.
+    engine::Ref<Weapon> GetWeapon(std::string_view name) const;
     // Needs more than one weapon in the roster: binds the first of that archetype (a ranged one only with
     // ammunition left) and answers true; false when there is none.
     bool ActivateWeaponByType(WeaponArchetype archetype);

@@ -1,6 +1,6 @@
 #include "game/weapons/controller/WeaponSlot.h"
 
-#include "game/progression/ShopManager.h"
+#include "game/progression/shop/ShopManager.h"
 
 namespace Game::Weapons {
 

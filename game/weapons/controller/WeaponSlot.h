@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/progression/GameItem.h"
+#include "game/progression/shop/GameItem.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponSlotTypes.h"
 

@@ -4,8 +4,8 @@
 
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/PlayerInteractionsManager.h"
-#include "game/progression/GameItem.h"
-#include "game/progression/ShopManager.h"
+#include "game/progression/shop/GameItem.h"
+#include "game/progression/shop/ShopManager.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/controller/WeaponManager.h"
 

@@ -74,12 +74,13 @@ void PickUpManager::FileTemplates() {
     }
 }
 
-Ref<PickUp> PickUpManager::GenerateBulletsOnPoint(const engine::Vector3& position, Weapons::AmmoTypes bulletsType) {
+Ref<PickUp> PickUpManager::GenerateBulletsOnPoint(const engine::Vector3& position,
+                                                  Weapons::AmmoTypes bulletsType) {
     for (const Ref<GameObject>& prefab : bulletsPickups) {
         if (prefab->GetComponent<BulletsPickup>()->BulletType == bulletsType)
             return Place(prefab, position);
     }
-    throw std::runtime_error("Pickup bullets for weapon " + std::to_string(static_cast<int>(bulletsType)) +
+    throw std::runtime_error("Pickup bullets for weapon " + std::string(Weapons::NameOf(bulletsType)) +
                              " not assigned!");
 }
 
@@ -88,10 +89,11 @@ Ref<PickUp> PickUpManager::GenerateWeaponOnPoint(const engine::Vector3& position
         if (name == weapon && prefab)
             return Place(prefab, position);
     }
-    throw std::runtime_error("Pickup for weapon " + std::to_string(static_cast<int>(weapon)) + " not assigned!");
+    throw std::runtime_error("Pickup for weapon " + std::string(NameOf(weapon)) + " not assigned!");
 }
 
-Ref<PickUp> PickUpManager::GenerateHealthPackOnPoint(const engine::Vector3& position, HealthPackType healthPackType) {
+Ref<PickUp> PickUpManager::GenerateHealthPackOnPoint(const engine::Vector3& position,
+                                                     HealthPackType healthPackType) {
     HealthPackType size = healthPackType;
     if (size == HealthPackType::Random)
         size = static_cast<HealthPackType>(engine::Random::Range(0, 3));

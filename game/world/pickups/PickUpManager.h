@@ -51,10 +51,12 @@ public:
     static PickUpManager& Instance();
 
     // Each throws a message naming what has no template.
-    engine::Ref<PickUp> GenerateBulletsOnPoint(const engine::Vector3& position, Weapons::AmmoTypes bulletsType);
+    engine::Ref<PickUp> GenerateBulletsOnPoint(const engine::Vector3& position,
+                                               Weapons::AmmoTypes bulletsType);
     engine::Ref<PickUp> GenerateWeaponOnPoint(const engine::Vector3& position, ::WeaponNameList weapon);
     // A random pack size is drawn from the engine's random generator.
-    engine::Ref<PickUp> GenerateHealthPackOnPoint(const engine::Vector3& position, HealthPackType healthPackType);
+    engine::Ref<PickUp> GenerateHealthPackOnPoint(const engine::Vector3& position,
+                                                  HealthPackType healthPackType);
 
     bool PickupWasTaked(const engine::Ref<PickUp>& pickUp) const { return takedPickup.contains(pickUp); }
     void OnTakedPickup(const engine::Ref<PickUp>& pickUp);

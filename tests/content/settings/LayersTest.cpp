@@ -19,9 +19,9 @@ TEST(Layers, TheTableNamesTheGameLayersAndSetsWhatTouches) {
         const char* name;
         int layer;
     };
-    const Named named[] = {{"Character", 8},     {"SmallDynamic", 12}, {"BigDynamic", 13}, {"Terrain", 9},
-                           {"SimpleStaticObject", 10}, {"ComplexStaticObject", 11}, {"Water", 4},
-                           {"MiniMap", 21}};
+    const Named named[] = {
+        {"Character", 8},           {"SmallDynamic", 12},        {"BigDynamic", 13}, {"Terrain", 9},
+        {"SimpleStaticObject", 10}, {"ComplexStaticObject", 11}, {"Water", 4},       {"MiniMap", 21}};
     for (const Named& n : named)
         EXPECT_EQ(LayerMask::NameToLayer(n.name), n.layer) << n.name;
 
@@ -31,10 +31,16 @@ TEST(Layers, TheTableNamesTheGameLayersAndSetsWhatTouches) {
         bool touch;
     };
     const Pair pairs[] = {
-        {SmallDynamic, Terrain, true},      {SmallDynamic, Character, true}, {BigDynamic, Character, true},
-        {Character, SimpleStaticObject, true}, {MiniMap, Character, false}, {MiniMap, MiniMap, false},
-        {AmbiantSound, Character, true},    {AmbiantSound, BigDynamic, false},
-        {TrafficPseudoObstacles, BigDynamic, true}, {TrafficPseudoObstacles, Character, false},
+        {SmallDynamic, Terrain, true},
+        {SmallDynamic, Character, true},
+        {BigDynamic, Character, true},
+        {Character, SimpleStaticObject, true},
+        {MiniMap, Character, false},
+        {MiniMap, MiniMap, false},
+        {AmbiantSound, Character, true},
+        {AmbiantSound, BigDynamic, false},
+        {TrafficPseudoObstacles, BigDynamic, true},
+        {TrafficPseudoObstacles, Character, false},
     };
     for (const Pair& p : pairs) {
         EXPECT_EQ(!Physics::GetIgnoreLayerCollision(p.a, p.b), p.touch)

@@ -45,6 +45,23 @@ public:
     }
 };
 
+// Copies its references by assignment and by converting copy in a copy constructor of its own.
+class Relinks : public Behaviour {
+    ENGINE_COMPONENT(Relinks)
+public:
+    Relinks() = default;
+    Relinks(const Relinks& other) : Behaviour(other), asBehaviour(other.links) {
+        child = other.child;
+        asComponent = other.links;
+        outside = other.outside;
+    }
+    Ref<Links> links;
+    Ref<Transform> child;
+    Ref<Transform> outside;
+    Ref<Behaviour> asBehaviour;
+    Ref<Component> asComponent;
+};
+
 class Instantiate : public testing::Test {
 protected:
     Instantiate() {
@@ -62,6 +79,10 @@ protected:
             links->outside = outsider;
             links->shared = std::make_shared<SharedSettings>();
             links->changed.Add([] {});
+            Ref<Relinks> relinks = child->AddComponent<Relinks>();
+            relinks->links = links;
+            relinks->child = MakeRef(child->transform());
+            relinks->outside = MakeRef(outsider->transform());
             return root;
         });
     }
@@ -94,6 +115,17 @@ TEST_F(Instantiate, RefsIntoTheTreeFollowTheCopyAndOthersStay) {
     EXPECT_EQ(links->awakeCount, 1);
     EXPECT_TRUE(links->childSeenInAwake) << "Awake sees the whole copy";
     EXPECT_EQ(original->GetComponent<Links>()->awakeCount, 0) << "templates never awake";
+}
+
+TEST_F(Instantiate, RefsAssignedOrConvertedToABaseFollowTheCopyToo) {
+    const Ref<GameObject> copy = Object::Instantiate(Templates::Get("Robot"));
+    const Ref<Links> links = copy->GetComponent<Links>();
+    const Ref<Relinks> relinks = copy->GetComponentInChildren<Relinks>();
+    ASSERT_TRUE(relinks);
+    EXPECT_EQ(relinks->child, copy->transform().Find("child")) << "assignment";
+    EXPECT_EQ(relinks->asBehaviour, links) << "converting copy";
+    EXPECT_EQ(relinks->asComponent, links) << "converting assignment";
+    EXPECT_EQ(relinks->outside, MakeRef(outsider->transform())) << "references out of the tree stay";
 }
 
 TEST_F(Instantiate, ChangingACopyLeavesItsTemplateAlone) {

@@ -38,6 +38,16 @@ public:
     void Update() override { throw std::runtime_error("broken update"); }
 };
 
+// Destroys its own object at once inside a call and then fails: the log must not read the freed component.
+class SelfDestroyer : public Behaviour {
+    ENGINE_COMPONENT(SelfDestroyer)
+public:
+    void Update() override {
+        Object::DestroyImmediate(Ref<GameObject>(&gameObject()));
+        throw std::runtime_error("failed after destroying itself");
+    }
+};
+
 class LifeCycle : public testing::Test {
 protected:
     LifeCycle() {
@@ -164,6 +174,17 @@ TEST_F(LifeCycle, AnExceptionInOneUpdateLeavesTheOthersRunning) {
     EXPECT_EQ(Count("Update good"), 2u);
     EXPECT_TRUE(log->Contains(LogLevel::Error, "broken update"));
     EXPECT_TRUE(log->Contains(LogLevel::Error, "Thrower on 'bad'"));
+}
+
+TEST_F(LifeCycle, AnExceptionAfterDestroyImmediateIsLoggedAndEndsOnlyThatCall) {
+    const Ref<SelfDestroyer> destroyer = GameObject::Create("self-destroying")->AddComponent<SelfDestroyer>();
+    Make("good");
+    engine.Step();
+    EXPECT_FALSE(destroyer);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Exception in Update of a destroyed SelfDestroyer"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "failed after destroying itself"));
+    engine.Step();
+    EXPECT_EQ(Count("Update good"), 2u);
 }
 
 TEST_F(LifeCycle, ComponentsAreFoundByTypeInChildrenAndParents) {

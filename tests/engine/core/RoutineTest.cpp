@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -35,6 +36,11 @@ public:
         trace.push_back("realtime");
     }
 
+    Routine WaitsWhileBusy() {
+        co_await WaitWhile([this] { return resumed < 3; });
+        trace.push_back("free at " + std::to_string(Time::frameCount()));
+    }
+
     Routine Nested(int depth) {
         if (depth > 0) {
             co_await Nested(depth - 1);
@@ -54,6 +60,34 @@ public:
         for (;;) {
             co_await NextFrame{};
             ++resumed;
+        }
+    }
+
+    Routine DestroysItselfAndThrows() {
+        co_await NextFrame{};
+        Object::DestroyImmediate(Ref<GameObject>(&gameObject()));
+        throw std::runtime_error("failed after destroying itself");
+    }
+
+    // Asks for its object's (deferred) end, then waits for the given point of the frame. The trace
+    // outlives the object.
+    Routine DestroysItselfThenWaits(int wait, std::vector<std::string>& out) {
+        out.push_back("destroy");
+        Object::Destroy(Ref<GameObject>(&gameObject()));
+        switch (wait) {
+            case 0: co_await NextFrame{}; break;
+            case 1: co_await WaitForEndOfFrame{}; break;
+            default: co_await WaitForFixedUpdate{}; break;
+        }
+        out.push_back("resumed");
+    }
+
+    // Set to start DestroysItselfThenWaits from inside the frame's update.
+    int waitToStartInUpdate = -1;
+    std::vector<std::string>* startedTrace = nullptr;
+    void Update() override {
+        if (waitToStartInUpdate >= 0) {
+            StartRoutine(DestroysItselfThenWaits(std::exchange(waitToStartInUpdate, -1), *startedTrace));
         }
     }
 
@@ -95,6 +129,16 @@ TEST_F(Routines, EveryWaitResumesAtItsPointOfTheFrame) {
     Time::SetTimeScale(0.0f);
     engine.RunFrames(4);
     EXPECT_EQ(runner->trace.back(), "realtime") << "real-time waits go on at time scale 0";
+}
+
+TEST_F(Routines, WaitWhileResumesInTheFirstUpdateWhereTheConditionNoLongerHolds) {
+    runner->StartRoutine(runner->WaitsWhileBusy());
+    runner->StartRoutine(runner->Forever());
+    // Frame 3's pass tests the condition before the counting routine reaches 3: it goes on in frame 4.
+    engine.RunFrames(3);
+    EXPECT_TRUE(runner->trace.empty());
+    engine.Step();
+    EXPECT_EQ(runner->trace, (std::vector<std::string>{"free at 4"}));
 }
 
 TEST_F(Routines, TenThousandNestedSubRoutinesFinishInTheirPass) {
@@ -139,6 +183,37 @@ TEST_F(Routines, DestroyingTheObjectEndsItsRoutines) {
     Object::Destroy(Ref<GameObject>(&runner->gameObject()));
     engine.RunFrames(3);
     EXPECT_FALSE(runner);
+}
+
+TEST_F(Routines, AFailureAfterDestroyImmediateIsLoggedWithoutTheFreedOwner) {
+    const Ref<GameObject> other = GameObject::Create("other");
+    const Ref<Runner> survivor = other->AddComponent<Runner>();
+    survivor->StartRoutine(survivor->Forever());
+    runner->StartRoutine(runner->DestroysItselfAndThrows());
+    engine.Step();
+    EXPECT_FALSE(runner);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "routine of a destroyed Runner: failed after destroying itself"));
+    engine.Step();
+    EXPECT_EQ(survivor->resumed, 2);
+}
+
+TEST_F(Routines, ARoutineWhoseObjectIsDestroyedEndsAfterItsStepWhateverItAwaits) {
+    for (const int wait : {0, 1, 2}) {
+        for (const bool insideAFrame : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "wait " << wait << (insideAFrame ? ", started in a frame" : ""));
+            std::vector<std::string> trace;
+            const Ref<Runner> doomed = GameObject::Create("doomed")->AddComponent<Runner>();
+            if (insideAFrame) {
+                doomed->startedTrace = &trace;
+                doomed->waitToStartInUpdate = wait;
+            } else {
+                doomed->StartRoutine(doomed->DestroysItselfThenWaits(wait, trace));
+            }
+            engine.RunFrames(2);
+            EXPECT_FALSE(doomed);
+            EXPECT_EQ(trace, (std::vector<std::string>{"destroy"}));
+        }
+    }
 }
 
 class Loader : public Behaviour {

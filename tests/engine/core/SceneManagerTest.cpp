@@ -84,6 +84,7 @@ TEST_F(Scenes, AnUnknownSceneIsLoggedAndChangesNothing) {
     EXPECT_TRUE(log->Contains(LogLevel::Error, "Nowhere"));
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Game");
     EXPECT_THROW(SceneManager::RegisterScene("Game", [](Scene&) {}), std::invalid_argument);
+    EXPECT_EQ(SceneManager::RegisteredSceneNames(), (std::vector<std::string>{"Menu", "Game"}));
 }
 
 TEST(Resources, TextAssetsLoadByPathUnderTheDataFolder) {

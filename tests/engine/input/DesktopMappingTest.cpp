@@ -129,6 +129,27 @@ TEST(DesktopMapping, ParsesTheTableAndRejectsWhatIsNotOne) {
     }
 }
 
+TEST(DesktopMapping, RefusesDeepNestingAndKeepsTheLastListOfANameGivenTwice) {
+    for (const size_t depth : {size_t{40}, size_t{3000}, size_t{50000}}) {
+        SCOPED_TRACE(depth);
+        const std::string deep = R"({"axes": {"H": )" + std::string(depth, '[') + std::string(depth, ']') + "}}";
+        std::string error;
+        EXPECT_FALSE(DesktopMapping::Parse(deep, error));
+        EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    }
+    // Brackets inside names and inputs are text, not nesting.
+    std::string error;
+    const std::string brackets = "{\"axes\": {\"" + std::string(100, '[') + "\\\"\": [\"D\"]}}";
+    ASSERT_TRUE(DesktopMapping::Parse(brackets, error)) << error;
+
+    const auto twice = DesktopMapping::Parse(R"({"buttons": {"Jump": ["Space"], "Fire": ["F"], "Jump": ["J", "K"]}})", error);
+    ASSERT_TRUE(twice) << error;
+    ASSERT_EQ(twice->buttons.size(), 2u);
+    EXPECT_EQ(twice->buttons[0].name, "Jump");
+    ASSERT_EQ(twice->buttons[0].sources.size(), 2u);
+    EXPECT_EQ(twice->buttons[0].sources[0].text, "J");
+}
+
 TEST(DesktopMapping, ItsTextReadsBackAsTheSameTable) {
     const DesktopMapping mapping = DesktopMapping::Default();
     std::string error;

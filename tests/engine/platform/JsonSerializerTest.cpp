@@ -42,7 +42,10 @@ struct Point3 {
 
 // A small class family: an abstract base, a leaf, and a link that points at another node.
 struct Node {
-    virtual ~Node() = default;
+    Node() { ++live; }
+    Node(const Node& other) : name(other.name) { ++live; }
+    virtual ~Node() { --live; }
+    static inline int live = 0;  // shows what a failed read leaves behind
     virtual bool IsLink() const = 0;
     std::string name;
 };
@@ -259,6 +262,43 @@ TEST_F(JsonSerializer, ChainsNested100000DeepRoundTrip) {
     EXPECT_EQ(serializer.ToText(back), text);
     Unchain(head);
     Unchain(back);
+}
+
+TEST_F(JsonSerializer, AKeyGivenTwiceKeepsItsLastValueAndReadsItOnce) {
+    const std::string textKeyed =
+        R"({"a":[{"name":"first","$type":"Game.Leaf"}],"b":[],)"
+        R"("a":[{"name":"x","$type":"Game.Leaf"},{"name":"y","$type":"Game.Leaf"}]})";
+    const std::string otherKeyed =
+        R"([{"Key":1,"Value":[{"name":"first","$type":"Game.Leaf"}]},{"Key":2,"Value":[]},)"
+        R"({"Key":1,"Value":[{"name":"x","$type":"Game.Leaf"},{"name":"y","$type":"Game.Leaf"}]}])";
+    const auto names = [](const std::vector<std::shared_ptr<Node>>& nodes) {
+        std::vector<std::string> out;
+        for (const auto& node : nodes) out.push_back(node ? node->name : "null");
+        return out;
+    };
+    const std::vector<std::string> expected{"x", "y"};
+    using TextKeyed = std::map<std::string, std::vector<std::shared_ptr<Node>>>;
+    using OtherKeyed = std::map<int32_t, std::vector<std::shared_ptr<Node>>>;
+    for (const bool lenient : {false, true}) {
+        SCOPED_TRACE(lenient);
+        const TextKeyed a = lenient ? serializer.FromTextLenient<TextKeyed>(textKeyed)
+                                    : serializer.FromText<TextKeyed>(textKeyed);
+        EXPECT_EQ(names(a.at("a")), expected);
+        EXPECT_EQ(a.size(), 2u);
+        const OtherKeyed b = lenient ? serializer.FromTextLenient<OtherKeyed>(otherKeyed)
+                                     : serializer.FromText<OtherKeyed>(otherKeyed);
+        EXPECT_EQ(names(b.at(1)), expected);
+        EXPECT_EQ(b.size(), 2u);
+    }
+}
+
+TEST_F(JsonSerializer, AFailedReadFreesTheCyclesItBuilt) {
+    const int before = Node::live;
+    const std::string text =
+        R"([{"$id":"1","name":"a","next":{"name":"b","next":{"$ref":"1"},"$type":"Game.Link"},"$type":"Game.Link"},)"
+        R"({"$ref":"9"}])";
+    EXPECT_THROW(serializer.FromText<std::vector<std::shared_ptr<Node>>>(text), JsonTypeError);
+    EXPECT_EQ(Node::live, before);
 }
 
 TEST_F(JsonSerializer, UnknownOrForeignTypeNamesCreateNothing) {

@@ -1,6 +1,7 @@
 #include "engine/platform/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -156,6 +157,40 @@ TEST_F(PreferenceStore, OpeningAnUnusableFileThrows) {
     EXPECT_THROW(Store{blocked}, PreferenceStoreError);
 }
 
+TEST_F(PreferenceStore, AKeyWrittenAsTextBesideItsBlobRowReadsAndWritesAsOneKey) {
+    store->SetString("k", "ours");
+    store->Save();
+    store.reset();
+    // Rows as a plain SQL insert writes them: the key as text.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / Store::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "INSERT INTO preferences VALUES ('k', 'theirs');"
+                           "INSERT INTO preferences VALUES ('only', 'text key')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    store = Reopen();
+    EXPECT_EQ(store->GetString("k"), "ours");
+    EXPECT_EQ(store->GetString("only"), "text key");
+    store->SetString("k", "new");
+    store->DeleteKey("only");
+    store->Save();
+    store = Reopen();
+    EXPECT_EQ(store->GetString("k"), "new");
+    EXPECT_FALSE(store->HasKey("only"));
+    EXPECT_EQ(store->Entries().size(), 1u);
+    store.reset();
+    ASSERT_EQ(sqlite3_open((folder.path() / Store::kFileName).c_str(), &other), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM preferences", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 1);
+    sqlite3_finalize(count);
+    sqlite3_close(other);
+}
+
 // Saves continuously in the child, acknowledging each finished Save on `ack`; never returns.
 [[noreturn]] void SaveUntilKilled(const std::filesystem::path& folder, int ack) {
     Store child(folder);
@@ -204,6 +239,54 @@ TEST_F(PreferenceStore, AWriterKilledAtAnyMomentLosesNoAcknowledgedSave) {
         }
     }
     EXPECT_GE(acknowledged, 20 * 29 / 2);
+}
+
+// Each save sets every key of a batch to the save's number, deletes the last one's marker and adds its own;
+// acknowledges each finished Save on `ack`; never returns.
+[[noreturn]] void SaveBatchesUntilKilled(const std::filesystem::path& folder, int ack) {
+    Store child(folder);
+    for (int32_t save = child.GetInt("batch0") + 1;; ++save) {
+        for (int key = 0; key < 40; ++key) child.SetInt("batch" + std::to_string(key), save);
+        child.SetString("text", std::string(50 + save % 3000, static_cast<char>('a' + save % 26)));
+        child.DeleteKey("marker" + std::to_string(save - 1));
+        child.SetInt("marker" + std::to_string(save), save);
+        child.Save();
+        if (write(ack, &save, sizeof save) != sizeof save) _exit(1);
+    }
+}
+
+TEST_F(PreferenceStore, ASaveInterruptedAtAnyPointLeavesAllOfItsChangesOrNone) {
+    store.reset();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            SaveBatchesUntilKilled(folder.path(), pipeEnds[1]);
+        }
+        close(pipeEnds[1]);
+        // The kill lands at a different point of a save each round: after a few acknowledgements, while the
+        // child is inside its next Save or between two.
+        int32_t save = 0;
+        for (int i = 0; i < 1 + round % 7; ++i) {
+            ASSERT_EQ(read(pipeEnds[0], &save, sizeof save), static_cast<ssize_t>(sizeof save));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(pipeEnds[0]);
+
+        const Store reopened(folder.path());
+        ASSERT_TRUE(reopened.CheckIntegrity());
+        const int32_t last = reopened.GetInt("batch0");
+        EXPECT_GE(last, save);
+        for (int key = 1; key < 40; ++key) ASSERT_EQ(reopened.GetInt("batch" + std::to_string(key)), last) << key;
+        EXPECT_EQ(reopened.GetString("text"), std::string(50 + last % 3000, static_cast<char>('a' + last % 26)));
+        EXPECT_FALSE(reopened.HasKey("marker" + std::to_string(last - 1)));
+        EXPECT_EQ(reopened.GetInt("marker" + std::to_string(last)), last);
+    }
 }
 
 class Preferences : public ::testing::Test {

@@ -218,5 +218,30 @@ TEST_F(UiDrawingScene, TheImmediateModeGuiDrawsOverTheUi) {
     EXPECT_EQ(channel(600, 300, 1), 0);
 }
 
+TEST_F(UiDrawingScene, TheLastFrameKeptIsWhatWasShownGuiIncludedNotTheSceneDrawnAgain) {
+    const Ref<Image> backdrop = AddImage(Root(), Vector2::zero(), Vector2::one(), Color::red());
+    const Ref<GameObject> panel = GameObject::Create("Debug panel");
+    panel->AddComponent<GuiBoxDrawer>();
+    render::RenderModule::Instance().SetKeepLastFrame(true);
+    engine.Step();
+    // Changed after the last frame was shown: a picture drawn now would show neither.
+    backdrop->SetColor(Color::blue());
+    panel->SetActive(false);
+    const std::string path = (std::filesystem::path(testing::TempDir()) / "UiOverlay_last.png").string();
+    ASSERT_TRUE(render::ScreenCapture::WriteLastFrame(path));
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<unsigned char, decltype(&std::free)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
+                                                                      &std::free);
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(width, kWidth);
+    auto channel = [&](int x, int y, int c) { return static_cast<int>(pixels.get()[(y * width + x) * 4 + c]); };
+    EXPECT_GT(channel(300, 200, 0), 230) << "the red backdrop as shown";
+    EXPECT_LT(channel(300, 200, 2), 60);
+    EXPECT_LT(channel(50, 50, 0), 160) << "the GUI's box as shown";
+}
+
 }  // namespace
 }  // namespace engine::ui

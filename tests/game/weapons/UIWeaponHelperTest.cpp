@@ -11,8 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Texture.h"
 #include "game/core/save/BaseProfile.h"
-#include "game/progression/GameItem.h"
-#include "game/progression/ShopManager.h"
+#include "game/progression/shop/GameItem.h"
+#include "game/progression/shop/ShopManager.h"
 #include "game/weapons/controller/WeaponManager.h"
 #include "tests/game/weapons/WeaponFixture.h"
 

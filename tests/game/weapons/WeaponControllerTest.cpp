@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "game/core/save/BaseProfile.h"
-#include "game/progression/PlayerStoreProfile.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/weapons/controller/WeaponManager.h"
 #include "tests/game/weapons/WeaponFixture.h"
 
@@ -46,6 +46,28 @@ public:
 class WeaponController : public game_test::WeaponFixture {
 protected:
     WeaponController() { PlayerStoreProfile::CurrentLoadout = {}; }
+
+    // A body armed with a roster instead of slots: a knife, an empty gun and a loaded one.
+    struct Roster {
+        Ref<Controller> controller;
+        Ref<Melee> knife;
+        Ref<Ranged> emptyGun;
+        Ref<Ranged> gun;
+    };
+    Roster MakeRoster() {
+        Roster roster;
+        const auto body = MakeBody("Body", Faction::Gang);
+        roster.controller = body->gameObject().AddComponent<Controller>();
+        const auto holder = engine::MakeRef(body->transform());
+        roster.knife = GameObject::Create("Knife", holder)->AddComponent<Melee>();
+        roster.emptyGun = GameObject::Create("Empty gun", holder)->AddComponent<Ranged>();
+        roster.emptyGun->ammoInCartridgeCount = 0;
+        roster.emptyGun->AmmoOutOfCartridgeCount = 0;
+        roster.gun = GameObject::Create("Gun", holder)->AddComponent<Ranged>();
+        roster.gun->AmmoCartridgeCapacity = roster.gun->ammoInCartridgeCount = 3;
+        roster.controller->Weapons = {roster.knife, roster.emptyGun, roster.gun};
+        return roster;
+    }
 
     static Ref<Weapon> InSlot(const Controller& controller, int slot) {
         return controller.WeaponSet.Slots[static_cast<size_t>(slot)].WeaponInstance;
@@ -170,6 +192,53 @@ TEST_F(WeaponController, OnlyTheAnimationsCallbackCarriesOutThePendingRequest) {
     EXPECT_EQ(weapon->atEntity, 1);
     EXPECT_EQ(weapon->lastVictim, Ref<HitEntity>(player));
     EXPECT_EQ(weapon->plain, 3);
+}
+
+TEST_F(WeaponController, ARosterPutsTheFirstWeaponOfAKindInHandAGunOnlyWhenLoaded) {
+    const Roster r = MakeRoster();
+    const Ref<Controller>& controller = r.controller;
+    EXPECT_TRUE(controller->ActivateWeaponByType(Game::Weapons::WeaponArchetype::Ranged));
+    EXPECT_EQ(controller->CurrentWeapon(), Ref<Weapon>(r.gun));
+    EXPECT_TRUE(r.gun->gameObject().activeSelf());
+    EXPECT_FALSE(controller->ActivateWeaponByType(Game::Weapons::WeaponArchetype::Grenade));
+    controller->SwitchWeapon(true);
+    EXPECT_EQ(controller->CurrentWeapon(), Ref<Weapon>(r.knife)) << "wraps round to the first";
+    EXPECT_FALSE(r.gun->gameObject().activeSelf()) << "the weapon put away is hidden";
+    controller->SwitchWeapon(false);
+    EXPECT_EQ(controller->CurrentWeapon(), Ref<Weapon>(r.gun)) << "and back round to the last";
+    controller->RemoveWeaponFromList(r.gun);
+    EXPECT_EQ(controller->CurrentWeapon(), Ref<Weapon>(r.knife));
+    EXPECT_EQ(controller->Weapons.size(), 2u);
+    EXPECT_EQ(controller->GetWeapon("Empty gun"), Ref<Weapon>(r.emptyGun));
+    EXPECT_EQ(controller->GetWeapon("Bazooka"), Ref<Weapon>(r.knife));
+
+    controller->Weapons = {r.knife};
+    EXPECT_FALSE(controller->ActivateWeaponByType(Game::Weapons::WeaponArchetype::Melee))
+        << "a single weapon is not switched";
+}
+
+TEST_F(WeaponController, AttackRequestsAreRecordedOnlyWithAWeaponInHand) {
+    const Roster r = MakeRoster();
+    const Ref<Controller>& controller = r.controller;
+    controller->Attack();
+    EXPECT_EQ(controller->AttackParameters().AttackMethod, Game::Weapons::AttackMethod::None);
+    controller->ActivateWeaponByType(Game::Weapons::WeaponArchetype::Melee);
+    controller->Attack(Vector3::forward());
+    EXPECT_EQ(controller->AttackParameters().AttackMethod, Game::Weapons::AttackMethod::AttackByDirection);
+    controller->Attack();
+    EXPECT_EQ(controller->AttackParameters().AttackMethod, Game::Weapons::AttackMethod::Attack);
+    EXPECT_EQ(controller->AttackParameters().Direction, Vector3::forward()) << "the last direction stays";
+}
+
+TEST_F(WeaponController, GettingUpReloadsAnEmptyGunInHandAtOnce) {
+    const Roster r = MakeRoster();
+    r.emptyGun->AmmoCartridgeCapacity = 8;
+    r.controller->Weapons = {r.emptyGun};
+    r.controller->GetWeapon(0);
+    r.emptyGun->AmmoOutOfCartridgeCount = 4;
+    r.controller->CheckReloadOnWakeUp();
+    EXPECT_EQ(r.emptyGun->ammoInCartridgeCount, 4);
+    EXPECT_EQ(r.emptyGun->AmmoOutOfCartridgeCount, 0);
 }
 
 TEST_F(WeaponController, AHitReportedByAGunIsAppliedThroughTheControllerAtItsDamageLessTheReducedDefence) {

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/progression/GameItemWeapon.h"
+#include "game/progression/shop/GameItemWeapon.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/melee/MeleeWeapon.h"
 #include "game/weapons/ranged/RangedWeapon.h"

@@ -13,6 +13,8 @@
 #include "game/camera/collision/TransparencyManager.h"
 #include "game/camera/collision/TransparentCollision.h"
 #include "game/camera/config/Config.h"
+#include "game/camera/modes/CameraManager.h"
+#include "game/core/input/GameInput.h"
 
 namespace {
 
@@ -21,6 +23,13 @@ using engine::Ref;
 using engine::Vector3;
 using Collision = Game::Character::CollisionSystem::CameraCollision;
 using Game::Character::CollisionSystem::TransparencyManager;
+
+// A current mode of the fly type that does nothing of its own.
+class FlyStandIn : public Game::Character::Modes::CameraMode {
+    ENGINE_COMPONENT(FlyStandIn)
+public:
+    Game::Character::Modes::Type Type() const override { return Game::Character::Modes::Type::Fly; }
+};
 
 // The look-at point 2 m up at the origin, the camera wanted 5 m behind it along -Z.
 const Vector3 kLookAt(0.0f, 2.0f, 0.0f);
@@ -116,9 +125,16 @@ TEST_F(CameraCollision, TriggersTheIgnoreTagAndIgnoreMarkersLetTheCameraThrough)
     marked->AddComponent<Game::Character::CollisionSystem::IgnoreCollision>();
     EXPECT_FLOAT_EQ(Distance(), kDistance);
 
-    // Limited to a mode that is not current, the marker does not hide the wall.
+    // Limited to the fly mode, the marker hides the wall only while that mode is current.
     marked->GetComponent<Game::Character::CollisionSystem::IgnoreCollision>()->NeededCameraMods = {
         Game::Character::Modes::Type::Fly};
+    EXPECT_FLOAT_EQ(Distance(), 2.5f);
+    auto& manager = Game::Character::CameraManager::Instance();
+    manager.SetMode(
+        Ref<Game::Character::Modes::CameraMode>(GameObject::Create("Fly")->AddComponent<FlyStandIn>()),
+        false);
+    EXPECT_FLOAT_EQ(Distance(), kDistance);
+    manager.SetMode(Ref<Game::Character::Modes::CameraMode>(), false);
     EXPECT_FLOAT_EQ(Distance(), 2.5f);
 }
 
@@ -157,6 +173,27 @@ TEST_F(CameraCollision, TheCameraTakesTheNearClipPlaneOnceAtStart) {
 TEST_F(CameraCollision, AnUnknownAlgorithmNameFindsNoAlgorithm) {
     EXPECT_EQ(collision->GetCollisionAlgorithm(std::string("Sphere")), nullptr);
     EXPECT_EQ(collision->GetCollisionAlgorithm(std::nullopt), nullptr);
+}
+
+TEST_F(CameraCollision, TheWaypointFinderTakesTheNearestHitThatWouldStopTheCamera) {
+    const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
+    camera->transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+    const engine::Vector2 middle(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f);
+    using Game::Character::Input::GameInput;
+    Vector3 point(1.0f, 1.0f, 1.0f);
+    EXPECT_FALSE(GameInput::FindWaypointPosition(middle, point));
+    EXPECT_EQ(point, Vector3::zero());
+
+    auto place = [](Ref<GameObject> wall, float z) {
+        wall->transform().SetPosition(Vector3(0.0f, 0.0f, z + 0.5f));
+        return wall;
+    };
+    place(Wall(0.0f, "Glass"), 4.0f)->AddComponent<Game::Character::CollisionSystem::TransparentCollision>();
+    EXPECT_TRUE(GameInput::FindWaypointPosition(middle, point));
+    EXPECT_EQ(point, Vector3::zero());
+    place(Wall(0.0f), 8.0f);
+    EXPECT_TRUE(GameInput::FindWaypointPosition(middle, point));
+    EXPECT_NEAR(point.z, 8.0f, 1e-3f);
 }
 
 }  // namespace

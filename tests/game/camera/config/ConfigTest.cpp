@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/File.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/JsonValue.h"
+#include "game/camera/config/ConfigDocument.h"
+#include "game/core/save/PalmoraSerializier.h"
 #include "game/camera/config/CarConfig.h"
 #include "game/camera/config/CollisionConfig.h"
 #include "game/camera/config/EmptyConfig.h"
@@ -191,6 +197,87 @@ TEST_F(Config, ATextOnlyOverlaysAndNeedsItsTags) {
     engine.RunFor(0.6f);
     EXPECT_EQ(config->GetFloat("Distance"), 8.0f);
     EXPECT_FALSE(config->GetBool("Orthographic"));
+}
+
+TEST_F(Config, FlagsAndTextsTakeTheTargetInTheFirstStepOfATimedTransition) {
+    const auto third = Make<ThirdPersonConfig>();
+    third->SetBool("Aim", "Orthographic", true);
+    third->Transitions["Aim"] = 1.0f;
+    const auto currentFlag = [&] {
+        return dynamic_cast<const Game::Character::Config::Config::BoolParam&>(**third->currParams.Find("Orthographic"))
+            .value;
+    };
+    ASSERT_TRUE(third->SetCameraMode("Aim"));
+    engine.Step(0.1f);
+    EXPECT_TRUE(currentFlag());
+    EXPECT_TRUE(third->GetBool("Orthographic"));
+    EXPECT_GT(third->GetFloat("FOV"), 40.0f);  // the numbers are still on their way
+    EXPECT_LT(third->GetFloat("FOV"), 60.0f);
+    // Back before the blend is over: the flag returns at once as well.
+    ASSERT_TRUE(third->SetCameraMode("Default"));
+    engine.Step(0.1f);
+    EXPECT_FALSE(currentFlag());
+
+    const auto collision = Make<CollisionConfig>();
+    collision->AddMode("Tight");
+    collision->SetString("Tight", "IgnoreCollisionTag", "Enemy");
+    collision->SetFloat("Tight", "MinDistance", 2.0f);
+    collision->Transitions["Tight"] = 1.0f;
+    ASSERT_TRUE(collision->SetCameraMode("Tight"));
+    engine.Step(0.1f);
+    const auto& tag = dynamic_cast<const Game::Character::Config::Config::StringParam&>(
+        **collision->currParams.Find("IgnoreCollisionTag"));
+    EXPECT_EQ(tag.value, "Enemy");
+    EXPECT_LT(collision->GetFloat("MinDistance"), 2.0f);
+}
+
+TEST_F(Config, ValuesAFloatCannotHoldOrOfAnotherKindAreRefusedAtLoadWithAReason) {
+    using engine::JsonValue;
+    ConfigDocument document;
+    document.presets.push_back({"Default",
+                                {{"FOV", {JsonValue("Range"), JsonValue(1e39), JsonValue(20.0), JsonValue(100.0)}},
+                                 {"Distance", {JsonValue("Bool"), JsonValue(true)}},
+                                 {"Orthographic", {JsonValue("Wobble"), JsonValue(true)}}}});
+    document.presets.push_back({"Aim", {{"FOV", {JsonValue("Range"), JsonValue(30.0), JsonValue(-1e39), JsonValue(100.0)}}}});
+    document.transitions.emplace_back("Aim", 0.5f);
+    document.hasTransitions = true;
+    std::string text = PalmoraSerializier::JSONSerialize(document);
+    // The transition past the float range, as a hand-edited file holds it.
+    const std::string half = "\"Aim\":0.5";
+    text.replace(text.find(half), half.size(), "\"Aim\":1e39");
+    const std::string file = TempFile("refused.json");
+    engine::File::WriteAllText(file, text);
+
+    const auto log = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(log);
+    const auto config = Make<ThirdPersonConfig>();
+    config->Deserialize(file);
+    engine::Log::RemoveSink(log);
+    EXPECT_EQ(config->GetFloat("Default", "FOV"), 60.0f);
+    EXPECT_EQ(config->GetFloat("Aim", "FOV"), 40.0f);
+    EXPECT_EQ(config->Transitions["Aim"], 0.25f);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 5u);
+    EXPECT_TRUE(log->Contains("\"Default\": Distance is a Bool where a Range belongs"));
+    EXPECT_TRUE(log->Contains("\"Aim\": its transition time"));
+
+    // Every read keeps working, and a switch arrives.
+    ASSERT_TRUE(config->SetCameraMode("Aim"));
+    engine.RunFor(0.6f);
+    EXPECT_EQ(config->GetFloat("FOV"), 40.0f);
+    EXPECT_EQ(config->GetFloat("Distance"), config->GetFloat("Aim", "Distance"));
+}
+
+TEST_F(Config, ANumberThatCannotBeWrittenLeavesTheFileAsItWas) {
+    const auto config = Make<CarConfig>();
+    const std::string file = TempFile("CarConfigInf.json");
+    engine::File::WriteAllText(file, "before");
+    config->SetFloat("Default", "FOV", std::numeric_limits<float>::infinity());
+    const auto log = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(log);
+    config->Serialize(file);
+    engine::Log::RemoveSink(log);
+    EXPECT_EQ(engine::File::ReadAllText(file).value(), "before");
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 1u);
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ public:
 class PlacingMode : public StillMode {
     ENGINE_COMPONENT(PlacingMode)
 public:
-    void PostUpdate() override { SceneCamera->transform().SetPositionAndRotation(Vector3(0, 2, -4), Quaternion::identity()); }
+    void PostUpdate() override {
+        SceneCamera->transform().SetPositionAndRotation(Vector3(0, 2, -4), Quaternion::identity());
+    }
 };
 
 class EffectManager : public testing::Test {
@@ -112,7 +114,8 @@ TEST_F(EffectManager, TheTimeLineFadesInAndOutAndStopsAfterItsLength) {
 // How far apart two rotations point, in radians of their forward and up directions together; unlike the
 // quaternion angle it does not round small turns down to nothing.
 float Apart(const Quaternion& a, const Quaternion& b) {
-    return (a * Vector3::forward() - b * Vector3::forward()).magnitude() + (a * Vector3::up() - b * Vector3::up()).magnitude();
+    return (a * Vector3::forward() - b * Vector3::forward()).magnitude() +
+           (a * Vector3::up() - b * Vector3::up()).magnitude();
 }
 
 TEST_F(EffectManager, AShakeEndsWhereItBegan) {
@@ -120,7 +123,8 @@ TEST_F(EffectManager, AShakeEndsWhereItBegan) {
     manager->Create<FireKick>()->KickAngle = 2.0f;
     const Quaternion start = camera().rotation();
     const Vector3 where = camera().position();
-    for (const Type type : {Type::Earthquake, Type::SprintShake, Type::Explosion, Type::Yes, Type::No, Type::FireKick}) {
+    for (const Type type :
+         {Type::Earthquake, Type::SprintShake, Type::Explosion, Type::Yes, Type::No, Type::FireKick}) {
         const Ref<CameraEffect> effect = manager->Create(type);
         effect->Play();
         engine.RunFor(0.15f);

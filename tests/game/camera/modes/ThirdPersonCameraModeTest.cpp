@@ -8,6 +8,7 @@
 #include "content/camera/GameCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputModule.h"
@@ -22,6 +23,7 @@
 #include "game/camera/modes/ThirdPersonCameraModeGIANT.h"
 #include "game/camera/modes/ThirdPersonCameraModeTANK.h"
 #include "game/camera/utilities/Math.h"
+#include "game/character/targeting/TargetManager.h"
 
 namespace {
 
@@ -89,11 +91,12 @@ TEST_F(ThirdPersonCameraMode, EachSizeFollowsAWalkingTargetAtItsOwnPresetDistanc
     };
     const Case cases[] = {
         {MakeMode<Mode, ThirdPersonConfig>(), Type::ThirdPerson, 2.0f},
-        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeBIG, ThirdPersonConfigBIG>(), Type::ThirdPersonBig, 2.0f},
-        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeGIANT, ThirdPersonConfigGIANT>(), Type::ThirdPersonGiant,
-         10.0f},
-        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeTANK, ThirdPersonConfigTANK>(), Type::ThirdPersonTank,
-         10.0f},
+        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeBIG, ThirdPersonConfigBIG>(),
+         Type::ThirdPersonBig, 2.0f},
+        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeGIANT, ThirdPersonConfigGIANT>(),
+         Type::ThirdPersonGiant, 10.0f},
+        {MakeMode<Game::Character::Modes::ThirdPersonCameraModeTANK, ThirdPersonConfigTANK>(),
+         Type::ThirdPersonTank, 10.0f},
     };
     for (const Case& c : cases) {
         Build(c.factory);
@@ -174,6 +177,74 @@ TEST_F(ThirdPersonCameraMode, AZeroDistanceFromTheLiveWindowLeavesTheCameraFinit
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     const Vector3 gap = target->position() - p;
     EXPECT_NEAR(gap.z, 0.5f, 1e-3f);
+}
+
+TEST_F(ThirdPersonCameraMode, AimingAtAnAutoAimTargetTurnsTheViewForItsDurationOnlyAndAgainOnTheNextAim) {
+    Build();
+    engine::Log::SetConsoleEnabled(false);  // the targeting has no crosshair here, and says so
+    const auto targeting = GameObject::Create("TargetManager")
+                               ->AddComponent<Game::Character::CharacterController::TargetManager>();
+    engine.RunFor(1.1f);
+    Ref<GameObject> enemy = GameObject::Create("Enemy");
+    enemy->transform().SetPosition(target->position() + Vector3(10.0f, 0.0f, 10.0f));
+    targeting->AutoAimTarget = engine::MakeRef(enemy->transform());
+    auto& third = static_cast<Mode&>(*mode);
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+
+    // Off, aiming turns nothing.
+    VirtualInput::SetButtonDown("Aim");
+    engine.RunFor(0.3f);
+    ViewAngles(yaw, pitch);
+    EXPECT_NEAR(yaw, 0.0f, 1e-3f);
+    VirtualInput::SetButtonUp("Aim");
+    engine.Step();
+
+    targeting->UseAutoAim = true;
+    float last = 0.0f;
+    for (int aim = 0; aim < 2; ++aim) {
+        VirtualInput::SetButtonDown("Aim");
+        engine.RunFor(0.1f);
+        ViewAngles(yaw, pitch);
+        EXPECT_GT(yaw, last + 0.5f) << aim;
+        engine.RunFor(0.15f);
+        EXPECT_TRUE(third.currentAutoAimPerformed);
+        EXPECT_NEAR(third.currentAutoAimDuration, third.AutoAimDuration, engine.settings().frameTime);
+        ViewAngles(last, pitch);
+        engine.RunFor(0.3f);
+        ViewAngles(yaw, pitch);
+        EXPECT_NEAR(yaw, last, 1e-3f) << aim;
+        VirtualInput::SetButtonUp("Aim");
+        engine.Step();
+        EXPECT_FALSE(third.currentAutoAimPerformed);
+    }
+}
+
+TEST_F(ThirdPersonCameraMode, WithADeadZoneTheFollowedPointWaitsUntilTheTargetLeavesIt) {
+    Build();
+    mode->config->SetVector2("Default", "DeadZone", engine::Vector2(0.5f, 1.0f));
+    engine.RunFor(1.1f);
+    auto& third = static_cast<Mode&>(*mode);
+    const Vector3 start = third.targetPos;
+    // 0.4 m sideways stays inside the ellipse.
+    Walk(Vector3(0.8f, 0.0f, 0.0f), 0.5f);
+    engine.RunFor(0.5f);
+    EXPECT_NEAR(Vector3::Distance(third.targetPos, start), 0.0f, 1e-4f);
+    // 1.4 m sideways leaves it: the point is drawn until the target sits on its edge, 0.5 m away.
+    Walk(Vector3(2.0f, 0.0f, 0.0f), 0.5f);
+    engine.RunFor(1.0f);
+    EXPECT_NEAR(target->position().x - third.targetPos.x, 0.5f, 0.01f);
+}
+
+TEST_F(ThirdPersonCameraMode, WithInputDisabledTheCameraStaysPut) {
+    Build();
+    engine.RunFor(1.1f);
+    mode->disableInput = true;
+    const Vector3 held = camera().position();
+    const float fov = Game::Character::CameraManager::Instance().SceneCamera->fieldOfView;
+    Walk(Vector3(0.0f, 0.0f, 3.0f), 0.5f);
+    EXPECT_EQ(camera().position(), held);
+    EXPECT_EQ(Game::Character::CameraManager::Instance().SceneCamera->fieldOfView, fov);
 }
 
 }  // namespace

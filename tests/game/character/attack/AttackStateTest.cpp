@@ -47,10 +47,12 @@ protected:
         armed.human = AddHumanoid(name, position, Faction::Gang);
         GameObject& body = armed.human->gameObject();
         armed.controller = body.AddComponent<WeaponController>();
-        armed.fists = GameObject::Create("Fists", Ref<Transform>(body.transform()))->AddComponent<MeleeWeapon>();
+        armed.fists =
+            GameObject::Create("Fists", Ref<Transform>(body.transform()))->AddComponent<MeleeWeapon>();
         armed.fists->WeaponNameInList = WeaponNameList::Fists;
         armed.fists->MeleeAnimations = {{MeleeAttackState::PunchLeft1}};
-        armed.pistol = GameObject::Create("Pistol", Ref<Transform>(body.transform()))->AddComponent<RangedWeapon>();
+        armed.pistol =
+            GameObject::Create("Pistol", Ref<Transform>(body.transform()))->AddComponent<RangedWeapon>();
         armed.pistol->WeaponNameInList = WeaponNameList::Glock;
         armed.pistol->AmmoType = Game::Weapons::AmmoTypes::mm9;
         armed.pistol->RangedWeaponType = RangedWeaponType::Pistol;
@@ -78,9 +80,11 @@ TEST_F(AttackState, TheRecordFollowsTheWeaponInHandAndTheAttackRequest) {
     };
     const auto nothing = [](RangedWeapon&, MeleeWeapon&) {};
     const Case cases[] = {
-        {"a gun without a request", true, false, nothing, RangedAttackState::None, MeleeAttackState::None, false, false},
-        {"a gun reloading without a request", true, false, [](RangedWeapon& gun, MeleeWeapon&) { gun.IsRecharging = true; },
-         RangedAttackState::Recharge, MeleeAttackState::None, false, false},
+        {"a gun without a request", true, false, nothing, RangedAttackState::None, MeleeAttackState::None,
+         false, false},
+        {"a gun reloading without a request", true, false,
+         [](RangedWeapon& gun, MeleeWeapon&) { gun.IsRecharging = true; }, RangedAttackState::Recharge,
+         MeleeAttackState::None, false, false},
         {"a loaded gun", true, true, nothing, RangedAttackState::Shoot, MeleeAttackState::None, true, true},
         {"a gun cooling down", true, true,
          [](RangedWeapon& gun, MeleeWeapon&) {
@@ -88,9 +92,11 @@ TEST_F(AttackState, TheRecordFollowsTheWeaponInHandAndTheAttackRequest) {
              gun.MarkAttack();
          },
          RangedAttackState::Idle, MeleeAttackState::None, true, false},
-        {"an empty gun starts reloading", true, true, [](RangedWeapon& gun, MeleeWeapon&) { gun.ammoInCartridgeCount = 0; },
-         RangedAttackState::Recharge, MeleeAttackState::None, true, false},
-        {"fists ready to strike", false, true, nothing, RangedAttackState::None, MeleeAttackState::PunchLeft1, true, true},
+        {"an empty gun starts reloading", true, true,
+         [](RangedWeapon& gun, MeleeWeapon&) { gun.ammoInCartridgeCount = 0; }, RangedAttackState::Recharge,
+         MeleeAttackState::None, true, false},
+        {"fists ready to strike", false, true, nothing, RangedAttackState::None, MeleeAttackState::PunchLeft1,
+         true, true},
         {"fists cooling down", false, true,
          [](RangedWeapon&, MeleeWeapon& fists) {
              fists.AttackDelay = 10.0f;
@@ -99,7 +105,8 @@ TEST_F(AttackState, TheRecordFollowsTheWeaponInHandAndTheAttackRequest) {
          RangedAttackState::None, MeleeAttackState::Idle, true, false},
         {"fists without swings", false, true, [](RangedWeapon&, MeleeWeapon& fists) { fists.MeleeAnimations.clear(); },
          RangedAttackState::None, MeleeAttackState::None, false, false},
-        {"fists without a request", false, false, nothing, RangedAttackState::None, MeleeAttackState::None, false, false},
+        {"fists without a request", false, false, nothing, RangedAttackState::None, MeleeAttackState::None,
+         false, false},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -209,7 +216,8 @@ TEST_F(Drops, ADeadBodyLeavesAHealthPackWhileThePlayerIsLowAndWhatItHeld) {
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.expected);
         EXPECT_TRUE(armed.human->CurrentRagdoll()) << "the body lies as a ragdoll for good";
     }
-    // Positions in the body's own axes: the pack ahead and right, the ammunition ahead, the gun ahead and left.
+    // Positions in the body's own axes: the pack ahead and right, the ammunition ahead, the gun ahead and
+    // left.
     const auto& first = pickups->DropedPickups();
     auto it = first.begin();
     EXPECT_LT(Vector3::Distance((*it++)->transform().position(), {4.0f, 0.0f, 1.0f}), 1e-4f);

@@ -4,16 +4,16 @@
 
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
-#include "engine/core/Object.h"
-#include "engine/core/Templates.h"
-#include "game/character/body/Human.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/character/body/Human.h"
 #include "tests/game/character/damage/DamageFixture.h"
 
 namespace game_test {
@@ -27,11 +27,10 @@ protected:
     }
 
     // A standing humanoid of the given side, initialised as a pooled body would be.
-    static engine::Ref<Game::Character::CharacterController::Human> AddHumanoid(const std::string& name,
-                                                                               const engine::Vector3& position,
-                                                                               Faction faction = Faction::Civilian) {
-        const auto object = engine::Object::Instantiate(engine::Templates::Get(content::kHumanoidTemplate), position,
-                                                        engine::Quaternion::identity());
+    static engine::Ref<Game::Character::CharacterController::Human> AddHumanoid(
+        const std::string& name, const engine::Vector3& position, Faction faction = Faction::Civilian) {
+        const auto object = engine::Object::Instantiate(engine::Templates::Get(content::kHumanoidTemplate),
+                                                        position, engine::Quaternion::identity());
         object->SetName(name);
         const auto human = object->GetComponent<Game::Character::CharacterController::Human>();
         human->Faction = faction;
@@ -50,8 +49,8 @@ protected:
     }
 
     // A water volume whose origin (and top face) is the surface at `surface`, `depth` deep.
-    static engine::Ref<engine::GameObject> AddWater(float surface, float depth, float x = 0.0f, float z = 0.0f,
-                                                    const std::string& name = "Water") {
+    static engine::Ref<engine::GameObject> AddWater(float surface, float depth, float x = 0.0f,
+                                                    float z = 0.0f, const std::string& name = "Water") {
         const auto water = engine::GameObject::Create(name);
         water->SetLayer(engine::LayerMask::NameToLayer("Water"));
         water->transform().SetPosition({x, surface, z});
@@ -63,7 +62,8 @@ protected:
     }
 
     // A floating box body (gravity off) that tests carry around by hand.
-    static engine::Ref<engine::GameObject> AddProbe(const std::string& name, const engine::Vector3& position) {
+    static engine::Ref<engine::GameObject> AddProbe(const std::string& name,
+                                                    const engine::Vector3& position) {
         const auto probe = engine::GameObject::Create(name);
         probe->SetLayer(content::layers::Character);
         probe->transform().SetPosition(position);

@@ -10,9 +10,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "game/character/body/CharacterWaterSensor.h"
+#include "game/character/body/SurfaceSensor.h"
 #include "game/character/ragdoll/RagdollDamageReciever.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/melee/MeleeWeapon.h"
+#include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/body/BodyFixture.h"
 #include "tests/support/VectorNear.h"
 
@@ -55,7 +59,11 @@ TEST_F(HumanBody, ACollisionHurtsByItsImpactAlongTheNormalAndKnocksTheBodyDown) 
     };
     const Vector3 side = Vector3::right();
     const Case cases[] = {
-        {"6 from the front is below the threshold", {0, 0, -6}, {Vector3::back()}, content::layers::Character, 0},
+        {"6 from the front is below the threshold",
+         {0, 0, -6},
+         {Vector3::back()},
+         content::layers::Character,
+         0},
         {"6 from behind counts double", {0, 0, 6}, {Vector3::forward()}, content::layers::Character, 12},
         {"a big moving object triples it", {5, 0, 0}, {side}, content::layers::BigDynamic, 15},
         {"9 from the side is below the threshold", {9, 0, 0}, {side}, content::layers::Character, 0},
@@ -96,7 +104,8 @@ TEST_F(HumanBody, TheRagdollTakesThePoseBoneByBoneTheThrowAndTheBodysHealthAndSi
     human->transform().SetRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
     const Ref<Transform> model(human->rootModel->transform());
     model->Find("metarig/hips")->SetLocalPosition({0.0f, 0.6f, 0.1f});
-    model->Find("metarig/hips/spine/chest/shoulder.L/upper_arm.L")->SetLocalRotation(Quaternion::Euler(0, 0, 40));
+    model->Find("metarig/hips/spine/chest/shoulder.L/upper_arm.L")
+        ->SetLocalRotation(Quaternion::Euler(0, 0, 40));
     model->Find("metarig/hips/thigh.R")->SetLocalRotation(Quaternion::Euler(-50, 0, 0));
     human->Health.Current = 60.0f;
     human->LastHitVector = Vector3::right();
@@ -119,7 +128,8 @@ TEST_F(HumanBody, TheRagdollTakesThePoseBoneByBoneTheThrowAndTheBodysHealthAndSi
     }
     // 80 is capped at 35 for the throw: 35 / 5 along the hit. The body keeps its own record of the hit.
     for (const auto& body : ragdoll->GetComponentsInChildren<engine::physics::Rigidbody>())
-        EXPECT_LT(Vector3::Distance(body->velocity(), Vector3::right() * 7.0f), 1e-4f) << body->gameObject().name();
+        EXPECT_LT(Vector3::Distance(body->velocity(), Vector3::right() * 7.0f), 1e-4f)
+            << body->gameObject().name();
     EXPECT_FLOAT_EQ(human->LastDamage, 80.0f);
 
     const auto status = ragdoll->GetComponentInChildren<Game::Enemy::RagdollStatus>();
@@ -186,6 +196,31 @@ TEST_F(HumanBody, ATransformerRobotFallsOnlyForGood) {
     EXPECT_FALSE(KnockedDown(robot));
     robot->ReplaceOnRagdoll(false, false);
     EXPECT_TRUE(KnockedDown(robot));
+}
+
+TEST_F(HumanBody, ASwimmingBodyRisesTowardsTheSurfaceAndTakesItsFists) {
+    AddWater(0.0f, 4.0f);
+    const auto human = AddHumanoid("Swimmer", {0.0f, -3.0f, 0.0f});
+    human->MainRigidbody()->useGravity = false;
+    const auto sensor = human->GetSurfaceSensor();
+    const auto controller = human->gameObject().AddComponent<Game::Weapons::WeaponController>();
+    const auto fists = GameObject::Create("Fists", Ref<Transform>(human->transform()))
+                           ->AddComponent<Game::Weapons::MeleeWeapon>();
+    const auto gun = GameObject::Create("Gun", Ref<Transform>(human->transform()))
+                         ->AddComponent<Game::Weapons::RangedWeapon>();
+    controller->WeaponSet.Slots = {{Game::Weapons::WeaponSlotTypes::None, nullptr, fists},
+                                   {Game::Weapons::WeaponSlotTypes::Main, nullptr, gun}};
+    controller->Initialization();
+    controller->ChooseSlot(1);
+    human->InitializationWithoutHPAndAnimator();
+    engine.RunFrames(3);
+    ASSERT_TRUE(sensor->InWater());
+    for (int i = 0; i < 120; ++i) {
+        human->Swim();
+        engine.RunFrames(1);
+    }
+    EXPECT_NEAR(human->transform().position().y, human->SwimOffset, 0.05f);
+    EXPECT_EQ(controller->CurrentWeapon(), Ref<Game::Weapons::Weapon>(fists));
 }
 
 TEST_F(HumanBody, DeepUnderWaterTheBodyLosesItsDrowningDamageAtEachCheck) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/LayerMask.h"
+#include "engine/physics/Collider.h"
 #include "game/character/body/CharacterWaterSensor.h"
 #include "game/character/body/SurfaceSensor.h"
 #include "game/character/body/WaterSensor.h"
@@ -83,6 +84,21 @@ TEST_F(Sensors, OverlappingVolumesAreCountedAndLeavingOneKeepsTheBodyInWater) {
 
     sensor->Reset();
     EXPECT_FLOAT_EQ(sensor->CurrWaterSurfaceHeight(), WaterSensor::defaultSurfaceHeight);
+}
+
+TEST_F(Sensors, EnteringOneVolumeTwiceInARowCountsOnceAndLeavingOneNeverEnteredCountsNothing) {
+    const auto pool = AddWater(0.0f, 3.0f, 50.0f, 50.0f);
+    const auto sensor = AddProbe("Body", {0.0f, 10.0f, 0.0f})->AddComponent<WaterSensor>();
+    auto& volume = *pool->GetComponent<engine::physics::Collider>();
+    sensor->OnTriggerEnter(volume);
+    sensor->OnTriggerEnter(volume);
+    sensor->OnTriggerExit(volume);
+    sensor->CheckSurface();
+    EXPECT_FALSE(sensor->InWater());
+    sensor->OnTriggerExit(volume);
+    sensor->OnTriggerEnter(volume);
+    sensor->CheckSurface();
+    EXPECT_TRUE(sensor->InWater()) << "the count stayed at 0 on the extra exit";
 }
 
 // Counts the drowning checks that reach it.

@@ -13,9 +13,9 @@
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/core/pool/PoolManager.h"
-#include "game/modes/GameEventManager.h"
-#include "game/progression/LevelManager.h"
-#include "game/progression/PlayerInfoManager.h"
+#include "game/modes/events/GameEventManager.h"
+#include "game/progression/stats/LevelManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace game_test {

@@ -9,7 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/camera/modes/CameraManager.h"
 #include "game/character/body/Human.h"
+#include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollDamageReciever.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
@@ -32,8 +34,10 @@ using Game::Enemy::RagdollWakeUper;
 
 class Ragdolls : public game_test::BodyFixture {
 protected:
-    // A humanoid knocked into a ragdoll that may get up, lying as `facing` says (its forward turned that way).
-    Ref<Human> KnockDown(const Vector3& position, const Vector3& facing = Vector3::forward(), float health = 100.0f) {
+    // A humanoid knocked into a ragdoll that may get up, lying as `facing` says (its forward turned that
+    // way).
+    Ref<Human> KnockDown(const Vector3& position, const Vector3& facing = Vector3::forward(),
+                         float health = 100.0f) {
         const auto human = AddHumanoid("Knocked", position);
         human->Health.Max = health;
         human->Health.Current = health;
@@ -74,8 +78,11 @@ TEST_F(Ragdolls, AHitOnABoneReachesTheStatusScaledByTheBonesFactorAndPushesTheSk
         float pushOnBone;
     };
     const Case cases[] = {
-        {"head", 20.0f, 100.0f, 3.0f, 4.5f},
-        {"shin.L", 8.0f, 8.0f, 1.6f, 2.4f},
+        {"head", 20.0f, 100.0f, 3.0f, 4.5f},       {"shin.L", 8.0f, 8.0f, 1.6f, 2.4f},
+        {"hips", 10.0f, 10.0f, 2.0f, 3.0f},        {"chest", 10.0f, 10.0f, 2.0f, 3.0f},
+        {"upper_arm.L", 10.0f, 10.0f, 2.0f, 3.0f}, {"upper_arm.R", 10.0f, 10.0f, 2.0f, 3.0f},
+        {"thigh.L", 10.0f, 10.0f, 2.0f, 3.0f},     {"thigh.R", 10.0f, 10.0f, 2.0f, 3.0f},
+        {"shin.R", 30.0f, 30.0f, 3.0f, 4.5f},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -85,7 +92,8 @@ TEST_F(Ragdolls, AHitOnABoneReachesTheStatusScaledByTheBonesFactorAndPushesTheSk
         const auto reciever = RecieverOn(status, c.bone);
         ASSERT_TRUE(reciever);
         const auto bodies = human->CurrentRagdoll()->GetComponentsInChildren<Rigidbody>();
-        reciever->OnHit(DamageType::Bullet, nullptr, c.damage, reciever->transform().position(), Vector3::forward(), 0.0f);
+        reciever->OnHit(DamageType::Bullet, nullptr, c.damage, reciever->transform().position(),
+                        Vector3::forward(), 0.0f);
         EXPECT_FLOAT_EQ(status->Health.Current, 500.0f - c.expectedLoss);
         // The pushes act in the next physics step; the joints then share them out, but the skeleton's
         // momentum along the shot is what the pushes gave it.
@@ -181,7 +189,36 @@ TEST_F(Ragdolls, AHitWhileGettingUpKnocksAnNpcDownAgainButNotDuringTheBlend) {
     EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
     engine.RunFor(content::kGetUpFromBackLength + 0.2f);
     EXPECT_FALSE(human->gameObject().activeSelf()) << "the put-back was cancelled";
-    EXPECT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, 10.0f)) << "and it gets up again later";
+    EXPECT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, 10.0f))
+        << "and it gets up again later";
+}
+
+TEST_F(Ragdolls, ARagdollOnTheFloorOfDeepWaterDrownsTheBodyAndStops) {
+    AddGround(-3.0f);
+    AddWater(0.0f, 3.5f);
+    const auto human = KnockDown({0.0f, -2.75f, 0.0f}, Vector3::up());
+    int deaths = 0;
+    human->DiedEvent.Add([&deaths] { ++deaths; });
+    const auto ragdoll = human->CurrentRagdoll();
+    ASSERT_TRUE(RunUntil([&] { return human->IsDead(); }, 1.0f));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(human->gameObject().activeSelf());
+    EXPECT_TRUE(ragdoll->activeSelf()) << "the drowned body lies on as a ragdoll";
+    engine.RunFor(0.5f);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(Ragdolls, DrowningALivingRagdollKillsAtOnceAndStopsEveryBone) {
+    const auto human = KnockDown({0.0f, 0.3f, 0.0f});
+    const auto status = WakeUperOf(human)->GetComponent<RagdollStatus>();
+    const auto bodies = human->CurrentRagdoll()->GetComponentsInChildren<Rigidbody>();
+    status->Drowning(-1.0f, 1.0f);
+    EXPECT_TRUE(status->IsDead());
+    EXPECT_TRUE(human->IsDead());
+    for (const auto& body : bodies)
+        EXPECT_EQ(body->velocity(), Vector3::zero());
+    status->Drowning(-1.0f, 1.0f);
+    EXPECT_TRUE(human->IsDead());
 }
 
 TEST_F(Ragdolls, AHumanoidHitByAHeavyBoxLiesAndGetsUpAgain) {
@@ -205,6 +242,52 @@ TEST_F(Ragdolls, AHumanoidHitByAHeavyBoxLiesAndGetsUpAgain) {
     EXPECT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, 15.0f));
     EXPECT_FALSE(human->IsDead());
     EXPECT_FALSE(human->CurrentRagdoll());
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerRagdoll : public Ragdolls {
+protected:
+    PlayerRagdoll() {
+        GameObject::Create("Camera")->AddComponent<Game::Character::CameraManager>();
+        GameObject::Create("PlayerManager")
+            ->AddComponent<Game::Character::CharacterController::PlayerManager>();
+        robot = AddHumanoid("Robot", {0.0f, 0.3f, 0.0f}, Faction::Player);
+        interactions->SetPlayer(robot);
+        robot->ReplaceOnRagdoll(true, false);
+    }
+
+    Ref<Human> robot;
+};
+
+TEST_F(PlayerRagdoll, ThePlayerLiesAsItsCommonRagdollAndEachHitCostsItTheSameHealthAsTheStatus) {
+    const auto ragdoll = robot->CurrentRagdoll();
+    ASSERT_TRUE(ragdoll);
+    EXPECT_EQ(ragdoll, Game::Character::CharacterController::PlayerManager::Instance().PlayerRagdoll());
+    const auto wakeUper = WakeUperOf(robot);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    EXPECT_FLOAT_EQ(status->CanNotWakeUpSpeed(), RagdollStatus::CanNotWakeUpSpeedPlayer);
+    status->Defence.SetValue(DamageType::Bullet, 0.5f);
+    RecieverOn(status, "head")
+        ->OnHit(DamageType::Bullet, nullptr, 4.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    // 4 on the head is 20 before defence and 10 after it, for both.
+    EXPECT_FLOAT_EQ(status->Health.Current, 90.0f);
+    EXPECT_FLOAT_EQ(robot->Health.Current, 90.0f);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+}
+
+TEST_F(PlayerRagdoll, AKilledPlayerLeavesTheEpisodeToItsDeathHandling) {
+    const auto wakeUper = WakeUperOf(robot);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    RecieverOn(status, "chest")
+        ->OnHit(DamageType::Bullet, nullptr, 500.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    EXPECT_TRUE(robot->IsDead());
+    EXPECT_TRUE(wakeUper->gameObject().activeInHierarchy())
+        << "the wake-up object still hangs under the hips";
+    wakeUper->DeInitRagdoll(true, false);
+    EXPECT_FALSE(wakeUper->gameObject().activeInHierarchy());
 }
 
 }  // namespace

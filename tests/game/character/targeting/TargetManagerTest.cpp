@@ -116,18 +116,21 @@ TEST_F(TargetManager, AShotRayIsClassifiedForTheShootersSide) {
         EXPECT_EQ(result.HitVector, Vector3::forward()) << c.name;
     }
     // The pierced driver is where the shot lands.
-    EXPECT_NEAR(targeting->CastWithRay(shooter, engine::Ray(Vector3(12.0f, 0.0f, 0.0f), Vector3::forward()), 50.0f)
-                    .HitPosition.z,
-                7.75f, 1e-3f);
-    EXPECT_NEAR(targeting->CastWithRay(shooter, engine::Ray(Vector3(9.0f, 0.0f, 0.0f), Vector3::forward()), 0.0f)
-                    .RayLength,
-                Game::Character::CameraManager::Instance().SceneCamera->farClipPlane, 1e-3f);
+    EXPECT_NEAR(
+        targeting->CastWithRay(shooter, engine::Ray(Vector3(12.0f, 0.0f, 0.0f), Vector3::forward()), 50.0f)
+            .HitPosition.z,
+        7.75f, 1e-3f);
+    EXPECT_NEAR(
+        targeting->CastWithRay(shooter, engine::Ray(Vector3(9.0f, 0.0f, 0.0f), Vector3::forward()), 0.0f)
+            .RayLength,
+        Game::Character::CameraManager::Instance().SceneCamera->farClipPlane, 1e-3f);
 }
 
 TEST_F(TargetManager, AShooterHittingItsOwnColliderGetsNoEntity) {
     const Ref<Targeting> targeting = MakeTargeting();
     const Ref<HitEntity> self = Box("Self", Vector3(0.0f, 0.0f, 5.5f), Faction::Gang);
-    const auto& result = targeting->CastWithRay(self, engine::Ray(Vector3::zero(), Vector3::forward()), 50.0f);
+    const auto& result =
+        targeting->CastWithRay(self, engine::Ray(Vector3::zero(), Vector3::forward()), 50.0f);
     EXPECT_EQ(result.TargetType, TargetType::Default);
     EXPECT_FALSE(result.HitEntity);
 }
@@ -160,6 +163,43 @@ TEST_F(TargetManager, TheSearchFindsTheBodyUnderTheCrosshairButOnlyAutoAimTurnsI
     engine.RunFor(0.6f);
     EXPECT_FALSE(targeting->AutoAimTarget);
     EXPECT_EQ(targeting->TargetLocalOffset(), Vector3::zero());
+}
+
+TEST_F(TargetManager, ACameraAimedShotLeavesTheMuzzleTowardsWhatTheCrosshairCovers) {
+    const Ref<Targeting> targeting = MakeTargeting();
+    const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
+    camera->transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+    const Ref<GameObject> wall = GameObject::Create("Wall");
+    wall->transform().SetPosition(Vector3(0.0f, 0.0f, 10.5f));
+    wall->AddComponent<engine::physics::BoxCollider>()->size = Vector3(20.0f, 20.0f, 1.0f);
+    const Ref<engine::Transform> muzzle = engine::MakeRef(GameObject::Create("Muzzle")->transform());
+    muzzle->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+    const Vector3 towardsAim = Vector3(-1.0f, 0.0f, 10.0f).normalized();
+    struct Case {
+        const char* name;
+        float muzzleHeading;
+        bool ignoreMuzzle;
+        Vector3 direction;
+    };
+    const Case cases[] = {
+        {"a muzzle facing the aim point", 0.0f, false, towardsAim},
+        {"a muzzle facing away takes the camera's forward", 180.0f, false, Vector3::forward()},
+        {"a weapon that ignores its muzzle", 180.0f, true, towardsAim},
+    };
+    for (const Case& c : cases) {
+        muzzle->SetRotation(engine::Quaternion::Euler(0.0f, c.muzzleHeading, 0.0f));
+        const Targeting::ShotWeapon weapon{muzzle, 30.0f, c.ignoreMuzzle};
+        Vector3 direction;
+        const auto& result =
+            targeting->ShootFromCamera(player, Vector3::zero(), direction, 0.0f, &weapon, false);
+        EXPECT_LT((direction - c.direction).magnitude(), 1e-4f) << c.name;
+        EXPECT_EQ(result.TargetObject, wall) << c.name;
+        EXPECT_NEAR(result.HitPosition.z, 10.0f, 1e-3f) << c.name;
+    }
+    // The short form casts over the weapon's attack distance only.
+    const Targeting::ShotWeapon shortRange{muzzle, 5.0f, true};
+    EXPECT_EQ(targeting->ShootFromCamera(player, Vector3::zero(), &shortRange).TargetType, TargetType::None);
+    EXPECT_FLOAT_EQ(targeting->castResult.RayLength, 5.0f);
 }
 
 }  // namespace

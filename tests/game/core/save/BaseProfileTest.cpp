@@ -1,6 +1,7 @@
 #include "game/core/save/BaseProfile.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <functional>
@@ -13,8 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/JsonError.h"
 #include "game/core/save/PalmoraSerializier.h"
-#include "game/modes/Achievement.h"
-#include "game/modes/SuicideAchievment.h"
+#include "game/modes/achievements/Achievement.h"
+#include "game/modes/achievements/SuicideAchievment.h"
 #include "game/vehicles/VehicleList.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
@@ -144,16 +145,56 @@ TEST_F(BaseProfile, ScalarsConvertToTheAskedKind) {
     EXPECT_EQ(Stored("three"), R"({"$content":"Bike","$type":"Game.Vehicle.VehicleList"})");
 }
 
-TEST_F(BaseProfile, AStoredObjectOfAnotherKindIsACastErrorAndStaysStored) {
+TEST_F(BaseProfile, AValueOfAnotherKindIsReplacedByTheDefaultButGetValueRefusesIt) {
+    // A damaged save must not fail every later start: reads with a default repair the entry.
+    const std::string otherKinds[] = {
+        R"({"isDone":true,"achiveCounter":1,"achiveTarget":2,"$type":"Achievement+SaveLoadAchievmentStruct"})",
+        R"({"a":true,"$type":"System.Collections.Generic.Dictionary`2[System.String,System.Boolean]"})",
+        R"({"$content":[1,2],"$type":"System.Collections.Generic.Dictionary`2[System.Int32,System.Int32]"})",
+        R"({"volume":1})",
+        "[1,2,3]",
+    };
+    for (const std::string& text : otherKinds) {
+        SCOPED_TRACE(text);
+        Put("volume", text);
+        EXPECT_THROW(::BaseProfile::GetValue<double>("volume"), engine::JsonTypeError);
+        EXPECT_EQ(::BaseProfile::ResolveValue("volume", 0.75), 0.75);
+        EXPECT_EQ(Stored("volume"), R"({"$content":0.75,"$type":"System.Double"})");
+        Put("flag", text);
+        EXPECT_TRUE(::BaseProfile::ResolveValue("flag", true));
+    }
     ::BaseProfile::StoreValue(Record(true, 1, 2), "record");
-    const std::string before = Stored("record");
-    EXPECT_THROW(::BaseProfile::ResolveValue("record", 0), engine::JsonTypeError);
-    EXPECT_THROW((::BaseProfile::ResolveValue("record", std::map<std::string, bool>{})),
-                 engine::JsonTypeError);
-    EXPECT_EQ(Stored("record"), before);
+    EXPECT_TRUE((::BaseProfile::ResolveValue("record", std::map<std::string, bool>{{"x", true}})).contains("x"));
+    EXPECT_THROW(::BaseProfile::GetValue<Record>("record"), engine::JsonTypeError);
     // A scalar asked for as a record cannot be converted: the default replaces it.
     ::BaseProfile::StoreValue(int32_t{1}, "number");
     EXPECT_EQ(::BaseProfile::ResolveValue("number", Record(false, 0, 5)).achiveTarget, 5);
+}
+
+TEST_F(BaseProfile, AStoreThatCannotBeWrittenKeepsValuesInMemoryAndRetriesAtTheNextSave) {
+    engine::Log::SetConsoleEnabled(false);
+    const auto sink = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(sink);
+    engine::Preferences::Store().SetLockWait(10);
+    // Another process holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(engine::Preferences::Store().file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_NO_THROW(::BaseProfile::StoreValue(int32_t{5}, "while-locked"));
+    EXPECT_EQ(::BaseProfile::ResolveValue<int32_t>("default-while-locked", 9), 9);
+    EXPECT_EQ(::BaseProfile::ResolveValue<int32_t>("while-locked", 0), 5);
+    EXPECT_TRUE(engine::Preferences::Store().HasUnsavedChanges());
+    EXPECT_EQ(sink->Count(engine::LogLevel::Warning), 1u);  // said once, not at every store
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ::BaseProfile::StoreValue(int32_t{1}, "after");
+    EXPECT_FALSE(engine::Preferences::Store().HasUnsavedChanges());
+    Restart();
+    EXPECT_EQ(::BaseProfile::ResolveValue<int32_t>("while-locked", 0), 5);
+    EXPECT_EQ(Stored("default-while-locked"), R"({"$content":9,"$type":"System.Int32"})");
+    engine::Log::RemoveSink(sink);
 }
 
 TEST_F(BaseProfile, ReadingWithoutDefaultNeverWrites) {
@@ -292,6 +333,53 @@ TEST_F(BaseProfile, TheHardResetAlsoClearsValuesStatsAndBoughtItems) {
     }
     EXPECT_EQ(engine::Preferences::GetInt("PrivacyPolicyAcceptedKey"), 1);
     EXPECT_EQ(engine::Preferences::GetString("VersionKey"), "1.3");
+}
+
+TEST_F(BaseProfile, ValuesThatWouldNotReadBackAreRefusedBeforeAnythingIsWritten) {
+    ::BaseProfile::StoreValue(int32_t{1}, "k");
+    const std::string before = Stored("k");
+    const std::function<void()> refused[] = {
+        [] { ::BaseProfile::StoreValue(std::numeric_limits<float>::infinity(), "k"); },
+        [] { ::BaseProfile::StoreValue(-std::numeric_limits<double>::infinity(), "k"); },
+        [] { ::BaseProfile::StoreValue(std::numeric_limits<double>::quiet_NaN(), "k"); },
+        [] { ::BaseProfile::StoreValue("caf\xe9"s, "k"); },          // a Latin-1 byte
+        [] { ::BaseProfile::StoreValue("\xc0\x80"s, "k"); },        // an overlong NUL
+        [] { ::BaseProfile::StoreValue("\xed\xa0\x80"s, "k"); },   // a surrogate
+        [] { ::BaseProfile::StoreValue("ok\xe2\x82"s, "k"); },      // cut short
+        [] { ::BaseProfile::StoreValue(std::map<std::string, bool>{{"$type", true}}, "k"); },
+        [] { ::BaseProfile::StoreValue(std::map<std::string, bool>{{"a", true}, {"$content", false}}, "k"); },
+        [] { ::BaseProfile::StoreArray(std::vector<float>{1.0f, std::numeric_limits<float>::infinity()}, "k"); },
+    };
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_THROW(refused[i](), engine::JsonError);
+        EXPECT_EQ(Stored("k"), before);
+        EXPECT_FALSE(Has("kLength"));
+    }
+    // What can be written reads back as it was.
+    const std::string text = "z\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\\\"\t"s;
+    ::BaseProfile::StoreValue(text, "text");
+    ::BaseProfile::StoreValue(std::numeric_limits<float>::max(), "max");
+    ::BaseProfile::StoreValue(std::map<std::string, bool>{{"type", true}, {"$", false}}, "map");
+    Restart();
+    EXPECT_EQ(::BaseProfile::ResolveValue<std::string>("text", ""), text);
+    EXPECT_EQ(::BaseProfile::ResolveValue("max", 0.0f), std::numeric_limits<float>::max());
+    EXPECT_EQ((::BaseProfile::ResolveValue("map", std::map<std::string, bool>{})),
+              (std::map<std::string, bool>{{"type", true}, {"$", false}}));
+}
+
+TEST_F(BaseProfile, ADamagedArrayLengthIsBoundedByTheStoredElements) {
+    ::BaseProfile::StoreArray(std::vector<int32_t>{4, 5, 6}, "Cars");
+    ::BaseProfile::StoreValue(int32_t{9}, "CarsList0");  // another key that starts with the same name
+    Put("CarsLength", R"({"$content":2147483647,"$type":"System.Int32"})");
+    EXPECT_EQ(::BaseProfile::ResolveArray<int32_t>("Cars"), (std::vector<int32_t>{4, 5, 6}));
+
+    ::BaseProfile::ClearArray("Cars");
+    EXPECT_EQ(::BaseProfile::GetValue<int32_t>("CarsLength"), 0);
+    for (const char* gone : {"Cars0", "Cars1", "Cars2"})
+        EXPECT_FALSE(Has(gone)) << gone;
+    EXPECT_TRUE(Has("CarsList0"));
+    EXPECT_TRUE(::BaseProfile::ResolveArray<int32_t>("Cars").empty());
 }
 
 }  // namespace

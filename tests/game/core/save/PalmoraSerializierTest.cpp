@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/platform/JsonError.h"
-#include "game/modes/Achievement.h"
-#include "game/modes/SuicideAchievment.h"
+#include "game/modes/achievements/Achievement.h"
+#include "game/modes/achievements/SuicideAchievment.h"
 
 namespace {
 

@@ -67,4 +67,25 @@ TEST_F(SaveInspector, WritesListsReadsAndClearsASaveFolder) {
     EXPECT_EQ(Run({"frobnicate"}, 2), Inspector::Usage());
 }
 
+TEST_F(SaveInspector, GetAndDeleteTakeTheLogicalKeyOrAnUnambiguousStoredKey) {
+    Run({"store", "MusicVolume", "float", "0.5"});
+    Run({"set-int", "PrivacyPolicyAcceptedKey", "1"});
+    const std::string music = "v1_3_MusicVolume\tSystem.Single 0.5\n";
+    EXPECT_TRUE(Run({"get", "MusicVolume"}).ends_with(music));
+    EXPECT_TRUE(Run({"get", "v1_3_MusicVolume"}).ends_with(music));
+    EXPECT_EQ(Run({"get", "PrivacyPolicyAcceptedKey"}), "PrivacyPolicyAcceptedKey\tinteger\t1\n");
+
+    // A raw entry whose key is also a value's logical key: the short key could mean either.
+    Run({"set", "MusicVolume", "raw"});
+    EXPECT_EQ(Run({"get", "MusicVolume"}, 1),
+              "Key MusicVolume names two entries, v1_3_MusicVolume and MusicVolume; give v1_3_MusicVolume for "
+              "the save-store value\n");
+    Run({"delete", "MusicVolume"}, 1);
+    Run({"delete", "v1_3_MusicVolume"});
+    Run({"delete", "MusicVolume"});
+    Run({"delete", "PrivacyPolicyAcceptedKey"});
+    EXPECT_EQ(Run({"list"}), "");
+    EXPECT_EQ(Run({"delete", "MusicVolume"}, 1), "No entry MusicVolume\n");
+}
+
 }  // namespace

@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "content/scenes/Scenes.h"
+#include "content/templates/Ragdolls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/character/body/CharacterWaterSensor.h"
+#include "game/character/body/Human.h"
 #include "game/core/scenes/GameManager.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
@@ -68,12 +73,34 @@ TEST_F(GameScene, HoldsItsManagerAndSolidGroundBuildingsAndRamp) {
     }
 }
 
-TEST_F(GameScene, ThePoolIsAWaterVolumeThatBodiesPassInto) {
+TEST_F(GameScene, ThePoolIsDeepEnoughToDrownInWithStepsOut) {
     float height = -1.0f;
     EXPECT_EQ(GroundAt(14.0f, -4.0f, QueryTriggerInteraction::Collide, height), "Water");
-    EXPECT_NEAR(height, 0.02f, 1e-3f);
+    EXPECT_NEAR(height, -0.2f, 1e-3f);
     EXPECT_EQ(GroundAt(14.0f, -4.0f, QueryTriggerInteraction::Ignore, height), "Ground");
+    EXPECT_NEAR(height, -3.0f, 1e-3f);
     EXPECT_EQ(engine::GameObject::Find("Water")->layer(), engine::LayerMask::NameToLayer("Water"));
+    // From the floor up the -X side, half a metre a step, to the rim.
+    const float steps[] = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NE(
+            GroundAt(10.7f - 0.6f * static_cast<float>(i), -4.0f, QueryTriggerInteraction::Ignore, height),
+            "Water");
+        EXPECT_NEAR(height, steps[i], 1e-3f) << "step " << i + 1;
+    }
+    EXPECT_EQ(GroundAt(7.0f, -4.0f, QueryTriggerInteraction::Ignore, height), "Ground");
+    EXPECT_NEAR(height, 0.0f, 1e-3f);
+
+    // A humanoid standing on the floor has the surface 2.8 m above it: it drowns.
+    const auto diver =
+        engine::Object::Instantiate(engine::Templates::Get(content::kHumanoidTemplate),
+                                    Vector3(14.0f, -3.0f, -4.0f), engine::Quaternion::identity());
+    const auto human = diver->GetComponent<Game::Character::CharacterController::Human>();
+    human->Initialization(true);
+    diver->AddComponent<Game::Character::CharacterWaterSensor>()->Init(engine::Ref<HitEntity>(human));
+    engine.RunFor(1.0f);
+    EXPECT_LT(human->Health.Current, human->Health.Max);
+    EXPECT_EQ(human->LastDamageType, DamageType::Water);
 }
 
 }  // namespace

@@ -25,23 +25,11 @@
 #include "game/core/scenes/MenuPanelManager.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace game_test {
 namespace {
 
 using engine::GameObject;
 using engine::Ref;
-
-#if defined(__SANITIZE_ADDRESS__)
-// The system's GL stack keeps allocations of its own for the life of the process; what these runs
-// allocate is not checked for leaks (the headless tests check the game's code).
-using LeakCheckPause = __lsan::ScopedDisabler;
-#else
-struct LeakCheckPause {};
-#endif
 
 engine::EngineSettings Windowed() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -92,7 +80,6 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }
 
-    const LeakCheckPause leakCheckPause;
     TempFolder folder;
     engine::Engine engine;
 };

@@ -113,7 +113,11 @@ TEST_F(SceneWiring, TheGameSceneHoldsTheControlsTheCameraAndThePointSounds) {
     EXPECT_EQ(&main->transform(), camera->transform().Find("Camera").Get());
     EXPECT_LT(main->transform().position().z, -10.0f);
     EXPECT_GT(main->transform().forward().z, 0.99f);
-    EXPECT_EQ(engine::Object::FindObjectsOfType<engine::render::Camera>().size(), 1u);
+    // The only other camera is the minimap's, drawing its corner of the screen.
+    const auto cameras = engine::Object::FindObjectsOfType<engine::render::Camera>();
+    ASSERT_EQ(cameras.size(), 2u);
+    const Ref<engine::render::Camera> other = cameras[0] == main ? cameras[1] : cameras[0];
+    EXPECT_EQ(other->gameObject().name(), "MiniMapCamera");
 
     EXPECT_TRUE(engine::Object::FindObjectOfType<Game::GlobalComponent::PoolManager>());
     EXPECT_NE(Game::GlobalComponent::PointSoundManager::Instance(), nullptr);

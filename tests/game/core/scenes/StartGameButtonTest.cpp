@@ -6,7 +6,7 @@
 
 #include "game/core/save/BaseProfile.h"
 #include "game/core/scenes/LoadSceneController.h"
-#include "game/progression/PlayerStoreProfile.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 #include "tests/game/core/scenes/MenuFixture.h"
 
 namespace game_test {

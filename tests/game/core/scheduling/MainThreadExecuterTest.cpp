@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -78,13 +79,20 @@ TEST_F(MainThreadExecuter, CallbacksFromAnotherThreadArriveWhileFramesRun) {
             queued.fetch_add(1, std::memory_order_release);
         }
     });
+    // No assertion may return while the other thread runs: a joinable thread's destructor ends the process.
+    // Once everything is queued, a bounded number of frames must drain it.
     size_t before = 0;
-    while (ran.size() < static_cast<size_t>(kCount)) {
+    size_t mostInOneFrame = 0;
+    int framesAfterQueued = 0;
+    while (ran.size() < static_cast<size_t>(kCount) &&
+           (queued.load(std::memory_order_acquire) < kCount || framesAfterQueued++ <= kCount / 5)) {
         engine.Step();
-        ASSERT_LE(ran.size() - before, 5u);
+        mostInOneFrame = std::max(mostInOneFrame, ran.size() - before);
         before = ran.size();
     }
     other.join();
+    EXPECT_LE(mostInOneFrame, 5u);
+    ASSERT_EQ(ran.size(), static_cast<size_t>(kCount));
     for (int i = 0; i < kCount; ++i)
         ASSERT_EQ(ran[static_cast<size_t>(i)], i);
     EXPECT_EQ(queued.load(), kCount);

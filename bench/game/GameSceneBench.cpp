@@ -1,0 +1,131 @@
+// A frame of the real game scene, headless, split by stage: physics, scripts (the behaviours'
+// calls, routines and delayed calls), animation, navigation, UI (layout, events and the GUI pass)
+// and the rest (input, audio). Each stage is reported in microseconds per frame.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameProfile.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/RenderModule.h"
+
+namespace {
+
+// The UI and behaviours (scripts_us + ui_us) of one frame of this scene before lookups had a
+// per-type index and the UI found its layout controllers only when they changed: microseconds,
+// release build, on the machine the figure was taken on. ui_scripts_speedup divides it by today's.
+constexpr double kUiAndScriptsBefore = 20.7;
+
+class TempStore {
+public:
+    TempStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "game-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        m_path = pattern;
+        engine::Preferences::Open(m_path);
+    }
+    TempStore(const TempStore&) = delete;
+    TempStore& operator=(const TempStore&) = delete;
+    ~TempStore() {
+        engine::Preferences::Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void GameSceneFrame(benchmark::State& state) {
+    engine::Engine engine;
+    TempStore store;
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene("Game");
+    // The load, the first layout and every Start are behind us before measuring.
+    engine.RunFrames(10);
+    const auto profile = std::make_shared<engine::FrameProfile>();
+    engine.SetProfile(profile);
+    for (auto _ : state) {
+        engine.Step();
+    }
+    engine.SetProfile(nullptr);
+
+    const double frames = static_cast<double>(state.iterations());
+    const auto perFrame = [&](double seconds) { return seconds * 1e6 / frames; };
+    double total = 0.0;
+    for (const auto& stage : profile->stages()) {
+        total += stage.seconds;
+    }
+    const double physics = profile->Seconds("Physics");
+    const double scripts = profile->Seconds("Scripts");
+    const double animation = profile->Seconds("Animation");
+    const double navigation = profile->Seconds("Navigation");
+    const double ui = profile->Seconds("ui") + profile->Seconds("Gui");
+    state.counters["physics_us"] = perFrame(physics);
+    state.counters["scripts_us"] = perFrame(scripts);
+    state.counters["animation_us"] = perFrame(animation);
+    state.counters["navigation_us"] = perFrame(navigation);
+    state.counters["ui_us"] = perFrame(ui);
+    state.counters["other_us"] = perFrame(total - physics - scripts - animation - navigation - ui);
+    state.counters["ui_scripts_speedup"] = kUiAndScriptsBefore / perFrame(ui + scripts);
+}
+BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame without the profile, whose clock readings cost time of their own.
+void GameSceneFrameUnprofiled(benchmark::State& state) {
+    engine::Engine engine;
+    TempStore store;
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene("Game");
+    engine.RunFrames(10);
+    for (auto _ : state) {
+        engine.Step();
+    }
+}
+BENCHMARK(GameSceneFrameUnprofiled)->Unit(benchmark::kMicrosecond);
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The game scene drawn in a window on SDL's off-screen driver (a software renderer whose swaps
+// never block): the process's peak memory after 100 frames and after 2,000 must be the same.
+void GameSceneMemoryOffScreen(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::EngineSettings settings;
+    settings.headless = false;
+    engine::Engine engine(settings);
+    engine::render::WindowSettings window;
+    window.width = 1280;
+    window.height = 720;
+    engine.AddModule<engine::render::RenderModule>(window);
+    TempStore store;
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene("Game");
+    for (auto _ : state) {
+        engine.RunFrames(100);
+        const double after100 = PeakMegabytes();
+        engine.RunFrames(1900);
+        const double after2000 = PeakMegabytes();
+        state.counters["peak_mb_100"] = after100;
+        state.counters["peak_mb_2000"] = after2000;
+        state.counters["growth_ratio"] = after2000 / after100;
+    }
+}
+BENCHMARK(GameSceneMemoryOffScreen)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,9 +1,0 @@
-#include "game/progression/Loadout.h"
-
-namespace Game::Shop {
-
-std::string Loadout::KeyFromWeaponSlot(int32_t slotIndex) {
-    return "WeaponSlot" + std::to_string(slotIndex);
-}
-
-}  // namespace Game::Shop

@@ -1,0 +1,113 @@
+#include "game/ui/log/InGameLogManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/pool/PoolManager.h"
+
+namespace {
+
+using Game::GlobalComponent::MessageType;
+using Log = Game::GlobalComponent::InGameLogManager;
+
+class InGameLogManager : public testing::Test {
+protected:
+    InGameLogManager() {
+        engine::GameObject::Create("PoolManager")->AddComponent<Game::GlobalComponent::PoolManager>();
+        engine::Templates::Register("LogLine", [] {
+            const auto line = engine::ui::RectTransform::Create("LogLine");
+            line->gameObject().AddComponent<engine::ui::Text>();
+            return engine::Ref<engine::GameObject>(line->gameObject());
+        });
+        const auto panel = engine::ui::RectTransform::Create("Log");
+        log = panel->gameObject().AddComponent<Log>();
+        log->TextSample = engine::Templates::Get("LogLine")->GetComponent<engine::ui::Text>();
+        log->InGameLogPanel = engine::MakeRef(panel->transform());
+        log->StartedShowTime = 0.5f;
+        log->MessageLifeTime = 3.0f;
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> texts;
+        for (const auto& line : log->ShownLines()) {
+            EXPECT_TRUE(line->gameObject().activeSelf());
+            texts.push_back(line->text());
+        }
+        return texts;
+    }
+
+    engine::Engine engine;
+    engine::Ref<Log> log;
+};
+
+TEST_F(InGameLogManager, LinesTakeTheirKindsFormatAndColour) {
+    struct Case {
+        MessageType type;
+        const char* text;
+        const char* expected;
+        engine::Color color;
+    };
+    const Case cases[] = {
+        {MessageType::QuestFailed, "Escape", "'Escape' failed!", {1.0f, 0.0f, 0.0f}},
+        {MessageType::HealthPack, "25% ", "+25% HP", {1.0f, 0.8f, 0.8f}},
+        {MessageType::Money, "500", "500$", {0.8f, 1.0f, 0.8f}},
+        {MessageType::Experience, "100", "+100 EXP", {0.0f, 0.8f, 0.0f}},
+        {MessageType::Item, "{1} braces", "{1} braces", {0.7f, 0.4f, 0.7f}},
+    };
+    for (const Case& c : cases) {
+        log->RegisterNewMessage(c.type, c.text);
+        const auto& line = log->WaitingLines().back();
+        EXPECT_EQ(line->text(), c.expected);
+        EXPECT_EQ(line->color(), c.color) << c.expected;
+        EXPECT_FALSE(line->gameObject().activeSelf());
+        EXPECT_EQ(line->transform().parent(), log->InGameLogPanel);
+    }
+}
+
+TEST_F(InGameLogManager, LinesShowOneBySpacingAtMostThreeAtOnceAndExpire) {
+    // The spacing counts from the start of the game too.
+    engine.RunFor(1.0f);
+    for (const char* text : {"1", "2", "3", "4", "5"})
+        log->RegisterNewMessage(MessageType::Gems, text);
+    engine.Step();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"+1 Gems"}));
+    engine.RunFor(0.45f);
+    EXPECT_EQ(Shown().size(), 1u);
+    engine.RunFor(0.1f);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"+1 Gems", "+2 Gems"}));
+    engine.RunFor(1.0f);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"+2 Gems", "+3 Gems", "+4 Gems"}));
+    EXPECT_EQ(log->WaitingLines().size(), 1u);
+
+    // A paused game keeps its lines and shows no new one.
+    engine::Time::SetTimeScale(0.0f);
+    engine.RunFor(10.0f);
+    EXPECT_EQ(Shown().size(), 3u);
+    engine::Time::SetTimeScale(1.0f);
+
+    engine.RunFor(0.6f);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"+3 Gems", "+4 Gems", "+5 Gems"}));
+    // The last line shown stays its lifetime, then every line is gone.
+    engine.RunFor(2.8f);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"+5 Gems"}));
+    engine.RunFor(0.3f);
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(InGameLogManager, AskingBeforeALogExistsThrows) {
+    engine::Object::DestroyImmediate(engine::Ref<engine::Object>(log->gameObject()));
+    try {
+        Log::Instance();
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "InGameLogManager is not initialized");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+// A seeded random-input soak of every registered scene: random keys, clicks (never on the menu's Exit),
+// touches and gamepad moves, with frame lengths from 0 to the engine's clamp, on the simulated clock.
+//
+// A run fails on an exception out of a frame, an exception logged by a routine or a scene build, or a
+// pool that is still growing in the last third of a scene's run. The sanitizers of the build add their
+// own reports. Memory is reported as the process's peak resident size after the first scene's warm-up and
+// at the end.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/GamepadAxis.h"
+#include "engine/input/GamepadButton.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/KeyCode.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/pool/PoolManager.h"
+
+namespace {
+
+using engine::input::InputEvent;
+using engine::input::InputEventType;
+using engine::input::KeyCode;
+
+struct Options {
+    uint64_t seed = 1;
+    double minutes = 2.0;  // simulated, per scene
+    std::string dataDir = ".";
+    bool reportMemory = false;
+};
+
+void PrintUsage() {
+    std::puts(
+        "usage: soak [--seed N] [--minutes M] [--data-dir DIR] [--report-memory]\n"
+        "  --seed N          the random input's seed (default 1)\n"
+        "  --minutes M       simulated minutes per registered scene (default 2)\n"
+        "  --data-dir DIR    the folder that holds assets/\n"
+        "  --report-memory   print the peak resident size after the warm-up and at the end");
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--seed" && hasValue) {
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--minutes" && hasValue) {
+            options.minutes = std::strtod(argv[++i], nullptr);
+        } else if (arg == "--data-dir" && hasValue) {
+            options.dataDir = argv[++i];
+        } else if (arg == "--report-memory") {
+            options.reportMemory = true;
+        } else {
+            PrintUsage();
+            return std::nullopt;
+        }
+    }
+    if (!(options.minutes > 0.0)) {
+        std::fprintf(stderr, "soak: --minutes needs a positive number\n");
+        return std::nullopt;
+    }
+    return options;
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Counts what the soak fails on among the log's entries.
+class FailureSink : public engine::LogSink {
+public:
+    void Write(const engine::LogEntry& entry) override {
+        if (entry.level != engine::LogLevel::Error) return;
+        const std::string& text = entry.message;
+        if (text.find("Exception") != std::string::npos || text.find("exception") != std::string::npos ||
+            text.find("failed to build") != std::string::npos) {
+            failures.push_back(text);
+        }
+    }
+    std::vector<std::string> failures;
+};
+
+// Keys the game reads, and a few it does not.
+constexpr KeyCode kKeys[] = {
+    KeyCode::W,         KeyCode::A,         KeyCode::S,          KeyCode::D,         KeyCode::Q,
+    KeyCode::E,         KeyCode::F,         KeyCode::G,          KeyCode::C,         KeyCode::Z,
+    KeyCode::X,         KeyCode::V,         KeyCode::T,          KeyCode::B,         KeyCode::Space,
+    KeyCode::Return,    KeyCode::Backspace, KeyCode::LeftShift,  KeyCode::LeftAlt,   KeyCode::UpArrow,
+    KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::PageUp,    KeyCode::PageDown,
+    KeyCode::Escape,    KeyCode::Tab,       KeyCode::Alpha1,     KeyCode::Mouse1,    KeyCode::Mouse2,
+};
+
+class RandomInput {
+public:
+    explicit RandomInput(uint64_t seed) : random_(seed) {}
+
+    float FrameLength() { return Uniform(0.0f, engine::Time::maximumDeltaTime()); }
+
+    std::vector<InputEvent> Frame() {
+        std::vector<InputEvent> events;
+        ReleaseClick(events);
+        const int count = static_cast<int>(random_() % 4);
+        for (int i = 0; i < count; ++i) {
+            switch (random_() % 6) {
+                case 0:
+                case 1:
+                    Key(events);
+                    break;
+                case 2:
+                    Click(events);
+                    break;
+                case 3:
+                    Touch(events);
+                    break;
+                case 4:
+                    Pad(events);
+                    break;
+                default:
+                    Move(events);
+                    break;
+            }
+        }
+        return events;
+    }
+
+private:
+    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random_); }
+
+    engine::Vector2 AnyPoint() {
+        return {Uniform(0.0f, static_cast<float>(std::max(engine::Screen::width(), 1))),
+                Uniform(0.0f, static_cast<float>(std::max(engine::Screen::height(), 1)))};
+    }
+
+    void Key(std::vector<InputEvent>& events) {
+        const KeyCode key = kKeys[random_() % std::size(kKeys)];
+        const auto held = std::find(held_.begin(), held_.end(), key);
+        InputEvent event;
+        event.code = static_cast<int32_t>(key);
+        if (held != held_.end()) {
+            event.type = InputEventType::KeyUp;
+            held_.erase(held);
+        } else {
+            event.type = InputEventType::KeyDown;
+            held_.push_back(key);
+        }
+        events.push_back(event);
+    }
+
+    // Leaving the application is not what is soaked: clicks miss the menu's Exit button.
+    static bool OnExit(engine::Vector2 point) {
+        for (const auto& button : engine::Object::FindObjectsOfType<engine::ui::Button>()) {
+            if (button->gameObject().name() != "Exit") continue;
+            const auto rect = button->gameObject().GetComponent<engine::ui::RectTransform>();
+            if (rect && rect->ContainsScreenPoint(point)) return true;
+        }
+        return false;
+    }
+
+    void Click(std::vector<InputEvent>& events) {
+        const engine::Vector2 point = AnyPoint();
+        if (OnExit(point)) return;
+        InputEvent move;
+        move.type = InputEventType::MouseMove;
+        move.position = point;
+        events.push_back(move);
+        InputEvent down;
+        down.type = InputEventType::KeyDown;
+        down.code = static_cast<int32_t>(KeyCode::Mouse0);
+        down.position = point;
+        events.push_back(down);
+        clickHeld_ = true;
+    }
+
+    void ReleaseClick(std::vector<InputEvent>& events) {
+        if (!clickHeld_) return;
+        InputEvent up;
+        up.type = InputEventType::KeyUp;
+        up.code = static_cast<int32_t>(KeyCode::Mouse0);
+        events.push_back(up);
+        clickHeld_ = false;
+    }
+
+    void Touch(std::vector<InputEvent>& events) {
+        InputEvent touch;
+        touch.position = AnyPoint();
+        if (touchId_ < 0) {
+            touchId_ = static_cast<int32_t>(random_() % 5);
+            touch.type = InputEventType::TouchDown;
+        } else {
+            const auto step = random_() % 3;
+            touch.type = step == 0 ? InputEventType::TouchUp : InputEventType::TouchMove;
+        }
+        touch.code = touchId_;
+        if (touch.type == InputEventType::TouchUp) touchId_ = -1;
+        events.push_back(touch);
+    }
+
+    void Pad(std::vector<InputEvent>& events) {
+        InputEvent pad;
+        if (random_() % 2 == 0) {
+            pad.type = InputEventType::PadAxis;
+            pad.code = static_cast<int32_t>(random_() % 6);
+            pad.value = Uniform(-1.0f, 1.0f);
+        } else {
+            pad.type = random_() % 2 == 0 ? InputEventType::PadButtonDown : InputEventType::PadButtonUp;
+            pad.code = static_cast<int32_t>(random_() % 15);
+        }
+        events.push_back(pad);
+    }
+
+    void Move(std::vector<InputEvent>& events) {
+        InputEvent move;
+        move.type = InputEventType::MouseMove;
+        move.position = AnyPoint();
+        events.push_back(move);
+    }
+
+    std::mt19937_64 random_;
+    std::vector<KeyCode> held_;
+    bool clickHeld_ = false;
+    int32_t touchId_ = -1;
+};
+
+int32_t PooledInstances() {
+    const auto managers = engine::Object::FindObjectsOfType<Game::GlobalComponent::PoolManager>();
+    int32_t total = 0;
+    for (const auto& manager : managers) total += manager->TotalItemsCount;
+    return total;
+}
+
+struct SceneResult {
+    std::string scene;
+    std::vector<std::string> failures;
+};
+
+// Runs one scene for the simulated duration, on engines of its own: when the game quits anyway, the rest
+// of the time runs on a new one.
+SceneResult Soak(int buildIndex, const Options& options, RandomInput& input, const std::filesystem::path& save,
+                 bool& memoryReported) {
+    SceneResult result;
+    const double total = options.minutes * 60.0;
+    double elapsed = 0.0;
+    while (elapsed < total) {
+        engine::EngineSettings settings;
+        settings.dataPath = options.dataDir;
+        settings.persistentDataPath = save.string();
+        engine::Engine engine(settings);
+        engine::Log::SetConsoleEnabled(false);
+        const auto sink = std::make_shared<FailureSink>();
+        engine::Log::AddSink(sink);
+        auto& module = engine.AddModule<engine::input::InputModule>();
+        module.LoadPlayerMapping();
+        engine::Preferences::Open(save);
+        content::RegisterScenes();
+        engine::SceneManager::LoadScene(buildIndex);
+        if (result.scene.empty()) {
+            engine.Step(0.0f);
+            result.scene = "scene " + std::to_string(buildIndex) + " (" + engine::SceneManager::GetActiveScene().name() + ")";
+        }
+
+        int32_t pooledAtTwoThirds = -1;
+        while (elapsed < total && !engine.quitRequested()) {
+            module.Queue(input.Frame());
+            const float length = input.FrameLength();
+            try {
+                engine.Step(length);
+            } catch (const std::exception& error) {
+                result.failures.push_back(std::string("exception out of a frame: ") + error.what());
+                break;
+            }
+            elapsed += length;
+            if (pooledAtTwoThirds < 0 && elapsed >= total * 2.0 / 3.0) pooledAtTwoThirds = PooledInstances();
+            if (options.reportMemory && !memoryReported && elapsed >= total / 3.0) {
+                std::printf("soak: peak resident size after the warm-up: %ld KiB\n", PeakResidentKiB());
+                memoryReported = true;
+            }
+        }
+        if (pooledAtTwoThirds >= 0 && elapsed >= total && PooledInstances() > pooledAtTwoThirds) {
+            result.failures.push_back("the pools still grow after the warm-up: " + std::to_string(pooledAtTwoThirds) +
+                                      " instances at two thirds of the run, " + std::to_string(PooledInstances()) +
+                                      " at its end");
+        }
+        result.failures.insert(result.failures.end(), sink->failures.begin(), sink->failures.end());
+        engine::Log::RemoveSink(sink);
+        if (!result.failures.empty()) break;
+        if (engine.quitRequested() && elapsed < total) {
+            std::printf("soak: %s quit after %.0f s; going on with a new engine\n", result.scene.c_str(), elapsed);
+        }
+        engine.Quit();
+    }
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = ParseOptions(argc, argv);
+    if (!options) return 2;
+    const std::filesystem::path save =
+        std::filesystem::temp_directory_path() / ("soak-save-" + std::to_string(options->seed));
+    std::filesystem::remove_all(save);
+
+    int scenes = 0;
+    {
+        engine::Engine counting;
+        content::RegisterScenes();
+        scenes = engine::SceneManager::sceneCountInBuildSettings();
+    }
+    RandomInput input(options->seed);
+    bool memoryReported = false;
+    int failed = 0;
+    for (int index = 0; index < scenes; ++index) {
+        const SceneResult result = Soak(index, *options, input, save, memoryReported);
+        std::printf("soak: %s, seed %llu, %.1f simulated minutes: %s\n", result.scene.c_str(),
+                    static_cast<unsigned long long>(options->seed), options->minutes,
+                    result.failures.empty() ? "clean" : "FAILED");
+        for (const std::string& failure : result.failures) std::printf("  %s\n", failure.c_str());
+        failed += result.failures.empty() ? 0 : 1;
+    }
+    if (options->reportMemory) std::printf("soak: peak resident size at the end: %ld KiB\n", PeakResidentKiB());
+    std::filesystem::remove_all(save);
+    return failed == 0 ? 0 : 1;
+}
