@@ -26,4 +26,9 @@ float PlayerWeaponStats::ScatterBullets() {
     return PlayerStat(Character::Stats::StatsList::ScatterBullets);
 }
 
+Character::Stats::CharacterStat* PlayerWeaponStats::Stamina() {
+    Character::Stats::StatsManager* stats = Character::Stats::StatsManager::Instance();
+    return stats ? &stats->stamina : nullptr;
+}
+
 }  // namespace Game::Weapons

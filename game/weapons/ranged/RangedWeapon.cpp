@@ -17,6 +17,7 @@
 #include "game/character/factions/FactionsManager.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/npc/EntityManager.h"
+#include "game/progression/stats/CharacterStat.h"
 #include "game/ui/ads/HelpfullAdsManager.h"
 #include "game/weapons/PlayerWeaponStats.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -159,8 +160,20 @@ RangedWeapon::RangedAttackState RangedWeapon::GetRangedAttackState() {
 
 // Ammunition --------------------------------------------------------------------------------------------
 
+int32_t RangedWeapon::AmmoInCartridgeCount() const {
+    if (player && EnergyCost > 0.0f) {
+        if (const Character::Stats::CharacterStat* stamina = PlayerWeaponStats::Stamina())
+            return static_cast<int32_t>(stamina->Current / EnergyCost);
+    }
+    return ammoInCartridgeCount;
+}
+
 void RangedWeapon::ChangeAmmo(int32_t amount) {
-    if (amount <= 0) {
+    Character::Stats::CharacterStat* stamina = player && EnergyCost != 0.0f ? PlayerWeaponStats::Stamina() : nullptr;
+    if (amount <= 0 && stamina) {
+        // Whatever the amount, a shot costs EnergyCost.
+        stamina->Change(-EnergyCost);
+    } else if (amount <= 0) {
         ammoInCartridgeCount += amount;
     } else {
         AddToStock(amount);

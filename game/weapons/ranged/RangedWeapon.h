@@ -82,7 +82,8 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    virtual int32_t AmmoInCartridgeCount() const { return ammoInCartridgeCount; }
+    // For the player's stamina weapon, the shots its stamina pays for.
+    virtual int32_t AmmoInCartridgeCount() const;
     virtual void SetAmmoInCartridgeCount(int32_t count) { ammoInCartridgeCount = count; }
     // Stock and cartridge together.
     virtual int32_t AmmoCount() const { return Stock() + ammoInCartridgeCount; }

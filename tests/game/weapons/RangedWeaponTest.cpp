@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/targeting/TargetManager.h"
+#include "game/progression/stats/StatsManager.h"
 #include "game/ui/ads/HelpfullAdsManager.h"
 #include "game/weapons/ranged/LaserTracer.h"
 #include "game/weapons/ranged/MinigunRangedWeapon.h"
@@ -204,6 +205,28 @@ TEST_F(RangedWeapon, TheMagazineEmptiesReloadsOverItsTimeFromTheStockAndOffersHe
     engine.RunFor(1.1f);
     EXPECT_EQ(gun->ammoInCartridgeCount, 3);
     EXPECT_EQ(gun->AmmoCountText(), "3");
+}
+
+TEST_F(RangedWeapon, APlayersStaminaWeaponFiresWhatItsStaminaPaysForAndThenWaitsWithoutReloading) {
+    const auto ads = GameObject::Create("Ads")->AddComponent<CountingAds>();
+    Game::Character::Stats::StatsManager stats;
+    stats.Init();
+    stats.stamina.Setup(65.0f, 100.0f);
+    const Ref<Ranged> gun = Hold("Blaster", [](Ranged& blaster) {
+        blaster.EnergyCost = 20.0f;
+        blaster.AmmoOutOfCartridgeCount = 0;
+    });
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 3);
+    for (int shot = 1; shot <= 3; ++shot) {
+        controller->Attack(Vector3::forward());
+        controller->AttackWithWeapon();
+        engine.RunFor(0.15f);
+        EXPECT_FLOAT_EQ(stats.stamina.Current, 65.0f - 20.0f * static_cast<float>(shot));
+    }
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(gun->GetRangedAttackState(), State::Idle);
+    EXPECT_EQ(ads->offers, std::vector<HelpfullAdsType>{HelpfullAdsType::Stamina});
 }
 
 TEST_F(RangedWeapon, AMinigunAnswersIdleWhileItsBarrelSpinsUpAndThenFires) {
