@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/progression/stats/StatsManager.h"
+#include "game/progression/stats/StatsMas.h"
 #include "game/weapons/melee/MeleeDamageTrigger.h"
 #include "tests/game/weapons/WeaponFixture.h"
 
@@ -88,6 +92,33 @@ TEST_F(MeleeWeapon, BindingSwitchesTheTriggerObjectsOnAndUnbindingOff) {
     EXPECT_TRUE(trigger->gameObject().activeSelf());
     EXPECT_FALSE(trigger->IsOn()) << "switched on, the object waits for a swing";
     EXPECT_FLOAT_EQ(trigger->Damage, 7.0f);
+}
+
+TEST_F(MeleeWeapon, ThePlayersMeleeDamageStatScalesTheBlowsOfItsWeapons) {
+    Game::Character::Stats::StatsManager stats;
+    Game::Character::Stats::StatsMas damage;
+    damage.stat = Game::Character::Stats::StatsList::MeleeWeaponDamage;
+    damage.values = std::vector<float>(6, 2.0f);
+    stats.upgradeValues = {damage};
+    stats.Init();
+    const auto armed = Arm(*player);
+    const auto hand = GameObject::Create("Hand", engine::MakeRef(player->transform()));
+    hand->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 1.5f));
+    const auto volume = hand->AddComponent<engine::physics::BoxCollider>();
+    volume->isTrigger = true;
+    hand->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
+    const auto punch = hand->AddComponent<MeleeDamageTrigger>();
+    const Ref<Melee> playerFists = armed->CurrentWeapon().As<Melee>();
+    playerFists->Damage = 5.0f;
+    playerFists->MeleeAnimations = {{Swing::PunchLeft1, punch, 0.5f}};
+    playerFists->InitUpgrades();
+    armed->UpdatePlayerStats();
+    armed->ActivateFists();
+    const Ref<HitEntity> victim = Target("Victim", player->transform().position() + Vector3(0.0f, 0.0f, 1.5f),
+                                         Faction::Gang);
+    armed->MeleeWeaponAttack(static_cast<int32_t>(Swing::PunchLeft1));
+    engine.RunFor(0.6f);
+    EXPECT_FLOAT_EQ(Lost(*victim), 10.0f);
 }
 
 TEST_F(MeleeWeapon, AttackSpeedShortensTheDelayAndTheSwings) {
