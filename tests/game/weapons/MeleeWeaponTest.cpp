@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/progression/stats/StatsManager.h"
 #include "game/progression/stats/StatsMas.h"
 #include "game/weapons/melee/MeleeDamageTrigger.h"
+#include "game/weapons/melee/MeleeHitAssistant.h"
 #include "tests/game/weapons/WeaponFixture.h"
 
 namespace {
@@ -127,6 +132,49 @@ TEST_F(MeleeWeapon, AttackSpeedShortensTheDelayAndTheSwings) {
     EXPECT_FLOAT_EQ(fists->MeleeAnimations[0].AnimationLength, 0.25f);
     fists->UpdateDelay(0.0f);
     EXPECT_FLOAT_EQ(fists->AttackDelay, 0.1f) << "a missing stat changes nothing";
+}
+
+// The fighter's model runs an animator whose melee state carries the assistant.
+class MeleeHitAssistant : public MeleeWeapon {
+protected:
+    Ref<engine::anim::Animator> Animate() {
+        using engine::anim::AnimatorConditionMode;
+        using Type = engine::anim::AnimatorControllerParameterType;
+        auto controller = std::make_shared<engine::anim::AnimatorController>("Fighter");
+        controller->AddParameter("Melee", Type::Int);
+        controller->AddParameter("DoMelee", Type::Bool);
+        engine::anim::AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+        layer.stateMachine.AddState("Idle", std::make_shared<engine::anim::AnimationClip>("Idle", 1.0f, true));
+        engine::anim::AnimatorState& melee =
+            layer.stateMachine.AddState("Melee", std::make_shared<engine::anim::AnimationClip>("Punch", 2.0f, true));
+        melee.AddStateMachineBehaviour<Game::Weapons::MeleeHitAssistant>();
+        layer.stateMachine.FindState("Idle")->AddTransition("Melee")
+            .AddCondition(AnimatorConditionMode::If, 0.0f, "DoMelee")
+            .duration = 0.0f;
+        melee.AddTransition("Idle").AddCondition(AnimatorConditionMode::IfNot, 0.0f, "DoMelee").duration = 0.0f;
+        const auto model = GameObject::Create("Model", engine::MakeRef(fighter->transform()));
+        const auto animator = model->AddComponent<engine::anim::Animator>();
+        animator->SetRuntimeAnimatorController(std::move(controller));
+        return animator;
+    }
+};
+
+TEST_F(MeleeHitAssistant, EachEntryIntoTheMeleeStateStartsTheSwingItNamesOnce) {
+    const Ref<engine::anim::Animator> animator = Animate();
+    int attacks = 0;
+    fists->PerformAttackEvent.Add([&](Ref<Game::Weapons::Weapon>) { ++attacks; });
+    engine.RunFrames(2);
+    animator->SetInteger("Melee", static_cast<int32_t>(Swing::PunchRight1));
+    animator->SetBool("DoMelee", true);
+    engine.RunFor(0.5f);
+    EXPECT_EQ(attacks, 1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Melee"));
+
+    animator->SetBool("DoMelee", false);
+    engine.RunFrames(3);
+    animator->SetBool("DoMelee", true);
+    engine.RunFor(0.5f);
+    EXPECT_EQ(attacks, 2);
 }
 
 }  // namespace
