@@ -30,9 +30,9 @@ using engine::Vector3;
 namespace {
 
 void AddTargetHumanoid() {
-    const Ref<GameObject> body = engine::Object::Instantiate(engine::Templates::Get(kHumanoidTemplate),
-                                                             Vector3(0.0f, 0.0f, 20.0f),
-                                                             Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    const Ref<GameObject> body =
+        engine::Object::Instantiate(engine::Templates::Get(kHumanoidTemplate), Vector3(0.0f, 0.0f, 20.0f),
+                                    Quaternion::Euler(0.0f, 180.0f, 0.0f));
     body->SetName("TargetHumanoid");
     const auto human = body->GetComponent<Game::Character::CharacterController::Human>();
     human->Faction = ::Faction::Gang;

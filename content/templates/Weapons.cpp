@@ -48,8 +48,8 @@ using Game::Weapons::RangedWeapon;
 using Swing = Game::Character::CharacterController::MeleeAttackState;
 
 // A coloured primitive under `parent`, without a collider: weapons in hand must not push their holder.
-Ref<GameObject> Part(const char* name, const Ref<Transform>& parent, PrimitiveType shape, const Vector3& position,
-                     const Vector3& scale, const Color& color) {
+Ref<GameObject> Part(const char* name, const Ref<Transform>& parent, PrimitiveType shape,
+                     const Vector3& position, const Vector3& scale, const Color& color) {
     const Ref<GameObject> part = GameObject::Create(name, parent);
     part->transform().SetLocalPosition(position);
     part->transform().SetLocalScale(scale);
@@ -64,11 +64,13 @@ Ref<GameObject> Part(const char* name, const Ref<Transform>& parent, PrimitiveTy
 Ref<GameObject> GunBody(std::string_view name, float length, const Color& color) {
     const Ref<GameObject> gun = GameObject::Create(std::string(name));
     const Ref<Transform> root(&gun->transform());
-    Part("Body", root, PrimitiveType::Cube, Vector3(0.0f, 0.0f, length * 0.5f), Vector3(0.07f, 0.09f, length), color);
+    Part("Body", root, PrimitiveType::Cube, Vector3(0.0f, 0.0f, length * 0.5f), Vector3(0.07f, 0.09f, length),
+         color);
     Part("Grip", root, PrimitiveType::Cube, Vector3(0.0f, -0.08f, 0.03f), Vector3(0.05f, 0.12f, 0.05f),
          Color(0.15f, 0.15f, 0.15f, 1.0f));
-    GameObject::Create(std::string(RangedWeapon::MuzzleName), root)->transform().SetLocalPosition(
-        Vector3(0.0f, 0.0f, length));
+    GameObject::Create(std::string(RangedWeapon::MuzzleName), root)
+        ->transform()
+        .SetLocalPosition(Vector3(0.0f, 0.0f, length));
     return gun;
 }
 
@@ -125,9 +127,9 @@ Ref<GameObject> BuildShotgun() {
 
 Ref<GameObject> BuildMinigun() {
     const Ref<GameObject> object = GunBody(kMinigunTemplate, 0.8f, Color(0.3f, 0.32f, 0.3f, 1.0f));
-    const Ref<GameObject> barrel = Part("Barrel", Ref<Transform>(&object->transform()), PrimitiveType::Cylinder,
-                                        Vector3(0.0f, 0.0f, 0.5f), Vector3(0.12f, 0.35f, 0.12f),
-                                        Color(0.5f, 0.5f, 0.5f, 1.0f));
+    const Ref<GameObject> barrel =
+        Part("Barrel", Ref<Transform>(&object->transform()), PrimitiveType::Cylinder,
+             Vector3(0.0f, 0.0f, 0.5f), Vector3(0.12f, 0.35f, 0.12f), Color(0.5f, 0.5f, 0.5f, 1.0f));
     barrel->transform().SetLocalEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
     const auto gun = AddGun<Game::Weapons::MinigunRangedWeapon>(*object, "gunshot_heavy");
     gun->Name = "Minigun";
@@ -170,7 +172,8 @@ Ref<GameObject> BuildLaser() {
     gun->AmmoOutOfCartridgeCount = 40;
     gun->RechargeDelay = 1.5f;
     const auto beam = object->AddComponent<Game::Weapons::LaserTracer>();
-    beam->LaserPrefab = engine::Templates::Get(kLaserLineTemplate)->GetComponent<engine::render::LineRenderer>();
+    beam->LaserPrefab =
+        engine::Templates::Get(kLaserLineTemplate)->GetComponent<engine::render::LineRenderer>();
     return object;
 }
 
@@ -184,7 +187,8 @@ Ref<GameObject> BuildLaserLine() {
 
 // The trigger volume of one striking part, switched off until a swing opens it. The kinematic body lets it
 // meet static targets.
-Ref<MeleeDamageTrigger> StrikeVolume(const Ref<Transform>& parent, const Vector3& centre, const Vector3& size) {
+Ref<MeleeDamageTrigger> StrikeVolume(const Ref<Transform>& parent, const Vector3& centre,
+                                     const Vector3& size) {
     const Ref<GameObject> object = GameObject::Create("DamageTrigger", parent);
     object->SetLayer(layers::Character);
     object->transform().SetLocalPosition(centre);
@@ -228,7 +232,7 @@ Ref<GameObject> BuildBat() {
 
 // Bursts of a few short-lived particles.
 Ref<Game::Weapons::GunSFX> AddBurst(const Ref<Transform>& parent, const char* name, const Color& color,
-                                   bool trace) {
+                                    bool trace) {
     const Ref<GameObject> object = GameObject::Create(name, parent);
     const Ref<GameObject> particles = GameObject::Create("Particles", Ref<Transform>(&object->transform()));
     const auto emitter = particles->AddComponent<engine::render::ParticleEmitter>();
@@ -258,7 +262,8 @@ Ref<GameObject> BuildWeaponManager() {
     manager->FlashLight = light;
     manager->GunShotSfx = AddBurst(root, "GunShot", Color(1.0f, 0.8f, 0.3f, 1.0f), false);
     manager->LaserShotSfx = AddBurst(root, "LaserShot", Color(0.4f, 0.8f, 1.0f, 1.0f), false);
-    manager->AlternativeLaserShotSfx = AddBurst(root, "AlternativeLaserShot", Color(1.0f, 0.3f, 0.4f, 1.0f), false);
+    manager->AlternativeLaserShotSfx =
+        AddBurst(root, "AlternativeLaserShot", Color(1.0f, 0.3f, 0.4f, 1.0f), false);
     AddBurst(root, "Traces", Color(1.0f, 0.95f, 0.7f, 1.0f), true);
     return object;
 }

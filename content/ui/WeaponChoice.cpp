@@ -27,8 +27,8 @@ namespace {
 constexpr float kButtonSize = 150.0f;
 constexpr float kGap = 20.0f;
 
-Ref<RectTransform> Place(const Ref<Transform>& parent, const std::string& name, Vector2 anchor, Vector2 centre,
-                         Vector2 size) {
+Ref<RectTransform> Place(const Ref<Transform>& parent, const std::string& name, Vector2 anchor,
+                         Vector2 centre, Vector2 size) {
     const Ref<RectTransform> rect = RectTransform::Create(name, parent);
     rect->SetAnchorMin(anchor);
     rect->SetAnchorMax(anchor);
@@ -39,8 +39,8 @@ Ref<RectTransform> Place(const Ref<Transform>& parent, const std::string& name, 
 
 void AddSlotButton(const Ref<Transform>& row, int slot) {
     const float x = (static_cast<float>(slot) - (kWeaponSlotButtons - 1) * 0.5f) * (kButtonSize + kGap);
-    const Ref<RectTransform> rect = Place(row, "Slot" + std::to_string(slot), Vector2(0.5f, 0.5f), Vector2(x, 0.0f),
-                                          Vector2(kButtonSize, kButtonSize));
+    const Ref<RectTransform> rect = Place(row, "Slot" + std::to_string(slot), Vector2(0.5f, 0.5f),
+                                          Vector2(x, 0.0f), Vector2(kButtonSize, kButtonSize));
     GameObject& object = rect->gameObject();
     object.SetActive(false);
     const auto& sprites = engine::ui::UiModule::Instance().sprites();
@@ -53,7 +53,8 @@ void AddSlotButton(const Ref<Transform>& row, int slot) {
     iconRect->Stretch();
     const auto icon = iconRect->gameObject().AddComponent<engine::ui::Image>();
     icon->raycastTarget = false;
-    const Ref<RectTransform> markRect = RectTransform::Create("WaterMark", engine::MakeRef(object.transform()));
+    const Ref<RectTransform> markRect =
+        RectTransform::Create("WaterMark", engine::MakeRef(object.transform()));
     markRect->Stretch();
     const auto mark = markRect->gameObject().AddComponent<engine::ui::Image>();
     mark->sprite = sprites.Get("Ring");
@@ -76,8 +77,9 @@ Ref<GameObject> BuildWeaponChoice(const Ref<Transform>& game) {
     root->Stretch();
     const Ref<Transform> rootTransform = engine::MakeRef(root->transform());
 
-    const Ref<RectTransform> row = Place(rootTransform, "ChooseWeapon", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f),
-                                         Vector2(kWeaponSlotButtons * (kButtonSize + kGap), kButtonSize + kGap));
+    const Ref<RectTransform> row =
+        Place(rootTransform, "ChooseWeapon", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f),
+              Vector2(kWeaponSlotButtons * (kButtonSize + kGap), kButtonSize + kGap));
     for (int slot = 0; slot < kWeaponSlotButtons; ++slot)
         AddSlotButton(engine::MakeRef(row->transform()), slot);
     const Ref<GameObject> panel = engine::MakeRef(row->gameObject());

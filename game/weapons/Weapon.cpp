@@ -38,7 +38,8 @@ void Weapon::Init() {
     weaponOwner = gameObject().GetComponentInParent<HitEntity>(true);
 }
 
-void Weapon::PlaySound(engine::audio::AudioSource* source, const std::shared_ptr<engine::audio::AudioClip>& clip) {
+void Weapon::PlaySound(engine::audio::AudioSource* source,
+                       const std::shared_ptr<engine::audio::AudioClip>& clip) {
     if (source && clip)
         source->PlayOneShot(clip);
 }

@@ -36,8 +36,9 @@ namespace Game::Weapons {
 class Weapon : public engine::Behaviour, public GlobalComponent::IInitable {
 public:
     using AttackEvent = void(engine::Ref<Weapon> weapon);
-    using DamageEvent = void(engine::Ref<Weapon> weapon, engine::Ref<HitEntity> owner, engine::Ref<HitEntity> victim,
-                             engine::Vector3 hitPosition, engine::Vector3 hitVector, float defenceReduction);
+    using DamageEvent = void(engine::Ref<Weapon> weapon, engine::Ref<HitEntity> owner,
+                             engine::Ref<HitEntity> victim, engine::Vector3 hitPosition,
+                             engine::Vector3 hitVector, float defenceReduction);
 
     bool DebugLog = false;
     // Set by the kind's start-up step.
@@ -89,7 +90,8 @@ public:
     virtual void Attack(const engine::Ref<HitEntity>& owner, const engine::Ref<HitEntity>& victim) = 0;
 
     // Plays the clip once on the source when both are set.
-    static void PlaySound(engine::audio::AudioSource* source, const std::shared_ptr<engine::audio::AudioClip>& clip);
+    static void PlaySound(engine::audio::AudioSource* source,
+                          const std::shared_ptr<engine::audio::AudioClip>& clip);
     void PlayAttackSound(engine::audio::AudioSource* source) const;
     void PlayHitSound(const engine::Vector3& position) const;
 

@@ -21,7 +21,8 @@ bool ShopManager::BoughtAlredy(const GameItem& item) {
         const std::vector<int32_t> keys = BaseProfile::ResolveArray<int32_t>(keysName);
         return std::find(keys.begin(), keys.end(), item.ID) != keys.end();
     };
-    return listed(std::string(BIKeysArrayName)) || listed(std::string(GemsPrefix) + std::string(BIKeysArrayName));
+    return listed(std::string(BIKeysArrayName)) ||
+           listed(std::string(GemsPrefix) + std::string(BIKeysArrayName));
 }
 
 }  // namespace Game::Shop

@@ -74,8 +74,8 @@ void WeaponController::AttackWithWeapon() {
 
 void WeaponController::InvokedAttack() {
     const AttackMethod method = attackTargetParameters.AttackMethod;
-    const bool supported =
-        method == AttackMethod::Attack || method == AttackMethod::AttackByDirection || method == AttackMethod::AttackEntity;
+    const bool supported = method == AttackMethod::Attack || method == AttackMethod::AttackByDirection ||
+                           method == AttackMethod::AttackEntity;
     if (!supported) {
         engine::Log::Error("Unsupported attack method!");
         return;
@@ -169,8 +169,9 @@ void WeaponController::UpdateWeaponSlotPlaceholder(int32_t slotIndex) {
         return;
     const Ref<Weapon> instance = GlobalComponent::PoolManager::Instance().GetFromPool(slot.WeaponPrefab);
     engine::Transform& node = instance->transform();
-    const Ref<engine::Transform> parent =
-        slot.Placeholder ? Ref<engine::Transform>(&slot.Placeholder->transform()) : Ref<engine::Transform>(&transform());
+    const Ref<engine::Transform> parent = slot.Placeholder
+                                              ? Ref<engine::Transform>(&slot.Placeholder->transform())
+                                              : Ref<engine::Transform>(&transform());
     node.SetParent(parent, false);
     node.SetLocalRotation(engine::Quaternion::identity());
     node.SetLocalPosition(Vector3::zero());
@@ -298,7 +299,8 @@ void WeaponController::InflictDamageEvent(Ref<Weapon> weapon, Ref<HitEntity> att
                                           Vector3 hitPosition, Vector3 hitVector, float defenceReduction) {
     if (!weapon || !victim)
         return;
-    const float multiplier = player && weapon->Archetype == WeaponArchetype::Melee ? meleeWeaponDamageMultipler : 1.0f;
+    const float multiplier =
+        player && weapon->Archetype == WeaponArchetype::Melee ? meleeWeaponDamageMultipler : 1.0f;
     victim->OnHit(weapon->WeaponDamageType, attacker, multiplier * weapon->Damage, hitPosition, hitVector,
                   defenceReduction);
 }
@@ -325,7 +327,8 @@ void WeaponController::MakeShotFireKick(float kickPower) const {
     Character::CameraEffects::EffectManager* effects = Character::CameraEffects::EffectManager::Instance();
     if (!effects)
         return;
-    const Ref<Character::CameraEffects::FireKick> kick = effects->Create<Character::CameraEffects::FireKick>();
+    const Ref<Character::CameraEffects::FireKick> kick =
+        effects->Create<Character::CameraEffects::FireKick>();
     kick->KickAngle = kickPower;
     kick->Play();
 }

@@ -96,8 +96,9 @@ public:
 
     // The callbacks of the weapon in hand.
     void PerformAttackEvent(engine::Ref<Weapon> weapon);
-    void InflictDamageEvent(engine::Ref<Weapon> weapon, engine::Ref<HitEntity> attacker, engine::Ref<HitEntity> victim,
-                            engine::Vector3 hitPosition, engine::Vector3 hitVector, float defenceReduction);
+    void InflictDamageEvent(engine::Ref<Weapon> weapon, engine::Ref<HitEntity> attacker,
+                            engine::Ref<HitEntity> victim, engine::Vector3 hitPosition,
+                            engine::Vector3 hitVector, float defenceReduction);
     void AmmoChanged(engine::Ref<Weapon> weapon);
     void RechargeStarted(engine::Ref<Weapon> weapon);
     void MakeShotFlash(const engine::Ref<engine::Transform>& muzzle, ShotSFXType type) const;

@@ -82,8 +82,9 @@ Ref<GunSFX> WeaponManager::GetShotSFX(ShotSFXType type) const {
     }
 }
 
-void WeaponManager::StartTraceSfx(const Ref<engine::Transform>& parent, const Ref<engine::GameObject>& /*trace*/,
-                                  const engine::Vector3& direction, float /*length*/) {
+void WeaponManager::StartTraceSfx(const Ref<engine::Transform>& parent,
+                                  const Ref<engine::GameObject>& /*trace*/, const engine::Vector3& direction,
+                                  float /*length*/) {
     TraceSFX* traces = TraceSFX::Instance();
     if (traces && parent)
         traces->Emit(parent->position(), direction);

@@ -41,8 +41,9 @@ public:
     void ResetShootSFX();
     engine::Ref<GunSFX> GetShotSFX(ShotSFXType type) const;
     // Only the muzzle and the direction matter: the trace particles are shared by every shot.
-    void StartTraceSfx(const engine::Ref<engine::Transform>& parent, const engine::Ref<engine::GameObject>& trace,
-                       const engine::Vector3& direction, float length);
+    void StartTraceSfx(const engine::Ref<engine::Transform>& parent,
+                       const engine::Ref<engine::GameObject>& trace, const engine::Vector3& direction,
+                       float length);
     void CloseWeaponPanel();
 
     bool IsFlashing() const { return isFlashing; }

@@ -75,7 +75,8 @@ void MeleeDamageTrigger::Touch(engine::physics::Collider& other) {
         return;
     if (DebugLog && Managers::GameManager::ShowDebugs)
         engine::Log::Info("Boom");
-    if (owner && FactionsManager::Instance().GetRelations(owner->Faction, entity->Faction) == Relations::Friendly)
+    if (owner &&
+        FactionsManager::Instance().GetRelations(owner->Faction, entity->Faction) == Relations::Friendly)
         return;
     const engine::Vector3 position = transform().position();
     const engine::Vector3 direction =

@@ -14,8 +14,8 @@ void MeleeHitAssistant::OnStateEnter(engine::anim::Animator& animator, const eng
     meleeAttackState = animator.GetInteger("Melee");
 }
 
-void MeleeHitAssistant::OnStateUpdate(engine::anim::Animator& animator, const engine::anim::AnimatorStateInfo&,
-                                      int) {
+void MeleeHitAssistant::OnStateUpdate(engine::anim::Animator& animator,
+                                      const engine::anim::AnimatorStateInfo&, int) {
     if (previousInteger != 0)
         return;
     previousInteger = 1;

@@ -40,7 +40,8 @@ void MinigunRangedWeapon::FixedUpdate() {
             barrel.Rotate(engine::Vector3::right(), currentRotateSpeed, engine::Space::Self);
     }
     if (engine::Time::time() - lastAttackTime > AttackDelay + 1.0f)
-        currentRotateSpeed = std::max(currentRotateSpeed - engine::Time::fixedDeltaTime() * CrankingCounter, 0.0f);
+        currentRotateSpeed =
+            std::max(currentRotateSpeed - engine::Time::fixedDeltaTime() * CrankingCounter, 0.0f);
 }
 
 }  // namespace Game::Weapons

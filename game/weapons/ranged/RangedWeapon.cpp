@@ -139,7 +139,8 @@ bool RangedWeapon::FriendInLineOfFire() const {
         // The ray from the camera passes through the shooter's own body on its way out.
         if (!entity || entity == owner)
             continue;
-        return FactionsManager::Instance().GetRelations(entity->Faction, owner->Faction) == Relations::Friendly;
+        return FactionsManager::Instance().GetRelations(entity->Faction, owner->Faction) ==
+               Relations::Friendly;
     }
     return false;
 }
@@ -169,7 +170,8 @@ int32_t RangedWeapon::AmmoInCartridgeCount() const {
 }
 
 void RangedWeapon::ChangeAmmo(int32_t amount) {
-    Character::Stats::CharacterStat* stamina = player && EnergyCost != 0.0f ? PlayerWeaponStats::Stamina() : nullptr;
+    Character::Stats::CharacterStat* stamina =
+        player && EnergyCost != 0.0f ? PlayerWeaponStats::Stamina() : nullptr;
     if (amount <= 0 && stamina) {
         // Whatever the amount, a shot costs EnergyCost.
         stamina->Change(-EnergyCost);
@@ -295,8 +297,9 @@ void RangedWeapon::Attack(const Ref<HitEntity>& owner, const Vector3& direction)
     const int32_t rays = RayCount(*this);
     for (int32_t i = 0; i < rays; ++i) {
         const Vector3 aim = direction + GetScatterVector();
-        const CastResult& result = Muzzle ? targeting->ShootFromAt(owner, Muzzle->position(), aim.normalized(), AttackDistance)
-                                          : targeting->ShootAt(owner, aim, AttackDistance);
+        const CastResult& result =
+            Muzzle ? targeting->ShootFromAt(owner, Muzzle->position(), aim.normalized(), AttackDistance)
+                   : targeting->ShootAt(owner, aim, AttackDistance);
         ReportRay(owner, result, Muzzle ? aim.normalized() : aim);
     }
 }
@@ -306,7 +309,8 @@ void RangedWeapon::Attack(const Ref<HitEntity>& owner, const Ref<HitEntity>& vic
         return;
     Vector3 direction;
     if (Muzzle)
-        direction = (victim->transform().position() + victim->NPCShootVectorOffset() - Muzzle->position()).normalized();
+        direction = (victim->transform().position() + victim->NPCShootVectorOffset() - Muzzle->position())
+                        .normalized();
     else if (owner)
         direction = victim->transform().position() - owner->transform().position();
     else
@@ -314,7 +318,8 @@ void RangedWeapon::Attack(const Ref<HitEntity>& owner, const Ref<HitEntity>& vic
     Attack(owner, direction);
 }
 
-void RangedWeapon::ReportRay(const Ref<HitEntity>& owner, const CastResult& result, const Vector3& direction) {
+void RangedWeapon::ReportRay(const Ref<HitEntity>& owner, const CastResult& result,
+                             const Vector3& direction) {
     // The result is shared by every cast: everything needed is read before anything can cast again.
     const Ref<HitEntity> victim = result.HitEntity;
     const Vector3 hitPosition = result.HitPosition;
@@ -339,7 +344,8 @@ Vector3 RangedWeapon::GetScatterVector() const {
     float radius = r * r * maxScatterRadius;
     if (player)
         radius *= PlayerWeaponStats::ScatterBullets();
-    const engine::Transform* basis = Muzzle ? Muzzle.Get() : (WeaponOwner() ? &WeaponOwner()->transform() : nullptr);
+    const engine::Transform* basis =
+        Muzzle ? Muzzle.Get() : (WeaponOwner() ? &WeaponOwner()->transform() : nullptr);
     const Vector3 up = basis ? basis->up() : Vector3::up();
     const Vector3 right = basis ? basis->right() : Vector3::right();
     return up * (radius * std::sin(angle)) + right * (radius * std::cos(angle));

@@ -137,7 +137,8 @@ protected:
 private:
     static void ResetStatics();
     // What every ray of a shot does with its result.
-    void ReportRay(const engine::Ref<HitEntity>& owner, const Character::CharacterController::CastResult& result,
+    void ReportRay(const engine::Ref<HitEntity>& owner,
+                   const Character::CharacterController::CastResult& result,
                    const engine::Vector3& direction);
     void ShowModels(bool show) const;
 

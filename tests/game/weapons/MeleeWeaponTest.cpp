@@ -56,8 +56,10 @@ protected:
 
 TEST_F(MeleeWeapon, ASwingHurtsEachBodyInItsWindowOnceAndSparesTheFightersFriends) {
     const Ref<HitEntity> victim = Target("Victim", Vector3(0.0f, 0.0f, 1.5f), Faction::Civilian);
-    const Ref<HitEntity> other = Target("Other", Vector3(0.6f, 0.0f, 2.0f), Faction::Police, Vector3(0.5f, 0.5f, 0.5f));
-    const Ref<HitEntity> mate = Target("Mate", Vector3(-0.6f, 0.0f, 1.5f), Faction::Gang, Vector3(0.5f, 0.5f, 0.5f));
+    const Ref<HitEntity> other =
+        Target("Other", Vector3(0.6f, 0.0f, 2.0f), Faction::Police, Vector3(0.5f, 0.5f, 0.5f));
+    const Ref<HitEntity> mate =
+        Target("Mate", Vector3(-0.6f, 0.0f, 1.5f), Faction::Gang, Vector3(0.5f, 0.5f, 0.5f));
     int attacks = 0;
     fists->PerformAttackEvent.Add([&](Ref<Game::Weapons::Weapon>) { ++attacks; });
     EXPECT_FALSE(trigger->IsOn());
@@ -119,8 +121,8 @@ TEST_F(MeleeWeapon, ThePlayersMeleeDamageStatScalesTheBlowsOfItsWeapons) {
     playerFists->InitUpgrades();
     armed->UpdatePlayerStats();
     armed->ActivateFists();
-    const Ref<HitEntity> victim = Target("Victim", player->transform().position() + Vector3(0.0f, 0.0f, 1.5f),
-                                         Faction::Gang);
+    const Ref<HitEntity> victim =
+        Target("Victim", player->transform().position() + Vector3(0.0f, 0.0f, 1.5f), Faction::Gang);
     armed->MeleeWeaponAttack(static_cast<int32_t>(Swing::PunchLeft1));
     engine.RunFor(0.6f);
     EXPECT_FLOAT_EQ(Lost(*victim), 10.0f);
@@ -144,14 +146,17 @@ protected:
         controller->AddParameter("Melee", Type::Int);
         controller->AddParameter("DoMelee", Type::Bool);
         engine::anim::AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
-        layer.stateMachine.AddState("Idle", std::make_shared<engine::anim::AnimationClip>("Idle", 1.0f, true));
-        engine::anim::AnimatorState& melee =
-            layer.stateMachine.AddState("Melee", std::make_shared<engine::anim::AnimationClip>("Punch", 2.0f, true));
+        layer.stateMachine.AddState("Idle",
+                                    std::make_shared<engine::anim::AnimationClip>("Idle", 1.0f, true));
+        engine::anim::AnimatorState& melee = layer.stateMachine.AddState(
+            "Melee", std::make_shared<engine::anim::AnimationClip>("Punch", 2.0f, true));
         melee.AddStateMachineBehaviour<Game::Weapons::MeleeHitAssistant>();
-        layer.stateMachine.FindState("Idle")->AddTransition("Melee")
+        layer.stateMachine.FindState("Idle")
+            ->AddTransition("Melee")
             .AddCondition(AnimatorConditionMode::If, 0.0f, "DoMelee")
             .duration = 0.0f;
-        melee.AddTransition("Idle").AddCondition(AnimatorConditionMode::IfNot, 0.0f, "DoMelee").duration = 0.0f;
+        melee.AddTransition("Idle").AddCondition(AnimatorConditionMode::IfNot, 0.0f, "DoMelee").duration =
+            0.0f;
         const auto model = GameObject::Create("Model", engine::MakeRef(fighter->transform()));
         const auto animator = model->AddComponent<engine::anim::Animator>();
         animator->SetRuntimeAnimatorController(std::move(controller));

@@ -73,15 +73,17 @@ protected:
 
     // Equips a gun with these values into slot 3, which takes it in hand.
     Ref<Ranged> Hold(const std::string& name, const std::function<void(Ranged&)>& setUp) {
-        controller->EquipWeapon(*GunItem(name, 20, [&](Ranged& gun) {
-            gun.Damage = 10.0f;
-            gun.AttackDelay = 0.1f;
-            gun.AmmoCartridgeCapacity = 12;
-            gun.ammoInCartridgeCount = 12;
-            gun.AmmoOutOfCartridgeCount = 24;
-            if (setUp)
-                setUp(gun);
-        }), 3, false);
+        controller->EquipWeapon(*GunItem(name, 20,
+                                         [&](Ranged& gun) {
+                                             gun.Damage = 10.0f;
+                                             gun.AttackDelay = 0.1f;
+                                             gun.AmmoCartridgeCapacity = 12;
+                                             gun.ammoInCartridgeCount = 12;
+                                             gun.AmmoOutOfCartridgeCount = 24;
+                                             if (setUp)
+                                                 setUp(gun);
+                                         }),
+                                3, false);
         return controller->CurrentWeapon().As<Ranged>();
     }
 
@@ -119,7 +121,8 @@ TEST_F(RangedWeapon, AShotgunSpendsOneShotOnEightPelletsThatEachReportTheirHit) 
         shotgun.ammoInCartridgeCount = 1;
         shotgun.AmmoOutOfCartridgeCount = 0;
     });
-    const Ref<HitEntity> enemy = Target("Gangster", Vector3(0.0f, 0.0f, 10.0f), Faction::Gang, Vector3(3, 3, 1));
+    const Ref<HitEntity> enemy =
+        Target("Gangster", Vector3(0.0f, 0.0f, 10.0f), Faction::Gang, Vector3(3, 3, 1));
     int attacks = 0;
     int rays = 0;
     gun->PerformAttackEvent.Add([&](Ref<Weapon>) { ++attacks; });
@@ -261,7 +264,8 @@ TEST_F(RangedWeapon, TheLaserBeamRunsFromTheMuzzleToWhereTheShotEnded) {
     }
     const Ref<Ranged> gun = Hold("Laser", {});
     const auto tracer = gun->gameObject().AddComponent<Game::Weapons::LaserTracer>();
-    tracer->LaserPrefab = engine::Templates::Get("TestLaserLine")->GetComponent<engine::render::LineRenderer>();
+    tracer->LaserPrefab =
+        engine::Templates::Get("TestLaserLine")->GetComponent<engine::render::LineRenderer>();
     Target("Gangster", Vector3(0.0f, 0.0f, 12.0f), Faction::Gang);
     controller->Attack(Vector3::forward());
     controller->AttackWithWeapon();

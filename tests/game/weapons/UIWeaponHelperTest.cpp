@@ -48,13 +48,15 @@ protected:
     }
 
     Ref<Helper> Button(int slot) {
-        const auto object = GameObject::Create("Slot" + std::to_string(slot), engine::MakeRef(panel->transform()));
+        const auto object =
+            GameObject::Create("Slot" + std::to_string(slot), engine::MakeRef(panel->transform()));
         object->SetActive(false);
         object->AddComponent<engine::ui::Image>();
         object->AddComponent<engine::ui::Button>();
         const auto helper = object->AddComponent<Helper>();
         helper->RelatedSlotIndex = slot;
-        helper->WeaponIcon = GameObject::Create("Icon", engine::MakeRef(object->transform()))->AddComponent<engine::ui::Image>();
+        helper->WeaponIcon = GameObject::Create("Icon", engine::MakeRef(object->transform()))
+                                 ->AddComponent<engine::ui::Image>();
         helper->EmptySlotIcon = emptyIcon;
         helper->LockedSlotSprite = lockIcon;
         object->SetActive(true);

@@ -114,8 +114,9 @@ TEST_F(WeaponController, EquippingTakesTheNewWeaponInHandOnlyFromTheHandToHandSl
         EXPECT_EQ(controller->CurrentWeapon(), InSlot(*controller, c.inHand));
         EXPECT_TRUE(controller->CurrentWeapon()->gameObject().activeSelf());
         const int active = static_cast<int>(std::count_if(
-            controller->WeaponSet.Slots.begin(), controller->WeaponSet.Slots.end(),
-            [](const auto& slot) { return slot.WeaponInstance && slot.WeaponInstance->gameObject().activeSelf(); }));
+            controller->WeaponSet.Slots.begin(), controller->WeaponSet.Slots.end(), [](const auto& slot) {
+                return slot.WeaponInstance && slot.WeaponInstance->gameObject().activeSelf();
+            }));
         EXPECT_EQ(active, 1);
         if (c.answer == 11) {
             EXPECT_NE(InSlot(*controller, 3), oldPistol);
@@ -171,7 +172,8 @@ TEST_F(WeaponController, ATemporaryGunNeverRunsOutAndLeavesTheStoredLoadoutAlone
 TEST_F(WeaponController, OnlyTheAnimationsCallbackCarriesOutThePendingRequest) {
     const auto body = MakeBody("Body", Faction::Gang);
     const auto controller = body->gameObject().AddComponent<Controller>();
-    const auto weapon = GameObject::Create("Fists", engine::MakeRef(body->transform()))->AddComponent<CountingWeapon>();
+    const auto weapon =
+        GameObject::Create("Fists", engine::MakeRef(body->transform()))->AddComponent<CountingWeapon>();
     controller->WeaponSet.Slots = {{SlotType::None, nullptr, weapon}};
     controller->Initialization();
 
@@ -254,7 +256,8 @@ TEST_F(WeaponController, AHitReportedByAGunIsAppliedThroughTheControllerAtItsDam
     for (const Case c : {Case{0.5f, 8.0f}, Case{0.2f, 10.0f}}) {
         const auto victim = MakeBody("Victim", Faction::Gang);
         victim->Defence.SetValue(DamageType::Bullet, c.defence);
-        gun->InflictDamageEvent.Invoke(gun, body, victim, Vector3::zero(), Vector3::forward(), gun->DefenceIgnorence);
+        gun->InflictDamageEvent.Invoke(gun, body, victim, Vector3::zero(), Vector3::forward(),
+                                       gun->DefenceIgnorence);
         EXPECT_FLOAT_EQ(victim->Health.Max - victim->Health.Current, c.loss) << c.defence;
     }
 }

@@ -31,7 +31,7 @@ protected:
 
     // A gun template of that name (registered once per process) and its item.
     engine::Ref<Game::Shop::GameItemWeapon> GunItem(const std::string& name, int id,
-                                                     const std::function<void(Ranged&)>& setUp = {}) {
+                                                    const std::function<void(Ranged&)>& setUp = {}) {
         const std::string templateName = "Test" + name;
         if (!engine::Templates::IsRegistered(templateName)) {
             engine::Templates::Register(templateName, [name] {
@@ -44,16 +44,16 @@ protected:
         const auto gun = engine::Templates::Get(templateName)->GetComponent<Ranged>();
         if (setUp)
             setUp(*gun);
-        const auto item = engine::GameObject::Create(name + "Item")->AddComponent<Game::Shop::GameItemWeapon>();
+        const auto item =
+            engine::GameObject::Create(name + "Item")->AddComponent<Game::Shop::GameItemWeapon>();
         item->ID = id;
         item->Weapon = gun;
         return item;
     }
 
     // The controller on `body` with the fists in slot 0, a melee slot 1 and slots of the given types after.
-    engine::Ref<Controller> Arm(HitEntity& body, std::initializer_list<SlotType> more = {SlotType::Main,
-                                                                                        SlotType::Additional,
-                                                                                        SlotType::Heavy}) {
+    engine::Ref<Controller> Arm(HitEntity& body, std::initializer_list<SlotType> more = {
+                                                     SlotType::Main, SlotType::Additional, SlotType::Heavy}) {
         const auto controller = body.gameObject().AddComponent<Controller>();
         const auto fistsObject = engine::GameObject::Create("Fists", engine::MakeRef(body.transform()));
         const auto fists = fistsObject->AddComponent<Melee>();
