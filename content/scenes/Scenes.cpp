@@ -5,6 +5,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
+#include "content/templates/Weapons.h"
 #include "content/ui/GameScreen.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/scenes/Constants.h"
@@ -19,6 +20,7 @@ void RegisterScenes() {
     RegisterSoundTemplates();
     ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
+    RegisterWeaponTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),

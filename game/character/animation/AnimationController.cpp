@@ -137,7 +137,8 @@ void AnimationController::Initialization() {
     ComponentInitialize();
     SetUpAnimator();
     // A body may be set up before the scene's camera exists (tests, previews): it then looks without one.
-    const Ref<Game::Character::CameraManager> cameras = engine::Object::FindObjectOfType<Game::Character::CameraManager>();
+    const Ref<Game::Character::CameraManager> cameras =
+        engine::Object::FindObjectOfType<Game::Character::CameraManager>();
     cameraManager = cameras;
     if (cameras && cameras->SceneCamera) {
         cameraTransform = Ref<engine::Transform>(cameras->SceneCamera->transform());
@@ -177,14 +178,17 @@ void AnimationController::ComponentInitialize() {
 }
 
 void AnimationController::SetUpAnimator() {
-    MainAnimator = GetComponent<engine::anim::Animator>();
-    for (const Ref<engine::anim::Animator>& child : GetComponentsInChildren<engine::anim::Animator>()) {
-        if (child != MainAnimator && child->avatar()) {
-            if (MainAnimator) {
+    // A body whose only animator sits on its model keeps that one: handing its avatar to nobody and
+    // destroying it would leave the body without an animator.
+    const Ref<engine::anim::Animator> own = GetComponent<engine::anim::Animator>();
+    if (own) {
+        MainAnimator = own;
+        for (const Ref<engine::anim::Animator>& child : GetComponentsInChildren<engine::anim::Animator>()) {
+            if (child != MainAnimator && child->avatar()) {
                 MainAnimator->SetAvatar(child->avatar());
+                engine::Object::Destroy(child);
+                break;
             }
-            engine::Object::Destroy(child);
-            break;
         }
     }
     UpdatePlayerStats();
@@ -411,7 +415,8 @@ void AnimationController::ApplyExtraTurnRotation() {
     if (!CanRotate()) {
         return;
     }
-    const float rate = Mathf::Lerp(advancedSettings.stationaryTurnSpeed, advancedSettings.movingTurnSpeed, forwardAmount);
+    const float rate =
+        Mathf::Lerp(advancedSettings.stationaryTurnSpeed, advancedSettings.movingTurnSpeed, forwardAmount);
     transform().Rotate(Vector3(0.0f, rate * turnAmount * Time::deltaTime(), 0.0f));
 }
 
@@ -453,13 +458,14 @@ void AnimationController::GroundCheck() {
                 const bool groundAhead = Physics::Raycast(body, transform().forward(), kSnapProbeLength,
                                                           advancedSettings.GroundLayerMask);
                 if (velocity.y <= 0.0f && !groundAhead) {
-                    float snapSpeed = Mathf::Max(Vector3::Dot(velocity, rbody->rotation() * Vector3::forward()), 0.1f);
+                    float snapSpeed =
+                        Mathf::Max(Vector3::Dot(velocity, rbody->rotation() * Vector3::forward()), 0.1f);
                     if (Mathf::Abs(target.y - rbody->position().y) > kSnapHeightGap) {
                         snapSpeed = Mathf::Max(snapSpeed, advancedSettings.groundStickyEffect);
                     }
-                    rbody->SetPosition(Vector3::MoveTowards(rbody->position(), target,
-                                                            snapSpeed * Time::deltaTime() *
-                                                                advancedSettings.groundStickyEffect));
+                    rbody->SetPosition(Vector3::MoveTowards(
+                        rbody->position(), target,
+                        snapSpeed * Time::deltaTime() * advancedSettings.groundStickyEffect));
                     rbody->SetRotation(YawOnly(transform().rotation()));
                     if (isPlayer) {
                         transform().SetRotation(YawOnly(transform().rotation()));
@@ -509,8 +515,8 @@ bool AnimationController::CanJump() const {
     if (!MainAnimator || !MainAnimator->GetCurrentAnimatorStateInfo(BaseLayer).IsName("Grounded")) {
         return false;
     }
-    return animState == AnimState::Move || animState == AnimState::Jump || animState == AnimState::WallClimb ||
-           animState == AnimState::GetInOutVehicle;
+    return animState == AnimState::Move || animState == AnimState::Jump ||
+           animState == AnimState::WallClimb || animState == AnimState::GetInOutVehicle;
 }
 
 void AnimationController::HandleGroundedVelocities() {
@@ -608,7 +614,8 @@ void AnimationController::UpdateAnimator() {
         climbTrigger = false;
     }
     const float normalized = animator.GetCurrentAnimatorStateInfo(BaseLayer).normalizedTime;
-    const float cycle = normalized + advancedSettings.runCycleLegOffset - std::floor(normalized + advancedSettings.runCycleLegOffset);
+    const float cycle = normalized + advancedSettings.runCycleLegOffset -
+                        std::floor(normalized + advancedSettings.runCycleLegOffset);
     if (animOnGround) {
         animator.SetFloat(jumpLegHash, cycle < half ? forwardAmount : -forwardAmount);
     }
@@ -677,8 +684,8 @@ void AnimationController::Smash() {
         return;
     }
     const engine::Transform& body = transform();
-    effect->transform().SetPosition(body.position() + body.right() * SmashOffset.x + body.up() * SmashOffset.y +
-                                    body.forward() * SmashOffset.z);
+    effect->transform().SetPosition(body.position() + body.right() * SmashOffset.x +
+                                    body.up() * SmashOffset.y + body.forward() * SmashOffset.z);
     // The effect's explosion is set off by its own component with this body as initiator once explosions
     // exist; until then the smash shows its effect only.
 }
