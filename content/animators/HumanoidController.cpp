@@ -160,6 +160,24 @@ std::shared_ptr<BlendTree> Strafing() {
     return tree;
 }
 
+// On a wall the stick climbs: forward is up, sideways along the wall. The body's controller presses it
+// into the wall itself.
+std::shared_ptr<BlendTree> WallClimbing() {
+    auto tree = std::make_shared<BlendTree>("WallClimb");
+    tree->blendType = BlendTreeType::FreeformCartesian2D;
+    tree->blendParameter = "StrafeDir";
+    tree->blendParameterY = "Forward";
+    const auto climb = [](const char* name, const Vector3& velocity) {
+        return GenerateClip({name, ClipLimb::Stride, ClipSide::Both, 0.3f, 1.2f, velocity, true, true});
+    };
+    tree->AddChild(climb("WallHang", Vector3::zero()), Vector2(0.0f, 0.0f));
+    tree->AddChild(climb("WallClimbUp", {0.0f, HumanoidSpeeds::WallClimb, 0.0f}), Vector2(0.0f, 1.0f));
+    tree->AddChild(climb("WallClimbDown", {0.0f, -HumanoidSpeeds::WallClimb, 0.0f}), Vector2(0.0f, -1.0f));
+    tree->AddChild(climb("WallClimbLeft", {-HumanoidSpeeds::WallClimb, 0.0f, 0.0f}), Vector2(-1.0f, 0.0f));
+    tree->AddChild(climb("WallClimbRight", {HumanoidSpeeds::WallClimb, 0.0f, 0.0f}), Vector2(1.0f, 0.0f));
+    return tree;
+}
+
 std::shared_ptr<BlendTree> Crouching() {
     auto tree = std::make_shared<BlendTree>("Crouching");
     tree->blendParameter = "Forward";
@@ -283,9 +301,7 @@ void AddLaterStages(AnimatorStateMachine& machine) {
         FromAny(machine, vault).AddCondition(AnimatorConditionMode::If, 0.0f, vault);
     }
 
-    AnimatorState& wall =
-        machine.AddState("WallClimb", GenerateClip({"WallClimb", ClipLimb::Stride, ClipSide::Both, 0.3f, 1.2f,
-                                                    Vector3::zero(), true, true}));
+    AnimatorState& wall = machine.AddState("WallClimb", WallClimbing());
     FromAny(machine, "WallClimb")
         .AddCondition(AnimatorConditionMode::If, 0.0f, "NearWall")
         .AddCondition(AnimatorConditionMode::IfNot, 0.0f, "OnGround");

@@ -15,6 +15,7 @@
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/body/Human.h"
 #include "game/character/body/SurfaceSensor.h"
+#include "game/character/moves/ClimbingSensors.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/progression/stats/StatsManager.h"
@@ -79,10 +80,54 @@ AnimationController::AnimationController(const AnimationController& other)
       OverHighDamagePerTic(other.OverHighDamagePerTic),
       KeepFlyingAfterRagdoll(other.KeepFlyingAfterRagdoll),
       ClimbingSpeed(other.ClimbingSpeed),
-      maxGlideAngle(other.maxGlideAngle) {}
+      maxGlideAngle(other.maxGlideAngle),
+      ClimbingForwardSpeed(other.ClimbingForwardSpeed),
+      JumpOffTheWallForce(other.JumpOffTheWallForce),
+      climbDotParameter(other.climbDotParameter),
+      EnableClimbWalls(other.EnableClimbWalls),
+      rope(other.rope),
+      useRope(other.useRope),
+      UseRopeWhileFlying(other.UseRopeWhileFlying),
+      ShootRopeButtons(other.ShootRopeButtons),
+      SprintButton(other.SprintButton),
+      WallsLayerMask(other.WallsLayerMask),
+      DragLayerMask(other.DragLayerMask),
+      DoNotShootThroughThisLayerMask(other.DoNotShootThroughThisLayerMask),
+      maxRopeXZDistance(other.maxRopeXZDistance),
+      ropeStartForce(other.ropeStartForce),
+      ropeForce(other.ropeForce),
+      flyStartDelay(other.flyStartDelay),
+      dragDelay(other.dragDelay),
+      ropeExpandTime(other.ropeExpandTime),
+      ropeStraighteningTime(other.ropeStraighteningTime),
+      dragVerticalSpeedComponent(other.dragVerticalSpeedComponent),
+      targetOffset(other.targetOffset),
+      cooldownTime(other.cooldownTime),
+      StaminaCost(other.StaminaCost),
+      UseSuperFly(other.UseSuperFly),
+      FlyInputs(other.FlyInputs),
+      FlyInputsCD(other.FlyInputsCD),
+      MaxAngleNearTheGround(other.MaxAngleNearTheGround),
+      SuperFlyDefaultSpeed(other.SuperFlyDefaultSpeed),
+      SuperFlySpeed(other.SuperFlySpeed),
+      SuperFlyBackwardsSpeed(other.SuperFlyBackwardsSpeed),
+      SuperFlyStrafeSpeed(other.SuperFlyStrafeSpeed),
+      SuperFlyDefaultSprintSpeed(other.SuperFlyDefaultSprintSpeed),
+      SuperFlySprintSpeed(other.SuperFlySprintSpeed),
+      RDExpInvulOnFly(other.RDExpInvulOnFly),
+      RDCollInvulOnFly(other.RDCollInvulOnFly),
+      FlyRotationLerpMult(other.FlyRotationLerpMult),
+      fallToGlideSpeed(other.fallToGlideSpeed),
+      MinHeightForGlide(other.MinHeightForGlide),
+      superheroAirSpeed(other.superheroAirSpeed),
+      superheroFastAirSpeed(other.superheroFastAirSpeed) {}
 
 void AnimationController::Awake() {
     RegisterOperation("Smash", &AnimationController::Smash);
+    RegisterOperation("ClimbStart", &AnimationController::ClimbStart);
+    RegisterOperation("ClimbEnd", &AnimationController::ClimbEnd);
+    RegisterOperation("StartTweak", &AnimationController::StartTweak);
+    RegisterOperation("ExitAnimEnd", &AnimationController::ExitAnimEnd);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -94,6 +139,7 @@ void AnimationController::Initialization() {
     // A body may be set up before the scene's camera exists (tests, previews): it then looks without one.
     const Ref<Game::Character::CameraManager> cameras =
         engine::Object::FindObjectOfType<Game::Character::CameraManager>();
+    cameraManager = cameras;
     if (cameras && cameras->SceneCamera) {
         cameraTransform = Ref<engine::Transform>(cameras->SceneCamera->transform());
     }
@@ -127,6 +173,7 @@ void AnimationController::ComponentInitialize() {
         engine::Log::Error("The collider of '" + gameObject().Path() + "' cannot be used as a capsule.");
     }
     GenerateAnimatorHashes();
+    climbingSensors = GetComponentInChildren<ClimbingSensors>();
     initialized = true;
 }
 
@@ -162,6 +209,17 @@ void AnimationController::GenerateAnimatorHashes() {
     dieHash = StringToHash("Die");
     climbLowHash = StringToHash("ClimbLow");
     climbMediumHash = StringToHash("ClimbMedium");
+    getInHash = StringToHash("GetIn");
+    getOutHash = StringToHash("GetOut");
+    vehicleTypeHash = StringToHash("VehicleType");
+    leftFromVehicleHash = StringToHash("CharacterLeftFromVehicle");
+    jumpOutHash = StringToHash("JumpOut");
+    forceGetHash = StringToHash("ForceGet");
+    deadInCarHash = StringToHash("DeadInCar");
+    startInCarHash = StringToHash("StartInCar");
+    shootRopeFlyHash = StringToHash("ShootRopeFly");
+    shootRopeDragHash = StringToHash("ShootRopeDrag");
+    ropeFailHash = StringToHash("RopeFail");
     doMeleeHash = StringToHash("DoMelee");
     meleeHash = StringToHash("Melee");
     meleeWeaponTypeHash = StringToHash("MeleeWeaponType");
@@ -180,14 +238,18 @@ void AnimationController::GenerateAnimatorHashes() {
 }
 
 void AnimationController::UpdatePlayerStats() {
-    // Only the player's body has stats; other bodies keep their designer values. The superfly speeds
-    // scaled here come with the flying stage.
+    // Only the player's body has stats; other bodies keep their designer values.
     if (!isPlayer) {
         return;
     }
     const Stats::StatsManager* stats = Stats::StatsManager::Instance();
     if (stats != nullptr) {
         meleeWeaponAttackSpeedMultipler = stats->GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
+        const float flySpeed = stats->GetPlayerStat(Stats::StatsList::SuperFlySpeedMult);
+        SuperFlySpeed = SuperFlyDefaultSpeed * flySpeed;
+        SuperFlyStrafeSpeed = SuperFlySpeed * half;
+        SuperFlyBackwardsSpeed = SuperFlySpeed * half;
+        SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * flySpeed;
     }
 }
 
@@ -196,6 +258,9 @@ void AnimationController::UpdatePlayerStats() {
 
 void AnimationController::FixedUpdate() {
     FUCounts += 1.0f;
+    if (UseSuperFly) {
+        AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+    }
 }
 
 void AnimationController::Move(const Input& controllerInput) {
@@ -206,7 +271,11 @@ void AnimationController::Move(const Input& controllerInput) {
         InicializeWithoutDestroyChildAnimator();
     }
     input = controllerInput;
+    StartStopSuperFly();
     UpdateAnimState();
+    if (!SuperFlying()) {
+        CheckObstacle();
+    }
     lookPos = input.lookPos;
     velocity = rbody ? rbody->velocity() : Vector3::zero();
 
@@ -225,6 +294,16 @@ void AnimationController::Move(const Input& controllerInput) {
     } else if (!SuperFlying()) {
         HandleAirborneVelocities();
     }
+
+    // Wall climbing belongs to the player's body: only its template switches it on.
+    if (EnableClimbWalls && !SuperFlying()) {
+        CheckWallClimb();
+    }
+    // Likewise the rope: only the player's template switches it on.
+    if ((useRope || (SuperFlying() && UseRopeWhileFlying)) && !(animState == AnimState::Fly && input.sprint)) {
+        HandleRopeStage();
+    }
+    ropeFlying = ropeState == RopeShootState::FlyStarting || ropeState == RopeShootState::Flying;
 
     UpdateAnimator();
     if (rbody) {
@@ -392,7 +471,7 @@ void AnimationController::GroundCheck() {
                         transform().SetRotation(YawOnly(transform().rotation()));
                     }
                 }
-                isGliding = false;
+                SetGliding(false);
                 rbody->useGravity = false;
             }
             if (animState == AnimState::Jump) {
@@ -479,6 +558,7 @@ void AnimationController::HandleAirborneVelocities() {
         if (rbody->velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) {
             animState = AnimState::Move;
         }
+        SetGliding(rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = Mathf::Max(velocity.y, -MaxFallSpeed);
     }
 }
@@ -614,8 +694,19 @@ void AnimationController::Smash() {
 // Root motion and look-at
 
 void AnimationController::OnAnimatorMove() {
-    if (!MainAnimator || !MainAnimator->applyRootMotion() || !rbody || isGetinOutState) {
+    if (!MainAnimator || !rbody || isGetinOutState) {
         return;
+    }
+    // A body on the wall is airborne, so the animator applies no root motion: the climb drives it here.
+    if (animState == AnimState::WallClimb) {
+        WallClimbRootMotion();
+        return;
+    }
+    if (!MainAnimator->applyRootMotion()) {
+        return;
+    }
+    if (animState == AnimState::Obstacle) {
+        ObstacleRootMotion();
     }
     const engine::anim::Animator& animator = *MainAnimator;
     const Vector3 lookDelta = transform().InverseTransformDirection(lookPos - transform().position());
@@ -635,6 +726,8 @@ void AnimationController::OnAnimatorMove() {
             const Vector3 d = animator.deltaPosition() * moveSpeedMultiplier / step;
             rbody->SetVelocity(Vector3(d.x, 0.0f, d.z));
         }
+    } else {
+        SuperFlyMovement(lookDelta);
     }
     isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
                !(input.AttackState && input.AttackState->RangedAttackState == RangedAttackState::Recharge);
