@@ -40,6 +40,10 @@ struct ObjectInfo {
     PhysicMaterial::Combine bounceCombine = PhysicMaterial::Combine::Average;
 };
 
+inline const ObjectInfo* InfoOf(const btCollisionObject* object) {
+    return object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
+}
+
 // The parameters a collider's Bullet shape was made from; a change rebuilds the shape.
 struct ShapeKey {
     std::array<float, 8> values{};
