@@ -153,6 +153,17 @@ Collider* PhysicsWorld::Impl::ColliderAt(const btCollisionObject* object, int ch
     return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
 }
 
+Rigidbody* PhysicsWorld::Impl::BodyOfCollider(const Collider& collider) {
+    ColliderState& s = StateOf(collider);
+    const uint64_t hierarchy = World::Instance().hierarchyVersion();
+    if (s.bodyOfHierarchy != hierarchy || s.bodyOfBodies != bodiesVersion) {
+        s.bodyOf = BodyOfObject(collider.gameObject());
+        s.bodyOfHierarchy = hierarchy;
+        s.bodyOfBodies = bodiesVersion;
+    }
+    return s.bodyOf;
+}
+
 Rigidbody* PhysicsWorld::Impl::MovingBodyOf(const Collider& collider) {
     const ColliderState& s = StateOf(collider);
     return s.compoundOf != nullptr ? s.compoundOf : s.attachedTo;
@@ -351,6 +362,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.world = this;
     b.order = m->NextOrder();
     m->bodies.push_back(&body);
+    ++m->bodiesVersion;
     m->byDepthStale = true;
     m->structureDirty = true;
 }
@@ -359,6 +371,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     BodyState& b = StateOf(body);
     m->DestroyBody(body, b);
     std::erase(m->bodies, &body);
+    ++m->bodiesVersion;
     m->byDepthStale = true;
     b.world = nullptr;
     m->structureDirty = true;

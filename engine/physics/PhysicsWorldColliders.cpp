@@ -253,7 +253,7 @@ void PhysicsWorld::Impl::AttachToCompound(Collider& collider, ColliderState& s, 
 void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     ColliderState& s = StateOf(collider);
     const bool isMesh = collider.kind() == Collider::Kind::Mesh;
-    Rigidbody* attached = isMesh ? nullptr : BodyOfObject(collider.gameObject());
+    Rigidbody* attached = isMesh ? nullptr : BodyOfCollider(collider);
     const bool inCompound = attached != nullptr && !collider.isTrigger;
     const internal::ShapeKey key = KeyOf(collider, collider.transform().lossyScale());
     const bool shapeChanged = !s.key || !(*s.key == key);

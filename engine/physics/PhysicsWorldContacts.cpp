@@ -1,6 +1,8 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -42,116 +44,160 @@ Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
     return body && !body->isKinematic ? StateOf(*body).preStepVelocity : Vector3::zero();
 }
 
-PhysicsWorld::Impl::Touches PhysicsWorld::Impl::GatherTouches() const {
-    Touches touches;
+size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger) {
+    const auto [at, added] = contactIndex.try_emplace(key, contacts.size());
+    if (added) {
+        Contact& contact = contacts.emplace_back();
+        contact.key = key;
+        contact.refA = Ref<Collider>(a);
+        contact.refB = Ref<Collider>(b);
+    }
+    Contact& contact = contacts[at->second];
+    if (contact.seen != contactStep) {
+        // The first manifold of the pair in this step.
+        contact.seen = contactStep;
+        contact.touch.a = a;
+        contact.touch.b = b;
+        contact.touch.trigger = trigger;
+        contact.touch.points.clear();
+        contact.touch.impulseOnA = Vector3::zero();
+    }
+    return at->second;
+}
+
+// The pair a contact point of a manifold stands for, with its colliders in key order.
+struct PhysicsWorld::Impl::PointPair {
+    size_t contact = 0;
+    bool zeroFirst = true;
+    bool trigger = false;
+    bool valid = false;
+};
+
+PhysicsWorld::Impl::PointPair PhysicsWorld::Impl::PairAt(const btPersistentManifold& manifold, int index0,
+                                                         int index1) {
+    PointPair pair;
+    Collider* c0 = ColliderAt(manifold.getBody0(), index0);
+    Collider* c1 = ColliderAt(manifold.getBody1(), index1);
+    if (c0 == nullptr || c1 == nullptr || c0 == c1) {
+        return pair;
+    }
+    pair.trigger = c0->isTrigger || c1->isTrigger;
+    if (!pair.trigger && (collisionMask[static_cast<size_t>(c0->layer())] & (1u << c1->layer())) == 0) {
+        return pair;
+    }
+    pair.zeroFirst = c0->GetInstanceID() < c1->GetInstanceID();
+    Collider* a = pair.zeroFirst ? c0 : c1;
+    Collider* b = pair.zeroFirst ? c1 : c0;
+    pair.contact = ContactFor({a->GetInstanceID(), b->GetInstanceID()}, a, b, pair.trigger);
+    pair.valid = true;
+    return pair;
+}
+
+void PhysicsWorld::Impl::GatherTouches() {
+    ++contactStep;
     const int count = dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        // Between two objects of one shape each, every point is of the same pair of colliders.
+        const bool onePair = !manifold.getBody0()->getCollisionShape()->isCompound() &&
+                             !manifold.getBody1()->getCollisionShape()->isCompound();
+        std::optional<PointPair> single;
+        std::optional<std::pair<int, int>> lastChildren;
+        PointPair pair;
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
             if (point.getDistance() > kContactSlop) {
                 continue;
             }
-            Collider* c0 = ColliderAt(manifold->getBody0(), point.m_index0);
-            Collider* c1 = ColliderAt(manifold->getBody1(), point.m_index1);
-            if (c0 == nullptr || c1 == nullptr || c0 == c1) {
+            if (onePair) {
+                if (!single) {
+                    single = PairAt(manifold, -1, -1);
+                }
+                pair = *single;
+            } else if (!lastChildren || *lastChildren != std::pair{point.m_index0, point.m_index1}) {
+                pair = PairAt(manifold, point.m_index0, point.m_index1);
+                lastChildren = std::pair{point.m_index0, point.m_index1};
+            }
+            if (!pair.valid || pair.trigger) {
                 continue;
             }
-            const bool trigger = c0->isTrigger || c1->isTrigger;
-            if (!trigger &&
-                (collisionMask[static_cast<size_t>(c0->layer())] & (1u << c1->layer())) == 0) {
-                continue;
-            }
-            const bool zeroFirst = c0->GetInstanceID() < c1->GetInstanceID();
-            Collider* a = zeroFirst ? c0 : c1;
-            Collider* b = zeroFirst ? c1 : c0;
-            const PairKey key{a->GetInstanceID(), b->GetInstanceID()};
-            if (touches.empty() || touches.back().first != key) {
-                touches.emplace_back(key, Touch{a, b, trigger, {}, Vector3::zero()});
-            }
-            Touch& touch = touches.back().second;
-            if (trigger) {
-                continue;
-            }
+            Contact& contact = contacts[pair.contact];
             // Bullet's normal points from body 1 to body 0.
-            const Vector3 normal = FromBt(point.m_normalWorldOnB) * (zeroFirst ? 1.0f : -1.0f);
-            ContactPoint contact;
-            contact.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
-            contact.normal = normal;
-            contact.separation = point.getDistance();
-            contact.thisCollider = Ref<Collider>(a);
-            contact.otherCollider = Ref<Collider>(b);
-            touch.points.push_back(contact);
-            touch.impulseOnA += normal * point.getAppliedImpulse();
+            const Vector3 normal = FromBt(point.m_normalWorldOnB) * (pair.zeroFirst ? 1.0f : -1.0f);
+            ContactPoint& added = contact.touch.points.emplace_back();
+            added.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
+            added.normal = normal;
+            added.separation = point.getDistance();
+            added.thisCollider = contact.refA;
+            added.otherCollider = contact.refB;
+            contact.touch.impulseOnA += normal * point.getAppliedImpulse();
         }
     }
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    return MergeSameKeys(std::move(touches));
 }
 
-PhysicsWorld::Impl::Touches PhysicsWorld::Impl::MergeSameKeys(Touches sorted) {
-    Touches merged;
-    merged.reserve(sorted.size());
-    for (auto& entry : sorted) {
-        if (!merged.empty() && merged.back().first == entry.first) {
-            Touch& into = merged.back().second;
-            into.points.insert(into.points.end(), entry.second.points.begin(), entry.second.points.end());
-            into.impulseOnA += entry.second.impulseOnA;
+void PhysicsWorld::Impl::DropEndedContacts() {
+    size_t kept = 0;
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        if (contacts[i].seen != contactStep) {
+            contactIndex.erase(contacts[i].key);
             continue;
         }
-        merged.push_back(std::move(entry));
+        if (kept != i) {
+            contacts[kept] = std::move(contacts[i]);
+            contactIndex[contacts[kept].key] = kept;
+        }
+        ++kept;
     }
-    return merged;
+    contacts.resize(kept);
 }
 
 std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
-    Touches touches = GatherTouches();
+    // The pairs that ended in the last step were reported then; they go before this step's gathering.
+    DropEndedContacts();
+    const size_t known = contacts.size();
+    GatherTouches();
+    // Pairs new to touch in this step sort among themselves: the manifolds' order is Bullet's own.
+    if (contacts.size() - known > 1) {
+        std::sort(contacts.begin() + static_cast<std::ptrdiff_t>(known), contacts.end(),
+                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        for (size_t i = known; i < contacts.size(); ++i) {
+            contactIndex[contacts[i].key] = i;
+        }
+    }
     std::vector<Report> reports;
-    reports.reserve(touches.size());
-    std::vector<std::pair<PairKey, Remembered>> next;
-    next.reserve(touches.size());
-    auto before = touching.begin();
-    for (auto& [key, touch] : touches) {
-        while (before != touching.end() && before->first < key) {
-            AddExit(*before, reports);
-            ++before;
+    reports.reserve(contacts.size());
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        const Contact& contact = contacts[i];
+        if (contact.seen != contactStep) {
+            AddExit(contact, reports);
+            continue;
         }
-        const bool stays = before != touching.end() && before->first == key;
-        if (stays) {
-            ++before;
-        }
-        Report report;
-        report.phase = stays ? Phase::Stay : Phase::Enter;
+        const Touch& touch = contact.touch;
+        Report& report = reports.emplace_back();
+        report.phase = i < known ? Phase::Stay : Phase::Enter;
         report.trigger = touch.trigger;
-        report.a = Ref<Collider>(touch.a);
-        report.b = Ref<Collider>(touch.b);
-        report.points = std::move(touch.points);
+        report.a = contact.refA;
+        report.b = contact.refB;
+        // The points stay with the contact, which keeps them until the next step's gathering.
+        report.points = touch.points;
         report.impulseOnA = touch.impulseOnA;
         report.velocityA = VelocityOf(*touch.a);
         report.velocityB = VelocityOf(*touch.b);
-        next.emplace_back(key, Remembered{report.a, report.b, touch.trigger});
-        reports.push_back(std::move(report));
     }
-    for (; before != touching.end(); ++before) {
-        AddExit(*before, reports);
-    }
-    touching = std::move(next);
     return reports;
 }
 
-void PhysicsWorld::Impl::AddExit(const std::pair<PairKey, Remembered>& entry, std::vector<Report>& reports) {
-    const Remembered& remembered = entry.second;
-    Collider* a = remembered.a.Get();
-    Collider* b = remembered.b.Get();
+void PhysicsWorld::Impl::AddExit(const Contact& contact, std::vector<Report>& reports) {
+    Collider* a = contact.refA.Get();
+    Collider* b = contact.refB.Get();
     if (a == nullptr || b == nullptr || StateOf(*a).world == nullptr || StateOf(*b).world == nullptr) {
         return;
     }
     Report report;
     report.phase = Phase::Exit;
-    report.trigger = remembered.trigger;
-    report.a = remembered.a;
-    report.b = remembered.b;
+    report.trigger = contact.touch.trigger;
+    report.a = contact.refA;
+    report.b = contact.refB;
     report.velocityA = VelocityOf(*a);
     report.velocityB = VelocityOf(*b);
     reports.push_back(std::move(report));
@@ -167,7 +213,7 @@ Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) {
     collision.relativeVelocity =
         forA ? report.velocityB - report.velocityA : report.velocityA - report.velocityB;
     collision.impulse = forA ? report.impulseOnA : -report.impulseOnA;
-    collision.contacts = report.points;
+    collision.contacts.assign(report.points.begin(), report.points.end());
     if (!forA) {
         for (ContactPoint& contact : collision.contacts) {
             contact.normal = -contact.normal;

@@ -19,7 +19,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
     for (WheelCollider* wheel : wheels) {
-        Rigidbody* body = BodyOfObject(wheel->gameObject());
+        Rigidbody* body = BodyOfCollider(*wheel);
         if (body == nullptr || !StateOf(*body).inWorld) {
             wheel->m_grounded = false;
             continue;

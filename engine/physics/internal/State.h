@@ -77,6 +77,11 @@ struct ColliderState {
     bool appliedTrigger = false;
     // Where the world keeps this collider in its list.
     uint64_t order = 0;
+    // The body the collider's object moves with, as last looked up, and what that answer rests on:
+    // the hierarchy and the bodies in the world.
+    Rigidbody* bodyOf = nullptr;
+    uint64_t bodyOfHierarchy = ~0ull;
+    uint64_t bodyOfBodies = ~0ull;
 };
 
 struct BodyState {

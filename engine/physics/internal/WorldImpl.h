@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,10 +56,21 @@ struct PhysicsWorld::Impl {
         std::vector<ContactPoint> points;
         Vector3 impulseOnA;
     };
-    struct Remembered {
-        Ref<Collider> a;
-        Ref<Collider> b;
-        bool trigger = false;
+    struct PairHash {
+        size_t operator()(const PairKey& key) const {
+            const uint64_t packed = (static_cast<uint64_t>(static_cast<uint32_t>(key.first)) << 32) |
+                                    static_cast<uint32_t>(key.second);
+            return std::hash<uint64_t>{}(packed);
+        }
+    };
+    // A pair in touch, kept from step to step while it stays in touch.
+    struct Contact {
+        PairKey key;
+        Ref<Collider> refA;
+        Ref<Collider> refB;
+        // The step that last saw the pair in touch.
+        uint64_t seen = 0;
+        Touch touch;
     };
 
     Impl();
@@ -75,6 +89,10 @@ struct PhysicsWorld::Impl {
     static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
 
     static Rigidbody* MovingBodyOf(const Collider& collider);
+
+    // BodyOfObject for the collider's object, looked up again only when the hierarchy or the bodies
+    // in the world change.
+    Rigidbody* BodyOfCollider(const Collider& collider);
 
     // ---- Shapes ------------------------------------------------------------------------------------
 
@@ -336,7 +354,8 @@ struct PhysicsWorld::Impl {
         bool trigger = false;
         Ref<Collider> a;
         Ref<Collider> b;
-        std::vector<ContactPoint> points;
+        // Held by the pair's contact until the next step.
+        std::span<const ContactPoint> points;
         Vector3 impulseOnA;
         Vector3 velocityA;
         Vector3 velocityB;
@@ -344,17 +363,22 @@ struct PhysicsWorld::Impl {
 
     static Vector3 VelocityOf(const Collider& collider);
 
-    using Touches = std::vector<std::pair<PairKey, Touch>>;
-
-    // Every pair of colliders in touch after the step, by key; manifolds of one pair are merged.
-    Touches GatherTouches() const;
-
-    static Touches MergeSameKeys(Touches sorted);
-
+    // Finds every pair in touch after the step, marks it seen and gathers its points; pairs new to
+    // touch are appended.
+    void GatherTouches();
+    struct PointPair;
+    // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
+    PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
+    // Forgets the pairs whose end was reported in the last step.
+    void DropEndedContacts();
+    // The index of the pair's contact, appending one for a pair new to touch.
+    size_t ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger);
+    // Pairs keep the order in which they came into touch, so identical runs report in the same order;
+    // only the pairs that entered in this step are sorted, by key, among themselves.
     std::vector<Report> CollectReports();
 
     // A collider that left the world (disabled, destroyed) ends its contacts without a report.
-    static void AddExit(const std::pair<PairKey, Remembered>& entry, std::vector<Report>& reports);
+    static void AddExit(const Contact& contact, std::vector<Report>& reports);
 
     static Collision MakeCollision(const Report& report, bool forA);
 
@@ -378,10 +402,14 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<Joint*> joints;
     uint64_t nextOrder = 1;
+    // Advances whenever a body comes into the world or leaves it.
+    uint64_t bodiesVersion = 0;
     bool structureDirty = true;
     bool filterDirty = false;
-    // Pairs in touch after the last step, by key.
-    std::vector<std::pair<PairKey, Remembered>> touching;
+    // Pairs in touch after the last step, in the order they are reported, and where each one is.
+    std::vector<Contact> contacts;
+    std::unordered_map<PairKey, size_t, PairHash> contactIndex;
+    uint64_t contactStep = 0;
     std::vector<Rigidbody*> byDepth;
     uint64_t byDepthHierarchy = 0;
     bool byDepthStale = true;
