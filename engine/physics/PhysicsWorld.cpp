@@ -28,28 +28,39 @@ int CombineRank(PhysicMaterial::Combine mode) {
     return 0;
 }
 
+PhysicMaterial::Combine Stronger(PhysicMaterial::Combine a, PhysicMaterial::Combine b) {
+    return CombineRank(a) >= CombineRank(b) ? a : b;
+}
+
 // Two surfaces combine their values by the stronger of their two modes.
 btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getUserIndex() >= 0 && b->getUserIndex() >= 0) {
+        const auto mode = Stronger(internal::FrictionCombineOf(a->getUserIndex()),
+                                   internal::FrictionCombineOf(b->getUserIndex()));
+        return PhysicMaterial::CombineValues(mode, a->getFriction(), b->getFriction());
+    }
     const ObjectInfo* ia = InfoOf(a);
     const ObjectInfo* ib = InfoOf(b);
     if (ia == nullptr || ib == nullptr) {
         return a->getFriction() * b->getFriction();
     }
-    const auto mode = CombineRank(ia->frictionCombine) >= CombineRank(ib->frictionCombine)
-                          ? ia->frictionCombine
-                          : ib->frictionCombine;
-    return PhysicMaterial::CombineValues(mode, a->getFriction(), b->getFriction());
+    return PhysicMaterial::CombineValues(Stronger(ia->frictionCombine, ib->frictionCombine), a->getFriction(),
+                                         b->getFriction());
 }
 
 btScalar CombineBounce(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a->getUserIndex() >= 0 && b->getUserIndex() >= 0) {
+        const auto mode = Stronger(internal::BounceCombineOf(a->getUserIndex()),
+                                   internal::BounceCombineOf(b->getUserIndex()));
+        return PhysicMaterial::CombineValues(mode, a->getRestitution(), b->getRestitution());
+    }
     const ObjectInfo* ia = InfoOf(a);
     const ObjectInfo* ib = InfoOf(b);
     if (ia == nullptr || ib == nullptr) {
         return a->getRestitution() * b->getRestitution();
     }
-    const auto mode = CombineRank(ia->bounceCombine) >= CombineRank(ib->bounceCombine) ? ia->bounceCombine
-                                                                                       : ib->bounceCombine;
-    return PhysicMaterial::CombineValues(mode, a->getRestitution(), b->getRestitution());
+    return PhysicMaterial::CombineValues(Stronger(ia->bounceCombine, ib->bounceCombine), a->getRestitution(),
+                                         b->getRestitution());
 }
 
 // Collects the wireframe Bullet draws.
@@ -212,11 +223,11 @@ void PhysicsWorld::Impl::Step(float step) {
     }
     world.stepSimulation(step, 0, step);
     const std::vector<Rigidbody*>& ordered = BodiesByDepth();
+    // Ancestors come first, so no later write moves a body already written: its pose is final here.
     for (Rigidbody* body : ordered) {
-        WritePose(*body, StateOf(*body));
-    }
-    for (Rigidbody* body : ordered) {
-        RememberPose(*body, StateOf(*body));
+        BodyState& b = StateOf(*body);
+        WritePose(*body, b);
+        RememberPose(*body, b);
     }
     // Handlers may add, remove and destroy anything: the reports are gathered first.
     for (const Report& report : CollectReports()) {

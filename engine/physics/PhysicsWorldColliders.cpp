@@ -149,6 +149,7 @@ void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObje
     object.setRestitution(material.bounciness);
     info.frictionCombine = material.frictionCombine;
     info.bounceCombine = material.bounceCombine;
+    object.setUserIndex(internal::PackCombine(material.frictionCombine, material.bounceCombine));
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {

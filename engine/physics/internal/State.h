@@ -44,6 +44,18 @@ inline const ObjectInfo* InfoOf(const btCollisionObject* object) {
     return object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
 }
 
+// The object's combine modes are copied into its user index as well, so that Bullet's per-point
+// material callbacks read them from the object at hand. Negative: not set, read the ObjectInfo.
+inline int PackCombine(PhysicMaterial::Combine friction, PhysicMaterial::Combine bounce) {
+    return static_cast<int>(friction) << 2 | static_cast<int>(bounce);
+}
+inline PhysicMaterial::Combine FrictionCombineOf(int packed) {
+    return static_cast<PhysicMaterial::Combine>(packed >> 2 & 3);
+}
+inline PhysicMaterial::Combine BounceCombineOf(int packed) {
+    return static_cast<PhysicMaterial::Combine>(packed & 3);
+}
+
 // The parameters a collider's Bullet shape was made from; a change rebuilds the shape.
 struct ShapeKey {
     std::array<float, 8> values{};
