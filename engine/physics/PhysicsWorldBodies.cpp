@@ -143,7 +143,7 @@ void PhysicsWorld::Impl::UseSingleShapeIfPossible(BodyState& b) {
 }
 
 Vector3 PhysicsWorld::Impl::AxisFactor(RigidbodyConstraints constraints, RigidbodyConstraints x,
-                          RigidbodyConstraints y, RigidbodyConstraints z) {
+                                       RigidbodyConstraints y, RigidbodyConstraints z) {
     return {HasFlag(constraints, x) ? 0.0f : 1.0f, HasFlag(constraints, y) ? 0.0f : 1.0f,
             HasFlag(constraints, z) ? 0.0f : 1.0f};
 }
@@ -241,8 +241,7 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
 
 void PhysicsWorld::Impl::CreateBody(Rigidbody& body, BodyState& b) {
     b.emptyShape = std::make_unique<btEmptyShape>();
-    btRigidBody::btRigidBodyConstructionInfo info(std::max(body.mass, 1e-7f), nullptr,
-                                                  b.emptyShape.get());
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(body.mass, 1e-7f), nullptr, b.emptyShape.get());
     b.body = std::make_unique<btRigidBody>(info);
     b.info = ObjectInfo{};
     b.info.body = &body;

@@ -97,8 +97,7 @@ void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, 
     const Vector3 abs(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));
     switch (collider.kind()) {
         case Collider::Kind::Box: {
-            const Vector3 half =
-                Vector3::Scale(static_cast<const BoxCollider&>(collider).size, abs) * 0.5f;
+            const Vector3 half = Vector3::Scale(static_cast<const BoxCollider&>(collider).size, abs) * 0.5f;
             const btVector3 extents(std::abs(half.x), std::abs(half.y), std::abs(half.z));
             auto box = std::make_unique<btBoxShape>(extents);
             // The margin lies inside the box, so it must not exceed the thinnest half extent.
@@ -142,7 +141,8 @@ void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, 
     }
 }
 
-void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObject& object, ObjectInfo& info) {
+void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObject& object,
+                                       ObjectInfo& info) {
     static const PhysicMaterial kDefault;
     const PhysicMaterial& material = collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
     object.setFriction(material.dynamicFriction);
@@ -186,8 +186,7 @@ void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigi
     s.pose = WorldPoseOf(collider);
     s.object->setWorldTransform(s.pose);
     s.attachedTo = attached;
-    world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter);
+    world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {

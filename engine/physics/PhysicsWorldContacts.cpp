@@ -23,8 +23,9 @@ std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbod
             Component* const c = component.get();
             auto* behaviour = detail::ComponentAs<Behaviour>(c);
             // The physics components themselves do not listen.
-            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() || detail::ComponentAs<Collider>(c) ||
-                detail::ComponentAs<Rigidbody>(c) || detail::ComponentAs<Joint>(c)) {
+            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() ||
+                detail::ComponentAs<Collider>(c) || detail::ComponentAs<Rigidbody>(c) ||
+                detail::ComponentAs<Joint>(c)) {
                 continue;
             }
             listeners.emplace_back(behaviour);

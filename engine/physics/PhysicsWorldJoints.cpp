@@ -26,8 +26,7 @@ void PhysicsWorld::Impl::RemoveConstraint(internal::JointState& j) {
 
 btTransform PhysicsWorld::Impl::JointFrame(const Joint& joint) {
     const Vector3 scale = joint.transform().lossyScale();
-    btVector3 x =
-        ToBt(joint.axis).length2() > 1e-10f ? ToBt(joint.axis).normalized() : btVector3(1, 0, 0);
+    btVector3 x = ToBt(joint.axis).length2() > 1e-10f ? ToBt(joint.axis).normalized() : btVector3(1, 0, 0);
     Vector3 swing = Vector3::up();
     if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
         swing = character->swingAxis;
@@ -69,8 +68,8 @@ std::vector<float> PhysicsWorld::Impl::JointSettings(const Joint& joint) {
                 hinge->spring.targetPosition};
     }
     if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
-        return {character->lowTwistLimit.limit, character->highTwistLimit.limit,
-                character->swing1Limit.limit, character->swing2Limit.limit};
+        return {character->lowTwistLimit.limit, character->highTwistLimit.limit, character->swing1Limit.limit,
+                character->swing2Limit.limit};
     }
     return {};
 }

@@ -15,7 +15,7 @@ constexpr float kMaxQueryDistance = 1.0e5f;
 }  // namespace
 
 RaycastHit PhysicsWorld::Impl::MakeHit(Collider& collider, const Vector3& point, const Vector3& normal,
-                          float distance) {
+                                       float distance) {
     RaycastHit hit;
     hit.point = point;
     hit.normal = normal;
@@ -36,8 +36,9 @@ void PhysicsWorld::Impl::SortHits(std::vector<RaycastHit>& hits) {
     });
 }
 
-std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                const QueryFilter& filter, bool nearestOnly) {
+std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction,
+                                                    float maxDistance, const QueryFilter& filter,
+                                                    bool nearestOnly) {
     const Vector3 unit = Vector3::Normalize(direction);
     if (unit == Vector3::zero() || !(maxDistance > 0.0f)) {
         return {};
@@ -53,8 +54,9 @@ std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const
     return std::move(hits.hits);
 }
 
-std::vector<RaycastHit> PhysicsWorld::Impl::CastSphere(const Vector3& origin, float radius, const Vector3& direction,
-                                   float maxDistance, const QueryFilter& filter, bool nearestOnly) {
+std::vector<RaycastHit> PhysicsWorld::Impl::CastSphere(const Vector3& origin, float radius,
+                                                       const Vector3& direction, float maxDistance,
+                                                       const QueryFilter& filter, bool nearestOnly) {
     const Vector3 unit = Vector3::Normalize(direction);
     if (unit == Vector3::zero() || !(maxDistance > 0.0f) || !(radius > 0.0f)) {
         return {};
@@ -72,7 +74,7 @@ std::vector<RaycastHit> PhysicsWorld::Impl::CastSphere(const Vector3& origin, fl
 }
 
 std::vector<Ref<Collider>> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose,
-                                   const QueryFilter& filter) {
+                                                       const QueryFilter& filter) {
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -80,9 +82,8 @@ std::vector<Ref<Collider>> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, 
     hits.filter = filter;
     hits.query = &query;
     world.contactTest(&query, hits);
-    std::sort(hits.found.begin(), hits.found.end(), [](const Collider* a, const Collider* b) {
-        return a->GetInstanceID() < b->GetInstanceID();
-    });
+    std::sort(hits.found.begin(), hits.found.end(),
+              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     hits.found.erase(std::unique(hits.found.begin(), hits.found.end()), hits.found.end());
     std::vector<Ref<Collider>> result;
     result.reserve(hits.found.size());

@@ -24,15 +24,13 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
             wheel->m_grounded = false;
             continue;
         }
-        WheelCast cast{wheel, body, std::nullopt,
-                       std::max(wheel->suspensionDistance, 0.0f) + wheel->radius};
+        WheelCast cast{wheel, body, std::nullopt, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius};
         QueryFilter filter;
         filter.layers = collisionMask[static_cast<size_t>(wheel->layer())];
         filter.hitTriggers = false;
         filter.ignoreBody = body;
         const Vector3 anchor = wheel->transform().TransformPoint(wheel->center);
-        std::vector<RaycastHit> hits =
-            CastRay(anchor, -body->transform().up(), cast.rayLength, filter, true);
+        std::vector<RaycastHit> hits = CastRay(anchor, -body->transform().up(), cast.rayLength, filter, true);
         if (!hits.empty()) {
             cast.hit = std::move(hits.front());
         }
@@ -85,14 +83,10 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
 
     // The mass each wheel stops at its contact, sharing the body among the grounded wheels.
     const float share = static_cast<float>(std::max(groundedOnBody, 1));
-    const float forwardMass =
-        1.0f / (rb.computeImpulseDenominator(ToBt(hit.point), ToBt(forward)) * share);
-    const float sidewaysMass =
-        1.0f / (rb.computeImpulseDenominator(ToBt(hit.point), ToBt(sideways)) * share);
-    const float forwardGrip =
-        wheel.forwardFriction.stiffness * wheel.forwardFriction.extremumValue * load;
-    const float sidewaysGrip =
-        wheel.sidewaysFriction.stiffness * wheel.sidewaysFriction.extremumValue * load;
+    const float forwardMass = 1.0f / (rb.computeImpulseDenominator(ToBt(hit.point), ToBt(forward)) * share);
+    const float sidewaysMass = 1.0f / (rb.computeImpulseDenominator(ToBt(hit.point), ToBt(sideways)) * share);
+    const float forwardGrip = wheel.forwardFriction.stiffness * wheel.forwardFriction.extremumValue * load;
+    const float sidewaysGrip = wheel.sidewaysFriction.stiffness * wheel.sidewaysFriction.extremumValue * load;
 
     const float brakeLimit = std::max(wheel.brakeTorque, 0.0f) / radius;
     const float braking = std::clamp(-forwardSpeed * forwardMass / step, -brakeLimit, brakeLimit);

@@ -232,12 +232,15 @@ struct PhysicsWorld::Impl {
         std::vector<RaycastHit> hits;
 
         // The collider that a result hit, when the filter takes it.
-        Collider* Accepted(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape) const {
+        Collider* Accepted(const btCollisionObject* object,
+                           const btCollisionWorld::LocalShapeInfo* shape) const {
             Collider* collider = ColliderAt(object, shape ? shape->m_triangleIndex : -1);
             return collider != nullptr && filter.Accepts(*collider) ? collider : nullptr;
         }
-        static Vector3 WorldNormal(const btCollisionObject* object, const btVector3& normal, bool inWorldSpace) {
-            return Vector3::Normalize(FromBt(inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal));
+        static Vector3 WorldNormal(const btCollisionObject* object, const btVector3& normal,
+                                   bool inWorldSpace) {
+            return Vector3::Normalize(
+                FromBt(inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal));
         }
         // Keeping only the nearest hit lowers the fraction up to which Bullet goes on reporting.
         void Keep(RaycastHit hit, btScalar fraction, btScalar& closestFraction) {
@@ -264,7 +267,8 @@ struct PhysicsWorld::Impl {
             }
             const float distance = result.m_hitFraction * length;
             Keep(MakeHit(*collider, from + direction * distance,
-                         WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace), distance),
+                         WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+                         distance),
                  result.m_hitFraction, m_closestHitFraction);
             m_collisionObject = result.m_collisionObject;
             return m_closestHitFraction;
@@ -285,10 +289,11 @@ struct PhysicsWorld::Impl {
             if (collider == nullptr) {
                 return m_closestHitFraction;
             }
-            Keep(MakeHit(*collider, FromBt(result.m_hitPointLocal),
-                         WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
-                         result.m_hitFraction * length),
-                 result.m_hitFraction, m_closestHitFraction);
+            Keep(
+                MakeHit(*collider, FromBt(result.m_hitPointLocal),
+                        WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+                        result.m_hitFraction * length),
+                result.m_hitFraction, m_closestHitFraction);
             return m_closestHitFraction;
         }
     };
