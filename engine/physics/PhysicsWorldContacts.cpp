@@ -21,6 +21,10 @@ std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbod
     auto collect = [&](const GameObject& object) {
         for (const auto& component : object.components()) {
             Component* const c = component.get();
+            // The collider and its body, found without a cast: they are most of a physics object.
+            if (c == static_cast<const Component*>(&collider) || c == static_cast<const Component*>(body)) {
+                continue;
+            }
             auto* behaviour = detail::ComponentAs<Behaviour>(c);
             // The physics components themselves do not listen.
             if (behaviour == nullptr || !behaviour->isActiveAndEnabled() ||
