@@ -20,6 +20,7 @@
 #include "game/weapons/ranged/LaserTracer.h"
 #include "game/weapons/ranged/MinigunRangedWeapon.h"
 #include "tests/game/weapons/WeaponFixture.h"
+#include "tests/support/CentredTargeting.h"
 
 namespace {
 
@@ -54,22 +55,7 @@ protected:
         controller = Arm(*player);
     }
 
-    void MakeTargeting() {
-        const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
-        const Vector3 middle(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f, 0.0f);
-        const auto rest = engine::ui::RectTransform::Create("CrosshairStart");
-        rest->transform().SetPosition(middle);
-        const auto image = engine::ui::RectTransform::Create("Crosshair");
-        image->transform().SetPosition(middle);
-        const auto object = GameObject::Create("TargetManager");
-        object->SetActive(false);
-        const auto targeting = object->AddComponent<Game::Character::CharacterController::TargetManager>();
-        targeting->CrosshairStart = rest;
-        targeting->CrosshairImage = image->gameObject().AddComponent<engine::ui::Image>();
-        targeting->AutoAimToggle = GameObject::Create("AutoAimToggle")->AddComponent<engine::ui::Toggle>();
-        object->SetActive(true);
-        engine.Step();
-    }
+    void MakeTargeting() { test_support::MakeCentredTargeting(engine); }
 
     // Equips a gun with these values into slot 3, which takes it in hand.
     Ref<Ranged> Hold(const std::string& name, const std::function<void(Ranged&)>& setUp) {
