@@ -9,6 +9,7 @@
 #include "game/character/player/PlayerSetuperHelper.h"
 #include "game/core/controls/ControlsPanelManager.h"
 #include "game/ui/minimap/MiniMap.h"
+#include "game/weapons/controller/WeaponController.h"
 
 namespace Game::Tools {
 
@@ -65,6 +66,12 @@ void PlayerSetuper::SetUpUI(const PlayerSetuperHelper& playerSetupHelperInstance
     if (body && original && body != original) {
         body->Health.StatDisplay = original->Health.StatDisplay;
         body->stats.stamina.StatDisplay = original->stats.stamina.StatDisplay;
+    }
+    const Ref<Weapons::WeaponController>& weapons = playerSetupHelperInstance.WeaponController;
+    const Ref<Weapons::WeaponController>& originalWeapons = defaultHelper.WeaponController;
+    if (weapons && originalWeapons && weapons != originalWeapons) {
+        weapons->AmmoText = originalWeapons->AmmoText;
+        weapons->WeaponImage = originalWeapons->WeaponImage;
     }
 
     const bool transforming = !playerSetupHelperInstance.TransformationControlsPanels.empty();

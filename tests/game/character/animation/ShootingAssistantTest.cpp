@@ -31,6 +31,10 @@ public:
         MarkAttack();
         shots.push_back(engine::Time::time());
     }
+    void Attack(const engine::Ref<HitEntity>& owner, const engine::Vector3& /*direction*/) override { Attack(owner); }
+    void Attack(const engine::Ref<HitEntity>& owner, const engine::Ref<HitEntity>& /*victim*/) override {
+        Attack(owner);
+    }
 };
 
 class ShootingAssistantTest : public game_test::AnimationFixture {

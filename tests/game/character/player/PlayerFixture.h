@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/templates/Players.h"
+#include "content/templates/Weapons.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
@@ -49,6 +50,7 @@ protected:
     using InputType = Game::Character::Input::InputType;
 
     PlayerFixture() {
+        content::RegisterWeaponTemplates();
         content::RegisterPlayerTemplates();
         const auto holder = engine::GameObject::Create("CameraInput");
         script = holder->AddComponent<ScriptedInput>();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "content/templates/Weapons.h"
 #include "engine/core/Transform.h"
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
@@ -25,18 +26,13 @@ class PlayerStep : public PlayerFixture {
 protected:
     PlayerStep() { AddGround(0.0f, 0.0f, 0.0f, {80.0f, 1.0f, 80.0f}); }
 
-    // A pistol in slot 1, loaded, taken in hand.
+    // A loaded pistol in the additional slot, taken in hand.
     static void GivePistol(const Ref<Player>& body) {
         const auto controller = body->GetComponent<Game::Weapons::WeaponController>();
-        const auto pistol = engine::GameObject::Create("Pistol", Ref<engine::Transform>(body->transform()))
-                                ->AddComponent<Game::Weapons::RangedWeapon>();
-        pistol->ammoInCartridgeCount = 10;
-        pistol->AmmoCartridgeCapacity = 10;
-        Game::Weapons::WeaponSlot slot;
-        slot.WeaponSlotType = Game::Weapons::WeaponSlotTypes::Additional;
-        slot.WeaponInstance = pistol;
-        controller->WeaponSet.Slots.push_back(slot);
-        controller->ChooseSlot(1);
+        const auto pistol = engine::Object::Instantiate(engine::Templates::Get(content::kPistolTemplate));
+        pistol->transform().SetParent(Ref<engine::Transform>(body->transform()));
+        controller->WeaponSet.Slots[2].WeaponInstance = pistol->GetComponent<Game::Weapons::RangedWeapon>();
+        controller->ChooseSlot(2);
     }
 };
 
@@ -140,7 +136,7 @@ TEST_F(PlayerStep, AnAttackIsFiledWithTheWeaponControllerAndASwimmerHandsOnNoAtt
     Hold(InputType::Fire, true);
     Frames(3);
     const auto weapons = body->GetComponent<Game::Weapons::WeaponController>();
-    EXPECT_EQ(weapons->AttackParameters().Method, Game::Weapons::AttackMethod::Attack);
+    EXPECT_EQ(weapons->AttackParameters().AttackMethod, Game::Weapons::AttackMethod::Attack);
     EXPECT_TRUE(body->LastMoveRequest().AttackState->CanAttack);
 }
 
