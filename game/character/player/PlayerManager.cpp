@@ -20,7 +20,11 @@
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/tools/PlayerSetuper.h"
+#include "game/progression/items/ItemsManager.h"
 #include "game/progression/items/StuffHelper.h"
+#include "game/progression/shop/GameItemWeapon.h"
+#include "game/progression/shop/Loadout.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/progression/stats/CharacterStat.h"
 #include "game/weapons/controller/WeaponController.h"
 
@@ -179,7 +183,6 @@ void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
     const Ref<GameObject> old = currPlayerInstance;
     const engine::Vector3 position = old ? old->transform().position() : engine::Vector3::zero();
     const engine::Quaternion rotation = old ? old->transform().rotation() : engine::Quaternion::identity();
-    const Ref<Weapons::WeaponController> oldWeapons = WeaponController;
     if (old && old != defaultPlayerInstance)
         engine::Object::Destroy(old);
     else if (old)
@@ -187,8 +190,7 @@ void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
 
     const Ref<GameObject> body = engine::Object::Instantiate(newPlayerPrefab, position, rotation);
     MakeCurrent(*body->GetComponent<PlayerSetuperHelper>());
-    if (oldWeapons && WeaponController)
-        WeaponController->ChooseSlot(oldWeapons->GetCurrentSlot());
+    MoveLoadoutWeapons(defaultWeaponController, WeaponController, defaultWeaponController);
     if (playerRagdollInstance && playerRagdollInstance != defaultRagdollInstance)
         engine::Object::Destroy(playerRagdollInstance);
     else if (playerRagdollInstance)
@@ -206,8 +208,7 @@ void PlayerManager::ResetPlayer() {
     const Ref<Weapons::WeaponController> oldWeapons = WeaponController;
     defaultPlayerInstance->transform().SetPosition(old->transform().position());
     defaultPlayerInstance->transform().SetForward(old->transform().forward());
-    if (oldWeapons && defaultWeaponController)
-        defaultWeaponController->ChooseSlot(oldWeapons->GetCurrentSlot());
+    MoveLoadoutWeapons(oldWeapons, defaultWeaponController, oldWeapons);
     engine::Object::Destroy(old);
     defaultPlayerInstance->SetActive(true);
     currPlayerInstance = defaultPlayerInstance;
@@ -257,10 +258,52 @@ void PlayerManager::FollowCameraModeOf(const PlayerSetuperHelper& helper) {
 }
 
 void PlayerManager::CopyWeapons(const Ref<Weapons::WeaponController>& from, const Ref<Weapons::WeaponController>& to) {
-    // The loadout's weapons move across once weapons are equipped from the loadout; until then the new
-    // body takes the slot in hand.
-    if (from && to)
-        to->ChooseSlot(from->GetCurrentSlot());
+    if (!from || !to)
+        return;
+    const auto slotCount = static_cast<int32_t>(from->WeaponSet.Slots.size());
+    for (int32_t i = 1; i < slotCount; ++i) {
+        const Weapons::WeaponSlot& old = from->WeaponSet.Slots[static_cast<size_t>(i)];
+        const Weapons::WeaponSlot* matching = to->WeaponSet.GetFirstSlotOfType(old.WeaponSlotType);
+        const bool newHolds = matching != nullptr && matching->WeaponPrefab;
+        if (!old.WeaponPrefab) {
+            if (newHolds)
+                to->UnEquipWeapon(i);
+            continue;
+        }
+        if (newHolds && matching->WeaponPrefab->WeaponNameInList == old.WeaponPrefab->WeaponNameInList)
+            continue;
+        if (const Ref<Shop::GameItemWeapon> item = LoadoutItem(i))
+            to->EquipWeapon(*item, i, false);
+    }
+    to->ChooseSlot(from->GetCurrentSlot());
+}
+
+Ref<Shop::GameItemWeapon> PlayerManager::LoadoutItem(int32_t slotIndex) {
+    const auto& weapons = Shop::PlayerStoreProfile::CurrentLoadout.Weapons;
+    const auto found = weapons.find(Shop::Loadout::KeyFromWeaponSlot(slotIndex));
+    if (found == weapons.end() || found->second == 0)
+        return nullptr;
+    const Ref<Shop::GameItem> item = Items::ItemsManager::GetItem(found->second);
+    return item ? item.As<Shop::GameItemWeapon>() : Ref<Shop::GameItemWeapon>();
+}
+
+void PlayerManager::MoveLoadoutWeapons(const Ref<Weapons::WeaponController>& from,
+                                       const Ref<Weapons::WeaponController>& to,
+                                       const Ref<Weapons::WeaponController>& templatesOf) {
+    if (!from || !to || !templatesOf)
+        return;
+    const auto slotCount = static_cast<int32_t>(templatesOf->WeaponSet.Slots.size());
+    for (int32_t i = 1; i < slotCount; ++i) {
+        if (!templatesOf->WeaponSet.Slots[static_cast<size_t>(i)].WeaponPrefab)
+            continue;
+        // Emptying a slot clears its loadout entry: the item is looked up first.
+        const Ref<Shop::GameItemWeapon> item = LoadoutItem(i);
+        from->UnEquipWeapon(i);
+        to->UnEquipWeapon(i);
+        if (item)
+            to->EquipWeapon(*item, i, false);
+    }
+    to->ChooseSlot(from->GetCurrentSlot());
 }
 
 // Health and stamina shares ------------------------------------------------------------------------------
