@@ -77,6 +77,18 @@ TEST_F(PlayerInGameScene, DesktopKeysWalkThePlayerTenMetresForwardAndTurnIt) {
     EXPECT_GT(body->transform().position().x, walked.x + 0.5f);
 }
 
+TEST_F(PlayerInGameScene, ADeadPlayerLiesAsItsRagdollUnderTheDeadCamera) {
+    const auto& body = PlayerManager::Instance().Player;
+    body->OnHit(DamageType::Instant, nullptr, body->Health.Max * 2.0f, Vector3::zero(), Vector3::zero(), 0.0f);
+    engine.RunFrames(10);
+    EXPECT_TRUE(body->IsDead());
+    ASSERT_TRUE(body->CurrentRagdoll());
+    EXPECT_TRUE(body->CurrentRagdoll()->activeInHierarchy());
+    EXPECT_EQ(body->CurrentRagdoll(), PlayerManager::Instance().PlayerRagdoll());
+    EXPECT_EQ(Game::Character::CameraManager::Instance().GetCurrentCameraMode()->Type(),
+              Game::Character::Modes::Type::Dead);
+}
+
 TEST_F(PlayerInGameScene, TheDevelopmentKeyStepsThroughTheFormsAndThePowerUpBodyAndBack) {
     using Game::Character::Modes::Type;
     struct Step {
