@@ -130,7 +130,22 @@ TEST_F(PlayerStep, InputAndSurroundingsGiveTheMoveStateStaminaAndTheRecordHanded
     }
 }
 
-TEST_F(PlayerStep, AnAttackIsFiledWithTheWeaponControllerAndASwimmerHandsOnNoAttack) {
+TEST_F(PlayerStep, WhileTheBodySitsInAVehicleItsSurfaceSensorRunsTheDrowningCheck) {
+    AddGround(-4.0f, 10.0f, 0.0f, {4.0f, 1.0f, 4.0f});
+    AddWater(1.0f, 5.0f, 10.0f, 0.0f);
+    const Ref<Player> body = AddPlayer(content::kPlayerHumanoidTemplate, {10.0f, -1.5f, 0.0f});
+    body->MainRigidbody()->useGravity = false;
+    Frames(5);
+    body->SetEnabled(false);
+    const float before = body->Health.Current;
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(body->Health.Current, before) << "a swimmer with stamina does not drown";
+    interactions->inVehicle = true;
+    Seconds(1.0f);
+    EXPECT_LT(body->Health.Current, before) << "in a vehicle deep in water it drowns";
+}
+
+TEST_F(PlayerStep, APunchIsFiledWithTheWeaponControllerAndHandedOn) {
     const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
     Frames(10);
     Hold(InputType::Fire, true);
