@@ -36,6 +36,8 @@
 #include "game/progression/displays/CharacterStatDisplay.h"
 #include "game/progression/displays/StatBar.h"
 #include "game/progression/stats/StatsList.h"
+#include "game/ui/ads/HelpfullAdsManager.h"
+#include "game/ui/ads/HelpfullAdsType.h"
 #include "game/ui/indicators/DangerIndicator.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -359,6 +361,16 @@ void Player::UpdateStamina() {
     }
     if (inputs.sprint)
         inputs.moveInput.y = 1.0f;
+    if (stamina.Current < 5.0f * StaminaPerJump) {
+        if (UI::HelpfullAdsManager* ads = UI::HelpfullAdsManager::Instance())
+            ads->OfferAssistance(UI::HelpfullAdsType::Stamina, {});
+    }
+    // A stamina weapon's counter shows the stamina.
+    if (const Ref<Weapons::WeaponController>& weapons = WeaponController(); weapons && weapons->CurrentWeapon()) {
+        const Ref<Weapons::RangedWeapon> ranged = weapons->CurrentWeapon().As<Weapons::RangedWeapon>();
+        if (ranged && ranged->EnergyCost != 0.0f)
+            weapons->UpdateAmmoText(*ranged);
+    }
 
     if (!StaminaAduioSource)
         return;

@@ -27,6 +27,7 @@
 #include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/progression/stats/CharacterStat.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/controller/WeaponManager.h"
 
 namespace Game::Character::CharacterController {
 
@@ -37,6 +38,12 @@ Ref<PlayerManager> PlayerManager::instance;
 const engine::StaticResetRegistrar PlayerManager::s_reset{&PlayerManager::ResetStatics};
 
 namespace {
+
+// The shot sounds and lights may hang under the body that goes: they return to the weapon manager first.
+void ResetShotSounds() {
+    if (Weapons::WeaponManager* weapons = Weapons::WeaponManager::Instance())
+        weapons->ResetShootSFX();
+}
 
 CameraManager* Cameras() {
     return engine::Object::FindObjectOfType<CameraManager>().Get();
@@ -183,10 +190,12 @@ void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
     const Ref<GameObject> old = currPlayerInstance;
     const engine::Vector3 position = old ? old->transform().position() : engine::Vector3::zero();
     const engine::Quaternion rotation = old ? old->transform().rotation() : engine::Quaternion::identity();
-    if (old && old != defaultPlayerInstance)
+    if (old && old != defaultPlayerInstance) {
+        ResetShotSounds();
         engine::Object::Destroy(old);
-    else if (old)
+    } else if (old) {
         old->SetActive(false);
+    }
 
     const Ref<GameObject> body = engine::Object::Instantiate(newPlayerPrefab, position, rotation);
     MakeCurrent(*body->GetComponent<PlayerSetuperHelper>());
@@ -209,6 +218,7 @@ void PlayerManager::ResetPlayer() {
     defaultPlayerInstance->transform().SetPosition(old->transform().position());
     defaultPlayerInstance->transform().SetForward(old->transform().forward());
     MoveLoadoutWeapons(oldWeapons, defaultWeaponController, oldWeapons);
+    ResetShotSounds();
     engine::Object::Destroy(old);
     defaultPlayerInstance->SetActive(true);
     currPlayerInstance = defaultPlayerInstance;
