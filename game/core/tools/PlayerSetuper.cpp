@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/character/animation/AnimationController.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerSetuperHelper.h"
@@ -37,7 +40,49 @@ GlobalComponent::ControlsPanelManager* PanelManager() {
     }
 }
 
+constexpr const char* kRightHand = "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R";
+constexpr const char* kLeftHand = "metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L";
+
+// Moves a placeholder from the old model's hand to the same hand of the new model, keeping its local pose.
+void MovePlaceholder(const Transform& oldModel, const Transform& newModel, const char* hand, const char* name) {
+    const Ref<Transform> oldHand = oldModel.Find(hand);
+    const Ref<Transform> newHand = newModel.Find(hand);
+    const Ref<Transform> placeholder = oldHand ? oldHand->Find(name) : Ref<Transform>();
+    if (!placeholder || !newHand)
+        return;
+    const engine::Vector3 position = placeholder->localPosition();
+    const engine::Quaternion rotation = placeholder->localRotation();
+    placeholder->SetParent(newHand);
+    placeholder->SetLocalPosition(position);
+    placeholder->SetLocalRotation(rotation);
+}
+
 }  // namespace
+
+Ref<GameObject> PlayerSetuper::SwitchModel(const PlayerSetuperHelper& playerSetupHelperInstance,
+                                           const Ref<GameObject>& newModelPrefab, const Ref<Transform>& oldModel) {
+    if (!newModelPrefab || !oldModel)
+        return nullptr;
+    const Ref<GameObject> model =
+        engine::Object::Instantiate(newModelPrefab, oldModel->position(), oldModel->rotation(), oldModel->parent());
+    MovePlaceholder(*oldModel, model->transform(), kRightHand, "WeaponsPlaceholder");
+    MovePlaceholder(*oldModel, model->transform(), kRightHand, "HookPlaceholder");
+    MovePlaceholder(*oldModel, model->transform(), kLeftHand, "LeftWeaponsPlaceholder");
+    for (const Ref<engine::render::SkinnedMeshRenderer>& renderer :
+         model->GetComponentsInChildren<engine::render::SkinnedMeshRenderer>(true)) {
+        renderer->shadowCastingMode = engine::render::ShadowCastingMode::On;
+        renderer->receiveShadows = false;
+    }
+    // The robot-and-car transformer takes the new model as its robot once transformation is in.
+    const Ref<Character::CharacterController::AnimationController>& animation = playerSetupHelperInstance.AnimationController;
+    if (!animation)
+        return model;
+    animation->CharacterModel = model;
+    const Ref<engine::anim::Animator> animator = model->GetComponentInChildren<engine::anim::Animator>(true);
+    if (animator && animation->MainAnimator)
+        animation->MainAnimator->SetAvatar(animator->avatar());
+    return model;
+}
 
 Ref<GameObject> PlayerSetuper::FindUIRoot(Ref<GameObject> uigo) {
     if (uigo)

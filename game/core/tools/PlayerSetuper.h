@@ -29,6 +29,12 @@ public:
     static void SetUpManagers(const PlayerSetuperHelper& playerSetupHelperInstance, engine::Ref<engine::GameObject> uigo);
     static void SetUpUI(const PlayerSetuperHelper& playerSetupHelperInstance, const PlayerSetuperHelper& defaultHelper,
                         engine::Ref<engine::GameObject> uigo);
+    // Puts a new model in the old one's pose under the same parent and moves the hands' weapon
+    // placeholders across, keeping their local poses; the animation controller takes the new model and
+    // its avatar. The old model stays where it is.
+    static engine::Ref<engine::GameObject> SwitchModel(const PlayerSetuperHelper& playerSetupHelperInstance,
+                                                       const engine::Ref<engine::GameObject>& newModelPrefab,
+                                                       const engine::Ref<engine::Transform>& oldModel);
 
 private:
     static engine::Ref<engine::GameObject> FindUIRoot(engine::Ref<engine::GameObject> uigo);
