@@ -43,7 +43,8 @@ Ref<GameObject> AddBody(std::string_view templateName) {
 void AddDangerIndicator(const Ref<engine::Transform>& game) {
     const Ref<engine::ui::RectTransform> holder = engine::ui::RectTransform::Create("DangerIndicator", game);
     holder->Stretch();
-    const Ref<engine::ui::RectTransform> panel = engine::ui::RectTransform::Create("Panel", MakeRef(holder->transform()));
+    const Ref<engine::ui::RectTransform> panel =
+        engine::ui::RectTransform::Create("Panel", MakeRef(holder->transform()));
     panel->SetAnchorMin(Vector2(0.25f, 0.78f));
     panel->SetAnchorMax(Vector2(0.75f, 0.86f));
     const Ref<engine::ui::Image> image = panel->gameObject().AddComponent<engine::ui::Image>();
@@ -64,14 +65,16 @@ void AddDangerIndicator(const Ref<engine::Transform>& game) {
 void AddWeaponDisplays(const Ref<engine::Transform>& game, const Ref<Player>& body) {
     const Ref<engine::ui::RectTransform> holder = engine::ui::RectTransform::Create("WeaponDisplays", game);
     holder->Stretch();
-    const Ref<engine::ui::RectTransform> icon = engine::ui::RectTransform::Create("WeaponImage", MakeRef(holder->transform()));
+    const Ref<engine::ui::RectTransform> icon =
+        engine::ui::RectTransform::Create("WeaponImage", MakeRef(holder->transform()));
     icon->SetAnchorMin(Vector2(0.86f, 0.5f));
     icon->SetAnchorMax(Vector2(0.94f, 0.58f));
     const Ref<engine::ui::Image> image = icon->gameObject().AddComponent<engine::ui::Image>();
     image->raycastTarget = false;
     const Ref<engine::ui::Text> ammo =
         engine::ui::DefaultControls::CreateText(MakeRef(holder->transform()), "AmmoText", "", 32);
-    const Ref<engine::ui::RectTransform> ammoRect = ammo->gameObject().GetComponent<engine::ui::RectTransform>();
+    const Ref<engine::ui::RectTransform> ammoRect =
+        ammo->gameObject().GetComponent<engine::ui::RectTransform>();
     ammoRect->SetAnchorMin(Vector2(0.86f, 0.44f));
     ammoRect->SetAnchorMax(Vector2(0.98f, 0.5f));
     const auto weapons = body->GetComponent<Game::Weapons::WeaponController>();
@@ -81,7 +84,8 @@ void AddWeaponDisplays(const Ref<engine::Transform>& game, const Ref<Player>& bo
 
 std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {
     std::vector<Ref<PlayerSetuperHelper>> forms{body->GetComponent<PlayerSetuperHelper>()};
-    for (const std::string_view form : {kPlayerRobotBigTemplate, kPlayerRobotGiantTemplate, kPlayerRobotTankTemplate}) {
+    for (const std::string_view form :
+         {kPlayerRobotBigTemplate, kPlayerRobotGiantTemplate, kPlayerRobotTankTemplate}) {
         const Ref<GameObject> object = AddBody(form);
         object->SetActive(false);
         forms.push_back(object->GetComponent<PlayerSetuperHelper>());
@@ -92,11 +96,13 @@ std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {
 }  // namespace
 
 Ref<Player> AddPlayerBody() {
-    GameObject::Create("PlayerInteractionsManager")->AddComponent<Game::Character::PlayerInteractionsManager>();
+    GameObject::Create("PlayerInteractionsManager")
+        ->AddComponent<Game::Character::PlayerInteractionsManager>();
     return AddBody(kPlayerRobotTemplate)->GetComponent<Player>();
 }
 
-void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen, const Ref<engine::Transform>& game) {
+void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen,
+                       const Ref<engine::Transform>& game) {
     body->Health.StatDisplay = screen.HealthBar;
     body->stats.stamina.StatDisplay = screen.StaminaBar;
     if (screen.Map) {

@@ -97,7 +97,6 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     animation->MainAnimator = animator;
     animation->SurfaceSensor = sensor;
 
-
     const auto agent = root->AddComponent<engine::nav::NavMeshAgent>();
     agent->SetEnabled(false);
     const Ref<GameObject> warning = GameObject::Create("StaminaWarning", Ref<Transform>(root->transform()));

@@ -91,11 +91,13 @@ void PlayerManager::OnDestroy() {
 // The default body ---------------------------------------------------------------------------------------
 
 void PlayerManager::SetDefualtPlayer() {
-    const Ref<CharacterController::Player> body = engine::Object::FindObjectOfType<CharacterController::Player>();
+    const Ref<CharacterController::Player> body =
+        engine::Object::FindObjectOfType<CharacterController::Player>();
     if (!body)
         return;
     Player = defaulPlayer = body;
-    AnimationController = defaulAnimationController = body->GetComponent<CharacterController::AnimationController>();
+    AnimationController = defaulAnimationController =
+        body->GetComponent<CharacterController::AnimationController>();
     WeaponController = defaultWeaponController = body->GetComponent<Weapons::WeaponController>();
     CurrentStuffHelper = defaultStuffHelper = body->GetComponentInChildren<Items::StuffHelper>(true);
     defaultPlayerInstance = currPlayerInstance = Ref<GameObject>(body->gameObject());
@@ -127,9 +129,11 @@ Ref<PlayerSetuperHelper> PlayerManager::GetDefaultHelper() {
 void PlayerManager::MakeCurrent(const PlayerSetuperHelper& helper) {
     currPlayerInstance = Ref<GameObject>(helper.gameObject());
     Player = helper.PlayerScript ? helper.PlayerScript : helper.GetComponent<CharacterController::Player>();
-    WeaponController = helper.WeaponController ? helper.WeaponController : helper.GetComponent<Weapons::WeaponController>();
-    AnimationController = helper.AnimationController ? helper.AnimationController
-                                                     : helper.GetComponent<CharacterController::AnimationController>();
+    WeaponController =
+        helper.WeaponController ? helper.WeaponController : helper.GetComponent<Weapons::WeaponController>();
+    AnimationController = helper.AnimationController
+                              ? helper.AnimationController
+                              : helper.GetComponent<CharacterController::AnimationController>();
     CurrentStuffHelper = helper.GetComponentInChildren<Items::StuffHelper>(true);
     if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Current())
         interactions->SetPlayer(Player);
@@ -138,9 +142,10 @@ void PlayerManager::MakeCurrent(const PlayerSetuperHelper& helper) {
 bool PlayerManager::OnPowerUpBody() const {
     if (!currPlayerInstance || currPlayerInstance == defaultPlayerInstance)
         return false;
-    return std::none_of(TransformersForms.begin(), TransformersForms.end(), [this](const Ref<PlayerSetuperHelper>& form) {
-        return form && Ref<GameObject>(form->gameObject()) == currPlayerInstance;
-    });
+    return std::none_of(TransformersForms.begin(), TransformersForms.end(),
+                        [this](const Ref<PlayerSetuperHelper>& form) {
+                            return form && Ref<GameObject>(form->gameObject()) == currPlayerInstance;
+                        });
 }
 
 // Switching --------------------------------------------------------------------------------------------
@@ -149,7 +154,8 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
     if (formIndex == currentFormIndex)
         return;
     // A form outside the list is a caller's mistake; the player keeps the body it has.
-    if (formIndex < 0 || static_cast<size_t>(formIndex) >= TransformersForms.size() || !TransformersForms[formIndex]) {
+    if (formIndex < 0 || static_cast<size_t>(formIndex) >= TransformersForms.size() ||
+        !TransformersForms[formIndex]) {
         engine::Log::Error("PlayerManager: no transformer form " + std::to_string(formIndex));
         return;
     }
@@ -174,7 +180,8 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
     SetUpBody(form);
     CopyWeapons(oldWeapons, WeaponController);
     if (TargetManager* targets = TargetManager::Instance(); targets != nullptr && Player)
-        targets->HumanoidWeaponHoldPosition = Player->transform().InverseTransformDirection(Player->NPCShootVectorOffset());
+        targets->HumanoidWeaponHoldPosition =
+            Player->transform().InverseTransformDirection(Player->NPCShootVectorOffset());
     currentFormIndex = formIndex;
     if (Player) {
         SetCurrentHealthByGlobalPercent(Player->Health);
@@ -184,7 +191,8 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
 
 void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
     if (!newPlayerPrefab || !newPlayerPrefab->GetComponent<PlayerSetuperHelper>()) {
-        engine::Log::Error("PlayerManager: a body template without a PlayerSetuperHelper cannot be switched to");
+        engine::Log::Error(
+            "PlayerManager: a body template without a PlayerSetuperHelper cannot be switched to");
         return;
     }
     const Ref<GameObject> old = currPlayerInstance;
@@ -267,7 +275,8 @@ void PlayerManager::FollowCameraModeOf(const PlayerSetuperHelper& helper) {
     cameras->ResetCameraMode();
 }
 
-void PlayerManager::CopyWeapons(const Ref<Weapons::WeaponController>& from, const Ref<Weapons::WeaponController>& to) {
+void PlayerManager::CopyWeapons(const Ref<Weapons::WeaponController>& from,
+                                const Ref<Weapons::WeaponController>& to) {
     if (!from || !to)
         return;
     const auto slotCount = static_cast<int32_t>(from->WeaponSet.Slots.size());
@@ -370,7 +379,8 @@ Ref<HitEntity> PlayerManager::PlayerAsTarget() const {
     const Ref<HitEntity> body = CurrentBody(Player);
     const Ref<Human> human = body ? body.As<Human>() : Ref<Human>();
     if (human && human->CurrentRagdoll()) {
-        if (const Ref<Enemy::RagdollStatus> status = human->CurrentRagdoll()->GetComponentInChildren<Enemy::RagdollStatus>(true))
+        if (const Ref<Enemy::RagdollStatus> status =
+                human->CurrentRagdoll()->GetComponentInChildren<Enemy::RagdollStatus>(true))
             return status;
     }
     return body;
@@ -384,7 +394,8 @@ bool PlayerManager::OnPlayerSignline(const engine::Transform& target) const {
     const Ref<HitEntity> player = CurrentBody(Player);
     if (!player)
         return false;
-    return !engine::physics::Physics::Linecast(player->transform().position(), target.position(), PlayerSignlineMask,
+    return !engine::physics::Physics::Linecast(player->transform().position(), target.position(),
+                                               PlayerSignlineMask,
                                                engine::physics::QueryTriggerInteraction::Ignore);
 }
 
@@ -399,7 +410,8 @@ bool PlayerManager::OnPlayerSignline(const HitEntity& target, float maxDistance)
     if (distance <= 0.0f)
         return true;
     return !engine::physics::Physics::Raycast(from, towards / distance, std::min(distance, maxDistance),
-                                              PlayerSignlineMask, engine::physics::QueryTriggerInteraction::Ignore);
+                                              PlayerSignlineMask,
+                                              engine::physics::QueryTriggerInteraction::Ignore);
 }
 
 }  // namespace Game::Character::CharacterController

@@ -72,7 +72,9 @@ public:
 
     int32_t CurrentFormIndex() const { return currentFormIndex; }
     const engine::Ref<CharacterController::Player>& DefaulPlayer() const { return defaulPlayer; }
-    const engine::Ref<Weapons::WeaponController>& DefaultWeaponController() const { return defaultWeaponController; }
+    const engine::Ref<Weapons::WeaponController>& DefaultWeaponController() const {
+        return defaultWeaponController;
+    }
     const engine::Ref<CharacterController::AnimationController>& DefaulAnimationController() const {
         return defaulAnimationController;
     }
@@ -111,7 +113,9 @@ public:
     bool OnPlayerSignline(const engine::Transform& target) const;
     // From the player's aim point towards the target's, at most `maxDistance` long.
     bool OnPlayerSignline(const HitEntity& target, float maxDistance) const;
-    bool OnPlayerSignline(const HitEntity& target) const { return OnPlayerSignline(target, PlayerSignlineRadius); }
+    bool OnPlayerSignline(const HitEntity& target) const {
+        return OnPlayerSignline(target, PlayerSignlineRadius);
+    }
 
     void Awake() override;
     void OnDestroy() override;

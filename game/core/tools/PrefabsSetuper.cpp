@@ -11,7 +11,8 @@ void PrefabsSetuper::SetMeUp() {
     for (const engine::Ref<engine::Transform>& holder : Holders) {
         if (!holder)
             continue;
-        lastCreated.push_back(engine::Object::Instantiate(Prefab, holder->position(), holder->rotation(), holder));
+        lastCreated.push_back(
+            engine::Object::Instantiate(Prefab, holder->position(), holder->rotation(), holder));
     }
 }
 

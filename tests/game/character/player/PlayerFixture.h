@@ -61,7 +61,8 @@ protected:
     // The loadout in memory outlives the scene: the next test starts without this one's weapons.
     ~PlayerFixture() override { Game::Shop::PlayerStoreProfile::CurrentLoadout = {}; }
 
-    static engine::Ref<engine::GameObject> MakeBody(std::string_view templateName, const engine::Vector3& position) {
+    static engine::Ref<engine::GameObject> MakeBody(std::string_view templateName,
+                                                    const engine::Vector3& position) {
         return engine::Object::Instantiate(engine::Templates::Get(templateName), position,
                                            engine::Quaternion::identity());
     }

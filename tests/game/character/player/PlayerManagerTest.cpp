@@ -63,7 +63,8 @@ TEST_F(PlayerManagerTest, AFormSwitchCarriesHealthAndStaminaAsSharesOfTheNewMaxi
     EXPECT_FLOAT_EQ(giant->stats.stamina.Current, giant->stats.stamina.Max * 0.25f);
     EXPECT_EQ(manager->PlayerAsTarget(), giant);
     ASSERT_TRUE(manager->PlayerRagdoll());
-    EXPECT_NEAR(manager->PlayerRagdoll()->transform().localScale().x, 2.5f, 1e-4f) << "a ragdoll of the form's size";
+    EXPECT_NEAR(manager->PlayerRagdoll()->transform().localScale().x, 2.5f, 1e-4f)
+        << "a ragdoll of the form's size";
 
     // And back: half of the giant's health is half of the robot's.
     giant->Health.Set(30.0f);
@@ -76,14 +77,17 @@ TEST_F(PlayerManagerTest, AFormSwitchHandsTheLoadoutsWeaponsOverAndKeepsThoseInP
     // The catalogue: a pistol (item 7) and a shotgun (item 8).
     const auto catalogue = engine::GameObject::Create("Items");
     catalogue->SetActive(false);
-    const auto pistol = engine::GameObject::Create("PistolItem", Ref<engine::Transform>(catalogue->transform()))
-                            ->AddComponent<Game::Shop::GameItemWeapon>();
+    const auto pistol =
+        engine::GameObject::Create("PistolItem", Ref<engine::Transform>(catalogue->transform()))
+            ->AddComponent<Game::Shop::GameItemWeapon>();
     pistol->ID = 7;
     pistol->Weapon = engine::Templates::Get(content::kPistolTemplate)->GetComponent<Game::Weapons::Weapon>();
-    const auto shotgun = engine::GameObject::Create("ShotgunItem", Ref<engine::Transform>(catalogue->transform()))
-                             ->AddComponent<Game::Shop::GameItemWeapon>();
+    const auto shotgun =
+        engine::GameObject::Create("ShotgunItem", Ref<engine::Transform>(catalogue->transform()))
+            ->AddComponent<Game::Shop::GameItemWeapon>();
     shotgun->ID = 8;
-    shotgun->Weapon = engine::Templates::Get(content::kShotgunTemplate)->GetComponent<Game::Weapons::Weapon>();
+    shotgun->Weapon =
+        engine::Templates::Get(content::kShotgunTemplate)->GetComponent<Game::Weapons::Weapon>();
     catalogue->AddComponent<Game::Items::ItemsManager>();
     catalogue->SetActive(true);
 
@@ -136,7 +140,8 @@ TEST_F(PlayerManagerTest, APowerUpBodyReplacesTheBodyAndResetGoesBackToTheDefaul
     EXPECT_FALSE(robot->gameObject().activeSelf());
     EXPECT_LT(Vector3::Distance(humanoid->transform().position(), {4.0f, 0.0f, 0.0f}), 1e-4f);
     EXPECT_EQ(Game::Character::PlayerInteractionsManager::CurrentPlayer(), humanoid);
-    EXPECT_FLOAT_EQ(humanoid->Health.Current, humanoid->Health.Max) << "health is not carried to a power-up body";
+    EXPECT_FLOAT_EQ(humanoid->Health.Current, humanoid->Health.Max)
+        << "health is not carried to a power-up body";
 
     Frames(5);
     humanoid->transform().SetPosition({6.0f, 0.0f, 1.0f});

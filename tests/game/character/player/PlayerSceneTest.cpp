@@ -79,7 +79,8 @@ TEST_F(PlayerInGameScene, DesktopKeysWalkThePlayerTenMetresForwardAndTurnIt) {
 
 TEST_F(PlayerInGameScene, ADeadPlayerLiesAsItsRagdollUnderTheDeadCamera) {
     const auto& body = PlayerManager::Instance().Player;
-    body->OnHit(DamageType::Instant, nullptr, body->Health.Max * 2.0f, Vector3::zero(), Vector3::zero(), 0.0f);
+    body->OnHit(DamageType::Instant, nullptr, body->Health.Max * 2.0f, Vector3::zero(), Vector3::zero(),
+                0.0f);
     engine.RunFrames(10);
     EXPECT_TRUE(body->IsDead());
     ASSERT_TRUE(body->CurrentRagdoll());
@@ -110,7 +111,8 @@ TEST_F(PlayerInGameScene, TheDevelopmentKeyStepsThroughTheFormsAndThePowerUpBody
     int frame = 10;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.body);
-        Play("frame " + std::to_string(frame) + "\nkey down F9\nframe " + std::to_string(frame + 2) + "\nkey up F9\n");
+        Play("frame " + std::to_string(frame) + "\nkey down F9\nframe " + std::to_string(frame + 2) +
+             "\nkey up F9\n");
         engine.RunFrames(30);
         frame += 30;
         const auto& body = PlayerManager::Instance().Player;

@@ -35,7 +35,8 @@ TEST(PlayerSetuper, SwitchModelMovesTheHandsPlaceholdersToTheNewModelAndHandsItT
     const Ref<GameObject> old = Model("OldModel");
     old->transform().SetParent(Ref<Transform>(body->transform()));
     old->transform().SetLocalPosition({0.0f, 0.1f, 0.0f});
-    const Ref<GameObject> placeholder = GameObject::Create("WeaponsPlaceholder", old->transform().Find(kRightHand));
+    const Ref<GameObject> placeholder =
+        GameObject::Create("WeaponsPlaceholder", old->transform().Find(kRightHand));
     placeholder->transform().SetLocalPosition({0.05f, 0.1f, 0.0f});
 
     const auto animation = body->AddComponent<Game::Character::CharacterController::AnimationController>();
@@ -43,8 +44,8 @@ TEST(PlayerSetuper, SwitchModelMovesTheHandsPlaceholdersToTheNewModelAndHandsItT
     const auto helper = body->AddComponent<PlayerSetuperHelper>();
     helper->AnimationController = animation;
 
-    const Ref<GameObject> model =
-        Game::Tools::PlayerSetuper::SwitchModel(*helper, engine::Templates::Get("NewRobotModel"), Ref<Transform>(old->transform()));
+    const Ref<GameObject> model = Game::Tools::PlayerSetuper::SwitchModel(
+        *helper, engine::Templates::Get("NewRobotModel"), Ref<Transform>(old->transform()));
 
     ASSERT_TRUE(model);
     EXPECT_EQ(model->transform().parent(), Ref<Transform>(body->transform()));

@@ -92,7 +92,9 @@ TEST_F(PrefabsSetuperTest, PutsACopyUnderEachHolderAndTakesTheBatchAway) {
     setuper->SetMeUp();
     ASSERT_EQ(setuper->lastCreated.size(), 2u);
     EXPECT_EQ(&setuper->lastCreated[0]->transform().parent()->gameObject(), &target->Find("a")->gameObject());
-    EXPECT_LT(Vector3::Distance(setuper->lastCreated[0]->transform().position(), target->Find("a")->position()), 1e-4f);
+    EXPECT_LT(
+        Vector3::Distance(setuper->lastCreated[0]->transform().position(), target->Find("a")->position()),
+        1e-4f);
     const Ref<GameObject> first = setuper->lastCreated[0];
     setuper->DeleteLastCreated();
     EXPECT_TRUE(setuper->lastCreated.empty());
