@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -65,5 +66,26 @@ void BM_AudioFrameLoopback(benchmark::State& state) {
 
 BENCHMARK(BM_AudioFrameSilent)->Arg(16)->Arg(128)->Arg(512);
 BENCHMARK(BM_AudioFrameLoopback)->Arg(16)->Arg(128)->Arg(512);
+
+// Synthesising the menu's music track and every other named sound, as a start-up does once.
+void BM_SynthesiseMenuMusic(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Engine engine;
+        benchmark::DoNotOptimize(ClipLibrary::Get("City Of Gears"));
+    }
+}
+BENCHMARK(BM_SynthesiseMenuMusic)->Unit(benchmark::kMillisecond);
+
+void BM_SynthesiseEverySound(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        Engine engine;
+        for (const std::string_view name : ClipLibrary::Names()) {
+            benchmark::DoNotOptimize(ClipLibrary::Get(name));
+        }
+    }
+}
+BENCHMARK(BM_SynthesiseEverySound)->Unit(benchmark::kMillisecond);
 
 }  // namespace

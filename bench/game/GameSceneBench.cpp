@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -95,6 +96,23 @@ void GameSceneFrameUnprofiled(benchmark::State& state) {
     }
 }
 BENCHMARK(GameSceneFrameUnprofiled)->Unit(benchmark::kMicrosecond);
+
+// Start-up: a fresh engine, the menu loaded and its first frame run (clips are made on first use).
+// Shutting the engine down is not timed.
+void MenuFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        std::optional<engine::Engine> engine(std::in_place);
+        std::optional<TempStore> store(std::in_place);
+        content::RegisterScenes();
+        engine::SceneManager::LoadScene("Menu");
+        engine->Step();
+        state.PauseTiming();
+        store.reset();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(MenuFirstFrame)->Unit(benchmark::kMillisecond);
 
 double PeakMegabytes() {
     rusage usage{};

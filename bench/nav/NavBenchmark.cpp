@@ -132,7 +132,43 @@ void BM_AgentsPlanningEachFrame(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    state.counters["us_per_agent_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AgentsPlanningEachFrame)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// As the game's walkers are used: each asks for its destination every frame while its owner moves
+// it, and the destinations stand still; now and then one picks a new one.
+void BM_AgentsAskingEachFrameForSteadyGoals(benchmark::State& state) {
+    CityEngine city;
+    std::mt19937 random(11);
+    std::vector<engine::Ref<NavMeshAgent>> agents;
+    std::vector<Vector3> goals;
+    for (int i = 0; i < state.range(0); ++i) {
+        const engine::Ref<engine::GameObject> object = engine::GameObject::Create("Agent");
+        object->transform().SetPosition(RoadPoint(random));
+        agents.push_back(object->AddComponent<NavMeshAgent>());
+        goals.push_back(RoadPoint(random));
+    }
+    size_t frame = 0;
+    for (auto _ : state) {
+        // One agent in a hundred picks a new goal each frame.
+        goals[frame % goals.size()] = RoadPoint(random);
+        for (size_t i = 0; i < agents.size(); ++i) {
+            agents[i]->transform().Translate({0.05f, 0, 0}, engine::Space::World);
+            agents[i]->SetDestination(goals[i]);
+        }
+        city.engine.Step();
+        for (const auto& agent : agents) {
+            benchmark::DoNotOptimize(agent->steeringTarget());
+        }
+        ++frame;
+    }
+    state.counters["us_per_agent_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AgentsAskingEachFrameForSteadyGoals)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,7 @@ constexpr float kStep = 0.02f;
 
 // Boxes on a grid, in layers, a little apart so they fall and settle.
 btVector3 BoxPosition(int index, int count) {
-    const int side = count >= 1000 ? 10 : 5;
+    const int side = count >= 3600 ? 20 : count >= 1000 ? 10 : 5;
     const int layer = index / (side * side);
     const int cell = index % (side * side);
     return {(cell % side) * 1.5f - side * 0.75f, 0.6f + layer * 1.2f, (cell / side) * 1.5f - side * 0.75f};
@@ -220,8 +221,52 @@ void BM_RawBulletVehicles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-BENCHMARK(BM_EngineBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawBulletBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// The same boxes through the engine and through Bullet alone, side by side in each iteration:
+// layer_ratio is the engine's step time over Bullet's, layer_us_per_body the engine's own cost
+// per body and step.
+void BM_LayerOverBullet(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int count = static_cast<int>(state.range(0));
+    double engineSeconds = 0.0;
+    double rawSeconds = 0.0;
+    for (auto _ : state) {
+        {
+            Engine engine(StepSettings());
+            test_support::CreateGround({500, 1, 500});
+            for (int i = 0; i < count; ++i) {
+                const btVector3 p = BoxPosition(i, count);
+                const Ref<GameObject> box = GameObject::Create("Box");
+                box->transform().SetPosition({p.x(), p.y(), p.z()});
+                box->AddComponent<BoxCollider>();
+                box->AddComponent<Rigidbody>();
+            }
+            engine.Step();
+            const auto start = Clock::now();
+            engine.RunFrames(kSteps);
+            engineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        {
+            RawWorld raw;
+            btCollisionShape* box = raw.Shape(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+            for (int i = 0; i < count; ++i) {
+                raw.Add(1, box, BoxPosition(i, count));
+            }
+            raw.world.stepSimulation(kStep, 0, kStep);
+            const auto start = Clock::now();
+            for (int i = 0; i < kSteps; ++i) {
+                raw.world.stepSimulation(kStep, 0, kStep);
+            }
+            rawSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+    }
+    const double steps = static_cast<double>(state.iterations()) * kSteps;
+    state.counters["layer_ratio"] = engineSeconds / rawSeconds;
+    state.counters["layer_us_per_body"] = (engineSeconds - rawSeconds) * 1e6 / (steps * count);
+}
+BENCHMARK(BM_LayerOverBullet)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_EngineBoxes)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBulletBoxes)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineVehicles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBulletVehicles)->Unit(benchmark::kMillisecond);
 

@@ -32,7 +32,8 @@ float StrikeCurve(float phase) {
 std::vector<RotationKey> PitchKeys(float length, float (*curve)(float), float amplitude, float bias = 0.0f) {
     std::vector<RotationKey> keys;
     for (int i = 0; i <= kSamples; ++i) {
-        keys.push_back({Phase(i) * length, Quaternion::Euler(bias + amplitude * curve(Phase(i)), 0.0f, 0.0f)});
+        keys.push_back(
+            {Phase(i) * length, Quaternion::Euler(bias + amplitude * curve(Phase(i)), 0.0f, 0.0f)});
     }
     return keys;
 }
@@ -99,8 +100,10 @@ void Strike(AnimationClip& clip, const ClipSpec& spec, bool arm) {
 void Pose(AnimationClip& clip, const ClipSpec& spec) {
     const float bend = 50.0f * spec.height;
     for (const bool left : {true, false}) {
-        clip.SetRotationKeys(std::string("thigh") + Suffix(left), {{0.0f, Quaternion::Euler(-bend, 0.0f, 0.0f)}});
-        clip.SetRotationKeys(std::string("shin") + Suffix(left), {{0.0f, Quaternion::Euler(bend * 2.0f, 0.0f, 0.0f)}});
+        clip.SetRotationKeys(std::string("thigh") + Suffix(left),
+                             {{0.0f, Quaternion::Euler(-bend, 0.0f, 0.0f)}});
+        clip.SetRotationKeys(std::string("shin") + Suffix(left),
+                             {{0.0f, Quaternion::Euler(bend * 2.0f, 0.0f, 0.0f)}});
     }
     clip.SetPositionKeys("hips", {{0.0f, Vector3(0.0f, kHipsHeight - 0.3f * spec.height, 0.0f)}});
 }

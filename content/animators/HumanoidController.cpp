@@ -29,18 +29,24 @@ using engine::anim::BlendTreeType;
 using MeleeKind = Game::Weapons::MeleeWeapon::MeleeWeaponType;
 using Game::Weapons::RangedWeaponType;
 
-constexpr MeleeKind kMeleeKinds[] = {MeleeKind::Hand, MeleeKind::Knife, MeleeKind::DoubleHand, MeleeKind::BattleAxe};
+constexpr MeleeKind kMeleeKinds[] = {MeleeKind::Hand, MeleeKind::Knife, MeleeKind::DoubleHand,
+                                     MeleeKind::BattleAxe};
 
 struct RangedKindName {
     RangedWeaponType kind;
     const char* name;
 };
 constexpr RangedKindName kRangedKinds[] = {
-    {RangedWeaponType::Pistol, "Pistol"},           {RangedWeaponType::Revolver, "Revolver"},
-    {RangedWeaponType::Shotgun, "Shotgun"},         {RangedWeaponType::SemiRiffle, "SemiRiffle"},
-    {RangedWeaponType::AssaultRifle, "AssaultRifle"}, {RangedWeaponType::Launcher, "Launcher"},
-    {RangedWeaponType::Lasergun, "Lasergun"},       {RangedWeaponType::RocketLauncher, "RocketLauncher"},
-    {RangedWeaponType::Minigun, "Minigun"},         {RangedWeaponType::FireEyes, "FireEyes"},
+    {RangedWeaponType::Pistol, "Pistol"},
+    {RangedWeaponType::Revolver, "Revolver"},
+    {RangedWeaponType::Shotgun, "Shotgun"},
+    {RangedWeaponType::SemiRiffle, "SemiRiffle"},
+    {RangedWeaponType::AssaultRifle, "AssaultRifle"},
+    {RangedWeaponType::Launcher, "Launcher"},
+    {RangedWeaponType::Lasergun, "Lasergun"},
+    {RangedWeaponType::RocketLauncher, "RocketLauncher"},
+    {RangedWeaponType::Minigun, "Minigun"},
+    {RangedWeaponType::FireEyes, "FireEyes"},
 };
 
 const char* MeleeKindName(MeleeKind kind) {
@@ -70,12 +76,30 @@ void AddParameters(engine::anim::AnimatorController& controller) {
         controller.AddParameter(name, AnimatorControllerParameterType::Int);
     }
     // No ranged weapon in hand until the controller says so.
-    controller.parameters[static_cast<size_t>(controller.IndexOfParameter(engine::anim::StringToHash("RangedWeaponType")))]
+    controller
+        .parameters[static_cast<size_t>(
+            controller.IndexOfParameter(engine::anim::StringToHash("RangedWeaponType")))]
         .defaultInt = static_cast<int32_t>(RangedWeaponType::None);
-    for (const char* name :
-         {"Crouch", "OnGround", "Strafe", "Sprint", "DoMelee", "DoSmash", "RangedWeaponShoot", "RangedWeaponRecharge",
-          "IsMoving", "NearWall", "IsOnWater", "Flying", "Gliding", "IsFlying", "UseSuperheroLandings", "ForceGet",
-          "JumpOut", "DeadInCar", "CharacterLeftFromVehicle", "Scanning"}) {
+    for (const char* name : {"Crouch",
+                             "OnGround",
+                             "Strafe",
+                             "Sprint",
+                             "DoMelee",
+                             "DoSmash",
+                             "RangedWeaponShoot",
+                             "RangedWeaponRecharge",
+                             "IsMoving",
+                             "NearWall",
+                             "IsOnWater",
+                             "Flying",
+                             "Gliding",
+                             "IsFlying",
+                             "UseSuperheroLandings",
+                             "ForceGet",
+                             "JumpOut",
+                             "DeadInCar",
+                             "CharacterLeftFromVehicle",
+                             "Scanning"}) {
         controller.AddParameter(name, AnimatorControllerParameterType::Bool);
     }
     for (const char* name : {"Reset", "Die", "ClimbLow", "ClimbMedium", "GetIn", "GetOut", "StartInCar",
@@ -88,12 +112,14 @@ std::shared_ptr<AnimationClip> Stride(const char* name, float swing, float lengt
     return GenerateClip({name, ClipLimb::Stride, ClipSide::Both, swing, length, velocity, true, true});
 }
 
-std::shared_ptr<AnimationClip> StandingPose(const char* name, float crouch, float length = 1.0f, bool loop = true) {
+std::shared_ptr<AnimationClip> StandingPose(const char* name, float crouch, float length = 1.0f,
+                                            bool loop = true) {
     return GenerateClip({name, ClipLimb::Pose, ClipSide::Both, crouch, length, Vector3::zero(), loop, true});
 }
 
 // Held in the air: physics moves the body there, so these clips carry no root motion.
-std::shared_ptr<AnimationClip> AirPose(const char* name, float crouch, float length = 1.0f, bool loop = true) {
+std::shared_ptr<AnimationClip> AirPose(const char* name, float crouch, float length = 1.0f,
+                                       bool loop = true) {
     return GenerateClip({name, ClipLimb::Pose, ClipSide::Both, crouch, length, Vector3::zero(), loop, false});
 }
 
@@ -123,10 +149,32 @@ std::shared_ptr<BlendTree> Strafing() {
     tree->blendParameterY = "Forward";
     const float full = HumanoidSpeeds::RunForward;
     tree->AddChild(StandingPose("AimIdle", 0.05f), Vector2(0.0f, 0.0f));
-    tree->AddChild(Stride("AimForward", 0.2f, 0.9f, {0.0f, 0.0f, HumanoidSpeeds::Strafe}), Vector2(0.0f, full));
-    tree->AddChild(Stride("AimBack", 0.2f, 0.9f, {0.0f, 0.0f, -HumanoidSpeeds::Strafe}), Vector2(0.0f, -full));
-    tree->AddChild(Stride("StrafeLeft", 0.2f, 0.9f, {-HumanoidSpeeds::Strafe, 0.0f, 0.0f}), Vector2(-full, 0.0f));
-    tree->AddChild(Stride("StrafeRight", 0.2f, 0.9f, {HumanoidSpeeds::Strafe, 0.0f, 0.0f}), Vector2(full, 0.0f));
+    tree->AddChild(Stride("AimForward", 0.2f, 0.9f, {0.0f, 0.0f, HumanoidSpeeds::Strafe}),
+                   Vector2(0.0f, full));
+    tree->AddChild(Stride("AimBack", 0.2f, 0.9f, {0.0f, 0.0f, -HumanoidSpeeds::Strafe}),
+                   Vector2(0.0f, -full));
+    tree->AddChild(Stride("StrafeLeft", 0.2f, 0.9f, {-HumanoidSpeeds::Strafe, 0.0f, 0.0f}),
+                   Vector2(-full, 0.0f));
+    tree->AddChild(Stride("StrafeRight", 0.2f, 0.9f, {HumanoidSpeeds::Strafe, 0.0f, 0.0f}),
+                   Vector2(full, 0.0f));
+    return tree;
+}
+
+// On a wall the stick climbs: forward is up, sideways along the wall. The body's controller presses it
+// into the wall itself.
+std::shared_ptr<BlendTree> WallClimbing() {
+    auto tree = std::make_shared<BlendTree>("WallClimb");
+    tree->blendType = BlendTreeType::FreeformCartesian2D;
+    tree->blendParameter = "StrafeDir";
+    tree->blendParameterY = "Forward";
+    const auto climb = [](const char* name, const Vector3& velocity) {
+        return GenerateClip({name, ClipLimb::Stride, ClipSide::Both, 0.3f, 1.2f, velocity, true, true});
+    };
+    tree->AddChild(climb("WallHang", Vector3::zero()), Vector2(0.0f, 0.0f));
+    tree->AddChild(climb("WallClimbUp", {0.0f, HumanoidSpeeds::WallClimb, 0.0f}), Vector2(0.0f, 1.0f));
+    tree->AddChild(climb("WallClimbDown", {0.0f, -HumanoidSpeeds::WallClimb, 0.0f}), Vector2(0.0f, -1.0f));
+    tree->AddChild(climb("WallClimbLeft", {-HumanoidSpeeds::WallClimb, 0.0f, 0.0f}), Vector2(-1.0f, 0.0f));
+    tree->AddChild(climb("WallClimbRight", {HumanoidSpeeds::WallClimb, 0.0f, 0.0f}), Vector2(1.0f, 0.0f));
     return tree;
 }
 
@@ -134,7 +182,8 @@ std::shared_ptr<BlendTree> Crouching() {
     auto tree = std::make_shared<BlendTree>("Crouching");
     tree->blendParameter = "Forward";
     tree->AddChild(StandingPose("CrouchIdle", 1.0f), 0.0f);
-    tree->AddChild(Stride("CrouchWalk", 0.1f, 1.2f, {0.0f, 0.0f, HumanoidSpeeds::Crouch}), HumanoidSpeeds::RunForward);
+    tree->AddChild(Stride("CrouchWalk", 0.1f, 1.2f, {0.0f, 0.0f, HumanoidSpeeds::Crouch}),
+                   HumanoidSpeeds::RunForward);
     return tree;
 }
 
@@ -155,7 +204,8 @@ std::shared_ptr<BlendTree> Swimming() {
     auto tree = std::make_shared<BlendTree>("Swim");
     tree->blendParameter = "Forward";
     tree->AddChild(StandingPose("Tread", 0.3f), 0.0f);
-    tree->AddChild(Stride("SwimForward", 0.3f, 1.4f, {0.0f, 0.0f, HumanoidSpeeds::Swim}), HumanoidSpeeds::RunForward);
+    tree->AddChild(Stride("SwimForward", 0.3f, 1.4f, {0.0f, 0.0f, HumanoidSpeeds::Swim}),
+                   HumanoidSpeeds::RunForward);
     return tree;
 }
 
@@ -165,7 +215,8 @@ AnimatorStateTransition& From(AnimatorState& state, const char* to, float durati
     return t;
 }
 
-AnimatorStateTransition& FromAny(AnimatorStateMachine& machine, const std::string& to, float duration = 0.1f) {
+AnimatorStateTransition& FromAny(AnimatorStateMachine& machine, const std::string& to,
+                                 float duration = 0.1f) {
     AnimatorStateTransition& t = machine.AddAnyStateTransition(to);
     t.duration = duration;
     t.canTransitionToSelf = false;
@@ -173,7 +224,8 @@ AnimatorStateTransition& FromAny(AnimatorStateMachine& machine, const std::strin
 }
 
 // A one-shot state that goes back to "Grounded" when its clip ends.
-AnimatorState& OneShot(AnimatorStateMachine& machine, const std::string& name, std::shared_ptr<AnimationClip> clip) {
+AnimatorState& OneShot(AnimatorStateMachine& machine, const std::string& name,
+                       std::shared_ptr<AnimationClip> clip) {
     clip->loop = false;
     AnimatorState& state = machine.AddState(name, std::move(clip));
     AnimatorStateTransition& back = From(state, "Grounded");
@@ -215,9 +267,9 @@ void AddMelee(AnimatorStateMachine& machine, const std::function<void(AnimatorSt
     for (const MeleeKind kind : kMeleeKinds) {
         for (const MeleeStrike& strike : kMeleeStrikes) {
             const std::string name = MeleeStateName(kind, strike.state);
-            AnimatorState& state = OneShot(
-                machine, name,
-                GenerateClip({name, strike.limb, strike.side, strike.height, strike.length, Vector3::zero(), false, true}));
+            AnimatorState& state = OneShot(machine, name,
+                                           GenerateClip({name, strike.limb, strike.side, strike.height,
+                                                         strike.length, Vector3::zero(), false, true}));
             state.tag = kMeleeStateTag;
             state.speedParameterActive = true;
             state.speedParameter = "MeleeWeaponAttackSpeed";
@@ -241,15 +293,15 @@ void AddMelee(AnimatorStateMachine& machine, const std::function<void(AnimatorSt
 // plain poses until those stages bring their own.
 void AddLaterStages(AnimatorStateMachine& machine) {
     for (const char* vault : {"ClimbLow", "ClimbMedium"}) {
-        auto clip = GenerateClip({vault, ClipLimb::BothArms, ClipSide::Both, 1.2f, 1.0f, Vector3::zero(), false, true});
+        auto clip = GenerateClip(
+            {vault, ClipLimb::BothArms, ClipSide::Both, 1.2f, 1.0f, Vector3::zero(), false, true});
         clip->AddEvent({0.1f, "ClimbStart"});
         clip->AddEvent({0.9f, "ClimbEnd"});
         OneShot(machine, vault, std::move(clip));
         FromAny(machine, vault).AddCondition(AnimatorConditionMode::If, 0.0f, vault);
     }
 
-    AnimatorState& wall = machine.AddState("WallClimb", GenerateClip({"WallClimb", ClipLimb::Stride, ClipSide::Both,
-                                                                      0.3f, 1.2f, Vector3::zero(), true, true}));
+    AnimatorState& wall = machine.AddState("WallClimb", WallClimbing());
     FromAny(machine, "WallClimb")
         .AddCondition(AnimatorConditionMode::If, 0.0f, "NearWall")
         .AddCondition(AnimatorConditionMode::IfNot, 0.0f, "OnGround");
@@ -288,27 +340,31 @@ void AddLaterStages(AnimatorStateMachine& machine) {
         .AddCondition(AnimatorConditionMode::If, 0.0f, "JumpOut");
     From(jumpOut, "Airborne").hasExitTime = true;
     machine.AddState("DeadInCar", StandingPose("DeadInCar", 0.8f, 1.0f, false));
-    From(*machine.FindState("InVehicle"), "DeadInCar").AddCondition(AnimatorConditionMode::If, 0.0f, "DeadInCar");
+    From(*machine.FindState("InVehicle"), "DeadInCar")
+        .AddCondition(AnimatorConditionMode::If, 0.0f, "DeadInCar");
 
-    OneShot(machine, "Ability", GenerateClip({"Ability", ClipLimb::Leg, ClipSide::Right, 1.0f, 1.0f,
-                                              Vector3::zero(), false, true}));
+    OneShot(
+        machine, "Ability",
+        GenerateClip({"Ability", ClipLimb::Leg, ClipSide::Right, 1.0f, 1.0f, Vector3::zero(), false, true}));
     FromAny(machine, "Ability").AddCondition(AnimatorConditionMode::If, 0.0f, "DoAbility");
 }
 
 void AddUpperBody(engine::anim::AnimatorController& controller) {
     engine::anim::AnimatorControllerLayer& layer = controller.AddLayer(kHumanoidUpperBodyLayer);
-    layer.mask = {"spine", "chest", "neck", "head", "shoulder.L", "shoulder.R", "upper_arm.L", "upper_arm.R",
-                  "forearm.L", "forearm.R", "hand.L", "hand.R"};
+    // The look-at pass runs once, for the base layer.
+    layer.iKPass = false;
+    layer.mask = {"spine",       "chest",       "neck",      "head",      "shoulder.L", "shoulder.R",
+                  "upper_arm.L", "upper_arm.R", "forearm.L", "forearm.R", "hand.L",     "hand.R"};
     AnimatorStateMachine& machine = layer.stateMachine;
-    machine.AddState("Empty", GenerateClip({"Empty", ClipLimb::Pose, ClipSide::Both, 0.0f, 1.0f, Vector3::zero(),
-                                            true, false}));
+    machine.AddState("Empty", GenerateClip({"Empty", ClipLimb::Pose, ClipSide::Both, 0.0f, 1.0f,
+                                            Vector3::zero(), true, false}));
     machine.defaultState = "Empty";
     for (const RangedKindName& ranged : kRangedKinds) {
         const std::string shoot = ShootStateName(ranged.kind);
         // Exactly one second at speed 1, so that "ShootSpeed" = 1 / AttackDelay plays one cycle per attack.
-        AnimatorState& shooting = machine.AddState(
-            shoot, GenerateClip({shoot, ClipLimb::Arm, ClipSide::Both, 1.4f, kShootClipLength, Vector3::zero(), true,
-                                 false}));
+        AnimatorState& shooting =
+            machine.AddState(shoot, GenerateClip({shoot, ClipLimb::Arm, ClipSide::Both, 1.4f,
+                                                  kShootClipLength, Vector3::zero(), true, false}));
         shooting.speedParameterActive = true;
         shooting.speedParameter = "ShootSpeed";
         shooting.AddStateMachineBehaviour<Game::Character::ShootingAssistant>();
@@ -318,16 +374,18 @@ void AddUpperBody(engine::anim::AnimatorController& controller) {
         From(shooting, "Empty", 0.1f).AddCondition(AnimatorConditionMode::IfNot, 0.0f, "RangedWeaponShoot");
 
         const std::string reload = ReloadStateName(ranged.kind);
-        AnimatorState& reloading = machine.AddState(
-            reload, GenerateClip({reload, ClipLimb::BothArms, ClipSide::Both, 1.0f, kReloadClipLength,
-                                  Vector3::zero(), true, false}));
+        AnimatorState& reloading =
+            machine.AddState(reload, GenerateClip({reload, ClipLimb::BothArms, ClipSide::Both, 1.0f,
+                                                   kReloadClipLength, Vector3::zero(), true, false}));
         FromAny(machine, reload, 0.1f)
             .AddCondition(AnimatorConditionMode::If, 0.0f, "RangedWeaponRecharge")
             .AddCondition(AnimatorConditionMode::Equals, static_cast<float>(ranged.kind), "RangedWeaponType");
-        From(reloading, "Empty", 0.1f).AddCondition(AnimatorConditionMode::IfNot, 0.0f, "RangedWeaponRecharge");
+        From(reloading, "Empty", 0.1f)
+            .AddCondition(AnimatorConditionMode::IfNot, 0.0f, "RangedWeaponRecharge");
     }
     AnimatorState& scanning = machine.AddState(
-        "Scanning", GenerateClip({"Scanning", ClipLimb::Arm, ClipSide::Right, 1.5f, 1.0f, Vector3::zero(), true, false}));
+        "Scanning",
+        GenerateClip({"Scanning", ClipLimb::Arm, ClipSide::Right, 1.5f, 1.0f, Vector3::zero(), true, false}));
     FromAny(machine, "Scanning").AddCondition(AnimatorConditionMode::If, 0.0f, "Scanning");
     From(scanning, "Empty").AddCondition(AnimatorConditionMode::IfNot, 0.0f, "Scanning");
 }

@@ -23,6 +23,8 @@ struct HumanoidSpeeds {
     static constexpr float Backwards = 1.8f;
     static constexpr float Crouch = 1.2f;
     static constexpr float Swim = 1.5f;
+    // Up, down and along a wall at full stick.
+    static constexpr float WallClimb = 2.0f;
 
     static constexpr float WalkForward = 0.4f;
     static constexpr float RunForward = 0.8f;

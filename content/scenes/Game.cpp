@@ -9,10 +9,12 @@
 
 #include "content/camera/GameCamera.h"
 #include "content/scenes/GamePlayer.h"
+#include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
+#include "content/scenes/TestGroundNpcs.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -266,6 +268,7 @@ void BuildGame(engine::Scene&) {
     AddRamp();
     AddAwning();
     AddPool();
+    moves::AddMoveBlocks();
 
     AddSounds();
     AddWeaponTargets();
@@ -276,6 +279,7 @@ void BuildGame(engine::Scene&) {
     const ui::GameScreen screen = ui::BuildGameScreen(game, camera);
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
+    AddTestGroundNpcs();
 }
 
 }  // namespace content

@@ -148,6 +148,9 @@ Ref<GameObject> BuildMinigun() {
     gun->AmmoOutOfCartridgeCount = 360;
     gun->RechargeDelay = 3.0f;
     gun->RotatedObject = barrel;
+    // Shown only while the gun is in use.
+    for (const char* part : {"Body", "Grip", "Barrel"})
+        gun->WeaponObjects.push_back(Ref<GameObject>(&object->transform().Find(part)->gameObject()));
     gun->RotateToShooting = 10.0f;
     gun->CrankingCounter = 20.0f;
     return object;

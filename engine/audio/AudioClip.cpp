@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <stdexcept>
@@ -30,6 +31,42 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     Validate(name, samples.size(), channels, frequency);
     return std::shared_ptr<AudioClip>(
         new AudioClip(std::move(name), std::move(samples), channels, frequency));
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateInBackground(std::string name, int32_t frames, int32_t channels,
+                                                         int32_t frequency,
+                                                         std::function<std::vector<float>()> make) {
+    Validate(name, static_cast<size_t>(std::max(frames, 0)) * static_cast<size_t>(std::max(channels, 1)), channels,
+             frequency);
+    if (frames < 0) {
+        throw std::invalid_argument("Audio clip \"" + name + "\" cannot have a negative length.");
+    }
+    auto pending = std::async(std::launch::async, std::move(make));
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), frames, channels, frequency, std::move(pending)));
+}
+
+AudioClip::AudioClip(std::string name, int32_t frames, int32_t channels, int32_t frequency,
+                     std::future<std::vector<float>> pending)
+    : m_name(std::move(name)),
+      m_pending(std::move(pending)),
+      m_inBackground(true),
+      m_channels(channels),
+      m_frequency(frequency),
+      m_frames(frames),
+      m_length(static_cast<float>(static_cast<double>(frames) / frequency)),
+      m_serial(g_nextSerial.fetch_add(1)) {}
+
+std::span<const float> AudioClip::data() const {
+    if (m_inBackground) {
+        std::call_once(m_taken, [this] {
+            std::vector<float> made = m_pending.get();
+            if (made.size() != static_cast<size_t>(m_frames) * static_cast<size_t>(m_channels)) {
+                throw std::logic_error("Audio clip \"" + m_name + "\" was made with another length than it gave.");
+            }
+            m_data = std::move(made);
+        });
+    }
+    return m_data;
 }
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int32_t channels, int32_t frequency)

@@ -4,8 +4,13 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -46,6 +51,48 @@ void ToLibrary(const Vector3& v, ALfloat out[3]) {
 }
 
 std::unique_ptr<AudioDevice::Handles> OpenLoopback(const AudioSettings& settings);
+
+// While it lives, the process's error stream goes nowhere. Where no sound device exists, the audio
+// library and the sound system under it each print their own complaints while the default device
+// is probed (nine lines on a machine without a sound card); the engine reports the outcome itself,
+// in one line. Whoever sets the library's own log level (ALSOFT_LOGLEVEL) asked to see them.
+class QuietErrorStream {
+public:
+    QuietErrorStream() {
+        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) {
+            return;
+        }
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved < 0 || sink < 0 || dup2(sink, STDERR_FILENO) < 0) {
+            Restore();
+        }
+        if (sink >= 0) {
+            close(sink);
+        }
+    }
+    QuietErrorStream(const QuietErrorStream&) = delete;
+    QuietErrorStream& operator=(const QuietErrorStream&) = delete;
+    ~QuietErrorStream() { Restore(); }
+
+private:
+    void Restore() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+
+    int m_saved = -1;
+};
+
+ALCdevice* OpenDefaultDeviceQuietly() {
+    const QuietErrorStream quiet;
+    return alcOpenDevice(nullptr);
+}
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioSettings& settings) {
@@ -59,7 +106,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioSettings& settings) {
     if (loopback) {
         handles = OpenLoopback(settings);
     } else {
-        handles->device = alcOpenDevice(nullptr);
+        handles->device = OpenDefaultDeviceQuietly();
         if (handles->device == nullptr) {
             Log::Info("Audio: no output device; sound is silent.");
             return nullptr;

@@ -60,12 +60,7 @@ double Envelope(double t, double attack, double decay) {
     return t < attack ? t / attack : std::exp(-(t - attack) / decay);
 }
 
-// Odd harmonics up to the seventh: a soft square.
-double Reedy(double phase) {
-    return std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5 + std::sin(7 * phase) / 7;
-}
-
-std::shared_ptr<AudioClip> Finish(std::string name, std::vector<float> samples) {
+std::vector<float> Normalised(std::vector<float> samples) {
     float peak = 0.0f;
     for (const float s : samples) {
         peak = std::max(peak, std::fabs(s));
@@ -75,10 +70,82 @@ std::shared_ptr<AudioClip> Finish(std::string name, std::vector<float> samples) 
             s *= kPeak / peak;
         }
     }
-    return AudioClip::Create(std::move(name), std::move(samples), 1, SoundSynth::kFrequency);
+    return samples;
+}
+
+std::shared_ptr<AudioClip> Finish(std::string name, std::vector<float> samples) {
+    return AudioClip::Create(std::move(name), Normalised(std::move(samples)), 1, SoundSynth::kFrequency);
 }
 
 enum class Timbre { Sine, Reed, Pluck };
+
+// A sine and cosine at a phase that grows by a fixed step each sample, kept by turning a unit
+// vector instead of calling std::sin per sample: music is synthesised at start-up, and a tune
+// holds millions of samples. In double precision the drift over a note stays far below the
+// resolution of a float sample.
+class Phasor {
+public:
+    explicit Phasor(double step) : m_stepCos(std::cos(step)), m_stepSin(std::sin(step)) {}
+    double cos() const { return m_cos; }
+    double sin() const { return m_sin; }
+    void Advance() {
+        const double c = m_cos * m_stepCos - m_sin * m_stepSin;
+        m_sin = m_sin * m_stepCos + m_cos * m_stepSin;
+        m_cos = c;
+    }
+
+private:
+    double m_stepCos;
+    double m_stepSin;
+    double m_cos = 1.0;
+    double m_sin = 0.0;
+};
+
+// exp(-t / timeConstant) at t = 0, 1 / kRate, 2 / kRate, ..., by one multiplication a sample.
+class Decay {
+public:
+    explicit Decay(double timeConstant) : m_step(std::exp(-1.0 / (timeConstant * kRate))) {}
+    double value() const { return m_value; }
+    void Advance() { m_value *= m_step; }
+
+private:
+    double m_step;
+    double m_value = 1.0;
+};
+
+// One sample of a timbre at the phase's unit vector (c1, s1) and the note's decay.
+template <Timbre timbre>
+double Wave(double c1, double s1, double decay) {
+    if constexpr (timbre == Timbre::Sine) {
+        return s1;
+    } else if constexpr (timbre == Timbre::Reed) {
+        // Odd harmonics up to the seventh, a soft square; sin(k p) is the imaginary part of e^(ikp).
+        const double c2 = c1 * c1 - s1 * s1;
+        const double s2 = 2.0 * c1 * s1;
+        const double c3 = c2 * c1 - s2 * s1;
+        const double s3 = s2 * c1 + c2 * s1;
+        const double c5 = c3 * c2 - s3 * s2;
+        const double s5 = s3 * c2 + c3 * s2;
+        const double s7 = s5 * c2 + c5 * s2;
+        return (s1 + s3 / 3 + s5 / 5 + s7 / 7) * (0.6 + 0.4 * decay);
+    } else {
+        return (s1 + 0.25 * (2.0 * c1 * s1)) * decay;
+    }
+}
+
+template <Timbre timbre>
+void AddNoteAs(float* out, size_t count, double seconds, double hertz, double amplitude) {
+    const double release = std::min(0.03, seconds / 3);
+    Phasor phase(kTau * hertz / kRate);
+    Decay decay(timbre == Timbre::Reed ? 0.15 : 0.25);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = Seconds(i);
+        const double fade = std::min({1.0, t / 0.005, (seconds - t) / release});
+        out[i] += static_cast<float>(amplitude * fade * Wave<timbre>(phase.cos(), phase.sin(), decay.value()));
+        phase.Advance();
+        decay.Advance();
+    }
+}
 
 // Adds a note of `seconds` at `start` into `out`, fading in and out so that notes never click.
 void AddNote(std::vector<float>& out, double start, double seconds, double hertz, double amplitude,
@@ -86,24 +153,17 @@ void AddNote(std::vector<float>& out, double start, double seconds, double hertz
     const auto first = static_cast<size_t>(start * kRate);
     const size_t count =
         std::min(static_cast<size_t>(seconds * kRate), out.size() - std::min(first, out.size()));
-    const double release = std::min(0.03, seconds / 3);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = Seconds(i);
-        const double phase = kTau * hertz * t;
-        const double fade = std::min({1.0, t / 0.005, (seconds - t) / release});
-        double wave = 0.0;
-        switch (timbre) {
-            case Timbre::Sine:
-                wave = std::sin(phase);
-                break;
-            case Timbre::Reed:
-                wave = Reedy(phase) * (0.6 + 0.4 * std::exp(-t / 0.15));
-                break;
-            case Timbre::Pluck:
-                wave = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * std::exp(-t / 0.25);
-                break;
-        }
-        out[first + i] += static_cast<float>(amplitude * fade * wave);
+    float* const at = out.data() + std::min(first, out.size());
+    switch (timbre) {
+        case Timbre::Sine:
+            AddNoteAs<Timbre::Sine>(at, count, seconds, hertz, amplitude);
+            break;
+        case Timbre::Reed:
+            AddNoteAs<Timbre::Reed>(at, count, seconds, hertz, amplitude);
+            break;
+        case Timbre::Pluck:
+            AddNoteAs<Timbre::Pluck>(at, count, seconds, hertz, amplitude);
+            break;
     }
 }
 
@@ -277,7 +337,9 @@ std::shared_ptr<AudioClip> SoundSynth::Melody(std::string name, std::span<const 
     return Finish(std::move(name), std::move(out));
 }
 
-std::shared_ptr<AudioClip> SoundSynth::Tune(std::string name, int seed, float beatsPerMinute, int bars) {
+namespace {
+
+std::vector<float> TuneSamples(int seed, float beatsPerMinute, int bars) {
     static constexpr std::array<std::array<int, 7>, 2> kScales{
         {{0, 2, 4, 5, 7, 9, 11}, {0, 2, 3, 5, 7, 8, 10}}};
     // Chord progressions as scale degrees, one chord a bar.
@@ -308,12 +370,25 @@ std::shared_ptr<AudioClip> SoundSynth::Tune(std::string name, int seed, float be
             const int step = root + 2 * random.Range(0, 4);
             AddNote(out, start, beat / 2, NoteHertz(base * 8, degree(step)), 0.18, Timbre::Reed);
             const auto first = static_cast<size_t>(start * kRate);
+            Decay hat(0.008);
             for (size_t i = 0; i < static_cast<size_t>(0.03 * kRate) && first + i < out.size(); ++i) {
-                out[first + i] += static_cast<float>(0.08 * White(hats) * std::exp(-Seconds(i) / 0.008));
+                out[first + i] += static_cast<float>(0.08 * White(hats) * hat.value());
+                hat.Advance();
             }
         }
     }
-    return Finish(std::move(name), std::move(out));
+    return out;
+}
+
+}  // namespace
+
+// Music is the longest thing to make at start-up: its samples are made in the background.
+std::shared_ptr<AudioClip> SoundSynth::Tune(std::string name, int seed, float beatsPerMinute, int bars) {
+    const double beat = 60.0 / beatsPerMinute;
+    const auto frames = static_cast<int32_t>(FrameCount(static_cast<float>(bars * 4 * beat)));
+    return AudioClip::CreateInBackground(std::move(name), frames, 1, kFrequency, [seed, beatsPerMinute, bars] {
+        return Normalised(TuneSamples(seed, beatsPerMinute, bars));
+    });
 }
 
 }  // namespace engine::audio

@@ -16,6 +16,7 @@
 #include "engine/input/RawInput.h"
 #include "engine/input/VirtualRegistry.h"
 #include "engine/platform/JsonError.h"
+#include "engine/platform/JsonFormat.h"
 #include "engine/platform/JsonReader.h"
 #include "engine/platform/JsonValue.h"
 
@@ -141,6 +142,16 @@ size_t NestingDepth(std::string_view text) {
     return deepest;
 }
 
+// The file is text: a name that is not UTF-8 could not be written back.
+bool IsUtf8(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        if (engine::JsonFormat::NextCodePoint(text, pos) >= 0x80 && pos - start == 1) return false;
+    }
+    return true;
+}
+
 std::string Describe(const engine::JsonValue& value) {
     switch (value.kind()) {
         case engine::JsonValue::Kind::String:
@@ -164,6 +175,10 @@ bool ParseSection(const engine::JsonValue& section, std::vector<DesktopMapping::
     // A name given twice keeps its last list, at its first place; found by hash, however long the file.
     std::unordered_map<std::string_view, size_t> byName;
     for (const auto& [name, inputs] : section.AsObject()) {
+        if (!IsUtf8(name)) {
+            error = std::string("a name in \"") + what + "\" is not UTF-8 text";
+            return false;
+        }
         if (!inputs.IsArray()) {
             error = "the inputs of \"" + name + "\" must be a list";
             return false;

@@ -52,6 +52,11 @@ struct NavMeshAgent::Runtime {
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
     bool pending = false;
     Vector3 requested;
+    // The destination the path was last planned to for SetDestination, and the mesh it was planned
+    // on; any other change of path forgets it.
+    bool goalKnown = false;
+    Vector3 plannedGoal;
+    uint64_t plannedMeshVersion = 0;
     Vector3 velocity;
 };
 
@@ -170,6 +175,7 @@ bool NavMeshAgent::Rebind(const Vector3& position) const {
 
 bool NavMeshAgent::PlanTo(const Vector3& target) const {
     Runtime& r = *m_runtime;
+    r.goalKnown = false;
     const NavMeshPathStatus status = NavMeshQueries::FindPath(
         *r.mesh, r.filter, r.corridor.getFirstPoly(), ToVector(r.corridor.getPos()), target, r.planned);
     if (status == NavMeshPathStatus::PathInvalid || r.planned.corners().empty()) {
@@ -195,6 +201,7 @@ void NavMeshAgent::UpdateCorners() const {
 
 void NavMeshAgent::ClearPath() const {
     Runtime& r = *m_runtime;
+    r.goalKnown = false;
     r.hasPath = false;
     r.pending = false;
     r.status = NavMeshPathStatus::PathInvalid;
@@ -257,6 +264,7 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
         if (polygons[i] == r.corridor.getFirstPoly()) {
             const float to[3] = {end.x, end.y, end.z};
             r.corridor.setCorridor(to, polygons.data() + i, static_cast<int>(polygons.size() - i));
+            r.goalKnown = false;
             r.hasPath = true;
             r.status = path.status();
             UpdateCorners();
@@ -425,13 +433,27 @@ void NavMeshAgent::Tick(float deltaTime) {
     Runtime& r = *m_runtime;
     if (r.pending && Sync()) {
         r.pending = false;
-        PlanTo(r.requested);
+        if (!PathStillServes(r.requested) && PlanTo(r.requested)) {
+            r.goalKnown = true;
+            r.plannedGoal = r.requested;
+            r.plannedMeshVersion = Navigation::Instance().meshVersion();
+        }
     }
     const Vector3 desired = desiredVelocity();
     r.velocity = Vector3::MoveTowards(r.velocity, desired, acceleration * deltaTime);
     if (updatePosition || updateRotation) {
         Move(deltaTime);
     }
+}
+
+// Owners ask for their destination every frame whether or not it moved. The path already followed
+// serves while the goal stands where it was planned to and no carve has changed the mesh since:
+// the corridor follows the agent as it moves. A carve (or its removal) may cut the way or open a
+// shorter one, so after one the path is planned again.
+bool NavMeshAgent::PathStillServes(const Vector3& goal) const {
+    const Runtime& r = *m_runtime;
+    return r.hasPath && r.goalKnown && goal == r.plannedGoal &&
+           r.plannedMeshVersion == Navigation::Instance().meshVersion();
 }
 
 void NavMeshAgent::Move(float deltaTime) {

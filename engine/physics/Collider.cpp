@@ -45,7 +45,7 @@ std::shared_ptr<PhysicMaterial> Collider::material() {
 Ref<Rigidbody> Collider::attachedRigidbody() const {
     for (const GameObject* object = &gameObject(); object != nullptr; object = object->parent()) {
         for (const auto& component : object->components()) {
-            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->isActiveAndEnabled()) {
+            if (auto* body = detail::ComponentAs<Rigidbody>(component.get()); body && body->isActiveAndEnabled()) {
                 return Ref<Rigidbody>(body);
             }
         }

@@ -108,11 +108,11 @@ std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbod
     std::vector<Ref<Behaviour>> listeners;
     auto collect = [&](const GameObject& object) {
         for (const auto& component : object.components()) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            Component* const c = component.get();
+            auto* behaviour = detail::ComponentAs<Behaviour>(c);
             // The physics components themselves do not listen.
-            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() ||
-                dynamic_cast<Collider*>(behaviour) || dynamic_cast<Rigidbody*>(behaviour) ||
-                dynamic_cast<Joint*>(behaviour)) {
+            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() || detail::ComponentAs<Collider>(c) ||
+                detail::ComponentAs<Rigidbody>(c) || detail::ComponentAs<Joint>(c)) {
                 continue;
             }
             listeners.emplace_back(behaviour);
@@ -230,7 +230,7 @@ struct PhysicsWorld::Impl {
     static Rigidbody* BodyOfObject(const GameObject& start) {
         for (const GameObject* object = &start; object != nullptr; object = object->parent()) {
             for (const auto& component : object->components()) {
-                if (auto* body = dynamic_cast<Rigidbody*>(component.get())) {
+                if (auto* body = detail::ComponentAs<Rigidbody>(component.get())) {
                     if (StateOf(*body).world != nullptr) {
                         return body;
                     }
@@ -904,8 +904,19 @@ struct PhysicsWorld::Impl {
         return depth;
     }
 
-    // Parents first, so a body under another body's object ends where its own body is.
-    std::vector<Rigidbody*> BodiesByDepth() const {
+    // Parents first, so a body under another body's object ends where its own body is. Sorted again
+    // only when a body comes or goes or the hierarchy changes, not every step.
+    const std::vector<Rigidbody*>& BodiesByDepth() {
+        const uint64_t hierarchy = World::Instance().hierarchyVersion();
+        if (byDepthStale || byDepthHierarchy != hierarchy) {
+            byDepth = SortByDepth();
+            byDepthHierarchy = hierarchy;
+            byDepthStale = false;
+        }
+        return byDepth;
+    }
+
+    std::vector<Rigidbody*> SortByDepth() const {
         std::vector<std::pair<int, Rigidbody*>> sorted;
         sorted.reserve(bodies.size());
         for (Rigidbody* body : bodies) {
@@ -1628,7 +1639,7 @@ struct PhysicsWorld::Impl {
             ApplyPending(*body, StateOf(*body), step);
         }
         world.stepSimulation(step, 0, step);
-        const std::vector<Rigidbody*> ordered = BodiesByDepth();
+        const std::vector<Rigidbody*>& ordered = BodiesByDepth();
         for (Rigidbody* body : ordered) {
             WritePose(*body, StateOf(*body));
         }
@@ -1662,6 +1673,9 @@ struct PhysicsWorld::Impl {
     bool filterDirty = false;
     // Pairs in touch after the last step, by key.
     std::vector<std::pair<PairKey, Remembered>> touching;
+    std::vector<Rigidbody*> byDepth;
+    uint64_t byDepthHierarchy = 0;
+    bool byDepthStale = true;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -1867,6 +1881,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.world = this;
     b.order = m->NextOrder();
     m->bodies.push_back(&body);
+    m->byDepthStale = true;
     m->structureDirty = true;
 }
 
@@ -1874,6 +1889,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     BodyState& b = StateOf(body);
     m->DestroyBody(body, b);
     std::erase(m->bodies, &body);
+    m->byDepthStale = true;
     b.world = nullptr;
     m->structureDirty = true;
 }

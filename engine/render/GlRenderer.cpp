@@ -460,6 +460,7 @@ void GlRenderer::DrawItem(const RenderItem& item, bool receiveShadows, RenderSta
     SetColor4(m_gl, p.Location("u_color"), material.color());
     const Color emission = material.GetColor("_EmissionColor") + material.GetColor("_Emission");
     SetColor3(m_gl, p.Location("u_emission"), emission);
+    m_gl.Uniform1f(p.Location("u_reveal"), material.HasProperty("_Progress") ? material.GetFloat("_Progress") : -1.0f);
     const Vector2 offset = material.mainTextureOffset();
     const Vector2 scale = material.mainTextureScale();
     m_gl.Uniform4f(p.Location("u_texST"), scale.x, scale.y, offset.x, offset.y);

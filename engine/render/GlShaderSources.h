@@ -20,12 +20,15 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
+// How far along a strip the vertex lies (0 at its first point, 1 at its last), untiled.
+out float v_along;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     v_normal = mat3(u_normalMatrix) * a_normal;
     v_color = a_color;
     v_uv = a_uv * u_texST.xy + u_texST.zw;
+    v_along = a_uv.y;
     gl_Position = u_viewProj * world;
 }
 )";
@@ -35,7 +38,10 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
+in float v_along;
 uniform vec4 u_color;
+// A material's "_Progress": strips show only up to that share of their length; below 0 it is off.
+uniform float u_reveal;
 uniform vec3 u_emission;
 uniform sampler2D u_mainTex;
 uniform int u_hasTexture;
@@ -77,6 +83,9 @@ float SunVisibility(vec3 n) {
     return lit / 9.0;
 }
 void main() {
+    if (u_reveal >= 0.0 && v_along > u_reveal) {
+        discard;
+    }
     vec4 base = u_color * v_color;
     if (u_hasTexture != 0) {
         base *= texture(u_mainTex, v_uv);

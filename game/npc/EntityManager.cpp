@@ -105,8 +105,7 @@ void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitE
     for (const Ref<Game::Enemy::BaseStatusNPC>& npc : FindAllClosestNPCs(position, range, true)) {
         if (Ref<HitEntity>(npc) == disturber)
             continue;
-        if (npc->NpcLinks.SmartActionType == Game::Enemy::ActionType::Coward ||
-            npc->Faction == Faction::Police)
+        if (npc->SmartActionType() == Game::Enemy::ActionType::Coward || npc->Faction == Faction::Police)
             npc->OnStatusAlarm(disturber);
         if (victim && Ref<HitEntity>(npc) != victim &&
             FactionsManager::Instance().GetRelations(npc->Faction, victim->Faction) == Relations::Friendly)

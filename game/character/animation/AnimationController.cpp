@@ -16,6 +16,7 @@
 #include "game/character/body/Human.h"
 #include "game/character/body/SurfaceSensor.h"
 #include "game/character/player/Player.h"
+#include "game/character/moves/ClimbingSensors.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/progression/stats/StatsManager.h"
@@ -80,10 +81,54 @@ AnimationController::AnimationController(const AnimationController& other)
       OverHighDamagePerTic(other.OverHighDamagePerTic),
       KeepFlyingAfterRagdoll(other.KeepFlyingAfterRagdoll),
       ClimbingSpeed(other.ClimbingSpeed),
-      maxGlideAngle(other.maxGlideAngle) {}
+      maxGlideAngle(other.maxGlideAngle),
+      ClimbingForwardSpeed(other.ClimbingForwardSpeed),
+      JumpOffTheWallForce(other.JumpOffTheWallForce),
+      climbDotParameter(other.climbDotParameter),
+      EnableClimbWalls(other.EnableClimbWalls),
+      rope(other.rope),
+      useRope(other.useRope),
+      UseRopeWhileFlying(other.UseRopeWhileFlying),
+      ShootRopeButtons(other.ShootRopeButtons),
+      SprintButton(other.SprintButton),
+      WallsLayerMask(other.WallsLayerMask),
+      DragLayerMask(other.DragLayerMask),
+      DoNotShootThroughThisLayerMask(other.DoNotShootThroughThisLayerMask),
+      maxRopeXZDistance(other.maxRopeXZDistance),
+      ropeStartForce(other.ropeStartForce),
+      ropeForce(other.ropeForce),
+      flyStartDelay(other.flyStartDelay),
+      dragDelay(other.dragDelay),
+      ropeExpandTime(other.ropeExpandTime),
+      ropeStraighteningTime(other.ropeStraighteningTime),
+      dragVerticalSpeedComponent(other.dragVerticalSpeedComponent),
+      targetOffset(other.targetOffset),
+      cooldownTime(other.cooldownTime),
+      StaminaCost(other.StaminaCost),
+      UseSuperFly(other.UseSuperFly),
+      FlyInputs(other.FlyInputs),
+      FlyInputsCD(other.FlyInputsCD),
+      MaxAngleNearTheGround(other.MaxAngleNearTheGround),
+      SuperFlyDefaultSpeed(other.SuperFlyDefaultSpeed),
+      SuperFlySpeed(other.SuperFlySpeed),
+      SuperFlyBackwardsSpeed(other.SuperFlyBackwardsSpeed),
+      SuperFlyStrafeSpeed(other.SuperFlyStrafeSpeed),
+      SuperFlyDefaultSprintSpeed(other.SuperFlyDefaultSprintSpeed),
+      SuperFlySprintSpeed(other.SuperFlySprintSpeed),
+      RDExpInvulOnFly(other.RDExpInvulOnFly),
+      RDCollInvulOnFly(other.RDCollInvulOnFly),
+      FlyRotationLerpMult(other.FlyRotationLerpMult),
+      fallToGlideSpeed(other.fallToGlideSpeed),
+      MinHeightForGlide(other.MinHeightForGlide),
+      superheroAirSpeed(other.superheroAirSpeed),
+      superheroFastAirSpeed(other.superheroFastAirSpeed) {}
 
 void AnimationController::Awake() {
     RegisterOperation("Smash", &AnimationController::Smash);
+    RegisterOperation("ClimbStart", &AnimationController::ClimbStart);
+    RegisterOperation("ClimbEnd", &AnimationController::ClimbEnd);
+    RegisterOperation("StartTweak", &AnimationController::StartTweak);
+    RegisterOperation("ExitAnimEnd", &AnimationController::ExitAnimEnd);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -93,7 +138,9 @@ void AnimationController::Initialization() {
     ComponentInitialize();
     SetUpAnimator();
     // A body may be set up before the scene's camera exists (tests, previews): it then looks without one.
-    const Ref<Game::Character::CameraManager> cameras = engine::Object::FindObjectOfType<Game::Character::CameraManager>();
+    const Ref<Game::Character::CameraManager> cameras =
+        engine::Object::FindObjectOfType<Game::Character::CameraManager>();
+    cameraManager = cameras;
     if (cameras && cameras->SceneCamera) {
         cameraTransform = Ref<engine::Transform>(cameras->SceneCamera->transform());
     }
@@ -127,18 +174,22 @@ void AnimationController::ComponentInitialize() {
         engine::Log::Error("The collider of '" + gameObject().Path() + "' cannot be used as a capsule.");
     }
     GenerateAnimatorHashes();
+    climbingSensors = GetComponentInChildren<ClimbingSensors>();
     initialized = true;
 }
 
 void AnimationController::SetUpAnimator() {
-    MainAnimator = GetComponent<engine::anim::Animator>();
-    for (const Ref<engine::anim::Animator>& child : GetComponentsInChildren<engine::anim::Animator>()) {
-        if (child != MainAnimator && child->avatar()) {
-            if (MainAnimator) {
+    // A body whose only animator sits on its model keeps that one: handing its avatar to nobody and
+    // destroying it would leave the body without an animator.
+    const Ref<engine::anim::Animator> own = GetComponent<engine::anim::Animator>();
+    if (own) {
+        MainAnimator = own;
+        for (const Ref<engine::anim::Animator>& child : GetComponentsInChildren<engine::anim::Animator>()) {
+            if (child != MainAnimator && child->avatar()) {
                 MainAnimator->SetAvatar(child->avatar());
+                engine::Object::Destroy(child);
+                break;
             }
-            engine::Object::Destroy(child);
-            break;
         }
     }
     UpdatePlayerStats();
@@ -159,6 +210,17 @@ void AnimationController::GenerateAnimatorHashes() {
     dieHash = StringToHash("Die");
     climbLowHash = StringToHash("ClimbLow");
     climbMediumHash = StringToHash("ClimbMedium");
+    getInHash = StringToHash("GetIn");
+    getOutHash = StringToHash("GetOut");
+    vehicleTypeHash = StringToHash("VehicleType");
+    leftFromVehicleHash = StringToHash("CharacterLeftFromVehicle");
+    jumpOutHash = StringToHash("JumpOut");
+    forceGetHash = StringToHash("ForceGet");
+    deadInCarHash = StringToHash("DeadInCar");
+    startInCarHash = StringToHash("StartInCar");
+    shootRopeFlyHash = StringToHash("ShootRopeFly");
+    shootRopeDragHash = StringToHash("ShootRopeDrag");
+    ropeFailHash = StringToHash("RopeFail");
     doMeleeHash = StringToHash("DoMelee");
     meleeHash = StringToHash("Melee");
     meleeWeaponTypeHash = StringToHash("MeleeWeaponType");
@@ -177,14 +239,18 @@ void AnimationController::GenerateAnimatorHashes() {
 }
 
 void AnimationController::UpdatePlayerStats() {
-    // Only the player's body has stats; other bodies keep their designer values. The superfly speeds
-    // scaled here come with the flying stage.
+    // Only the player's body has stats; other bodies keep their designer values.
     if (!isPlayer) {
         return;
     }
     const Stats::StatsManager* stats = Stats::StatsManager::Instance();
     if (stats != nullptr) {
         meleeWeaponAttackSpeedMultipler = stats->GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
+        const float flySpeed = stats->GetPlayerStat(Stats::StatsList::SuperFlySpeedMult);
+        SuperFlySpeed = SuperFlyDefaultSpeed * flySpeed;
+        SuperFlyStrafeSpeed = SuperFlySpeed * half;
+        SuperFlyBackwardsSpeed = SuperFlySpeed * half;
+        SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * flySpeed;
     }
 }
 
@@ -193,6 +259,9 @@ void AnimationController::UpdatePlayerStats() {
 
 void AnimationController::FixedUpdate() {
     FUCounts += 1.0f;
+    if (UseSuperFly) {
+        AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+    }
 }
 
 void AnimationController::Move(const Input& controllerInput) {
@@ -208,7 +277,11 @@ void AnimationController::Move(const Input& controllerInput) {
         playerDrowns = player->IsDrowning;
         playerIsTransformer = player->IsTransformer;
     }
+    StartStopSuperFly();
     UpdateAnimState();
+    if (!SuperFlying()) {
+        CheckObstacle();
+    }
     lookPos = input.lookPos;
     velocity = rbody ? rbody->velocity() : Vector3::zero();
 
@@ -227,6 +300,16 @@ void AnimationController::Move(const Input& controllerInput) {
     } else if (!SuperFlying()) {
         HandleAirborneVelocities();
     }
+
+    // Wall climbing belongs to the player's body: only its template switches it on.
+    if (EnableClimbWalls && !SuperFlying()) {
+        CheckWallClimb();
+    }
+    // Likewise the rope: only the player's template switches it on.
+    if ((useRope || (SuperFlying() && UseRopeWhileFlying)) && !(animState == AnimState::Fly && input.sprint)) {
+        HandleRopeStage();
+    }
+    ropeFlying = ropeState == RopeShootState::FlyStarting || ropeState == RopeShootState::Flying;
 
     UpdateAnimator();
     if (rbody) {
@@ -338,7 +421,8 @@ void AnimationController::ApplyExtraTurnRotation() {
     if (!CanRotate()) {
         return;
     }
-    const float rate = Mathf::Lerp(advancedSettings.stationaryTurnSpeed, advancedSettings.movingTurnSpeed, forwardAmount);
+    const float rate =
+        Mathf::Lerp(advancedSettings.stationaryTurnSpeed, advancedSettings.movingTurnSpeed, forwardAmount);
     transform().Rotate(Vector3(0.0f, rate * turnAmount * Time::deltaTime(), 0.0f));
 }
 
@@ -380,19 +464,20 @@ void AnimationController::GroundCheck() {
                 const bool groundAhead = Physics::Raycast(body, transform().forward(), kSnapProbeLength,
                                                           advancedSettings.GroundLayerMask);
                 if (velocity.y <= 0.0f && !groundAhead) {
-                    float snapSpeed = Mathf::Max(Vector3::Dot(velocity, rbody->rotation() * Vector3::forward()), 0.1f);
+                    float snapSpeed =
+                        Mathf::Max(Vector3::Dot(velocity, rbody->rotation() * Vector3::forward()), 0.1f);
                     if (Mathf::Abs(target.y - rbody->position().y) > kSnapHeightGap) {
                         snapSpeed = Mathf::Max(snapSpeed, advancedSettings.groundStickyEffect);
                     }
-                    rbody->SetPosition(Vector3::MoveTowards(rbody->position(), target,
-                                                            snapSpeed * Time::deltaTime() *
-                                                                advancedSettings.groundStickyEffect));
+                    rbody->SetPosition(Vector3::MoveTowards(
+                        rbody->position(), target,
+                        snapSpeed * Time::deltaTime() * advancedSettings.groundStickyEffect));
                     rbody->SetRotation(YawOnly(transform().rotation()));
                     if (isPlayer) {
                         transform().SetRotation(YawOnly(transform().rotation()));
                     }
                 }
-                isGliding = false;
+                SetGliding(false);
                 rbody->useGravity = false;
             }
             if (animState == AnimState::Jump) {
@@ -436,8 +521,8 @@ bool AnimationController::CanJump() const {
     if (!MainAnimator || !MainAnimator->GetCurrentAnimatorStateInfo(BaseLayer).IsName("Grounded")) {
         return false;
     }
-    return animState == AnimState::Move || animState == AnimState::Jump || animState == AnimState::WallClimb ||
-           animState == AnimState::GetInOutVehicle;
+    return animState == AnimState::Move || animState == AnimState::Jump ||
+           animState == AnimState::WallClimb || animState == AnimState::GetInOutVehicle;
 }
 
 void AnimationController::HandleGroundedVelocities() {
@@ -479,6 +564,7 @@ void AnimationController::HandleAirborneVelocities() {
         if (rbody->velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) {
             animState = AnimState::Move;
         }
+        SetGliding(rbody->velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = Mathf::Max(velocity.y, -MaxFallSpeed);
     }
 }
@@ -534,7 +620,8 @@ void AnimationController::UpdateAnimator() {
         climbTrigger = false;
     }
     const float normalized = animator.GetCurrentAnimatorStateInfo(BaseLayer).normalizedTime;
-    const float cycle = normalized + advancedSettings.runCycleLegOffset - std::floor(normalized + advancedSettings.runCycleLegOffset);
+    const float cycle = normalized + advancedSettings.runCycleLegOffset -
+                        std::floor(normalized + advancedSettings.runCycleLegOffset);
     if (animOnGround) {
         animator.SetFloat(jumpLegHash, cycle < half ? forwardAmount : -forwardAmount);
     }
@@ -603,8 +690,8 @@ void AnimationController::Smash() {
         return;
     }
     const engine::Transform& body = transform();
-    effect->transform().SetPosition(body.position() + body.right() * SmashOffset.x + body.up() * SmashOffset.y +
-                                    body.forward() * SmashOffset.z);
+    effect->transform().SetPosition(body.position() + body.right() * SmashOffset.x +
+                                    body.up() * SmashOffset.y + body.forward() * SmashOffset.z);
     // The effect's explosion is set off by its own component with this body as initiator once explosions
     // exist; until then the smash shows its effect only.
 }
@@ -613,8 +700,19 @@ void AnimationController::Smash() {
 // Root motion and look-at
 
 void AnimationController::OnAnimatorMove() {
-    if (!MainAnimator || !MainAnimator->applyRootMotion() || !rbody || isGetinOutState) {
+    if (!MainAnimator || !rbody || isGetinOutState) {
         return;
+    }
+    // A body on the wall is airborne, so the animator applies no root motion: the climb drives it here.
+    if (animState == AnimState::WallClimb) {
+        WallClimbRootMotion();
+        return;
+    }
+    if (!MainAnimator->applyRootMotion()) {
+        return;
+    }
+    if (animState == AnimState::Obstacle) {
+        ObstacleRootMotion();
     }
     const engine::anim::Animator& animator = *MainAnimator;
     const Vector3 lookDelta = transform().InverseTransformDirection(lookPos - transform().position());
@@ -634,6 +732,8 @@ void AnimationController::OnAnimatorMove() {
             const Vector3 d = animator.deltaPosition() * moveSpeedMultiplier / step;
             rbody->SetVelocity(Vector3(d.x, 0.0f, d.z));
         }
+    } else {
+        SuperFlyMovement(lookDelta);
     }
     isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) &&
                !(input.AttackState && input.AttackState->RangedAttackState == RangedAttackState::Recharge);

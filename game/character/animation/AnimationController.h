@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
@@ -18,6 +20,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/attack/AttackState.h"
+#include "game/character/moves/Obstacle.h"
+#include "game/vehicles/VehicleType.h"
 
 namespace Game::Character {
 class SurfaceSensor;
@@ -27,10 +31,23 @@ namespace Game::Weapons {
 class WeaponController;
 }
 
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+
+namespace Game::Character {
+class CameraManager;
+}
+
+namespace RopeNamespace {
+class Rope;
+}
+
 namespace Game::Character::CharacterController {
 
 class Human;
 class Player;
+class ClimbingSensors;
 
 // The movement and attack state machine of the humanoid and robot bodies. It reads no input itself:
 // whoever drives the body fills an Input record and calls Move once per physics step. Move turns the
@@ -57,6 +74,15 @@ public:
         GetInOutVehicle = 7,
         Fly = 8,
         FlyAim = 9,
+    };
+
+    enum class RopeShootState : int32_t {
+        // A wall was hit; waiting to launch.
+        FlyStarting = 0,
+        // A draggable object was hit; waiting to pull.
+        DragStarting = 1,
+        Flying = 2,
+        Default = 3,
     };
 
     struct Input {
@@ -192,7 +218,8 @@ public:
     bool IsGliding() const { return isGliding; }
     void SetIsGliding(bool value) { isGliding = value; }
     bool hasWall() const { return hasWallFlag; }
-    void SetHasWall(bool value) { hasWallFlag = value; }
+    // Turning on asks the camera for its wall-climb configuration, turning off for the default one.
+    void SetHasWall(bool value);
     bool CanShootInCurrentState() const;
     bool NeedSpeedCheckInCurrentState() const;
     bool NeedCollisionCheckInCurrentState() const;
@@ -215,10 +242,137 @@ public:
     const engine::Vector3& Velocity() const { return velocity; }
     bool IsPlayer() const { return isPlayer; }
 
+    // Vaults and wall climbing.
+    float ClimbingForwardSpeed = 3.0f;
+    float JumpOffTheWallForce = 500.0f;
+    float climbDotParameter = 0.5f;
+    // Switched on and off by the wall-climb ability; only the player's body climbs.
+    bool EnableClimbWalls = false;
+    // Set by the get-in clip; read and cleared by the vehicle logic.
+    bool tweakStart = false;
+
+    bool CanClimb() const;
+    // Called by the vault clips.
+    void ClimbStart();
+    void ClimbEnd();
+    void CheckClimbSensors();
+    void JumpOffTheWall();
+    bool IsClimbAngle(const engine::Vector3& normal) const;
+    const Obstacle& CurrentObstacle() const { return obstacle; }
+    const engine::Vector3& CurrentWallNormal() const { return WallNormal; }
+    bool IsTweening() const { return tweening; }
+    RopeShootState CurrentRopeState() const { return ropeState; }
+
+    // The rope line of the player's body.
+    engine::Ref<RopeNamespace::Rope> rope;
+
+    // The rope: switched on by the rope ability; only the player's body shoots it.
+    bool useRope = false;
+    bool UseRopeWhileFlying = false;
+    std::vector<engine::Ref<engine::GameObject>> ShootRopeButtons;
+    engine::Ref<engine::GameObject> SprintButton;
+    int WallsLayerMask = 0;
+    int DragLayerMask = 0;
+    int DoNotShootThroughThisLayerMask = 0;
+    // Horizontal reach of a shot, m.
+    float maxRopeXZDistance = 100.0f;
+    float ropeStartForce = 1000.0f;
+    float ropeForce = 800.0f;
+    float flyStartDelay = 0.4f;
+    float dragDelay = 0.5f;
+    float ropeExpandTime = 0.2f;
+    float ropeStraighteningTime = 0.2f;
+    float dragVerticalSpeedComponent = 5.0f;
+    // The fly target lies this far below the hit point.
+    engine::Vector3 targetOffset{0.0f, 1.0f, 0.0f};
+    float cooldownTime = 1.0f;
+    float StaminaCost = 0.0f;
+
+    void ShootRope();
+    bool RopeAnimationsFinished() const;
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyCancel();
+    void RopeFlyFinish();
+    void RopeFlyReshoot();
+    void Drag();
+    void Push(engine::physics::Rigidbody& r, float directionMultiplier, float upMultiplier,
+              const engine::Vector3& offset) const;
+    // The pull of a drag by the target's distance: strongest at 50 m, never pushing away.
+    static float ForceScale(float distance);
+    // How long a shot along `direction` is so that it reaches `horizontalReach` across the ground.
+    static float RopeLength(const engine::Vector3& direction, float horizontalReach);
+    engine::Vector3 targetDirection() const;
+    float targetDistance() const;
+    static bool LayerInLayerMask(int layer, int layerMask) { return (layerMask & (1 << layer)) != 0; }
+    void HideShowButtons();
+    void ActivateObjectWithDelay(const engine::Ref<engine::GameObject>& obj, float delay);
+    const engine::physics::RaycastHit& RopeTarget() const { return ropeTarget; }
+    bool FlyCameraEnabled() const { return flyCameraEnabled; }
+
+    void OnCollisionEnter(const engine::physics::Collision& collision) override;
+    void OnCollisionExit(const engine::physics::Collision& collision) override;
+
+    // Superfly: switched on by the fly ability; only the player's body flies.
+    bool UseSuperFly = false;
+    // The two fly toggle controls.
+    std::vector<engine::Ref<engine::GameObject>> FlyInputs;
+    float FlyInputsCD = 1.0f;
+    float FlyInputsCDstart = 0.0f;
+    // Pitch cap near the ground or water, degrees.
+    float MaxAngleNearTheGround = 5.0f;
+    float SuperFlyDefaultSpeed = 10.0f;
+    float SuperFlySpeed = 10.0f;
+    float SuperFlyBackwardsSpeed = 5.0f;
+    float SuperFlyStrafeSpeed = 5.0f;
+    float SuperFlyDefaultSprintSpeed = 30.0f;
+    float SuperFlySprintSpeed = 30.0f;
+    bool RDExpInvulOnFly = false;
+    bool RDCollInvulOnFly = false;
+    float FlyRotationLerpMult = 10.0f;
+
+    // Gliding.
+    float fallToGlideSpeed = 10.0f;
+    float MinHeightForGlide = 5.0f;
+    float superheroAirSpeed = 5.0f;
+    float superheroFastAirSpeed = 10.0f;
+
+    bool IsSuperFlying() const { return isSuperFlying; }
+    bool FlyNearWalls() const { return flyNearWalls; }
+    void SetCapsuleToVertical();
+    void SetCapsuleToHorizontal();
+    // Flips every control between shown and hidden and answers now, once `CD` has passed since
+    // `CDstartTime`; otherwise changes nothing and answers `CDstartTime`.
+    static float SwitchButtonsState(const std::vector<engine::Ref<engine::GameObject>>& buttons, float CDstartTime,
+                                    float CD);
+    static void AutoResetButtonsState(const std::vector<engine::Ref<engine::GameObject>>& buttons,
+                                      float CDstartTime, float CD);
+    // The flying pitch near the ground or water: nose-down at most `maxAngle` degrees, nose-up untouched.
+    // Euler pitches read 0 … 360, so nose-up ones lie just below 360.
+    static float ClampFlyPitch(float pitch, float maxAngle);
+    void ResetCollisionNormal();
+    void SetGliding(bool setGliding);
+    bool EnoughHeightForGlide() const;
+
+    // Vehicle animations.
+    void SetGetInTrigger(const Vehicle::DrivableVehicle& vehicle);
+    void GetInOutVehicle(Vehicle::VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump,
+                         bool jumpInAir);
+    void StartInCar(Vehicle::VehicleType vehicleType, bool force, bool driverDead);
+    void ExitAnimStart();
+    void ExitAnimEnd();
+    void ExitAnimEndDelay(float delay);
+    void NotAnimatedGetInOutVehicle(bool on, const engine::Ref<engine::GameObject>& hidedObject);
+    // Called by the get-in clip.
+    void StartTweak();
+
     void Awake() override;
     void FixedUpdate() override;
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layerIndex) override;
+    void OnCollisionStay(const engine::physics::Collision& collision) override;
 
 private:
     void ComponentInitialize();
@@ -238,11 +392,33 @@ private:
     void UpdateAttackParameters();
     bool HasRobotInFront() const;
 
+    // Vaults and wall climbing.
+    void CheckObstacle();
+    void CheckWallClimb();
+    void ObstacleRootMotion();
+    void WallClimbRootMotion();
+    void AttachToWall();
+    void FinishOverTheEdge();
+    void HandleRopeStage();
+    engine::Ray RopeAimRay() const;
+    void SpendRopeStamina() const;
+    bool RopeCooledDown() const;
+    void SetCameraMode(int modeType, bool fast);
+    void ReturnCameraFromFly();
+    void StartStopSuperFly();
+    void SuperFlyMovement(const engine::Vector3& lookDelta);
+    bool NearGroundOrWater() const;
+    static bool IsStaticLayer(int layer);
+    // The camera's current mode takes this configuration, when there is a camera.
+    void SetCameraConfigMode(const char* modeName) const;
+    float CurrentClipLength() const;
+
     // The player body's flags; false for a body without one.
     bool IsSwimming() const { return isPlayer && playerSwims; }
     bool IsDrowning() const { return isPlayer && playerDrowns; }
     bool IsTransformer() const { return isPlayer && playerIsTransformer; }
-    bool SuperFlying() const { return isPlayer && isSuperFlying; }
+    // Only the player's fly ability sets the flag, so it needs no test of the body.
+    bool SuperFlying() const { return isSuperFlying; }
     float CapsuleHeightFactor() const;
 
     // Links found at set-up.
@@ -255,6 +431,8 @@ private:
     engine::Ref<Player> player;
     bool isPlayer = false;
     engine::Ref<engine::Transform> cameraTransform;
+    engine::Ref<Game::Character::CameraManager> cameraManager;
+    engine::Ref<ClimbingSensors> climbingSensors;
     float defaultDrag = 0.0f;
     float originalHeight = 0.0f;
     bool initialized = false;
@@ -279,6 +457,16 @@ private:
     engine::Ref<engine::Transform> lookTargetTransform;
     float meleeWeaponAttackSpeedMultipler = 1.0f;
 
+    // Vault and wall-climb state.
+    Obstacle obstacle;
+    engine::Vector3 obstacleVelocity;
+    float climbVelocity = 0.0f;
+    bool startClimbEvent = false;
+    engine::Vector3 WallNormal;
+    bool tweening = false;
+    bool reverseTurn = false;
+    RopeShootState ropeState = RopeShootState::Default;
+
     // What the player's stages own; they stay at rest on other bodies.
     bool playerSwims = false;
     bool playerDrowns = false;
@@ -289,12 +477,27 @@ private:
     bool isGliding = false;
     bool hasWallFlag = false;
     bool isGetinOutState = false;
-    bool useRope = false;
+
+    // Rope state.
+    float cooldownStartTime = 0.0f;
+    engine::physics::RaycastHit ropeTarget;
+    engine::Vector3 movingTargetOffset;
+    float ropeStartTime = 0.0f;
+    float activateTimer = 0.0f;
+    bool flyCameraEnabled = false;
+
+    // Superfly state.
+    engine::Vector3 collisionNormal;
+    bool flyNearWalls = false;
+    bool resetNearWalls = false;
 
     // Animator parameter hashes.
     int32_t forwardHash = 0, turnHash = 0, crouchHash = 0, onGroundHash = 0, jumpHash = 0, jumpLegHash = 0;
     int32_t strafeHash = 0, strafeDirHash = 0, sprintHash = 0, resetHash = 0, dieHash = 0;
     int32_t climbLowHash = 0, climbMediumHash = 0;
+    int32_t getInHash = 0, getOutHash = 0, vehicleTypeHash = 0, leftFromVehicleHash = 0, jumpOutHash = 0;
+    int32_t forceGetHash = 0, deadInCarHash = 0, startInCarHash = 0;
+    int32_t shootRopeFlyHash = 0, shootRopeDragHash = 0, ropeFailHash = 0;
     int32_t doMeleeHash = 0, meleeHash = 0, meleeWeaponTypeHash = 0, meleeWeaponAttackSpeedHash = 0;
     int32_t rangedWeaponTypeHash = 0, rangedWeaponShootHash = 0, rangedWeaponRechargeHash = 0;
     int32_t isMovingHash = 0, nearWallHash = 0, isOnWaterHash = 0, flyingHash = 0, glidingHash = 0;

@@ -71,8 +71,8 @@ void DontGoThroughThings::Resample() {
 }
 
 const RaycastHit* DontGoThroughThings::NearestObstacle(const Vector3& direction, float distance) {
-    const int count = Physics::RaycastNonAlloc(engine::Ray(previousPosition, direction), hits, distance, layerMask,
-                                               engine::physics::QueryTriggerInteraction::Collide);
+    const int count = Physics::RaycastNonAlloc(engine::Ray(previousPosition, direction), hits, distance,
+                                               layerMask, engine::physics::QueryTriggerInteraction::Collide);
     const RaycastHit* nearest = nullptr;
     for (int i = 0; i < count; ++i) {
         const RaycastHit& hit = hits[static_cast<size_t>(i)];

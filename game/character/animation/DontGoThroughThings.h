@@ -30,7 +30,9 @@ public:
     DontGoThroughThings() = default;
     // Designer values only: the samples and links belong to each body.
     DontGoThroughThings(const DontGoThroughThings& other)
-        : Behaviour(other), sendTriggerMessage(other.sendTriggerMessage), layerMask(other.layerMask),
+        : Behaviour(other),
+          sendTriggerMessage(other.sendTriggerMessage),
+          layerMask(other.layerMask),
           skinWidth(other.skinWidth) {}
 
     // The trigger message is sent whatever it says.

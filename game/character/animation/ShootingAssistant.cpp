@@ -9,7 +9,8 @@
 namespace Game::Character {
 
 void ShootingAssistant::OnStateEnter(engine::anim::Animator& animator,
-                                     const engine::anim::AnimatorStateInfo& /*stateInfo*/, int /*layerIndex*/) {
+                                     const engine::anim::AnimatorStateInfo& /*stateInfo*/,
+                                     int /*layerIndex*/) {
     if (!weaponController) {
         WeaponControllerInitialize(animator);
     }

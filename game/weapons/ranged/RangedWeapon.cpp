@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
@@ -129,18 +128,23 @@ bool RangedWeapon::FriendInLineOfFire() const {
             return false;
         ray = engine::Ray(Muzzle->position(), owner->transform().forward());
     }
-    std::vector<engine::physics::RaycastHit> hits =
-        engine::physics::Physics::RaycastAll(ray, AttackDistance, characterLayerMask);
-    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    for (const auto& hit : hits) {
-        if (!hit.collider)
-            continue;
+    // The ray from the camera passes through the shooter's own body on its way out: the cast goes on
+    // past it, and past the shooter's other parts, a few times at most.
+    constexpr int kPassesThroughTheShooter = 4;
+    constexpr float kStepPast = 0.01f;
+    float left = AttackDistance;
+    for (int pass = 0; pass < kPassesThroughTheShooter && left > 0.0f; ++pass) {
+        engine::physics::RaycastHit hit;
+        if (!engine::physics::Physics::Raycast(ray, hit, left, characterLayerMask) || !hit.collider)
+            return false;
         const Ref<HitEntity> entity = hit.collider->gameObject().GetComponentInParent<HitEntity>();
-        // The ray from the camera passes through the shooter's own body on its way out.
-        if (!entity || entity == owner)
-            continue;
-        return FactionsManager::Instance().GetRelations(entity->Faction, owner->Faction) ==
-               Relations::Friendly;
+        if (entity && entity != owner)
+            return FactionsManager::Instance().GetRelations(entity->Faction, owner->Faction) ==
+                   Relations::Friendly;
+        if (!entity)
+            return false;
+        left -= hit.distance + kStepPast;
+        ray = engine::Ray(hit.point + ray.direction * kStepPast, ray.direction);
     }
     return false;
 }

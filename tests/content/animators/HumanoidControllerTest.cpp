@@ -54,8 +54,8 @@ TEST(HumanoidController, LocomotionClipsCarryTheirSpeedsWhereTheForwardBlendPuts
         {"Run", {0, 0, HumanoidSpeeds::Run}, HumanoidSpeeds::RunForward},
         {"Sprint", {0, 0, HumanoidSpeeds::Sprint}, HumanoidSpeeds::SprintForward},
     };
-    const auto* grounded =
-        dynamic_cast<const engine::anim::BlendTree*>(StateNamed(*controller, kHumanoidBaseLayer, "Grounded")->motion.get());
+    const auto* grounded = dynamic_cast<const engine::anim::BlendTree*>(
+        StateNamed(*controller, kHumanoidBaseLayer, "Grounded")->motion.get());
     ASSERT_NE(grounded, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -80,8 +80,8 @@ TEST(HumanoidController, LocomotionClipsCarryTheirSpeedsWhereTheForwardBlendPuts
 
 TEST(HumanoidController, ShootingClipsLastOneSecondAndStrikesLastWhatTheMeleeTableSays) {
     const auto controller = HumanoidController();
-    for (const RangedWeaponType kind : {RangedWeaponType::Pistol, RangedWeaponType::Shotgun, RangedWeaponType::Minigun,
-                                        RangedWeaponType::FireEyes}) {
+    for (const RangedWeaponType kind : {RangedWeaponType::Pistol, RangedWeaponType::Shotgun,
+                                        RangedWeaponType::Minigun, RangedWeaponType::FireEyes}) {
         const std::string name = ShootStateName(kind);
         SCOPED_TRACE(name);
         AnimatorState* state = StateNamed(*controller, kHumanoidUpperBodyLayer, name);
@@ -93,7 +93,8 @@ TEST(HumanoidController, ShootingClipsLastOneSecondAndStrikesLastWhatTheMeleeTab
         EXPECT_NE(dynamic_cast<Game::Character::ShootingAssistant*>(state->behaviours[0].get()), nullptr);
         EXPECT_NE(StateNamed(*controller, kHumanoidUpperBodyLayer, ReloadStateName(kind)), nullptr);
     }
-    for (const MeleeKind kind : {MeleeKind::Hand, MeleeKind::Knife, MeleeKind::DoubleHand, MeleeKind::BattleAxe}) {
+    for (const MeleeKind kind :
+         {MeleeKind::Hand, MeleeKind::Knife, MeleeKind::DoubleHand, MeleeKind::BattleAxe}) {
         for (const MeleeStrike& strike : kMeleeStrikes) {
             const std::string name = MeleeStateName(kind, strike.state);
             SCOPED_TRACE(name);
@@ -116,9 +117,10 @@ TEST(HumanoidController, DeclaresEveryStateAndParameterTheBodyStagesUse) {
     int decorated = 0;
     const auto controller = HumanoidController([&](AnimatorState&) { ++decorated; });
     EXPECT_EQ(decorated, 4 * static_cast<int>(std::size(kMeleeStrikes)));
-    for (const char* state : {"Grounded", "Strafe", "Crouching", "Airborne", "Swim", "Death", "GroundSmash", "ClimbLow",
-                              "ClimbMedium", "WallClimb", "RopeFly", "RopeDrag", "Fail", "Fly", "Glide", "GetIn",
-                              "InVehicle", "GetOut", "JumpOut", "DeadInCar", "Ability"}) {
+    for (const char* state :
+         {"Grounded", "Strafe",      "Crouching", "Airborne", "Swim",     "Death",     "GroundSmash",
+          "ClimbLow", "ClimbMedium", "WallClimb", "RopeFly",  "RopeDrag", "Fail",      "Fly",
+          "Glide",    "GetIn",       "InVehicle", "GetOut",   "JumpOut",  "DeadInCar", "Ability"}) {
         EXPECT_NE(StateNamed(*controller, kHumanoidBaseLayer, state), nullptr) << state;
     }
     EXPECT_EQ(controller->layers[0].stateMachine.defaultState, "Grounded");
@@ -130,17 +132,48 @@ TEST(HumanoidController, DeclaresEveryStateAndParameterTheBodyStagesUse) {
     };
     using T = AnimatorControllerParameterType;
     const Parameter parameters[] = {
-        {"Forward", T::Float}, {"Turn", T::Float}, {"Jump", T::Float}, {"JumpLeg", T::Float},
-        {"StrafeDir", T::Float}, {"MeleeWeaponAttackSpeed", T::Float}, {"GroundedSpeedMultiplier", T::Float},
-        {"ShootSpeed", T::Float}, {"Melee", T::Int}, {"MeleeWeaponType", T::Int}, {"RangedWeaponType", T::Int},
-        {"VehicleType", T::Int}, {"Crouch", T::Bool}, {"OnGround", T::Bool}, {"Strafe", T::Bool},
-        {"Sprint", T::Bool}, {"DoMelee", T::Bool}, {"DoSmash", T::Bool}, {"RangedWeaponShoot", T::Bool},
-        {"RangedWeaponRecharge", T::Bool}, {"IsMoving", T::Bool}, {"NearWall", T::Bool}, {"IsOnWater", T::Bool},
-        {"Flying", T::Bool}, {"Gliding", T::Bool}, {"IsFlying", T::Bool}, {"UseSuperheroLandings", T::Bool},
-        {"ForceGet", T::Bool}, {"JumpOut", T::Bool}, {"DeadInCar", T::Bool}, {"CharacterLeftFromVehicle", T::Bool},
-        {"Scanning", T::Bool}, {"Reset", T::Trigger}, {"Die", T::Trigger}, {"ClimbLow", T::Trigger},
-        {"ClimbMedium", T::Trigger}, {"GetIn", T::Trigger}, {"GetOut", T::Trigger}, {"StartInCar", T::Trigger},
-        {"ShootRopeFly", T::Trigger}, {"ShootRopeDrag", T::Trigger}, {"RopeFail", T::Trigger},
+        {"Forward", T::Float},
+        {"Turn", T::Float},
+        {"Jump", T::Float},
+        {"JumpLeg", T::Float},
+        {"StrafeDir", T::Float},
+        {"MeleeWeaponAttackSpeed", T::Float},
+        {"GroundedSpeedMultiplier", T::Float},
+        {"ShootSpeed", T::Float},
+        {"Melee", T::Int},
+        {"MeleeWeaponType", T::Int},
+        {"RangedWeaponType", T::Int},
+        {"VehicleType", T::Int},
+        {"Crouch", T::Bool},
+        {"OnGround", T::Bool},
+        {"Strafe", T::Bool},
+        {"Sprint", T::Bool},
+        {"DoMelee", T::Bool},
+        {"DoSmash", T::Bool},
+        {"RangedWeaponShoot", T::Bool},
+        {"RangedWeaponRecharge", T::Bool},
+        {"IsMoving", T::Bool},
+        {"NearWall", T::Bool},
+        {"IsOnWater", T::Bool},
+        {"Flying", T::Bool},
+        {"Gliding", T::Bool},
+        {"IsFlying", T::Bool},
+        {"UseSuperheroLandings", T::Bool},
+        {"ForceGet", T::Bool},
+        {"JumpOut", T::Bool},
+        {"DeadInCar", T::Bool},
+        {"CharacterLeftFromVehicle", T::Bool},
+        {"Scanning", T::Bool},
+        {"Reset", T::Trigger},
+        {"Die", T::Trigger},
+        {"ClimbLow", T::Trigger},
+        {"ClimbMedium", T::Trigger},
+        {"GetIn", T::Trigger},
+        {"GetOut", T::Trigger},
+        {"StartInCar", T::Trigger},
+        {"ShootRopeFly", T::Trigger},
+        {"ShootRopeDrag", T::Trigger},
+        {"RopeFail", T::Trigger},
         {"DoAbility", T::Trigger},
     };
     for (const Parameter& p : parameters) {
@@ -149,8 +182,9 @@ TEST(HumanoidController, DeclaresEveryStateAndParameterTheBodyStagesUse) {
         EXPECT_EQ(controller->parameters[static_cast<size_t>(index)].type, p.type) << p.name;
     }
     // A stride stops only when a speed multiplier says so.
-    EXPECT_FLOAT_EQ(controller->parameters[static_cast<size_t>(controller->IndexOfParameter(
-                                               StringToHash("GroundedSpeedMultiplier")))]
+    EXPECT_FLOAT_EQ(controller
+                        ->parameters[static_cast<size_t>(
+                            controller->IndexOfParameter(StringToHash("GroundedSpeedMultiplier")))]
                         .defaultFloat,
                     1.0f);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -22,6 +24,27 @@ TEST(AudioClip, RefusesMalformedData) {
     EXPECT_THROW(AudioClip::Create("odd", std::vector<float>(3), 2, 22050), std::invalid_argument);
     EXPECT_THROW(AudioClip::Create("surround", std::vector<float>(6), 6, 22050), std::invalid_argument);
     EXPECT_THROW(AudioClip::Create("rate", std::vector<float>(4), 1, 0), std::invalid_argument);
+}
+
+TEST(AudioClip, MadeInTheBackgroundKnowsItsLengthAtOnceAndItsSamplesWhenRead) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const auto clip = AudioClip::CreateInBackground("music", 4, 1, 22050, [released] {
+        released.wait();
+        return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f};
+    });
+    // The maker is still held back: what does not need the samples is there already.
+    EXPECT_EQ(clip->samples(), 4);
+    EXPECT_FLOAT_EQ(clip->length(), 4.0f / 22050.0f);
+    release.set_value();
+    ASSERT_EQ(clip->data().size(), 4u);
+    EXPECT_EQ(clip->data()[2], 0.3f);
+
+    const auto wrong =
+        AudioClip::CreateInBackground("short", 4, 1, 22050, [] { return std::vector<float>(3); });
+    EXPECT_THROW(wrong->data(), std::logic_error);
+    EXPECT_THROW(AudioClip::CreateInBackground("rate", 4, 1, 0, [] { return std::vector<float>(4); }),
+                 std::invalid_argument);
 }
 
 TEST(AudioMixerGroup, MultipliesItsParentsAndMutesWithAnyOfThem) {

@@ -52,5 +52,45 @@ TEST(SoundSynth, AnEngineHumRisesWithItsGear) {
               crossings(*SoundSynth::EngineHum("high", 80.0f, 1.0f)));
 }
 
+// Music is made with a cheap oscillator at start-up: it must sound as the direct formulas did.
+// The figures are the samples those formulas gave.
+TEST(SoundSynth, MusicSoundsAsTheDirectFormulasMadeIt) {
+    struct Sample {
+        size_t index;
+        float value;
+    };
+    struct Case {
+        std::shared_ptr<AudioClip> clip;
+        size_t frames;
+        double energy;
+        std::vector<Sample> samples;
+    };
+    const SoundSynth::Note notes[] = {{0, 1.0f}, {SoundSynth::kRest, 0.5f}, {7, 2.5f}, {-5, 0.25f}};
+    const Case cases[] = {
+        {SoundSynth::Melody("jingle", notes, 120.0f, 440.0f),
+         46856,
+         8388.24267,
+         {{6693, -0.52508074f}, {20079, -0.492353976f}, {26772, 0.107254677f}, {33465, 0.372223347f},
+          {40158, 0.40144673f}, {46851, 0.00375291146f}}},
+        {SoundSynth::Tune("tune", 3, 120.0f, 4),
+         176400,
+         7938.51285,
+         {{0, -0.0422130898f}, {25200, -0.300179392f}, {50400, -0.0772915334f}, {75600, 0.15066579f},
+          {100800, -0.0207539015f}, {126000, -0.00977561716f}, {151200, 0.267449528f}}},
+    };
+    for (const Case& c : cases) {
+        const auto data = c.clip->data();
+        ASSERT_EQ(data.size(), c.frames) << c.clip->name();
+        double energy = 0.0;
+        for (const float v : data) {
+            energy += static_cast<double>(v) * v;
+        }
+        EXPECT_NEAR(energy, c.energy, c.energy * 1e-6) << c.clip->name();
+        for (const Sample& sample : c.samples) {
+            EXPECT_NEAR(data[sample.index], sample.value, 1e-5f) << c.clip->name() << " at " << sample.index;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::audio

@@ -122,7 +122,8 @@ TEST(DesktopMapping, ParsesTheTableAndRejectsWhatIsNotOne) {
     for (const Case c : {Case{"[1, 2]", "not a JSON object"}, Case{"{\"axes\": {\"H\": [\"Nope\"]}}", "unknown input"},
                          Case{"{\"axes\": {\"H\": \"D\"}}", "must be a list"},
                          Case{"{\"buttons\": {\"J\": [\"Space*x\"]}}", "unknown input"},
-                         Case{"{\"deadZone\": 1.5}", "deadZone"}, Case{"{\"axes\": {", "not a JSON object"}}) {
+                         Case{"{\"deadZone\": 1.5}", "deadZone"}, Case{"{\"axes\": {", "not a JSON object"},
+                         Case{"{\"axes\": {\"Zoom\xff\": [\"J\"]}}", "not UTF-8"}}) {
         error.clear();
         EXPECT_FALSE(DesktopMapping::Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;

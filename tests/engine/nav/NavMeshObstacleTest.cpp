@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -167,6 +168,45 @@ TEST_F(NavMeshObstacleTest, AnAgentOnTheWayPlansAroundANewObstacle) {
     EXPECT_GT(agent->remainingDistance(), 24.0f);
     EXPECT_GT(agent->steeringTarget().x, 1.0f);
     EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+}
+
+// Asks for its destination every frame, as the game's walkers do, and may move it.
+class Chaser final : public Behaviour {
+    ENGINE_COMPONENT(Chaser)
+public:
+    Vector3 goal;
+    void Update() override { GetComponent<NavMeshAgent>()->SetDestination(goal); }
+};
+
+TEST_F(NavMeshObstacleTest, AnAgentAskingEveryFrameFollowsItsGoalAndEveryCarve) {
+    const Ref<GameObject> walker = GameObject::Create("Walker");
+    walker->transform().SetPosition(from);
+    const Ref<NavMeshAgent> agent = walker->AddComponent<NavMeshAgent>();
+    const Ref<Chaser> chaser = walker->AddComponent<Chaser>();
+    chaser->goal = to;
+    engine.RunFrames(3);
+    ASSERT_NEAR(agent->remainingDistance(), 14.0f, 0.1f);
+
+    // Its owner walks it half a metre north: the same path, from where it stands.
+    walker->transform().SetPosition(from + Vector3(0, 0, 0.5f));
+    engine.Step();
+    EXPECT_NEAR(agent->remainingDistance(), 13.5f, 0.1f);
+
+    // The goal moves.
+    chaser->goal = Vector3(0, 0, 5);
+    engine.Step();
+    EXPECT_NEAR(agent->destination().z, 5.0f, 0.05f);
+    EXPECT_NEAR(agent->remainingDistance(), 11.5f, 0.1f);
+
+    // A car parks across the corridor, and drives away again.
+    const Ref<NavMeshObstacle> car = ParkCar({0, 0, 0}, 90.0f);
+    engine.RunFor(1.0f);
+    ASSERT_TRUE(car->isCarving());
+    EXPECT_GT(agent->remainingDistance(), 20.0f);
+    EXPECT_GT(agent->steeringTarget().x, 1.0f);
+    Object::Destroy(Ref<Object>(&car->gameObject()));
+    engine.RunFrames(2);
+    EXPECT_NEAR(agent->remainingDistance(), 11.5f, 0.1f);
 }
 
 TEST_F(NavMeshObstacleTest, ACapsuleCarvesAsAnUprightCylinder) {

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/npc/EntityManager.h"
+#include "game/npc/root/SpecificNPCLinks.h"
 #include "game/npc/status/BaseStatusNPC.h"
 #include "tests/game/character/damage/DamageFixture.h"
 
@@ -44,7 +45,7 @@ protected:
         const auto npc = GameObject::Create(name)->AddComponent<AlarmedNpc>();
         npc->transform().SetPosition(position);
         npc->Faction = faction;
-        npc->NpcLinks.SmartActionType = temper;
+        npc->gameObject().AddComponent<Game::Enemy::SpecificNPCLinks>()->SmartActionType = temper;
         npc->Initialization(true);
         return npc;
     }

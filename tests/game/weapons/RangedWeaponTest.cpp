@@ -103,6 +103,14 @@ TEST_F(RangedWeapon, AShotHitsTheBodyUnderTheCrosshairButNeverFiresIntoAFriendIn
     EXPECT_EQ(gun->ammoInCartridgeCount, 11);
     EXPECT_NEAR(gun->LastHitPosition.z, 9.5f, 0.01f);
 
+    // The crosshair's ray leaves through the shooter's own body, which is no friend in the way.
+    const auto own = GameObject::Create("Shell", engine::MakeRef(player->transform()));
+    own->SetLayer(engine::LayerMask::NameToLayer("Character"));
+    own->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 1.0f));
+    own->AddComponent<engine::physics::BoxCollider>()->size = Vector3(0.5f, 0.5f, 0.5f);
+    engine.Step();
+    EXPECT_NE(gun->GetRangedAttackState(), State::ShootInFriendly);
+
     const Ref<HitEntity> friendly = Target("Friend", Vector3(0.0f, 0.0f, 5.0f), Faction::Player);
     // Even while cooling down, a friend in the way is what the state tells.
     EXPECT_EQ(gun->GetRangedAttackState(), State::ShootInFriendly);

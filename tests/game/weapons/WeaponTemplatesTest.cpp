@@ -81,7 +81,17 @@ TEST_F(WeaponTemplates, EachWeaponGoesToItsSlotAndComesReadyToUse) {
             EXPECT_EQ(weapon->Archetype, Game::Weapons::WeaponArchetype::Melee);
         }
     }
-    EXPECT_TRUE(controller->CurrentWeapon()->gameObject().GetComponent<Game::Weapons::MinigunRangedWeapon>());
+    const auto minigun =
+        controller->CurrentWeapon()->gameObject().GetComponent<Game::Weapons::MinigunRangedWeapon>();
+    ASSERT_TRUE(minigun);
+    // A big gun shows its models only while it is used.
+    ASSERT_EQ(minigun->WeaponObjects.size(), 3u);
+    EXPECT_EQ(&minigun->WeaponObjects[0]->transform().parent()->gameObject(), &minigun->gameObject());
+    engine.RunFor(1.2f);
+    EXPECT_FALSE(minigun->WeaponObjects[0]->activeSelf());
+    minigun->GetRangedAttackState();
+    engine.Step();
+    EXPECT_TRUE(minigun->WeaponObjects[0]->activeSelf());
 }
 
 TEST_F(WeaponTemplates, TheFistsPunchWithTheHumanoidsHand) {

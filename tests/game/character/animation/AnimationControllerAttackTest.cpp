@@ -60,9 +60,11 @@ TEST_F(AnimationControllerAttack, APunchIsAStrikeUnlessASmashIsSetAndNoRobotStan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         x += 8.0f;
-        if (c.ahead != nullptr) AddTaggedBox({x, 1.0f, 2.0f}, c.ahead);
+        if (c.ahead != nullptr)
+            AddTaggedBox({x, 1.0f, 2.0f}, c.ahead);
         Body body = AddBody({x, 0.0f, 0.0f});
-        if (c.smashSet) body.controller->SmashPrefab = engine::Templates::Get("SmashEffect");
+        if (c.smashSet)
+            body.controller->SmashPrefab = engine::Templates::Get("SmashEffect");
         body.driver->input.AttackState = Punch();
         engine.RunFor(0.1f);
         EXPECT_EQ(body.animator->GetBool("DoSmash"), c.smash);
@@ -93,7 +95,8 @@ TEST_F(AnimationControllerAttack, TheSmashClipPlacesTheEffectAheadOfTheBody) {
     engine.RunFor(1.5f);
     engine::Ref<engine::GameObject> effect;
     for (const auto& object : engine::GameObject::FindGameObjectsWithTag("SmashEffect")) {
-        if (object->activeSelf()) effect = object;
+        if (object->activeSelf())
+            effect = object;
     }
     ASSERT_TRUE(effect);
     EXPECT_NEAR(effect->transform().position().z, 1.5f, 0.05f);

@@ -66,7 +66,8 @@ TEST_F(AnimationControllerTest, WalkingRunningAndSprintingReachTheSpeedsTheirCli
     }
     engine.RunFor(2.0f);
     std::vector<Vector3> start;
-    for (const Body& body : bodies) start.push_back(body.object->transform().position());
+    for (const Body& body : bodies)
+        start.push_back(body.object->transform().position());
     engine.RunFor(2.0f);
     for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -123,7 +124,8 @@ TEST_F(AnimationControllerTest, AJumpIsRefusedWhileCrouchingAimingAndJustAfterLa
         SCOPED_TRACE(c.name);
         Body body = AddBody({x += 4.0f, 0.0f, 0.0f});
         body.driver->input.crouch = c.crouch;
-        if (c.aim) body.driver->input.AttackState = Aiming();
+        if (c.aim)
+            body.driver->input.AttackState = Aiming();
         engine.RunFor(0.5f);
         body.driver->input.jump = true;
         engine.RunFor(0.3f);
@@ -183,10 +185,12 @@ TEST_F(AnimationControllerTest, GroundSnapKeepsARunningBodyOnARampAndDownAStep) 
         for (int frame = 0; frame < 60 * 5; ++frame) {
             engine.Step();
             const Vector3 p = body.object->transform().position();
-            if (p.z > 14.0f) break;
+            if (p.z > 14.0f)
+                break;
             alwaysOnGround = alwaysOnGround && body.controller->AnimOnGround();
             // A few steps after the edge the body stands on the surface again.
-            if (p.z < -0.5f || p.z > 1.0f) worstGap = std::max(worstGap, std::abs(p.y - c.surface(p.z)));
+            if (p.z < -0.5f || p.z > 1.0f)
+                worstGap = std::max(worstGap, std::abs(p.y - c.surface(p.z)));
         }
         EXPECT_TRUE(alwaysOnGround);
         EXPECT_LT(worstGap, 0.1f);
@@ -197,10 +201,12 @@ TEST_F(AnimationControllerTest, GroundSnapKeepsARunningBodyOnARampAndDownAStep) 
 TEST_F(AnimationControllerTest, FrictionFollowsTheMoveInput) {
     Body body = AddBody({0.0f, 0.0f, 0.0f});
     engine.RunFor(0.2f);
-    EXPECT_EQ(body.capsule->sharedMaterial, highFriction);
+    const auto& settings = body.controller->advancedSettings;
+    EXPECT_EQ(body.capsule->sharedMaterial, settings.highFrictionMaterial);
     HoldForward(body, 1.0f);
     engine.RunFor(0.1f);
-    EXPECT_EQ(body.capsule->sharedMaterial, zeroFriction);
+    EXPECT_EQ(body.capsule->sharedMaterial, settings.zeroFrictionMaterial);
+    EXPECT_FLOAT_EQ(settings.zeroFrictionMaterial->dynamicFriction, 0.0f);
 }
 
 TEST_F(AnimationControllerTest, DeathIsLeftOnlyByTheResetInput) {
@@ -294,8 +300,55 @@ TEST_F(AnimationControllerTest, AnAimingBodyFacesTheLookPointAndStrafesAtItsClip
     engine.RunFor(1.0f);
     const Vector3 moved = body.object->transform().position() - start;
     // Still facing the look point as it goes, so the way bends a little towards it.
-    EXPECT_NEAR(std::hypot(moved.x, moved.z), content::HumanoidSpeeds::Strafe, content::HumanoidSpeeds::Strafe * 0.1f);
+    EXPECT_NEAR(std::hypot(moved.x, moved.z), content::HumanoidSpeeds::Strafe,
+                content::HumanoidSpeeds::Strafe * 0.1f);
     EXPECT_LT(moved.z, -1.5f);
+}
+
+TEST_F(AnimationControllerTest, SetUpTakesTheModelsAvatarOrKeepsTheModelsOnlyAnimator) {
+    struct Case {
+        const char* name;
+        bool animatorOnBody;
+    };
+    for (const Case c :
+         {Case{"animator on the body and the model", true}, Case{"animator on the model only", false}}) {
+        SCOPED_TRACE(c.name);
+        const auto object = engine::GameObject::Create("Body");
+        object->AddComponent<engine::physics::Rigidbody>();
+        object->AddComponent<engine::physics::CapsuleCollider>();
+        const auto model =
+            engine::GameObject::Create("Model", engine::Ref<engine::Transform>(object->transform()));
+        const auto modelAnimator = test_support::AnimateHumanoid(*model, content::HumanoidController());
+        engine::Ref<engine::anim::Animator> bodyAnimator;
+        if (c.animatorOnBody) {
+            bodyAnimator = object->AddComponent<engine::anim::Animator>();
+            bodyAnimator->SetRuntimeAnimatorController(content::HumanoidController());
+        }
+        const auto controller = object->AddComponent<AnimationController>();
+        controller->Initialization();
+        engine.Step();
+        if (c.animatorOnBody) {
+            EXPECT_EQ(controller->MainAnimator, bodyAnimator);
+            EXPECT_TRUE(bodyAnimator->avatar());
+            EXPECT_FALSE(modelAnimator);
+        } else {
+            ASSERT_TRUE(modelAnimator);
+            EXPECT_EQ(controller->MainAnimator, modelAnimator);
+        }
+    }
+}
+
+TEST_F(AnimationControllerTest, DieAndResetInOneStepEndInDeath) {
+    Body body = AddBody({0.0f, 0.0f, 0.0f});
+    engine.RunFor(0.2f);
+    AnimationController::Input both = body.driver->input;
+    both.die = true;
+    both.reset = true;
+    body.controller->Move(both);
+    engine.RunFor(0.3f);
+    // "Reset" fires first and "Die" after it, which clears it again: the body stays dead.
+    EXPECT_EQ(body.controller->CurAnimState(), AnimState::Death);
+    EXPECT_TRUE(body.animator->GetCurrentAnimatorStateInfo(0).IsName("Death"));
 }
 
 }  // namespace

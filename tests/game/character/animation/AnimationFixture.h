@@ -4,15 +4,14 @@
 #include <string>
 
 #include "content/animators/HumanoidController.h"
+#include "content/animators/HumanoidMovement.h"
 #include "content/settings/Layers.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorUpdateMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "game/character/animation/AnimationController.h"
@@ -40,17 +39,14 @@ public:
     }
 };
 
-// A humanoid body as the game builds one: rigid body, capsule, ground sensor, rig, animator running the
-// humanoid controller in the physics step, and the animation controller driven by an input record.
+// A humanoid body as the game builds one: rigid body, capsule, ground sensor, rig, and the movement that
+// content gives it (the humanoid controller in the physics step and the animation controller), driven by
+// an input record.
 class AnimationFixture : public BodyFixture {
 protected:
     using AnimationController = Game::Character::CharacterController::AnimationController;
 
     static constexpr float kCapsuleHeight = 1.8f;
-
-    static int GroundLayers() {
-        return (1 << content::layers::Terrain) | (1 << content::layers::SimpleStaticObject);
-    }
 
     struct Body {
         engine::Ref<engine::GameObject> object;
@@ -74,19 +70,16 @@ protected:
         body.capsule->height = kCapsuleHeight;
         body.capsule->center = {0.0f, kCapsuleHeight * 0.5f, 0.0f};
 
-        const auto sensorObject = engine::GameObject::Create("Sensor", engine::Ref<engine::Transform>(body.object->transform()));
+        const auto sensorObject =
+            engine::GameObject::Create("Sensor", engine::Ref<engine::Transform>(body.object->transform()));
         const auto sensor = sensorObject->AddComponent<Game::Character::SurfaceSensor>();
-        sensor->SurfaceLayerMask = GroundLayers() | (1 << engine::LayerMask::NameToLayer("Water"));
-        sensor->TransformPositionOffset = {0.0f, 0.25f, 0.0f};
-        sensor->CheckingRayLenght = 0.4f;
+        sensor->SurfaceLayerMask =
+            content::HumanoidGroundLayers() | (1 << engine::LayerMask::NameToLayer("Water"));
+        sensor->TransformPositionOffset = {0.0f, content::kMoverSensorOffset, 0.0f};
+        sensor->CheckingRayLenght = content::kMoverSensorRay;
 
-        body.animator = test_support::AnimateHumanoid(*body.object, controller);
-        body.animator->SetUpdateMode(engine::anim::AnimatorUpdateMode::AnimatePhysics);
-
-        body.controller = body.object->AddComponent<AnimationController>();
-        body.controller->advancedSettings.GroundLayerMask = GroundLayers();
-        body.controller->advancedSettings.zeroFrictionMaterial = zeroFriction;
-        body.controller->advancedSettings.highFrictionMaterial = highFriction;
+        body.animator = test_support::AnimateHumanoid(*body.object, nullptr);
+        body.controller = content::AddHumanoidMovement(*body.object, *body.animator);
         body.controller->Initialization();
 
         body.driver = body.object->AddComponent<InputDriver>();
@@ -101,18 +94,6 @@ protected:
         body.driver->input.inputMove = {0.0f, amount, 0.0f};
         body.driver->input.sprint = sprint;
     }
-
-    std::shared_ptr<engine::anim::AnimatorController> controller = content::HumanoidController();
-    std::shared_ptr<engine::physics::PhysicMaterial> zeroFriction = [] {
-        auto m = std::make_shared<engine::physics::PhysicMaterial>("ZeroFriction");
-        m->staticFriction = m->dynamicFriction = 0.0f;
-        return m;
-    }();
-    std::shared_ptr<engine::physics::PhysicMaterial> highFriction = [] {
-        auto m = std::make_shared<engine::physics::PhysicMaterial>("HighFriction");
-        m->staticFriction = m->dynamicFriction = 1.0f;
-        return m;
-    }();
 };
 
 }  // namespace game_test

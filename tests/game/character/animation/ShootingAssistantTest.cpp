@@ -31,10 +31,8 @@ public:
         MarkAttack();
         shots.push_back(engine::Time::time());
     }
-    void Attack(const engine::Ref<HitEntity>& owner, const engine::Vector3& /*direction*/) override { Attack(owner); }
-    void Attack(const engine::Ref<HitEntity>& owner, const engine::Ref<HitEntity>& /*victim*/) override {
-        Attack(owner);
-    }
+    void Attack(const engine::Ref<HitEntity>& owner, const engine::Vector3&) override { Attack(owner); }
+    void Attack(const engine::Ref<HitEntity>& owner, const engine::Ref<HitEntity>&) override { Attack(owner); }
 };
 
 class ShootingAssistantTest : public game_test::AnimationFixture {
@@ -51,7 +49,8 @@ protected:
         AddGround(0.0f);
         Armed armed{AddBody({0.0f, 0.0f, 0.0f}), {}, {}};
         armed.weapons = armed.body.object->AddComponent<WeaponController>();
-        const auto gunObject = engine::GameObject::Create("Gun", engine::Ref<engine::Transform>(armed.body.object->transform()));
+        const auto gunObject =
+            engine::GameObject::Create("Gun", engine::Ref<engine::Transform>(armed.body.object->transform()));
         armed.gun = gunObject->AddComponent<CountingGun>();
         armed.gun->AttackDelay = kAttackDelay;
         armed.weapons->currentWeapon = armed.gun;
@@ -78,7 +77,8 @@ TEST_F(ShootingAssistantTest, FiresOnItsFirstUpdateAndAgainOnceTheCycleIsPastNin
         int callsAfter;
     };
     // Past 0.9 the flag clears on every update, so each later update fires again.
-    const Update updates[] = {{0.05f, 1}, {0.5f, 1}, {0.89f, 1}, {0.91f, 1}, {0.95f, 2}, {1.4f, 3}, {2.2f, 4}};
+    const Update updates[] = {{0.05f, 1}, {0.5f, 1}, {0.89f, 1}, {0.91f, 1},
+                              {0.95f, 2}, {1.4f, 3}, {2.2f, 4}};
     for (const Update& u : updates) {
         assistant.OnStateUpdate(*armed.body.animator, At(u.normalizedTime), 1);
         EXPECT_EQ(armed.gun->calls, u.callsAfter) << "at " << u.normalizedTime;
@@ -100,7 +100,8 @@ TEST_F(ShootingAssistantTest, ShotsOverTimeFollowTheWeaponsCooldown) {
     armed.body.driver->input.AttackState = shooting;
     engine.RunFor(2.0f);
 
-    EXPECT_TRUE(armed.body.animator->GetCurrentAnimatorStateInfo(1).IsName(content::ShootStateName(shooting.RangedWeaponType)));
+    EXPECT_TRUE(armed.body.animator->GetCurrentAnimatorStateInfo(1).IsName(
+        content::ShootStateName(shooting.RangedWeaponType)));
     const std::vector<float>& shots = armed.gun->shots;
     ASSERT_GE(shots.size(), 2u);
     for (size_t i = 1; i < shots.size(); ++i) {
@@ -112,7 +113,8 @@ TEST_F(ShootingAssistantTest, ShotsOverTimeFollowTheWeaponsCooldown) {
     // The animation asks more often than the gun may shoot.
     EXPECT_GT(armed.gun->calls, static_cast<int>(shots.size()));
 
-    armed.body.driver->input.AttackState->RangedAttackState = Game::Character::CharacterController::RangedAttackState::Idle;
+    armed.body.driver->input.AttackState->RangedAttackState =
+        Game::Character::CharacterController::RangedAttackState::Idle;
     engine.RunFor(0.5f);
     const size_t stopped = shots.size();
     engine.RunFor(1.0f);
@@ -132,6 +134,24 @@ TEST_F(ShootingAssistantTest, WithoutAWeaponControllerItLogsAndMakesNoAttack) {
     EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "Can't find WeaponController"));
     EXPECT_TRUE(assistant.shooted);
     EXPECT_FLOAT_EQ(body.animator->GetFloat("ShootSpeed"), 1.0f);
+}
+
+TEST_F(ShootingAssistantTest, WithoutARecordedRequestTheCycleMakesNoAttack) {
+    AddGround(0.0f);
+    Body body = AddBody({0.0f, 0.0f, 0.0f});
+    const auto weapons = body.object->AddComponent<WeaponController>();
+    const auto gun = body.object->AddComponent<CountingGun>();
+    gun->AttackDelay = kAttackDelay;
+    weapons->currentWeapon = gun;
+    engine.RunFor(0.1f);
+    const auto sink = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(sink);
+    ShootingAssistant assistant;
+    assistant.OnStateEnter(*body.animator, At(0.0f), 1);
+    assistant.OnStateUpdate(*body.animator, At(0.1f), 1);
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(gun->calls, 0);
+    EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "Unsupported attack method!"));
 }
 
 }  // namespace
