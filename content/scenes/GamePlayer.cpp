@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/character/animation/AnimationController.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/player/PlayerSetuperHelper.h"
@@ -82,6 +83,21 @@ void AddWeaponDisplays(const Ref<engine::Transform>& game, const Ref<Player>& bo
     weapons->WeaponImage = image;
 }
 
+// The on-foot and flying buttons that the body's moves show, hide and reset.
+void WireMoveButtons(const Ref<engine::Transform>& game, const Ref<Player>& body) {
+    const Ref<engine::Transform> character = game->Find("Controls/Character");
+    const auto animation = body->GetAnimationController();
+    if (!character || !animation)
+        return;
+    const auto object = [&character](const char* path) {
+        const Ref<engine::Transform> found = character->Find(path);
+        return found ? Ref<GameObject>(found->gameObject()) : Ref<GameObject>();
+    };
+    animation->SprintButton = object("OnGroundControls/Sprint");
+    animation->ShootRopeButtons = {object("OnGroundControls/ShootRope")};
+    animation->FlyInputs = {object("OnGroundControls/Fly"), object("Flying/Fly")};
+}
+
 std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {
     std::vector<Ref<PlayerSetuperHelper>> forms{body->GetComponent<PlayerSetuperHelper>()};
     for (const std::string_view form :
@@ -111,6 +127,7 @@ void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen,
     }
     AddDangerIndicator(game);
     AddWeaponDisplays(game, body);
+    WireMoveButtons(game, body);
 
     const Ref<GameObject> holder = GameObject::Create("PlayerManager");
     holder->SetActive(false);

@@ -5,6 +5,7 @@
 
 #include "content/animators/HumanoidController.h"
 #include "content/characters/HumanoidBoxes.h"
+#include "content/characters/PlayerMoves.h"
 #include "content/characters/PlayerStats.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
@@ -121,6 +122,9 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     // Armed once the body is there, which the weapon controller takes as its owner; the body takes the
     // player's side after that, so the arming asks for no ammunition counter before the screen gives one.
     const auto weapons = ArmHumanoid(*root);
+    // The transformer climbs, shoots the rope and flies; the humanoid body walks and swims.
+    if (spec.isTransformer)
+        AddPlayerMoves(*root, *animation);
     player->Faction = Faction::Player;
 
     const auto initializer = root->AddComponent<Game::Character::PlayerInitializer>();

@@ -491,13 +491,13 @@ Player::MoveState Player::NextMoveState(bool aimWish) {
         return IsFlying() ? MoveState::FlyAim : MoveState::Aim;
     if (inputs.crouch && !needToSwitchDefMoveState)
         return MoveState::Crouch;
-    // The superfly stage of the animation controller is still to come: no body may start flying yet.
-    constexpr bool useSuperFly = false;
+    const bool useSuperFly = animationController && animationController->UseSuperFly;
     if (!useSuperFly || !inputs.fly || !animationController || !animationController->CanStartSuperFly()) {
         needToSwitchDefMoveState = false;
         return defMoveState;
     }
-    if (Time::time() - moveStateSwitchTime > MoveStateSwitchDelay) {
+    // One toggle per press: the pending switch holds until the fly input is released.
+    if (!needToSwitchDefMoveState && Time::time() - moveStateSwitchTime > MoveStateSwitchDelay) {
         defMoveState = defMoveState == MoveState::Fly ? MoveState::Default : MoveState::Fly;
         needToSwitchDefMoveState = true;
         moveStateSwitchTime = Time::time();
@@ -506,8 +506,7 @@ Player::MoveState Player::NextMoveState(bool aimWish) {
 }
 
 void Player::UpdateNearWalls() {
-    // The near-walls flight report comes with the superfly stage; until then no body is near walls in flight.
-    constexpr bool flyNearWalls = false;
+    const bool flyNearWalls = animationController && animationController->FlyNearWalls();
     if (flyNearWalls && !nearWalls) {
         SetCameraConfig("SuperFlyNearWalls");
         nearWalls = true;

@@ -123,6 +123,26 @@ void PlayerSetuper::SetUpUI(const PlayerSetuperHelper& playerSetupHelperInstance
         weapons->WeaponImage = originalWeapons->WeaponImage;
     }
 
+    const Ref<Character::CharacterController::AnimationController>& animation =
+        playerSetupHelperInstance.AnimationController;
+    const Ref<Character::CharacterController::AnimationController>& originalAnimation =
+        defaultHelper.AnimationController;
+    if (animation && originalAnimation && animation != originalAnimation) {
+        animation->SprintButton = originalAnimation->SprintButton;
+        animation->ShootRopeButtons = originalAnimation->ShootRopeButtons;
+        animation->FlyInputs = originalAnimation->FlyInputs;
+    }
+    if (animation) {
+        for (const Ref<GameObject>& button : animation->ShootRopeButtons) {
+            if (button)
+                button->SetActive(playerSetupHelperInstance.Rope);
+        }
+        for (const Ref<GameObject>& input : animation->FlyInputs) {
+            if (input)
+                input->SetActive(playerSetupHelperInstance.SuperFly);
+        }
+    }
+
     const bool transforming = !playerSetupHelperInstance.TransformationControlsPanels.empty();
     if (root) {
         const Ref<Transform> onGround =

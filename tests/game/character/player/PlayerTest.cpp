@@ -213,6 +213,26 @@ TEST_F(PlayerStep, StaminaRunsOutInASprintAndComesBackAtItsRateAfterTheRefillDel
     EXPECT_NEAR(body->stats.stamina.Current - rested, 2.0f * regen, 0.25f * regen);
 }
 
+TEST_F(PlayerStep, HoldingTheFlyInputTogglesFlightOnceAndTheNextPressTogglesItBack) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    Hold(InputType::Fly, true);
+    Seconds(1.0f);
+    EXPECT_TRUE(body->IsFlying()) << "toggled once however long it is held";
+    EXPECT_EQ(body->State(), MoveState::Default) << "the new way of moving waits for the release";
+    Release(InputType::Fly);
+    Frames(2);
+    EXPECT_EQ(body->State(), MoveState::Fly);
+    EXPECT_TRUE(body->LastMoveRequest().fly);
+
+    Hold(InputType::Fly, true);
+    Frames(2);
+    Release(InputType::Fly);
+    Frames(2);
+    EXPECT_FALSE(body->IsFlying());
+    EXPECT_EQ(body->State(), MoveState::Default);
+}
+
 TEST_F(PlayerStep, WalkScalingHalvesTheMoveRequestByTheWalkInputAndItsDefault) {
     struct Case {
         bool walkByDefault;
