@@ -4,11 +4,15 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "content/templates/Weapons.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
+#include "game/modes/GameplayFlowManager.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/player/PlayerFixture.h"
@@ -231,6 +235,29 @@ TEST_F(PlayerStep, HoldingTheFlyInputTogglesFlightOnceAndTheNextPressTogglesItBa
     Frames(2);
     EXPECT_FALSE(body->IsFlying());
     EXPECT_EQ(body->State(), MoveState::Default);
+}
+
+TEST_F(PlayerStep, ARandomRespawnMayPlaceTheBodyOnEveryPointTheLastOneIncluded) {
+    const auto flowObject = engine::GameObject::Create("Match");
+    flowObject->SetActive(false);
+    flowObject->AddComponent<GameplayFlowManager>()->PlayerRespawn =
+        GameplayFlowManager::PlayerRespawnOptions::Random;
+    const auto deaths = flowObject->AddComponent<Game::Character::CharacterController::PlayerDieManager>();
+    for (const float x : {-6.0f, 6.0f}) {
+        const auto point = engine::GameObject::Create("RespawnPoint");
+        point->transform().SetPosition({x, 0.0f, 5.0f});
+        deaths->RessurectPoints.push_back(point);
+    }
+    flowObject->SetActive(true);
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(1);
+    std::set<float> reached;
+    for (int seed = 0; seed < 20; ++seed) {
+        engine::Random::InitState(seed);
+        body->Start();
+        reached.insert(body->transform().position().x);
+    }
+    EXPECT_EQ(reached, (std::set<float>{-6.0f, 6.0f}));
 }
 
 TEST_F(PlayerStep, WalkScalingHalvesTheMoveRequestByTheWalkInputAndItsDefault) {
