@@ -62,25 +62,14 @@ void AddDangerIndicator(const Ref<engine::Transform>& game) {
     holder->gameObject().SetActive(true);
 }
 
-// The ammunition counter and the icon of the weapon in hand, at the lower right above the aim pad.
-void AddWeaponDisplays(const Ref<engine::Transform>& game, const Ref<Player>& body) {
-    const Ref<engine::ui::RectTransform> holder = engine::ui::RectTransform::Create("WeaponDisplays", game);
-    holder->Stretch();
-    const Ref<engine::ui::RectTransform> icon =
-        engine::ui::RectTransform::Create("WeaponImage", MakeRef(holder->transform()));
-    icon->SetAnchorMin(Vector2(0.86f, 0.5f));
-    icon->SetAnchorMax(Vector2(0.94f, 0.58f));
-    const Ref<engine::ui::Image> image = icon->gameObject().AddComponent<engine::ui::Image>();
-    image->raycastTarget = false;
-    const Ref<engine::ui::Text> ammo =
-        engine::ui::DefaultControls::CreateText(MakeRef(holder->transform()), "AmmoText", "", 32);
-    const Ref<engine::ui::RectTransform> ammoRect =
-        ammo->gameObject().GetComponent<engine::ui::RectTransform>();
-    ammoRect->SetAnchorMin(Vector2(0.86f, 0.44f));
-    ammoRect->SetAnchorMax(Vector2(0.98f, 0.5f));
-    const auto weapons = body->GetComponent<Game::Weapons::WeaponController>();
-    weapons->AmmoText = ammo;
-    weapons->WeaponImage = image;
+// The ammunition counter of the weapon in hand, at the lower right above the aim pad. The weapons have no
+// icons yet, so the screen shows none.
+void AddAmmoText(const Ref<engine::Transform>& game, const Ref<Player>& body) {
+    const Ref<engine::ui::Text> ammo = engine::ui::DefaultControls::CreateText(game, "AmmoText", "", 32);
+    const Ref<engine::ui::RectTransform> rect = ammo->gameObject().GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchorMin(Vector2(0.86f, 0.44f));
+    rect->SetAnchorMax(Vector2(0.98f, 0.5f));
+    body->GetComponent<Game::Weapons::WeaponController>()->AmmoText = ammo;
 }
 
 // The on-foot and flying buttons that the body's moves show, hide and reset.
@@ -126,7 +115,7 @@ void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen,
         screen.Map->firstTarget = screen.Map->Target;
     }
     AddDangerIndicator(game);
-    AddWeaponDisplays(game, body);
+    AddAmmoText(game, body);
     WireMoveButtons(game, body);
 
     const Ref<GameObject> holder = GameObject::Create("PlayerManager");
