@@ -2,11 +2,13 @@
 // awning, a deep pool (a trigger volume on the "Water" layer in a hole in the ground) under the sun and two
 // street lights, with the scene's global settings; the game camera in its third-person mode, the on-screen
 // control panels, the object pools and the point-sound player; the stat bars, the message log and the
-// minimap, and the managers of the player's values, levels and game events.
+// minimap, and the managers of the player's values, levels and game events; the player's body, the
+// transformer robot, on the start point with its manager and forms.
 
 #include <memory>
 
 #include "content/camera/GameCamera.h"
+#include "content/scenes/GamePlayer.h"
 #include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
@@ -197,18 +199,6 @@ void AddAwning() {
     }
 }
 
-// What the camera follows until the player's body lands: a plain capsule standing on the start point,
-// facing +Z. Only a marker, so it has no collider.
-Ref<engine::Transform> AddCameraTarget() {
-    const Ref<GameObject> target = GameObject::Create("CameraTarget");
-    target->transform().SetPosition(Vector3(0.0f, 1.0f, -10.0f));
-    target->AddComponent<MeshFilter>(PrimitiveMesh::Capsule());
-    const auto material = std::make_shared<Material>("Diffuse");
-    material->SetColor(Color(0.85f, 0.75f, 0.2f, 1.0f));
-    target->AddComponent<MeshRenderer>(material);
-    return MakeRef(target->transform());
-}
-
 void AddStreetLight(const Vector3& position) {
     const Ref<GameObject> lamp = GameObject::Create("Street Light");
     lamp->transform().SetPosition(position);
@@ -284,8 +274,11 @@ void BuildGame(engine::Scene&) {
     AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();
-    const Ref<Camera> camera = AddGameCamera(AddCameraTarget());
-    AddProgression(ui::BuildGameScreen(game, camera));
+    const Ref<Game::Character::CharacterController::Player> player = AddPlayerBody();
+    const Ref<Camera> camera = AddGameCamera(MakeRef(player->transform()));
+    const ui::GameScreen screen = ui::BuildGameScreen(game, camera);
+    AddProgression(screen);
+    AddPlayerManagers(player, screen, game);
     AddTestGroundNpcs();
 }
 

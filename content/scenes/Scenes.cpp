@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/settings/Layers.h"
+#include "content/templates/Players.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/Weapons.h"
@@ -21,6 +22,7 @@ void RegisterScenes() {
     ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
+    RegisterPlayerTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),

@@ -129,6 +129,12 @@ Vector2 CornerSlot(int index) { return Vector2(-110.0f - 170.0f * static_cast<fl
 // Above the aim pad at the lower right.
 Vector2 ThumbSlot(int index) { return Vector2(1780.0f - 170.0f * static_cast<float>(index), 560.0f); }
 
+// The vehicle's own transformation button, shown while the player's body is a transformer that lists the
+// panel.
+void AddTransformationButton(const Ref<Transform>& parent) {
+    CreatePlainButton(parent, "Transformation", "Robot", CornerSlot(1), false);
+}
+
 struct CharacterSet {
     Ref<JoyPad> aim;
     Ref<TouchPad> look;
@@ -144,7 +150,7 @@ CharacterSet CreateCharacterControls(const Ref<Transform>& parent) {
 }
 
 Ref<GameObject> CreateOnFootPanel(const Ref<Transform>& parent) {
-    Ref<GameObject> panel = CreateSubPanel(parent, "OnFoot");
+    Ref<GameObject> panel = CreateSubPanel(parent, "OnGroundControls");
     const Ref<Transform> at = MakeRef(panel->transform());
     const CharacterSet set = CreateCharacterControls(at);
     CreateScreenButton(at, "Jump", "Jump", "Jump", ThumbSlot(0));
@@ -156,6 +162,9 @@ Ref<GameObject> CreateOnFootPanel(const Ref<Transform>& parent) {
     CreateScreenButton(at, "ShootRope", "Rope", "ShootRope", Vector2(1610.0f, 730.0f));
     CreateScreenButton(at, "Action", "Use", "Action", Vector2(1440.0f, 730.0f));
     CreateScreenButton(at, "SuperKick", "Kick", "SuperKick", Vector2(1270.0f, 730.0f));
+    // A body that can transform shows the one, any other body the other (the player set-up chooses).
+    CreatePlainButton(at, "Transformation", "Car", CornerSlot(0), true);
+    CreatePlainButton(at, "GetInButton", "Enter", CornerSlot(0), false);
     Ref<Game::SubCharacterPanel> sub = panel->AddComponent<Game::SubCharacterPanel>();
     sub->AimJoystick = set.aim;
     sub->RotatePad = set.look;
@@ -182,7 +191,6 @@ Ref<GameObject> CreateCharacterPanel(const Ref<Transform>& parent) {
     const Ref<Transform> at = MakeRef(panel->transform());
     Ref<GameObject> onFoot = CreateOnFootPanel(at);
     Ref<GameObject> flying = CreateFlyingPanel(at);
-    CreatePlainButton(at, "Transformation", "Car", CornerSlot(0), true);
     Ref<Game::GlobalComponent::SubPanelsController> controller =
         panel->AddComponent<Game::GlobalComponent::SubPanelsController>();
     controller->ControlsType = ControlsType::Character;
@@ -225,6 +233,7 @@ Ref<GameObject> CreateCarPanel(const Ref<Transform>& parent, const std::string& 
     if (copter)
         CreateScreenButton(at, "Fire", "Fire", "Fire", ThumbSlot(0));
     CreatePlainButton(at, "GetOutButton", "Exit", CornerSlot(0), false);
+    AddTransformationButton(at);
     panel->AddComponent<Game::GlobalComponent::CarControlPanel>()->ControlsType = type;
     panel->SetActive(false);
     return panel;
@@ -240,6 +249,7 @@ Ref<GameObject> CreateBikePanel(const Ref<Transform>& parent, const std::string&
     bike->Joysticks = std::move(sticks);
     bike->ButtonManager = AddButtonManager(panel, "Lean");
     bike->GetOutButton = CreatePlainButton(at, "GetOutButton", "Exit", CornerSlot(0), false);
+    AddTransformationButton(at);
     bike->GetInAnimationLength = kGetInAnimationLength;
     panel->SetActive(false);
     return panel;
@@ -266,6 +276,7 @@ Ref<GameObject> CreateTankPanel(const Ref<Transform>& parent) {
     tank->ButtonManager = AddButtonManager(panel, "Radio");
     tank->ReloadIndicator = CreateReloadIndicator(at);
     tank->GetOutButton = CreatePlainButton(at, "GetOutButton", "Exit", CornerSlot(0), true);
+    AddTransformationButton(at);
     tank->GetInAnimationLength = kGetInAnimationLength;
     panel->SetActive(false);
     return panel;
@@ -283,6 +294,7 @@ Ref<GameObject> CreateMechPanel(const Ref<Transform>& parent) {
     mech->MoveJoystick = set.move;
     mech->ReloadIndicator = CreateReloadIndicator(at);
     mech->GetOutButton = CreatePlainButton(at, "GetOutButton", "Exit", CornerSlot(0), false);
+    AddTransformationButton(at);
     mech->RotateLeft = CreateScreenButton(at, "RotateLeft", "<", "TurnLeft", ThumbSlot(2));
     mech->RotateRight = CreateScreenButton(at, "RotateRight", ">", "TurnRight", ThumbSlot(1));
     mech->RotateLeft->SetActive(false);

@@ -57,7 +57,8 @@ constexpr std::string_view kDefaultText = R"({
     "Action": ["Return", "PadDPadDown"],
     "TurnLeft": ["Q", "PadDPadLeft"],
     "TurnRight": ["E", "PadDPadRight"],
-    "SuperKick": ["B", "PadRightStick"]
+    "SuperKick": ["B", "PadRightStick"],
+    "SwitchBody": ["F9"]
   }
 }
 )";

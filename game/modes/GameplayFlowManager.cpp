@@ -18,6 +18,7 @@ GameplayFlowManager::GameplayFlowManager() {
 
 GameplayFlowManager::GameplayFlowManager(const GameplayFlowManager& other)
     : Behaviour(other),
+      PlayerRespawn(other.PlayerRespawn),
       alivePlayers(other.alivePlayers),
       killedByPlayer(other.killedByPlayer),
       playerPoints(other.playerPoints) {

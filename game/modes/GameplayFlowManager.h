@@ -11,6 +11,13 @@ class GameplayFlowManager : public engine::Behaviour {
     ENGINE_COMPONENT(GameplayFlowManager)
 
 public:
+    // How the player's body comes back into the match.
+    enum class PlayerRespawnOptions : int32_t {
+        Classic = 0,
+        Random = 1,
+        AirDrop = 2,
+    };
+
     GameplayFlowManager();
     GameplayFlowManager(const GameplayFlowManager& other);
     ~GameplayFlowManager() override;
@@ -18,6 +25,8 @@ public:
     // The registered manager, else the one in the scene (then kept); null where no match runs. Every hit
     // and every death asks, so while no manager exists at all the answer comes without a scene search.
     static GameplayFlowManager* Instance();
+
+    PlayerRespawnOptions PlayerRespawn = PlayerRespawnOptions::Classic;
 
     int32_t AlivePlayers() const { return alivePlayers; }
     int32_t KilledByPlayer() const { return killedByPlayer; }

@@ -15,6 +15,7 @@
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/body/Human.h"
 #include "game/character/body/SurfaceSensor.h"
+#include "game/character/player/Player.h"
 #include "game/character/moves/ClimbingSensors.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/pool/PoolManager.h"
@@ -157,8 +158,8 @@ void AnimationController::ComponentInitialize() {
     coll = GetComponent<engine::physics::Collider>();
     weaponController = GetComponent<Weapons::WeaponController>();
     human = GetComponentInParent<Human>();
-    // The player's body is a later addition: until a body carries one, no body is the player here.
-    isPlayer = false;
+    player = GetComponent<Player>();
+    isPlayer = static_cast<bool>(player);
     if (!SurfaceSensor) {
         SurfaceSensor = GetComponentInChildren<Character::SurfaceSensor>();
     }
@@ -271,6 +272,11 @@ void AnimationController::Move(const Input& controllerInput) {
         InicializeWithoutDestroyChildAnimator();
     }
     input = controllerInput;
+    if (player) {
+        playerSwims = player->IsSwiming;
+        playerDrowns = player->IsDrowning;
+        playerIsTransformer = player->IsTransformer;
+    }
     StartStopSuperFly();
     UpdateAnimState();
     if (!SuperFlying()) {

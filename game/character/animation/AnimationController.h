@@ -46,6 +46,7 @@ class Rope;
 namespace Game::Character::CharacterController {
 
 class Human;
+class Player;
 class ClimbingSensors;
 
 // The movement and attack state machine of the humanoid and robot bodies. It reads no input itself:
@@ -426,6 +427,8 @@ private:
     engine::Ref<engine::physics::CapsuleCollider> capsule;
     engine::Ref<Weapons::WeaponController> weaponController;
     engine::Ref<Human> human;
+    // The player's body reports its swimming, drowning and transformer flags each step.
+    engine::Ref<Player> player;
     bool isPlayer = false;
     engine::Ref<engine::Transform> cameraTransform;
     engine::Ref<Game::Character::CameraManager> cameraManager;

@@ -1,9 +1,11 @@
 #include "game/character/player/PlayerInteractionsManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "game/character/damage/HitEntity.h"
+#include "game/vehicles/DrivableVehicle.h"
 
 namespace Game::Character {
 
@@ -32,6 +34,14 @@ engine::Ref<HitEntity> PlayerInteractionsManager::CurrentPlayer() {
     const PlayerInteractionsManager* manager = Current();
     return manager ? manager->Player() : engine::Ref<HitEntity>();
 }
+
+void PlayerInteractionsManager::NewNearestVehicle(const engine::Ref<Vehicle::DrivableVehicle>& vehicle) {
+    if (vehicle &&
+        std::find(nearestVehicles.begin(), nearestVehicles.end(), vehicle) == nearestVehicles.end())
+        nearestVehicles.push_back(vehicle);
+}
+
+void PlayerInteractionsManager::AddObstacle(const engine::Ref<Vehicle::DrivableVehicle>& /*vehicle*/) {}
 
 void PlayerInteractionsManager::Awake() {
     if (!instance)

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticReset.h"
 
 class HitEntity;
 
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+
 namespace Game::Character {
 
 // The player's way into, inside and out of vehicles, and the way to reach the current player body. So far
-// only the current body.
+// the current body and the vehicles near it; getting in and out comes with vehicle entry.
 class PlayerInteractionsManager : public engine::Behaviour {
     ENGINE_COMPONENT(PlayerInteractionsManager)
 
@@ -30,6 +36,17 @@ public:
     // Inside a vehicle.
     bool inVehicle = false;
 
+    // A vehicle near the body, a candidate to get into; each is listed once.
+    void NewNearestVehicle(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    // A vehicle the body walks round on its way to a car. Vehicles cannot carve the navigation mesh yet,
+    // so none is listed.
+    void AddObstacle(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    void RemoveObstacles() { vehiclesWithObstacles.clear(); }
+    void ClearNearestVehicle() { nearestVehicles.clear(); }
+    const std::vector<engine::Ref<Vehicle::DrivableVehicle>>& NearestVehicles() const {
+        return nearestVehicles;
+    }
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -40,6 +57,8 @@ private:
     static const engine::StaticResetRegistrar s_reset;
 
     engine::Ref<HitEntity> player;
+    std::vector<engine::Ref<Vehicle::DrivableVehicle>> nearestVehicles;
+    std::vector<engine::Ref<Vehicle::DrivableVehicle>> vehiclesWithObstacles;
 };
 
 }  // namespace Game::Character

@@ -11,6 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/camera/collision/TransparencyManager.h"
 #include "game/camera/modes/CameraManager.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerManager.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace {
@@ -21,7 +23,8 @@ using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
 
-// The game scene's camera behind the stand-in target, which the tests carry around the test ground.
+// The game scene's camera behind a stand-in target in place of the player's body, which the tests carry
+// around the test ground.
 class GameCamera : public game_test::SaveStoreFixture {
 protected:
     GameCamera() {
@@ -29,7 +32,11 @@ protected:
         content::RegisterScenes();
         engine::SceneManager::LoadScene("Game");
         engine.RunFrames(3);
-        target = engine::MakeRef(GameObject::Find("CameraTarget")->transform());
+        Game::Character::CharacterController::PlayerManager::Instance().Player->gameObject().SetActive(false);
+        const Ref<GameObject> standIn = GameObject::Create("CameraTarget");
+        standIn->transform().SetPosition(Vector3(0.0f, 1.0f, -10.0f));
+        target = engine::MakeRef(standIn->transform());
+        Game::Character::CameraManager::Instance().SetCameraTarget(target);
     }
 
     Transform& camera() const { return Game::Character::CameraManager::Instance().SceneCamera->transform(); }

@@ -75,7 +75,7 @@ TEST_F(Controls, OnlyOneControlHoldsAnAxisNameAcrossPanelSwitches) {
 
     // Back on foot, once the panel has faded in, the move stick at the lower left writes the move axes.
     engine.RunFor(0.5f);
-    ASSERT_TRUE(Shown("Character/OnFoot/MoveJoystick"));
+    ASSERT_TRUE(Shown("Character/OnGroundControls/MoveJoystick"));
     Drag(0, Vector2(300, 300), Vector2(360, 380));
     EXPECT_NEAR(Game::GlobalComponent::Controls::GetAxis("Horizontal"), 0.6f, 1e-4f);
     EXPECT_NEAR(Game::GlobalComponent::Controls::GetAxis("Vertical"), 0.8f, 1e-4f);
@@ -104,8 +104,8 @@ TEST_F(Controls, AVehicleTypeOpensThePanelOfItsKind) {
 
 TEST_F(Controls, AButtonPressIsSeenAsWentDownOnceHeldWhilePressedAndWentUpOnce) {
     const engine::Ref<controls_test::ButtonReader> reader = controls_test::ButtonReader::Add("Jump");
-    ASSERT_TRUE(Shown("Character/OnFoot/Jump"));
-    const Vector2 jump = Manager().GetControlPanel(ControlsType::Character)->Find("OnFoot/Jump")->GetComponent<engine::ui::RectTransform>()->screenPosition();
+    ASSERT_TRUE(Shown("Character/OnGroundControls/Jump"));
+    const Vector2 jump = Manager().GetControlPanel(ControlsType::Character)->Find("OnGroundControls/Jump")->GetComponent<engine::ui::RectTransform>()->screenPosition();
 
     Pointers().PointerDown(0, jump);
     engine.RunFrames(5);

@@ -1,0 +1,182 @@
+#include "content/templates/Players.h"
+
+#include <memory>
+#include <string>
+
+#include "content/animators/HumanoidController.h"
+#include "content/characters/HumanoidBoxes.h"
+#include "content/characters/PlayerMoves.h"
+#include "content/characters/PlayerStats.h"
+#include "content/settings/Layers.h"
+#include "content/templates/Ragdolls.h"
+#include "content/templates/Weapons.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorUpdateMode.h"
+#include "engine/anim/HumanoidRig.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Templates.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidbodyConstraints.h"
+#include "engine/render/Material.h"
+#include "game/camera/modes/Type.h"
+#include "game/character/animation/AnimationController.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerInitializer.h"
+#include "game/character/player/PlayerSetuperHelper.h"
+#include "game/character/player/PlayerSurfaceSensor.h"
+#include "game/progression/items/StuffHelper.h"
+#include "game/weapons/controller/WeaponController.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using Game::Character::CharacterController::Player;
+
+constexpr float kCapsuleRadius = 0.3f;
+constexpr float kCapsuleHeight = 1.8f;
+constexpr float kBodyMass = 80.0f;
+
+struct BodySpec {
+    std::string_view name;
+    bool isTransformer = true;
+    // Of the whole body and its capsule.
+    float scale = 1.0f;
+    float healthFactor = 1.0f;
+    Game::Character::Modes::Type cameraMode = Game::Character::Modes::Type::ThirdPerson;
+    engine::Color color;
+};
+
+std::shared_ptr<engine::physics::PhysicMaterial> Friction(const char* name, float friction) {
+    auto material = std::make_shared<engine::physics::PhysicMaterial>(name);
+    material->staticFriction = material->dynamicFriction = friction;
+    return material;
+}
+
+int GroundLayers() {
+    return engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+}
+
+Ref<GameObject> BuildBody(const BodySpec& spec) {
+    const Ref<GameObject> root = GameObject::Create(std::string(spec.name));
+    root->SetLayer(layers::Character);
+    const auto rigidbody = root->AddComponent<engine::physics::Rigidbody>();
+    rigidbody->mass = kBodyMass * spec.scale * spec.scale * spec.scale;
+    rigidbody->constraints = engine::physics::RigidbodyConstraints::FreezeRotation;
+    const auto capsule = root->AddComponent<engine::physics::CapsuleCollider>();
+    capsule->radius = kCapsuleRadius;
+    capsule->height = kCapsuleHeight;
+    capsule->center = {0.0f, kCapsuleHeight * 0.5f, 0.0f};
+
+    // What is below the body: ground to stand on, water to swim and drown in. The player's bodies carry
+    // no character water sensor: a swimming body's origin sits deeper than that sensor's drowning depth.
+    const auto sensor = root->AddComponent<Game::Character::PlayerSurfaceSensor>();
+    sensor->SurfaceLayerMask = GroundLayers() | engine::LayerMask::GetMask({"Water"});
+    sensor->TransformPositionOffset = {0.0f, 0.25f, 0.0f};
+    sensor->CheckingRayLenght = 0.4f;
+
+    auto material = std::make_shared<engine::render::Material>("Diffuse");
+    material->SetColor(spec.color);
+    characters::HumanoidBoxes::Build(Ref<Transform>(root->transform()), material);
+    const auto animator = root->AddComponent<engine::anim::Animator>();
+    animator->SetAvatar(engine::anim::HumanoidRig::CreateAvatar());
+    animator->SetRuntimeAnimatorController(HumanoidController());
+    animator->SetUpdateMode(engine::anim::AnimatorUpdateMode::AnimatePhysics);
+    root->AddComponent<Game::Items::StuffHelper>();
+
+    const auto animation = root->AddComponent<Game::Character::CharacterController::AnimationController>();
+    animation->advancedSettings.GroundLayerMask = GroundLayers();
+    animation->advancedSettings.zeroFrictionMaterial = Friction("ZeroFriction", 0.0f);
+    animation->advancedSettings.highFrictionMaterial = Friction("HighFriction", 1.0f);
+    animation->MainAnimator = animator;
+    animation->SurfaceSensor = sensor;
+
+    const auto agent = root->AddComponent<engine::nav::NavMeshAgent>();
+    agent->SetEnabled(false);
+    const Ref<GameObject> warning = GameObject::Create("StaminaWarning", Ref<Transform>(root->transform()));
+    const auto warningSource = warning->AddComponent<engine::audio::AudioSource>();
+    warningSource->loop = true;
+
+    const auto player = root->AddComponent<Player>();
+    player->IsTransformer = spec.isTransformer;
+    player->rootModel = root;
+    player->Ragdoll = engine::Templates::Get(kHumanoidRagdollTemplate);
+    player->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUpTemplate);
+    player->LayerNumber = layers::SmallDynamic;
+    player->StaminaAduioSource = warningSource;
+    player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
+    for (auto& row : player->stats.upgradeValues) {
+        if (row.stat == Game::Character::Stats::StatsList::Health) {
+            for (float& value : row.values)
+                value *= spec.healthFactor;
+        }
+    }
+    sensor->player = player;
+    // Armed once the body is there, which the weapon controller takes as its owner; the body takes the
+    // player's side after that, so the arming asks for no ammunition counter before the screen gives one.
+    const auto weapons = ArmHumanoid(*root);
+    // The transformer climbs, shoots the rope and flies; the humanoid body walks and swims.
+    if (spec.isTransformer)
+        AddPlayerMoves(*root, *animation);
+    player->Faction = Faction::Player;
+
+    const auto initializer = root->AddComponent<Game::Character::PlayerInitializer>();
+    const auto helper = root->AddComponent<PlayerSetuperHelper>();
+    helper->PlayerScript = player;
+    helper->WeaponController = weapons;
+    helper->AnimationController = animation;
+    helper->Initializer = initializer;
+    helper->CameraModeType = spec.cameraMode;
+    helper->Rope = spec.isTransformer;
+    helper->SuperFly = spec.isTransformer;
+    if (spec.isTransformer)
+        helper->TransformationControlsPanels = {Game::GlobalComponent::ControlsType::Car};
+    if (spec.scale != 1.0f)
+        root->transform().SetLocalScale(engine::Vector3::one() * spec.scale);
+    return root;
+}
+
+using Game::Character::Modes::Type;
+
+const engine::Color kRobotRed(0.75f, 0.2f, 0.15f, 1.0f);
+
+Ref<GameObject> BuildRobot() {
+    return BuildBody({kPlayerRobotTemplate, true, 1.0f, 1.0f, Type::ThirdPerson, kRobotRed});
+}
+
+Ref<GameObject> BuildHumanoid() {
+    return BuildBody({kPlayerHumanoidTemplate, false, 1.0f, 1.0f, Type::ThirdPerson,
+                      engine::Color(0.2f, 0.45f, 0.8f, 1.0f)});
+}
+
+Ref<GameObject> BuildBig() {
+    return BuildBody({kPlayerRobotBigTemplate, true, 1.5f, 2.0f, Type::ThirdPersonBig, kRobotRed});
+}
+
+Ref<GameObject> BuildGiant() {
+    return BuildBody({kPlayerRobotGiantTemplate, true, 2.5f, 3.0f, Type::ThirdPersonGiant, kRobotRed});
+}
+
+Ref<GameObject> BuildTank() {
+    return BuildBody({kPlayerRobotTankTemplate, true, 2.0f, 4.0f, Type::ThirdPersonTank,
+                      engine::Color(0.35f, 0.4f, 0.3f, 1.0f)});
+}
+
+}  // namespace
+
+void RegisterPlayerTemplates() {
+    engine::Templates::Register(std::string(kPlayerRobotTemplate), &BuildRobot);
+    engine::Templates::Register(std::string(kPlayerHumanoidTemplate), &BuildHumanoid);
+    engine::Templates::Register(std::string(kPlayerRobotBigTemplate), &BuildBig);
+    engine::Templates::Register(std::string(kPlayerRobotGiantTemplate), &BuildGiant);
+    engine::Templates::Register(std::string(kPlayerRobotTankTemplate), &BuildTank);
+}
+
+}  // namespace content

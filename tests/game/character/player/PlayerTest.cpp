@@ -1,0 +1,300 @@
+#include "game/character/player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "content/templates/Weapons.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "game/character/player/PlayerDieManager.h"
+#include "game/character/player/PlayerInitializer.h"
+#include "game/character/player/PlayerSetuperHelper.h"
+#include "game/modes/GameplayFlowManager.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/ranged/RangedWeapon.h"
+#include "tests/game/character/player/PlayerFixture.h"
+
+namespace {
+
+using engine::Ref;
+using engine::Vector2;
+using engine::Vector3;
+using game_test::PlayerFixture;
+using MoveState = Game::Character::CharacterController::Player::MoveState;
+using Game::Character::CharacterController::RangedAttackState;
+
+class PlayerStep : public PlayerFixture {
+protected:
+    PlayerStep() { AddGround(0.0f, 0.0f, 0.0f, {80.0f, 1.0f, 80.0f}); }
+
+    // A loaded pistol in the additional slot, taken in hand.
+    static void GivePistol(const Ref<Player>& body) {
+        const auto controller = body->GetComponent<Game::Weapons::WeaponController>();
+        const auto pistol = engine::Object::Instantiate(engine::Templates::Get(content::kPistolTemplate));
+        pistol->transform().SetParent(Ref<engine::Transform>(body->transform()));
+        controller->WeaponSet.Slots[2].WeaponInstance = pistol->GetComponent<Game::Weapons::RangedWeapon>();
+        controller->ChooseSlot(2);
+    }
+};
+
+TEST_F(PlayerStep, InputAndSurroundingsGiveTheMoveStateStaminaAndTheRecordHandedToTheAnimation) {
+    struct Case {
+        const char* name;
+        std::string_view body;
+        // Deep water: the surface 2.5 m above the body's origin; shallow: 0.5 m.
+        std::optional<float> waterAbove;
+        std::function<void(PlayerStep&, const Ref<Player>&)> setUp;
+        MoveState state;
+        bool swimming;
+        bool drowning;
+        bool sprintHandedOn;
+        bool aimHandedOn;
+        // Sign of the stamina change over the held second: -1, 0 or +1.
+        int stamina;
+    };
+    const auto hold = [](InputType type, std::any value) {
+        return [type, value](PlayerStep& t, const Ref<Player>&) { t.Hold(type, value); };
+    };
+    const Case cases[] = {
+        {"standing",
+         content::kPlayerRobotTemplate,
+         std::nullopt,
+         {},
+         MoveState::Default,
+         false,
+         false,
+         false,
+         false,
+         0},
+        {"crouching", content::kPlayerRobotTemplate, std::nullopt, hold(InputType::Crouch, true),
+         MoveState::Crouch, false, false, false, false, 0},
+        {"sprinting with stamina", content::kPlayerRobotTemplate, std::nullopt,
+         [](PlayerStep& t, const Ref<Player>&) {
+             t.Hold(InputType::Move, Vector2(0.0f, 1.0f));
+             t.Hold(InputType::Sprint, true);
+         },
+         MoveState::Sprint, false, false, true, false, -1},
+        {"sprinting without stamina", content::kPlayerRobotTemplate, std::nullopt,
+         [](PlayerStep& t, const Ref<Player>& body) {
+             body->stats.stamina.Set(0.0f);
+             body->StaminaRefillDelay = 100.0f;
+             t.Hold(InputType::Move, Vector2(0.0f, 1.0f));
+             t.Hold(InputType::Sprint, true);
+         },
+         MoveState::Default, false, false, false, false, 0},
+        {"aiming a pistol", content::kPlayerRobotTemplate, std::nullopt,
+         [](PlayerStep& t, const Ref<Player>& body) {
+             GivePistol(body);
+             t.Hold(InputType::Aim, true);
+         },
+         MoveState::Aim, false, false, false, true, 0},
+        {"punching", content::kPlayerRobotTemplate, std::nullopt, hold(InputType::Fire, true), MoveState::Aim,
+         false, false, false, true, 0},
+        {"robot in shallow water",
+         content::kPlayerRobotTemplate,
+         0.5f,
+         {},
+         MoveState::Default,
+         false,
+         true,
+         false,
+         false,
+         0},
+        {"robot in deep water",
+         content::kPlayerRobotTemplate,
+         2.5f,
+         {},
+         MoveState::Default,
+         false,
+         true,
+         false,
+         false,
+         0},
+        {"humanoid in shallow water",
+         content::kPlayerHumanoidTemplate,
+         0.5f,
+         {},
+         MoveState::Default,
+         false,
+         false,
+         false,
+         false,
+         0},
+        {"humanoid swimming, punching", content::kPlayerHumanoidTemplate, 2.5f, hold(InputType::Fire, true),
+         MoveState::Aim, true, false, false, false, -1},
+    };
+    float x = -30.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 6.0f;
+        if (c.waterAbove) {
+            AddGround(-4.0f, x, 0.0f, {4.0f, 1.0f, 4.0f});
+            AddWater(1.0f, 5.0f, x, 0.0f);
+        }
+        const Vector3 start(x, c.waterAbove ? 1.0f - *c.waterAbove : 0.0f, 0.0f);
+        const Ref<Player> body = AddPlayer(c.body, start);
+        body->MainRigidbody()->useGravity = !c.waterAbove;
+        body->Immortal = true;
+        Frames(10);
+        body->stats.stamina.Set(50.0f);
+        if (c.setUp)
+            c.setUp(*this, body);
+        Frames(2);
+        const float stamina = body->stats.stamina.Current;
+        Seconds(1.0f);
+
+        EXPECT_EQ(body->State(), c.state);
+        EXPECT_EQ(body->IsSwiming, c.swimming);
+        EXPECT_EQ(body->IsDrowning, c.drowning);
+        const auto& record = body->LastMoveRequest();
+        EXPECT_EQ(record.sprint, c.sprintHandedOn);
+        EXPECT_EQ(record.crouch, c.state == MoveState::Crouch);
+        ASSERT_TRUE(record.AttackState.has_value());
+        EXPECT_EQ(record.AttackState->Aim, c.aimHandedOn);
+        if (c.sprintHandedOn) {
+            EXPECT_FLOAT_EQ(record.inputMove.y, 1.0f);
+        }
+        const float change = body->stats.stamina.Current - stamina;
+        EXPECT_EQ((change > 0.01f) - (change < -0.01f), c.stamina) << change;
+
+        ReleaseAll();
+        body->gameObject().SetActive(false);
+        engine::Object::Destroy(Ref<engine::Object>(manager->gameObject()));
+        Frames(1);
+    }
+}
+
+TEST_F(PlayerStep, WhileTheBodySitsInAVehicleItsSurfaceSensorRunsTheDrowningCheck) {
+    AddGround(-4.0f, 10.0f, 0.0f, {4.0f, 1.0f, 4.0f});
+    AddWater(1.0f, 5.0f, 10.0f, 0.0f);
+    const Ref<Player> body = AddPlayer(content::kPlayerHumanoidTemplate, {10.0f, -1.5f, 0.0f});
+    body->MainRigidbody()->useGravity = false;
+    Frames(5);
+    body->SetEnabled(false);
+    const float before = body->Health.Current;
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(body->Health.Current, before) << "a swimmer with stamina does not drown";
+    interactions->inVehicle = true;
+    Seconds(1.0f);
+    EXPECT_LT(body->Health.Current, before) << "in a vehicle deep in water it drowns";
+}
+
+TEST_F(PlayerStep, APunchIsFiledWithTheWeaponControllerAndHandedOn) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    Hold(InputType::Fire, true);
+    Frames(3);
+    const auto weapons = body->GetComponent<Game::Weapons::WeaponController>();
+    EXPECT_EQ(weapons->AttackParameters().AttackMethod, Game::Weapons::AttackMethod::Attack);
+    EXPECT_TRUE(body->LastMoveRequest().AttackState->CanAttack);
+}
+
+TEST_F(PlayerStep, StaminaRunsOutInASprintAndComesBackAtItsRateAfterTheRefillDelay) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    body->StaminaPerSprint = 40.0f;
+    Frames(10);
+    const float max = body->stats.stamina.Max;
+    ASSERT_GT(max, 0.0f);
+    EXPECT_FLOAT_EQ(body->stats.stamina.Current, max);
+    const float regen = body->stats.stamina.RegenPerSecond;
+    ASSERT_GT(regen, 0.0f);
+
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Hold(InputType::Sprint, true);
+    Seconds(max / body->StaminaPerSprint + 1.0f);
+    EXPECT_LT(body->stats.stamina.Current, body->StaminaPerSprint);
+    EXPECT_EQ(body->State(), MoveState::Default) << "a sprint it cannot pay for is refused";
+    EXPECT_FALSE(body->LastMoveRequest().sprint);
+
+    ReleaseAll();
+    Seconds(1.0f);
+    const float rested = body->stats.stamina.Current;
+    EXPECT_NEAR(rested, body->stats.stamina.Current, 0.5f) << "no regeneration within the refill delay";
+    Seconds(2.0f);
+    EXPECT_NEAR(body->stats.stamina.Current - rested, 2.0f * regen, 0.25f * regen);
+}
+
+TEST_F(PlayerStep, HoldingTheFlyInputTogglesFlightOnceAndTheNextPressTogglesItBack) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    Hold(InputType::Fly, true);
+    Seconds(1.0f);
+    EXPECT_TRUE(body->IsFlying()) << "toggled once however long it is held";
+    EXPECT_EQ(body->State(), MoveState::Default) << "the new way of moving waits for the release";
+    Release(InputType::Fly);
+    Frames(2);
+    EXPECT_EQ(body->State(), MoveState::Fly);
+    EXPECT_TRUE(body->LastMoveRequest().fly);
+
+    Hold(InputType::Fly, true);
+    Frames(2);
+    Release(InputType::Fly);
+    Frames(2);
+    EXPECT_FALSE(body->IsFlying());
+    EXPECT_EQ(body->State(), MoveState::Default);
+}
+
+TEST_F(PlayerStep, ARandomRespawnMayPlaceTheBodyOnEveryPointTheLastOneIncluded) {
+    const auto flowObject = engine::GameObject::Create("Match");
+    flowObject->SetActive(false);
+    flowObject->AddComponent<GameplayFlowManager>()->PlayerRespawn =
+        GameplayFlowManager::PlayerRespawnOptions::Random;
+    const auto deaths = flowObject->AddComponent<Game::Character::CharacterController::PlayerDieManager>();
+    for (const float x : {-6.0f, 6.0f}) {
+        const auto point = engine::GameObject::Create("RespawnPoint");
+        point->transform().SetPosition({x, 0.0f, 5.0f});
+        deaths->RessurectPoints.push_back(point);
+    }
+    flowObject->SetActive(true);
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(1);
+    std::set<float> reached;
+    for (int seed = 0; seed < 20; ++seed) {
+        engine::Random::InitState(seed);
+        body->Start();
+        reached.insert(body->transform().position().x);
+    }
+    EXPECT_EQ(reached, (std::set<float>{-6.0f, 6.0f}));
+}
+
+TEST_F(PlayerStep, WalkScalingHalvesTheMoveRequestByTheWalkInputAndItsDefault) {
+    struct Case {
+        bool walkByDefault;
+        bool walkHeld;
+        float length;
+    };
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    for (const Case& c : {Case{false, false, 1.0f}, Case{false, true, 0.5f}, Case{true, false, 0.5f},
+                          Case{true, true, 1.0f}}) {
+        body->WalkByDefault = c.walkByDefault;
+        Hold(InputType::Move, Vector2(0.0f, 1.0f));
+        if (c.walkHeld)
+            Hold(InputType::Walk, true);
+        else
+            Release(InputType::Walk);
+        Frames(2);
+        EXPECT_NEAR(body->LastMoveRequest().camMove.magnitude(), c.length, 1e-4f)
+            << c.walkByDefault << " " << c.walkHeld;
+    }
+}
+
+TEST_F(PlayerStep, AJumpCostsItsStaminaOnceAfterTheBodyWasInitialisedTwice) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    manager->GetDefaultHelper()->Initializer->Initialaize();
+    Frames(30);
+    body->stats.stamina.Set(50.0f);
+    body->StaminaRefillDelay = 100.0f;
+    body->GetAnimationController()->JumpEvent();
+    EXPECT_FLOAT_EQ(body->stats.stamina.Current, 50.0f - body->StaminaPerJump);
+
+    body->stats.stamina.Set(body->StaminaPerJump - 1.0f);
+    Hold(InputType::Jump, true);
+    Frames(2);
+    EXPECT_FALSE(body->LastMoveRequest().jump) << "a jump it cannot pay for is refused";
+}
+
+}  // namespace
