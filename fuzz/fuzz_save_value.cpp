@@ -15,7 +15,7 @@
 #include "engine/platform/JsonError.h"
 #include "game/core/save/BaseProfile.h"
 #include "game/core/save/PalmoraSerializier.h"
-#include "game/modes/Achievement.h"
+#include "game/modes/achievements/Achievement.h"
 #include "game/vehicles/VehicleList.h"
 
 namespace {

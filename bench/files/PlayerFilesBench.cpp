@@ -2,12 +2,10 @@
 // work must grow with the file at most linearly, and a damaged length must cost nothing.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -21,27 +19,9 @@
 #include "game/camera/config/ThirdPersonConfig.h"
 #include "game/core/save/BaseProfile.h"
 #include "game/core/save/PalmoraSerializier.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "files-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string MappingWithBindings(int64_t count) {
     std::string text = R"({"deadZone": 0.2, "axes": {)";
@@ -76,7 +56,7 @@ std::string ConfigWithPresets(int64_t count) {
 void BM_ReadCameraConfiguration(benchmark::State& state) {
     engine::Engine engine;
     engine::Log::SetConsoleEnabled(false);
-    const TempFolder folder;
+    const test_support::TempFolder folder{"files-bench"};
     const std::filesystem::path file = folder.path() / "config.json";
     std::ofstream(file) << ConfigWithPresets(state.range(0));
     for (auto _ : state) {
@@ -95,7 +75,7 @@ BENCHMARK(BM_ReadCameraConfiguration)->RangeMultiplier(10)->Range(200, 20000)->C
 void BM_ClearArrayWithADamagedLength(benchmark::State& state) {
     engine::Engine engine;
     engine::Log::SetConsoleEnabled(false);
-    const TempFolder folder;
+    const test_support::TempFolder folder{"files-bench"};
     engine::Preferences::Open(folder.path());
     for (auto _ : state) {
         state.PauseTiming();

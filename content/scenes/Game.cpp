@@ -12,11 +12,13 @@
 #include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
+#include "content/ui/WeaponChoice.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -229,6 +231,7 @@ Ref<engine::Transform> AddControls() {
         engine::ui::RectTransform::Create("Game", MakeRef(canvas->transform()));
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
+    ui::BuildWeaponChoice(MakeRef(game->transform()));
     return MakeRef(game->transform());
 }
 
@@ -268,6 +271,7 @@ void BuildGame(engine::Scene&) {
     moves::AddMoveBlocks();
 
     AddSounds();
+    AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();
     const Ref<Game::Character::CharacterController::Player> player = AddPlayerBody();

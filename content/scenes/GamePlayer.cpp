@@ -14,11 +14,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/character/animation/AnimationController.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/player/PlayerSetuperHelper.h"
 #include "game/core/tools/PlayerSwitchTest.h"
 #include "game/ui/indicators/DangerIndicator.h"
+#include "game/weapons/controller/WeaponController.h"
 
 namespace content {
 namespace {
@@ -42,7 +44,8 @@ Ref<GameObject> AddBody(std::string_view templateName) {
 void AddDangerIndicator(const Ref<engine::Transform>& game) {
     const Ref<engine::ui::RectTransform> holder = engine::ui::RectTransform::Create("DangerIndicator", game);
     holder->Stretch();
-    const Ref<engine::ui::RectTransform> panel = engine::ui::RectTransform::Create("Panel", MakeRef(holder->transform()));
+    const Ref<engine::ui::RectTransform> panel =
+        engine::ui::RectTransform::Create("Panel", MakeRef(holder->transform()));
     panel->SetAnchorMin(Vector2(0.25f, 0.78f));
     panel->SetAnchorMax(Vector2(0.75f, 0.86f));
     const Ref<engine::ui::Image> image = panel->gameObject().AddComponent<engine::ui::Image>();
@@ -59,9 +62,35 @@ void AddDangerIndicator(const Ref<engine::Transform>& game) {
     holder->gameObject().SetActive(true);
 }
 
+// The ammunition counter of the weapon in hand, at the lower right above the aim pad. The weapons have no
+// icons yet, so the screen shows none.
+void AddAmmoText(const Ref<engine::Transform>& game, const Ref<Player>& body) {
+    const Ref<engine::ui::Text> ammo = engine::ui::DefaultControls::CreateText(game, "AmmoText", "", 32);
+    const Ref<engine::ui::RectTransform> rect = ammo->gameObject().GetComponent<engine::ui::RectTransform>();
+    rect->SetAnchorMin(Vector2(0.86f, 0.44f));
+    rect->SetAnchorMax(Vector2(0.98f, 0.5f));
+    body->GetComponent<Game::Weapons::WeaponController>()->AmmoText = ammo;
+}
+
+// The on-foot and flying buttons that the body's moves show, hide and reset.
+void WireMoveButtons(const Ref<engine::Transform>& game, const Ref<Player>& body) {
+    const Ref<engine::Transform> character = game->Find("Controls/Character");
+    const auto animation = body->GetAnimationController();
+    if (!character || !animation)
+        return;
+    const auto object = [&character](const char* path) {
+        const Ref<engine::Transform> found = character->Find(path);
+        return found ? Ref<GameObject>(found->gameObject()) : Ref<GameObject>();
+    };
+    animation->SprintButton = object("OnGroundControls/Sprint");
+    animation->ShootRopeButtons = {object("OnGroundControls/ShootRope")};
+    animation->FlyInputs = {object("OnGroundControls/Fly"), object("Flying/Fly")};
+}
+
 std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {
     std::vector<Ref<PlayerSetuperHelper>> forms{body->GetComponent<PlayerSetuperHelper>()};
-    for (const std::string_view form : {kPlayerRobotBigTemplate, kPlayerRobotGiantTemplate, kPlayerRobotTankTemplate}) {
+    for (const std::string_view form :
+         {kPlayerRobotBigTemplate, kPlayerRobotGiantTemplate, kPlayerRobotTankTemplate}) {
         const Ref<GameObject> object = AddBody(form);
         object->SetActive(false);
         forms.push_back(object->GetComponent<PlayerSetuperHelper>());
@@ -72,11 +101,13 @@ std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {
 }  // namespace
 
 Ref<Player> AddPlayerBody() {
-    GameObject::Create("PlayerInteractionsManager")->AddComponent<Game::Character::PlayerInteractionsManager>();
+    GameObject::Create("PlayerInteractionsManager")
+        ->AddComponent<Game::Character::PlayerInteractionsManager>();
     return AddBody(kPlayerRobotTemplate)->GetComponent<Player>();
 }
 
-void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen, const Ref<engine::Transform>& game) {
+void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen,
+                       const Ref<engine::Transform>& game) {
     body->Health.StatDisplay = screen.HealthBar;
     body->stats.stamina.StatDisplay = screen.StaminaBar;
     if (screen.Map) {
@@ -84,6 +115,8 @@ void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen, co
         screen.Map->firstTarget = screen.Map->Target;
     }
     AddDangerIndicator(game);
+    AddAmmoText(game, body);
+    WireMoveButtons(game, body);
 
     const Ref<GameObject> holder = GameObject::Create("PlayerManager");
     holder->SetActive(false);

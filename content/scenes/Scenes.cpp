@@ -6,6 +6,7 @@
 #include "content/templates/Players.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
+#include "content/templates/Weapons.h"
 #include "content/ui/GameScreen.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/scenes/Constants.h"
@@ -20,6 +21,7 @@ void RegisterScenes() {
     RegisterSoundTemplates();
     ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
+    RegisterWeaponTemplates();
     RegisterPlayerTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);

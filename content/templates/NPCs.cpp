@@ -5,6 +5,7 @@
 
 #include "content/characters/HumanoidBoxes.h"
 #include "content/settings/Layers.h"
+#include "content/templates/CharacterBody.h"
 #include "content/templates/Ragdolls.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -60,13 +61,6 @@ std::shared_ptr<engine::render::Material> SideMaterial(const Side& side) {
     return material;
 }
 
-std::shared_ptr<engine::anim::AnimatorController> StandController() {
-    auto controller = std::make_shared<engine::anim::AnimatorController>("NpcStand");
-    controller->AddLayer("Base Layer")
-        .stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
-    return controller;
-}
-
 Ref<GameObject> BuildController(std::string_view name) {
     const Ref<GameObject> root = GameObject::Create(std::string(name));
     root->AddComponent<Game::Enemy::BaseControllerNPC>();
@@ -93,20 +87,13 @@ Ref<GameObject> Bone(const Ref<GameObject>& model, std::string_view bone) {
 
 Ref<GameObject> BuildNpc(const Side& side) {
     const Ref<GameObject> root = GameObject::Create(std::string(side.name));
-    root->SetLayer(layers::Character);
-    const auto capsule = root->AddComponent<engine::physics::CapsuleCollider>();
-    capsule->radius = 0.3f;
-    capsule->height = 1.8f;
-    capsule->center = {0.0f, 0.9f, 0.0f};
-    const auto body = root->AddComponent<engine::physics::Rigidbody>();
-    body->mass = 70.0f;
-    body->constraints = engine::physics::RigidbodyConstraints::FreezeRotation;
+    const auto [capsule, body] = AddStandingBody(*root);
 
     const Ref<GameObject> model = GameObject::Create("Model", Ref<Transform>(root->transform()));
     characters::HumanoidBoxes::Build(Ref<Transform>(model->transform()), SideMaterial(side));
     const auto animator = model->AddComponent<engine::anim::Animator>();
     animator->SetAvatar(engine::anim::HumanoidRig::CreateAvatar());
-    animator->SetRuntimeAnimatorController(StandController());
+    animator->SetRuntimeAnimatorController(StandController("NpcStand"));
 
     const auto npc = root->AddComponent<Game::Enemy::HumanoidNPC>();
     const auto status = root->AddComponent<Game::Enemy::HumanoidStatusNPC>();

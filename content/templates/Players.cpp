@@ -5,9 +5,11 @@
 
 #include "content/animators/HumanoidController.h"
 #include "content/characters/HumanoidBoxes.h"
+#include "content/characters/PlayerMoves.h"
 #include "content/characters/PlayerStats.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
+#include "content/templates/Weapons.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorUpdateMode.h"
 #include "engine/anim/HumanoidRig.h"
@@ -29,7 +31,6 @@
 #include "game/character/player/PlayerSurfaceSensor.h"
 #include "game/progression/items/StuffHelper.h"
 #include "game/weapons/controller/WeaponController.h"
-#include "game/weapons/melee/MeleeWeapon.h"
 
 namespace content {
 namespace {
@@ -37,13 +38,11 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 using engine::Transform;
-using Game::Character::CharacterController::MeleeAttackState;
 using Game::Character::CharacterController::Player;
 
 constexpr float kCapsuleRadius = 0.3f;
 constexpr float kCapsuleHeight = 1.8f;
 constexpr float kBodyMass = 80.0f;
-constexpr const char* kRightHand = "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R";
 
 struct BodySpec {
     std::string_view name;
@@ -63,19 +62,6 @@ std::shared_ptr<engine::physics::PhysicMaterial> Friction(const char* name, floa
 
 int GroundLayers() {
     return engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
-}
-
-// The fists in the right hand, the body's only weapon until weapons are given.
-void AddFists(GameObject& root, const Ref<Game::Weapons::WeaponController>& weapons) {
-    const Ref<Transform> hand = root.transform().Find(kRightHand);
-    const Ref<GameObject> fists = GameObject::Create("Fists", hand ? hand : Ref<Transform>(root.transform()));
-    const auto weapon = fists->AddComponent<Game::Weapons::MeleeWeapon>();
-    weapon->Swings = {{MeleeAttackState::PunchLeft1}, {MeleeAttackState::PunchRight1}};
-    weapon->AttackDelay = 0.5f;
-    Game::Weapons::WeaponSlot slot;
-    slot.WeaponSlotType = Game::Weapons::WeaponSlotTypes::None;
-    slot.WeaponInstance = weapon;
-    weapons->WeaponSet.Slots.push_back(slot);
 }
 
 Ref<GameObject> BuildBody(const BodySpec& spec) {
@@ -112,9 +98,6 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     animation->MainAnimator = animator;
     animation->SurfaceSensor = sensor;
 
-    const auto weapons = root->AddComponent<Game::Weapons::WeaponController>();
-    AddFists(*root, weapons);
-
     const auto agent = root->AddComponent<engine::nav::NavMeshAgent>();
     agent->SetEnabled(false);
     const Ref<GameObject> warning = GameObject::Create("StaminaWarning", Ref<Transform>(root->transform()));
@@ -135,8 +118,14 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
                 value *= spec.healthFactor;
         }
     }
-    player->Faction = Faction::Player;
     sensor->player = player;
+    // Armed once the body is there, which the weapon controller takes as its owner; the body takes the
+    // player's side after that, so the arming asks for no ammunition counter before the screen gives one.
+    const auto weapons = ArmHumanoid(*root);
+    // The transformer climbs, shoots the rope and flies; the humanoid body walks and swims.
+    if (spec.isTransformer)
+        AddPlayerMoves(*root, *animation);
+    player->Faction = Faction::Player;
 
     const auto initializer = root->AddComponent<Game::Character::PlayerInitializer>();
     const auto helper = root->AddComponent<PlayerSetuperHelper>();

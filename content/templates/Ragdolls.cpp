@@ -5,6 +5,7 @@
 #include "content/animators/GetUpController.h"
 #include "content/characters/HumanoidBoxes.h"
 #include "content/settings/Layers.h"
+#include "content/templates/CharacterBody.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/HumanoidClips.h"
 #include "engine/anim/HumanoidRig.h"
@@ -12,8 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Templates.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/character/body/CharacterWaterSensor.h"
 #include "game/character/body/Human.h"
@@ -30,13 +29,6 @@ using engine::Transform;
 
 // Parts of the wake-up object and the bone markers are carried along, never posed by the get-up blend.
 constexpr const char* kUntweakable = "Untweakable";
-
-std::shared_ptr<engine::anim::AnimatorController> StandController() {
-    auto controller = std::make_shared<engine::anim::AnimatorController>("Stand");
-    controller->AddLayer("Base Layer")
-        .stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
-    return controller;
-}
 
 // The rig with its boxes under `root` and an animator on `root` with the humanoid avatar.
 Ref<engine::anim::Animator> AddAnimatedRig(GameObject& root,
@@ -88,14 +80,7 @@ Ref<GameObject> BuildWakeUp() {
 
 Ref<GameObject> BuildHumanoid() {
     const Ref<GameObject> root = GameObject::Create(std::string(kHumanoidTemplate));
-    root->SetLayer(layers::Character);
-    const auto capsule = root->AddComponent<engine::physics::CapsuleCollider>();
-    capsule->radius = 0.3f;
-    capsule->height = 1.8f;
-    capsule->center = {0.0f, 0.9f, 0.0f};
-    const auto body = root->AddComponent<engine::physics::Rigidbody>();
-    body->mass = 70.0f;
-    body->constraints = engine::physics::RigidbodyConstraints::FreezeRotation;
+    AddStandingBody(*root);
 
     // What is below the body: ground to stand and step on, water to swim and drown in.
     const auto sensor = root->AddComponent<Game::Character::SurfaceSensor>();
@@ -104,7 +89,7 @@ Ref<GameObject> BuildHumanoid() {
     sensor->TransformPositionOffset = {0.0f, 0.5f, 0.0f};
 
     const Ref<GameObject> model = GameObject::Create("Model", Ref<Transform>(root->transform()));
-    AddAnimatedRig(*model, StandController());
+    AddAnimatedRig(*model, StandController("Stand"));
 
     const auto human = root->AddComponent<Game::Character::CharacterController::Human>();
     human->rootModel = model;

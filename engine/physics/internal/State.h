@@ -40,6 +40,22 @@ struct ObjectInfo {
     PhysicMaterial::Combine bounceCombine = PhysicMaterial::Combine::Average;
 };
 
+inline const ObjectInfo* InfoOf(const btCollisionObject* object) {
+    return object ? static_cast<const ObjectInfo*>(object->getUserPointer()) : nullptr;
+}
+
+// The object's combine modes are copied into its user index as well, so that Bullet's per-point
+// material callbacks read them from the object at hand. Negative: not set, read the ObjectInfo.
+inline int PackCombine(PhysicMaterial::Combine friction, PhysicMaterial::Combine bounce) {
+    return static_cast<int>(friction) << 2 | static_cast<int>(bounce);
+}
+inline PhysicMaterial::Combine FrictionCombineOf(int packed) {
+    return static_cast<PhysicMaterial::Combine>(packed >> 2 & 3);
+}
+inline PhysicMaterial::Combine BounceCombineOf(int packed) {
+    return static_cast<PhysicMaterial::Combine>(packed & 3);
+}
+
 // The parameters a collider's Bullet shape was made from; a change rebuilds the shape.
 struct ShapeKey {
     std::array<float, 8> values{};
@@ -73,6 +89,11 @@ struct ColliderState {
     bool appliedTrigger = false;
     // Where the world keeps this collider in its list.
     uint64_t order = 0;
+    // The body the collider's object moves with, as last looked up, and what that answer rests on:
+    // the hierarchy and the bodies in the world.
+    Rigidbody* bodyOf = nullptr;
+    uint64_t bodyOfHierarchy = ~0ull;
+    uint64_t bodyOfBodies = ~0ull;
 };
 
 struct BodyState {

@@ -1,21 +1,12 @@
 #pragma once
 
-#include "engine/core/Vector3.h"
-#include "game/camera/effects/CameraEffect.h"
+#include "game/camera/effects/RandomShake.h"
 
 namespace Game::Character::CameraEffects {
 
-// The rumble while sprinting: the view turns by a smooth random offset that swells and ebbs with the fades.
-class SprintShake : public CameraEffect {
+// The rumble while sprinting.
+class SprintShake : public RandomShake {
     ENGINE_COMPONENT(SprintShake)
-public:
-    void OnPlay() override { diff = engine::Vector3::zero(); }
-    void OnUpdate() override;
-
-    float Size = 1.0f;
-    float Speed = 10.0f;
-    engine::Vector3 diff;
-    float size = 0.0f;
 };
 
 }  // namespace Game::Character::CameraEffects

@@ -1,25 +1,14 @@
 #pragma once
 
-#include "engine/core/Vector3.h"
-#include "game/camera/effects/CameraEffect.h"
+#include "game/camera/effects/Swing.h"
 
 namespace Game::Character::CameraEffects {
 
-// A nod: the view swings to and fro while the camera holds the place where the effect started, easing back
-// to where the camera mode puts it during the fade-out.
-class Yes : public CameraEffect {
+// A nod: the view swings up and down.
+class Yes : public Swing {
     ENGINE_COMPONENT(Yes)
-public:
-    void OnPlay() override;
-    void OnUpdate() override;
-
-    float Angle = 1.0f;
-    // Radians per second.
-    float Speed = 10.0f;
-    float diff = 0.0f;
-    float size = 0.0f;
-    engine::Vector3 origPos;
-    engine::Vector3 currPos;
+protected:
+    void Turn(engine::Transform& camera, float degrees) const override;
 };
 
 }  // namespace Game::Character::CameraEffects

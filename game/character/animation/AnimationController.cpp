@@ -138,7 +138,8 @@ void AnimationController::Initialization() {
     ComponentInitialize();
     SetUpAnimator();
     // A body may be set up before the scene's camera exists (tests, previews): it then looks without one.
-    const Ref<Game::Character::CameraManager> cameras = engine::Object::FindObjectOfType<Game::Character::CameraManager>();
+    const Ref<Game::Character::CameraManager> cameras =
+        engine::Object::FindObjectOfType<Game::Character::CameraManager>();
     cameraManager = cameras;
     if (cameras && cameras->SceneCamera) {
         cameraTransform = Ref<engine::Transform>(cameras->SceneCamera->transform());

@@ -22,6 +22,8 @@
 #include "game/character/rope/Rope.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/sound/PointSoundManager.h"
+#include "game/npc/root/BaseNPC.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/progression/stats/StatsManager.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/world/props/PseudoDynamicObject.h"
@@ -409,6 +411,20 @@ void AnimationController::Drag() {
         if (ragdoll) {
             if (const auto part = ragdoll->GetComponentInChildren<Rigidbody>())
                 Push(*part, kPersonPush, kPersonPush, Vector3::zero());
+        }
+        return;
+    }
+    if (const auto npc = object.GetComponent<Enemy::HumanoidStatusNPC>()) {
+        if (!npc->Ragdollable)
+            return;
+        // It fights back once it is up again; the smart controller's target choice comes with it.
+        if (npc->BaseNPC)
+            npc->BaseNPC->ChangeController(Enemy::BaseNPC::NPCControllerType::Smart);
+        Ref<engine::GameObject> ragdoll;
+        npc->ReplaceOnRagdoll(true, ragdoll);
+        if (const Ref<engine::Transform> hips = npc->GetRagdollHips()) {
+            if (const auto hipsBody = hips->GetComponent<Rigidbody>())
+                Push(*hipsBody, kPersonPush, kPersonPush, Vector3::zero());
         }
         return;
     }

@@ -36,6 +36,8 @@
 #include "game/progression/displays/CharacterStatDisplay.h"
 #include "game/progression/displays/StatBar.h"
 #include "game/progression/stats/StatsList.h"
+#include "game/ui/ads/HelpfullAdsManager.h"
+#include "game/ui/ads/HelpfullAdsType.h"
 #include "game/ui/indicators/DangerIndicator.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -148,7 +150,8 @@ void Player::Initialization(bool setUpHealth) {
     UpdateOnFallImpact();
     state = MoveState::Default;
     if (animationController && !jumpHandlerAttached) {
-        animationController->JumpEvent += engine::Delegate<void()>::Bind(Ref<Player>(this), &Player::ChangeStaminaForJump);
+        animationController->JumpEvent +=
+            engine::Delegate<void()>::Bind(Ref<Player>(this), &Player::ChangeStaminaForJump);
         jumpHandlerAttached = true;
     }
     if (WaterEffect)
@@ -189,7 +192,8 @@ void Player::PlaceAtRespawnPoint() {
         return;
     // Every point may be drawn, the last one included.
     const int count = static_cast<int>(dieManager->RessurectPoints.size());
-    const Ref<engine::GameObject>& point = dieManager->RessurectPoints[static_cast<size_t>(engine::Random::Range(0, count))];
+    const Ref<engine::GameObject>& point =
+        dieManager->RessurectPoints[static_cast<size_t>(engine::Random::Range(0, count))];
     if (!point)
         return;
     transform().SetPosition(point->transform().position());
@@ -245,7 +249,8 @@ void Player::FixedUpdate() {
     const bool attackWish = hub.GetInput<bool>(InputType::Fire, false) && !IsDead() && animationController &&
                             animationController->CanShootInCurrentState();
     const Ref<Weapons::WeaponController>& weapons = WeaponController();
-    const bool holdsRanged = weapons && weapons->CurrentWeapon() && weapons->CurrentWeapon().As<Weapons::RangedWeapon>();
+    const bool holdsRanged =
+        weapons && weapons->CurrentWeapon() && weapons->CurrentWeapon().As<Weapons::RangedWeapon>();
     const bool rangedAimWish = hub.GetInput<bool>(InputType::Aim, false) && !IsDead() && !inputs.shootRope &&
                                animationController && (animationController->AnimOnGround() || IsFlying()) &&
                                holdsRanged;
@@ -306,8 +311,8 @@ void Player::ReadInputs() {
 void Player::ApplyHeightLimit() {
     if (!ToHighToFly())
         return;
-    OnHit(DamageType::Instant, nullptr, animationController->OverHighDamagePerTic * Time::deltaTime(), Vector3::zero(),
-          Vector3::zero(), 0.0f);
+    OnHit(DamageType::Instant, nullptr, animationController->OverHighDamagePerTic * Time::deltaTime(),
+          Vector3::zero(), Vector3::zero(), 0.0f);
     if (UI::DangerIndicator* danger = UI::DangerIndicator::Instance())
         danger->Activate("You are too hight. Сome down!");
 }
@@ -359,13 +364,25 @@ void Player::UpdateStamina() {
     }
     if (inputs.sprint)
         inputs.moveInput.y = 1.0f;
+    if (stamina.Current < 5.0f * StaminaPerJump) {
+        if (UI::HelpfullAdsManager* ads = UI::HelpfullAdsManager::Instance())
+            ads->OfferAssistance(UI::HelpfullAdsType::Stamina, {});
+    }
+    // A stamina weapon's counter shows the stamina.
+    if (const Ref<Weapons::WeaponController>& weapons = WeaponController();
+        weapons && weapons->CurrentWeapon()) {
+        const Ref<Weapons::RangedWeapon> ranged = weapons->CurrentWeapon().As<Weapons::RangedWeapon>();
+        if (ranged && ranged->EnergyCost != 0.0f)
+            weapons->UpdateAmmoText(*ranged);
+    }
 
     if (!StaminaAduioSource)
         return;
     if (stamina.Current < kLowStaminaShare * stamina.Max) {
         if (!StaminaAduioSource->isPlaying())
             StaminaAduioSource->Play();
-        if (const Ref<Stats::StatBar> bar = stamina.StatDisplay ? stamina.StatDisplay.As<Stats::StatBar>() : Ref<Stats::StatBar>())
+        if (const Ref<Stats::StatBar> bar =
+                stamina.StatDisplay ? stamina.StatDisplay.As<Stats::StatBar>() : Ref<Stats::StatBar>())
             bar->Blink(bar->BarColor);
     } else if (StaminaAduioSource->isPlaying()) {
         StaminaAduioSource->Stop();
@@ -396,7 +413,8 @@ bool Player::CheckDrowning() {
     const bool inVehicle = playerInteractionsManager && playerInteractionsManager->inVehicle;
     if (!IsTransformer && !inVehicle && stats.stamina.Current > 0.0f)
         return false;
-    OnHit(DamageType::Water, nullptr, DamagePerDrow * Time::deltaTime(), Vector3::zero(), Vector3::zero(), 0.0f);
+    OnHit(DamageType::Water, nullptr, DamagePerDrow * Time::deltaTime(), Vector3::zero(), Vector3::zero(),
+          0.0f);
     return true;
 }
 
@@ -423,7 +441,8 @@ void Player::Footsteps(float forwardAmount, float strafeAmount) {
             const Ref<Player> source = manager != nullptr ? manager->DefaulPlayer() : Ref<Player>(this);
             const auto& clips = source ? source->FlySounds : FlySounds;
             if (!clips.empty()) {
-                AudioSource->SetClip(clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))]);
+                AudioSource->SetClip(
+                    clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))]);
                 AudioSource->Play();
                 FlyingSound = true;
             }
@@ -465,19 +484,20 @@ Player::MoveState Player::NextMoveState(bool aimWish) {
     if (inputs.sprint && !inputs.fly && !needToSwitchDefMoveState) {
         if (IsFlying())
             return MoveState::FlySprint;
-        return animationController && animationController->AnimOnGround() ? MoveState::Sprint : MoveState::Default;
+        return animationController && animationController->AnimOnGround() ? MoveState::Sprint
+                                                                          : MoveState::Default;
     }
     if (aimWish && !needToSwitchDefMoveState)
         return IsFlying() ? MoveState::FlyAim : MoveState::Aim;
     if (inputs.crouch && !needToSwitchDefMoveState)
         return MoveState::Crouch;
-    // The superfly stage of the animation controller is still to come: no body may start flying yet.
-    constexpr bool useSuperFly = false;
+    const bool useSuperFly = animationController && animationController->UseSuperFly;
     if (!useSuperFly || !inputs.fly || !animationController || !animationController->CanStartSuperFly()) {
         needToSwitchDefMoveState = false;
         return defMoveState;
     }
-    if (Time::time() - moveStateSwitchTime > MoveStateSwitchDelay) {
+    // One toggle per press: the pending switch holds until the fly input is released.
+    if (!needToSwitchDefMoveState && Time::time() - moveStateSwitchTime > MoveStateSwitchDelay) {
         defMoveState = defMoveState == MoveState::Fly ? MoveState::Default : MoveState::Fly;
         needToSwitchDefMoveState = true;
         moveStateSwitchTime = Time::time();
@@ -486,8 +506,7 @@ Player::MoveState Player::NextMoveState(bool aimWish) {
 }
 
 void Player::UpdateNearWalls() {
-    // The near-walls flight report comes with the superfly stage; until then no body is near walls in flight.
-    constexpr bool flyNearWalls = false;
+    const bool flyNearWalls = animationController && animationController->FlyNearWalls();
     if (flyNearWalls && !nearWalls) {
         SetCameraConfig("SuperFlyNearWalls");
         nearWalls = true;
@@ -512,7 +531,8 @@ void Player::OnMoveStateChanged(MoveState previous, const AttackState& attack) {
         case MoveState::Sprint:
             SetCameraConfig("Sprint");
             if (CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance()) {
-                const Ref<CameraEffects::CameraEffect> shake = effects->Create(CameraEffects::Type::SprintShake);
+                const Ref<CameraEffects::CameraEffect> shake =
+                    effects->Create(CameraEffects::Type::SprintShake);
                 shake->Loop = true;
                 shake->Play();
             }

@@ -36,7 +36,8 @@ engine::Ref<HitEntity> PlayerInteractionsManager::CurrentPlayer() {
 }
 
 void PlayerInteractionsManager::NewNearestVehicle(const engine::Ref<Vehicle::DrivableVehicle>& vehicle) {
-    if (vehicle && std::find(nearestVehicles.begin(), nearestVehicles.end(), vehicle) == nearestVehicles.end())
+    if (vehicle &&
+        std::find(nearestVehicles.begin(), nearestVehicles.end(), vehicle) == nearestVehicles.end())
         nearestVehicles.push_back(vehicle);
 }
 

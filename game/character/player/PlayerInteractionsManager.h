@@ -43,7 +43,9 @@ public:
     void AddObstacle(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
     void RemoveObstacles() { vehiclesWithObstacles.clear(); }
     void ClearNearestVehicle() { nearestVehicles.clear(); }
-    const std::vector<engine::Ref<Vehicle::DrivableVehicle>>& NearestVehicles() const { return nearestVehicles; }
+    const std::vector<engine::Ref<Vehicle::DrivableVehicle>>& NearestVehicles() const {
+        return nearestVehicles;
+    }
 
     void Awake() override;
     void OnDestroy() override;

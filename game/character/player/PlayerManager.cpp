@@ -20,9 +20,14 @@
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/tools/PlayerSetuper.h"
+#include "game/progression/items/ItemsManager.h"
 #include "game/progression/items/StuffHelper.h"
+#include "game/progression/shop/GameItemWeapon.h"
+#include "game/progression/shop/Loadout.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/progression/stats/CharacterStat.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/controller/WeaponManager.h"
 
 namespace Game::Character::CharacterController {
 
@@ -33,6 +38,12 @@ Ref<PlayerManager> PlayerManager::instance;
 const engine::StaticResetRegistrar PlayerManager::s_reset{&PlayerManager::ResetStatics};
 
 namespace {
+
+// The shot sounds and lights may hang under the body that goes: they return to the weapon manager first.
+void ResetShotSounds() {
+    if (Weapons::WeaponManager* weapons = Weapons::WeaponManager::Instance())
+        weapons->ResetShootSFX();
+}
 
 CameraManager* Cameras() {
     return engine::Object::FindObjectOfType<CameraManager>().Get();
@@ -80,11 +91,13 @@ void PlayerManager::OnDestroy() {
 // The default body ---------------------------------------------------------------------------------------
 
 void PlayerManager::SetDefualtPlayer() {
-    const Ref<CharacterController::Player> body = engine::Object::FindObjectOfType<CharacterController::Player>();
+    const Ref<CharacterController::Player> body =
+        engine::Object::FindObjectOfType<CharacterController::Player>();
     if (!body)
         return;
     Player = defaulPlayer = body;
-    AnimationController = defaulAnimationController = body->GetComponent<CharacterController::AnimationController>();
+    AnimationController = defaulAnimationController =
+        body->GetComponent<CharacterController::AnimationController>();
     WeaponController = defaultWeaponController = body->GetComponent<Weapons::WeaponController>();
     CurrentStuffHelper = defaultStuffHelper = body->GetComponentInChildren<Items::StuffHelper>(true);
     defaultPlayerInstance = currPlayerInstance = Ref<GameObject>(body->gameObject());
@@ -116,9 +129,11 @@ Ref<PlayerSetuperHelper> PlayerManager::GetDefaultHelper() {
 void PlayerManager::MakeCurrent(const PlayerSetuperHelper& helper) {
     currPlayerInstance = Ref<GameObject>(helper.gameObject());
     Player = helper.PlayerScript ? helper.PlayerScript : helper.GetComponent<CharacterController::Player>();
-    WeaponController = helper.WeaponController ? helper.WeaponController : helper.GetComponent<Weapons::WeaponController>();
-    AnimationController = helper.AnimationController ? helper.AnimationController
-                                                     : helper.GetComponent<CharacterController::AnimationController>();
+    WeaponController =
+        helper.WeaponController ? helper.WeaponController : helper.GetComponent<Weapons::WeaponController>();
+    AnimationController = helper.AnimationController
+                              ? helper.AnimationController
+                              : helper.GetComponent<CharacterController::AnimationController>();
     CurrentStuffHelper = helper.GetComponentInChildren<Items::StuffHelper>(true);
     if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Current())
         interactions->SetPlayer(Player);
@@ -127,9 +142,10 @@ void PlayerManager::MakeCurrent(const PlayerSetuperHelper& helper) {
 bool PlayerManager::OnPowerUpBody() const {
     if (!currPlayerInstance || currPlayerInstance == defaultPlayerInstance)
         return false;
-    return std::none_of(TransformersForms.begin(), TransformersForms.end(), [this](const Ref<PlayerSetuperHelper>& form) {
-        return form && Ref<GameObject>(form->gameObject()) == currPlayerInstance;
-    });
+    return std::none_of(TransformersForms.begin(), TransformersForms.end(),
+                        [this](const Ref<PlayerSetuperHelper>& form) {
+                            return form && Ref<GameObject>(form->gameObject()) == currPlayerInstance;
+                        });
 }
 
 // Switching --------------------------------------------------------------------------------------------
@@ -138,7 +154,8 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
     if (formIndex == currentFormIndex)
         return;
     // A form outside the list is a caller's mistake; the player keeps the body it has.
-    if (formIndex < 0 || static_cast<size_t>(formIndex) >= TransformersForms.size() || !TransformersForms[formIndex]) {
+    if (formIndex < 0 || static_cast<size_t>(formIndex) >= TransformersForms.size() ||
+        !TransformersForms[formIndex]) {
         engine::Log::Error("PlayerManager: no transformer form " + std::to_string(formIndex));
         return;
     }
@@ -163,7 +180,8 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
     SetUpBody(form);
     CopyWeapons(oldWeapons, WeaponController);
     if (TargetManager* targets = TargetManager::Instance(); targets != nullptr && Player)
-        targets->HumanoidWeaponHoldPosition = Player->transform().InverseTransformDirection(Player->NPCShootVectorOffset());
+        targets->HumanoidWeaponHoldPosition =
+            Player->transform().InverseTransformDirection(Player->NPCShootVectorOffset());
     currentFormIndex = formIndex;
     if (Player) {
         SetCurrentHealthByGlobalPercent(Player->Health);
@@ -173,22 +191,23 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
 
 void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
     if (!newPlayerPrefab || !newPlayerPrefab->GetComponent<PlayerSetuperHelper>()) {
-        engine::Log::Error("PlayerManager: a body template without a PlayerSetuperHelper cannot be switched to");
+        engine::Log::Error(
+            "PlayerManager: a body template without a PlayerSetuperHelper cannot be switched to");
         return;
     }
     const Ref<GameObject> old = currPlayerInstance;
     const engine::Vector3 position = old ? old->transform().position() : engine::Vector3::zero();
     const engine::Quaternion rotation = old ? old->transform().rotation() : engine::Quaternion::identity();
-    const Ref<Weapons::WeaponController> oldWeapons = WeaponController;
-    if (old && old != defaultPlayerInstance)
+    if (old && old != defaultPlayerInstance) {
+        ResetShotSounds();
         engine::Object::Destroy(old);
-    else if (old)
+    } else if (old) {
         old->SetActive(false);
+    }
 
     const Ref<GameObject> body = engine::Object::Instantiate(newPlayerPrefab, position, rotation);
     MakeCurrent(*body->GetComponent<PlayerSetuperHelper>());
-    if (oldWeapons && WeaponController)
-        WeaponController->ChooseSlot(oldWeapons->GetCurrentSlot());
+    MoveLoadoutWeapons(defaultWeaponController, WeaponController, defaultWeaponController);
     if (playerRagdollInstance && playerRagdollInstance != defaultRagdollInstance)
         engine::Object::Destroy(playerRagdollInstance);
     else if (playerRagdollInstance)
@@ -206,8 +225,8 @@ void PlayerManager::ResetPlayer() {
     const Ref<Weapons::WeaponController> oldWeapons = WeaponController;
     defaultPlayerInstance->transform().SetPosition(old->transform().position());
     defaultPlayerInstance->transform().SetForward(old->transform().forward());
-    if (oldWeapons && defaultWeaponController)
-        defaultWeaponController->ChooseSlot(oldWeapons->GetCurrentSlot());
+    MoveLoadoutWeapons(oldWeapons, defaultWeaponController, oldWeapons);
+    ResetShotSounds();
     engine::Object::Destroy(old);
     defaultPlayerInstance->SetActive(true);
     currPlayerInstance = defaultPlayerInstance;
@@ -256,11 +275,54 @@ void PlayerManager::FollowCameraModeOf(const PlayerSetuperHelper& helper) {
     cameras->ResetCameraMode();
 }
 
-void PlayerManager::CopyWeapons(const Ref<Weapons::WeaponController>& from, const Ref<Weapons::WeaponController>& to) {
-    // The loadout's weapons move across once weapons are equipped from the loadout; until then the new
-    // body takes the slot in hand.
-    if (from && to)
-        to->ChooseSlot(from->GetCurrentSlot());
+void PlayerManager::CopyWeapons(const Ref<Weapons::WeaponController>& from,
+                                const Ref<Weapons::WeaponController>& to) {
+    if (!from || !to)
+        return;
+    const auto slotCount = static_cast<int32_t>(from->WeaponSet.Slots.size());
+    for (int32_t i = 1; i < slotCount; ++i) {
+        const Weapons::WeaponSlot& old = from->WeaponSet.Slots[static_cast<size_t>(i)];
+        const Weapons::WeaponSlot* matching = to->WeaponSet.GetFirstSlotOfType(old.WeaponSlotType);
+        const bool newHolds = matching != nullptr && matching->WeaponPrefab;
+        if (!old.WeaponPrefab) {
+            if (newHolds)
+                to->UnEquipWeapon(i);
+            continue;
+        }
+        if (newHolds && matching->WeaponPrefab->WeaponNameInList == old.WeaponPrefab->WeaponNameInList)
+            continue;
+        if (const Ref<Shop::GameItemWeapon> item = LoadoutItem(i))
+            to->EquipWeapon(*item, i, false);
+    }
+    to->ChooseSlot(from->GetCurrentSlot());
+}
+
+Ref<Shop::GameItemWeapon> PlayerManager::LoadoutItem(int32_t slotIndex) {
+    const auto& weapons = Shop::PlayerStoreProfile::CurrentLoadout.Weapons;
+    const auto found = weapons.find(Shop::Loadout::KeyFromWeaponSlot(slotIndex));
+    if (found == weapons.end() || found->second == 0)
+        return nullptr;
+    const Ref<Shop::GameItem> item = Items::ItemsManager::GetItem(found->second);
+    return item ? item.As<Shop::GameItemWeapon>() : Ref<Shop::GameItemWeapon>();
+}
+
+void PlayerManager::MoveLoadoutWeapons(const Ref<Weapons::WeaponController>& from,
+                                       const Ref<Weapons::WeaponController>& to,
+                                       const Ref<Weapons::WeaponController>& templatesOf) {
+    if (!from || !to || !templatesOf)
+        return;
+    const auto slotCount = static_cast<int32_t>(templatesOf->WeaponSet.Slots.size());
+    for (int32_t i = 1; i < slotCount; ++i) {
+        if (!templatesOf->WeaponSet.Slots[static_cast<size_t>(i)].WeaponPrefab)
+            continue;
+        // Emptying a slot clears its loadout entry: the item is looked up first.
+        const Ref<Shop::GameItemWeapon> item = LoadoutItem(i);
+        from->UnEquipWeapon(i);
+        to->UnEquipWeapon(i);
+        if (item)
+            to->EquipWeapon(*item, i, false);
+    }
+    to->ChooseSlot(from->GetCurrentSlot());
 }
 
 // Health and stamina shares ------------------------------------------------------------------------------
@@ -317,7 +379,8 @@ Ref<HitEntity> PlayerManager::PlayerAsTarget() const {
     const Ref<HitEntity> body = CurrentBody(Player);
     const Ref<Human> human = body ? body.As<Human>() : Ref<Human>();
     if (human && human->CurrentRagdoll()) {
-        if (const Ref<Enemy::RagdollStatus> status = human->CurrentRagdoll()->GetComponentInChildren<Enemy::RagdollStatus>(true))
+        if (const Ref<Enemy::RagdollStatus> status =
+                human->CurrentRagdoll()->GetComponentInChildren<Enemy::RagdollStatus>(true))
             return status;
     }
     return body;
@@ -331,7 +394,8 @@ bool PlayerManager::OnPlayerSignline(const engine::Transform& target) const {
     const Ref<HitEntity> player = CurrentBody(Player);
     if (!player)
         return false;
-    return !engine::physics::Physics::Linecast(player->transform().position(), target.position(), PlayerSignlineMask,
+    return !engine::physics::Physics::Linecast(player->transform().position(), target.position(),
+                                               PlayerSignlineMask,
                                                engine::physics::QueryTriggerInteraction::Ignore);
 }
 
@@ -346,7 +410,8 @@ bool PlayerManager::OnPlayerSignline(const HitEntity& target, float maxDistance)
     if (distance <= 0.0f)
         return true;
     return !engine::physics::Physics::Raycast(from, towards / distance, std::min(distance, maxDistance),
-                                              PlayerSignlineMask, engine::physics::QueryTriggerInteraction::Ignore);
+                                              PlayerSignlineMask,
+                                              engine::physics::QueryTriggerInteraction::Ignore);
 }
 
 }  // namespace Game::Character::CharacterController

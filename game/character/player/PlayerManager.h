@@ -24,6 +24,10 @@ namespace Game::Items {
 class StuffHelper;
 }
 
+namespace Game::Shop {
+class GameItemWeapon;
+}
+
 namespace Game::Weapons {
 class WeaponController;
 }
@@ -68,7 +72,9 @@ public:
 
     int32_t CurrentFormIndex() const { return currentFormIndex; }
     const engine::Ref<CharacterController::Player>& DefaulPlayer() const { return defaulPlayer; }
-    const engine::Ref<Weapons::WeaponController>& DefaultWeaponController() const { return defaultWeaponController; }
+    const engine::Ref<Weapons::WeaponController>& DefaultWeaponController() const {
+        return defaultWeaponController;
+    }
     const engine::Ref<CharacterController::AnimationController>& DefaulAnimationController() const {
         return defaulAnimationController;
     }
@@ -107,7 +113,9 @@ public:
     bool OnPlayerSignline(const engine::Transform& target) const;
     // From the player's aim point towards the target's, at most `maxDistance` long.
     bool OnPlayerSignline(const HitEntity& target, float maxDistance) const;
-    bool OnPlayerSignline(const HitEntity& target) const { return OnPlayerSignline(target, PlayerSignlineRadius); }
+    bool OnPlayerSignline(const HitEntity& target) const {
+        return OnPlayerSignline(target, PlayerSignlineRadius);
+    }
 
     void Awake() override;
     void OnDestroy() override;
@@ -122,9 +130,16 @@ private:
     // Points the camera, the map and the game screen at the body and initialises it.
     void SetUpBody(const engine::Ref<PlayerSetuperHelper>& helper);
     void FollowCameraModeOf(const PlayerSetuperHelper& helper);
-    // Moves the loadout's weapons from one body to the other, slot by slot; slot 0 (the fists) stays.
+    // Gives the new form the loadout's weapons it lacks, slot by slot; slot 0 (the fists) stays, and a
+    // weapon of the same kind already in place is kept.
     static void CopyWeapons(const engine::Ref<Weapons::WeaponController>& from,
                             const engine::Ref<Weapons::WeaponController>& to);
+    // Moves the loadout's weapons of every slot that `templatesOf` has filled from one body to the other.
+    static void MoveLoadoutWeapons(const engine::Ref<Weapons::WeaponController>& from,
+                                   const engine::Ref<Weapons::WeaponController>& to,
+                                   const engine::Ref<Weapons::WeaponController>& templatesOf);
+    // The catalogue's weapon item stored in the current loadout for the slot; null when none.
+    static engine::Ref<Shop::GameItemWeapon> LoadoutItem(int32_t slotIndex);
 
     static engine::Ref<PlayerManager> instance;
     static const engine::StaticResetRegistrar s_reset;

@@ -153,7 +153,10 @@ void Rope::UpdateIncreasing(float now) {
 
 void Rope::UpdateStraightening(float now) {
     t = Mathf::Clamp01((now - startTime - increasingTime) / straighteningTime);
-    lr->SetPositions(maker.straighteningPoints(t));
+    // Point by point: the line keeps its buffer while it straightens.
+    const std::vector<CPoint>& curve = maker.Curve();
+    for (size_t i = 0; i < curve.size(); ++i)
+        lr->SetPosition(static_cast<int>(i), curve[i].decreaseR(t).ToVector3());
     if (t < 1.0f)
         return;
     state = failShoot ? State::dragDecreasing : State::decreasing;

@@ -16,78 +16,16 @@
 #include "game/progression/values/PlayerInfoManager.h"
 #include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/progression/shop/ShopManager.h"
+#include "game/progression/stats/StatsList.h"
+#include "game/weapons/WeaponNameList.h"
 
 namespace {
 
 using engine::JsonTypeEntry;
 using engine::JsonValue;
 
-// The value names of the weapon identifiers (WeaponNameList): old saves keep a flag under each.
-constexpr std::string_view kWeaponNames[] = {
-    "SuperKick",
-    "Ability",
-    "Any",
-    "None",
-    "Fists",
-    "Baton",
-    "Bat",
-    "SmallKnife",
-    "Crowbar",
-    "GolfClub",
-    "Knife",
-    "Axe",
-    "Glock",
-    "Magnum",
-    "DesertEagle",
-    "Ak74",
-    "M4A1",
-    "PKM",
-    "Shotgun",
-    "ShortShotgun",
-    "SPAS",
-    "Uzi",
-    "Launcher",
-    "Blaster",
-    "Lasergun",
-    "Railgun",
-    "FLASH",
-    "RPG",
-    "Minigun",
-    "PlasmaBlades",
-    "PlasmaLauncher",
-    "RocketLauncher",
-    "BFG",
-    "Cannon",
-};
-
 // The value names of the stored quest settings (QwestProfileList).
 constexpr std::string_view kQwestProfileNames[] = {"QwestStatus", "QwestArrow"};
-
-// The value names of the upgradable stats (Game.Character.Stats.StatsList): the points spent on each.
-constexpr std::string_view kStatNames[] = {
-    "none",
-    "Health",
-    "HealthRegeneration",
-    "Stamina",
-    "StaminaRegeneration",
-    "DrivingMaxSpeed",
-    "CarAcceleration",
-    "MeleeWeaponDamage",
-    "MeleeWeaponAttackSpeed",
-    "ScatterBullets",
-    "SpecialWeaponDamage",
-    "SpecialWeaponStaminaCost",
-    "SuperFlySpeedMult",
-    "SuperFlySprintStaminaCost",
-    "ExplosionDamageMult",
-    "ExplosionForceMult",
-    "BulletsDefence",
-    "EnergyDefence",
-    "ExplosionsDefence",
-    "SpecialStat1",
-    "SpecialStat2",
-    "SpecialStat3",
-};
 
 constexpr std::string_view kSkipTrainingKey = "SkipTraining";
 // The achievements store themselves afresh the next time they load when this holds true.
@@ -246,7 +184,7 @@ void BaseProfile::ClearPerGameProgress() {
 }
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettingsAndXP() {
-    DeleteKeys(std::data(kWeaponNames), std::size(kWeaponNames));
+    DeleteKeys(WeaponNameListNames.data(), WeaponNameListNames.size());
     DeleteKeys(std::data(kQwestProfileNames), std::size(kQwestProfileNames));
     ClearPerGameProgress();
     // The deletions are saved only by a later store, and a reset may store nothing: save them now, so the
@@ -255,8 +193,10 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettingsAndXP() {
 }
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettingsWithAchivs() {
-    DeleteKeys(std::data(kStatNames), std::size(kStatNames));
-    DeleteKeys(std::data(kWeaponNames), std::size(kWeaponNames));
+    // Each stat's spent points are stored under its value name.
+    for (const auto& [stat, name] : Game::Character::Stats::StatsListNames)
+        ClearValue(name);
+    DeleteKeys(WeaponNameListNames.data(), WeaponNameListNames.size());
     DeleteKeys(std::data(kQwestProfileNames), std::size(kQwestProfileNames));
     ClearValue(kSkipTrainingKey);
     ClearPerGameProgress();

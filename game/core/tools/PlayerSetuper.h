@@ -20,15 +20,23 @@ public:
     static constexpr std::string_view CharacterControls = "Canvas/Game/Controls/Character/";
     // The control panels that can carry a transformation button.
     static constexpr std::array<GlobalComponent::ControlsType, 5> allControlsPanels{
-        GlobalComponent::ControlsType::Moto, GlobalComponent::ControlsType::Car, GlobalComponent::ControlsType::Copter,
-        GlobalComponent::ControlsType::Mech, GlobalComponent::ControlsType::Tank};
+        GlobalComponent::ControlsType::Moto, GlobalComponent::ControlsType::Car,
+        GlobalComponent::ControlsType::Copter, GlobalComponent::ControlsType::Mech,
+        GlobalComponent::ControlsType::Tank};
 
     PlayerSetuper() = delete;
 
     // `uigo` is the game screen's root ("UI"); none looks it up.
-    static void SetUpManagers(const PlayerSetuperHelper& playerSetupHelperInstance, engine::Ref<engine::GameObject> uigo);
-    static void SetUpUI(const PlayerSetuperHelper& playerSetupHelperInstance, const PlayerSetuperHelper& defaultHelper,
-                        engine::Ref<engine::GameObject> uigo);
+    static void SetUpManagers(const PlayerSetuperHelper& playerSetupHelperInstance,
+                              engine::Ref<engine::GameObject> uigo);
+    static void SetUpUI(const PlayerSetuperHelper& playerSetupHelperInstance,
+                        const PlayerSetuperHelper& defaultHelper, engine::Ref<engine::GameObject> uigo);
+    // Puts a new model in the old one's pose under the same parent and moves the hands' weapon
+    // placeholders across, keeping their local poses; the animation controller takes the new model and
+    // its avatar. The old model stays where it is.
+    static engine::Ref<engine::GameObject> SwitchModel(const PlayerSetuperHelper& playerSetupHelperInstance,
+                                                       const engine::Ref<engine::GameObject>& newModelPrefab,
+                                                       const engine::Ref<engine::Transform>& oldModel);
 
 private:
     static engine::Ref<engine::GameObject> FindUIRoot(engine::Ref<engine::GameObject> uigo);

@@ -3,6 +3,10 @@
 #include <string_view>
 
 namespace Game::Shop {
+class GameItem;
+}
+
+namespace Game::Shop {
 
 // The shop and the tables of what the player bought. So far only the clearing of the stored tables.
 class ShopManager {
@@ -16,6 +20,8 @@ public:
     // Clears the stored key array of the coins table and, unless `coinsOnly`, of the gems table. The value
     // arrays stay: without keys the next load finds no entries, and the next store rewrites both.
     static void ClearBI(bool coinsOnly);
+    // The item is in the stored coins or gems table.
+    static bool BoughtAlredy(const GameItem& item);
 };
 
 }  // namespace Game::Shop

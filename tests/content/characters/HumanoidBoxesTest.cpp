@@ -16,6 +16,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace content::characters {
 namespace {
@@ -24,13 +25,6 @@ using namespace engine;
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
-
-EngineSettings Windowed() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineSettings settings;
-    settings.headless = false;
-    return settings;
-}
 
 bool IsBox(Color32 c) { return c.r > 200 && c.g < 60 && c.b > 200; }
 
@@ -46,12 +40,8 @@ std::array<int, 3> BoxPixelsByThird(const render::Texture2D& image) {
 }
 
 TEST(HumanoidBoxes, EveryBoneGetsABoxAndTheCharacterShowsWhereItStands) {
-    Engine engine(Windowed());
-    render::WindowSettings window;
-    window.width = kWidth;
-    window.height = kHeight;
-    window.vsync = false;
-    engine.AddModule<render::RenderModule>(window);
+    Engine engine(test_support::Windowed());
+    test_support::AddWindow(engine, kWidth, kHeight);
 
     Ref<GameObject> cameraObject = GameObject::Create("Camera");
     cameraObject->transform().SetPosition({0.0f, 0.9f, -3.0f});

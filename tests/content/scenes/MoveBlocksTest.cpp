@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/Scenes.h"
 #include "content/settings/Layers.h"
 #include "engine/core/Color.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/moves/ObstacleHelper.h"
+#include "tests/game/core/save/SaveStoreFixture.h"
 #include "tests/support/Ground.h"
 
 namespace content::moves {
@@ -71,6 +74,39 @@ TEST_F(MoveBlocks, TheHeavyBoxRestsOnTheRampAndTheLightBoxesOnTheGround) {
     ASSERT_TRUE(light);
     EXPECT_NEAR(light->transform().position().y, 0.4f, 0.05f);
     EXPECT_EQ(light->layer(), layers::SmallDynamic);
+}
+
+class GameSceneMoveBlocks : public game_test::SaveStoreFixture {
+protected:
+    GameSceneMoveBlocks() {
+        engine::Log::SetConsoleEnabled(false);
+        RegisterScenes();
+    }
+};
+
+TEST_F(GameSceneMoveBlocks, TheGameSceneHasTheBlocksWhereThePlanPutsThemAndTheHeavyBoxStaysOnTheRamp) {
+    engine::SceneManager::LoadScene("Game");
+    engine.RunFrames(3);
+    struct Placed {
+        const char* name;
+        float x;
+        float z;
+    };
+    const Placed placed[] = {
+        {"Low Obstacle", 4.0f, -2.0f},   {"Medium Obstacle", 4.0f, 4.0f}, {"High Block", 4.0f, 10.0f},
+        {"Climbing Wall", -4.0f, 14.0f}, {"Rope Tower", -20.0f, 0.0f},
+    };
+    for (const Placed& p : placed) {
+        const auto block = engine::GameObject::Find(p.name);
+        ASSERT_TRUE(block) << p.name;
+        EXPECT_NEAR(block->transform().position().x, p.x, 1e-3f) << p.name;
+        EXPECT_NEAR(block->transform().position().z, p.z, 1e-3f) << p.name;
+    }
+    const auto heavy = engine::GameObject::Find("Heavy Box");
+    ASSERT_TRUE(heavy);
+    const Vector3 start = heavy->transform().position();
+    engine.RunFor(3.0f);
+    EXPECT_LT((heavy->transform().position() - start).magnitude(), 0.1f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "game/ui/log/InGameLogManager.h"
+#include "tests/support/OffscreenWindow.h"
 #include "tests/support/TempFolder.h"
 
 namespace content::ui {
@@ -25,25 +26,14 @@ using namespace engine;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-EngineSettings Windowed() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineSettings settings;
-    settings.headless = false;
-    return settings;
-}
-
 bool IsWater(Color32 c) {
     return c.b > 150 && c.r < 80 && c.g < 130;
 }
 
 TEST(GameScreen, TheMinimapShowsTheGroundNorthUpInItsCorner) {
     test_support::TempFolder folder{"screen"};
-    Engine engine(Windowed());
-    render::WindowSettings window;
-    window.width = kWidth;
-    window.height = kHeight;
-    window.vsync = false;
-    engine.AddModule<render::RenderModule>(window);
+    Engine engine(test_support::Windowed());
+    test_support::AddWindow(engine, kWidth, kHeight);
     Preferences::Open(folder.path());
     RegisterScenes();
     SceneManager::LoadScene("Game");

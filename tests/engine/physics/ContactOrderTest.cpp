@@ -141,5 +141,46 @@ TEST(ContactOrder, IdenticalRunsReportTheSameSequence) {
     }
 }
 
+// Pairs already in touch report in the order they came into touch, step after step, and pairs that
+// enter in a step report after them.
+TEST(ContactOrder, PairsKeepTheirOrderFromStepToStep) {
+    const Log log = DropManyBodies();
+    using Pair = std::tuple<std::string, std::string, bool>;
+    auto pairOf = [](const Entry& e) {
+        return e.self < e.other ? Pair{e.self, e.other, e.trigger} : Pair{e.other, e.self, e.trigger};
+    };
+    std::map<Pair, int> previousRank;
+    size_t i = 0;
+    int staysCompared = 0;
+    while (i < log.size()) {
+        const int frame = log[i].frame;
+        std::map<Pair, int> rank;
+        std::vector<Pair> stays;
+        bool entered = false;
+        for (; i < log.size() && log[i].frame == frame; ++i) {
+            const Entry& e = log[i];
+            const Pair pair = pairOf(e);
+            rank.try_emplace(pair, static_cast<int>(rank.size()));
+            if (e.phase == Phase::Enter) {
+                entered = true;
+            } else if (e.phase == Phase::Stay) {
+                ASSERT_FALSE(entered) << "a stay after an enter at frame " << frame;
+                if (stays.empty() || stays.back() != pair) {
+                    stays.push_back(pair);
+                }
+            }
+        }
+        for (size_t k = 1; k < stays.size(); ++k) {
+            const auto before = previousRank.find(stays[k - 1]);
+            const auto after = previousRank.find(stays[k]);
+            ASSERT_TRUE(before != previousRank.end() && after != previousRank.end());
+            ASSERT_LT(before->second, after->second) << "stays reordered at frame " << frame;
+            ++staysCompared;
+        }
+        previousRank = std::move(rank);
+    }
+    EXPECT_GT(staysCompared, 1000);
+}
+
 }  // namespace
 }  // namespace engine::physics::test

@@ -14,16 +14,9 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace engine::render::test {
-
-inline EngineSettings Windowed() {
-    // Off-screen unless the run asks for another driver.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineSettings settings;
-    settings.headless = false;
-    return settings;
-}
 
 // A window on SDL's offscreen driver, small enough that llvmpipe draws it at once.
 class RenderTestScene : public ::testing::Test {
@@ -31,13 +24,8 @@ protected:
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 120;
 
-    RenderTestScene() : engine(Windowed()) {
-        WindowSettings window;
-        window.title = "render test";
-        window.width = kWidth;
-        window.height = kHeight;
-        window.vsync = false;
-        engine.AddModule<RenderModule>(window);
+    RenderTestScene() : engine(test_support::Windowed()) {
+        test_support::AddWindow(engine, kWidth, kHeight, "render test");
     }
 
     static Ref<Camera> AddCamera(const Vector3& position, const Color& background = Color::black()) {

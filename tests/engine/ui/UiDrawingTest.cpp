@@ -17,6 +17,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiModule.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace engine::ui {
 namespace {
@@ -35,23 +36,11 @@ public:
     }
 };
 
-EngineSettings Windowed() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineSettings settings;
-    settings.headless = false;
-    return settings;
-}
-
 // A window on SDL's offscreen driver with the UI module in it.
 class UiDrawingScene : public ::testing::Test {
 protected:
-    UiDrawingScene() : engine(Windowed()) {
-        render::WindowSettings window;
-        window.title = "ui test";
-        window.width = kWidth;
-        window.height = kHeight;
-        window.vsync = false;
-        engine.AddModule<render::RenderModule>(window);
+    UiDrawingScene() : engine(test_support::Windowed()) {
+        test_support::AddWindow(engine, kWidth, kHeight, "ui test");
         UiModule::Instance();
         canvas = DefaultControls::CreateCanvas();
     }

@@ -19,6 +19,7 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "tests/game/npc/NpcFixture.h"
+#include "tests/support/Contacts.h"
 
 namespace {
 
@@ -27,22 +28,11 @@ using engine::Quaternion;
 using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
-using engine::physics::Collision;
-using engine::physics::ContactPoint;
+using test_support::Contact;
 using Game::Enemy::HumanoidNPC;
 
 class HumanoidStatusNPC : public game_test::NpcFixture {
 protected:
-    static Collision Contact(const Vector3& relativeVelocity, const Vector3& normal,
-                             const Ref<GameObject>& other) {
-        Collision col;
-        col.relativeVelocity = relativeVelocity;
-        col.gameObject = other;
-        col.transform = Ref<Transform>(other->transform());
-        col.contacts.push_back(ContactPoint{Vector3(0.0f, 1.0f, 0.0f), normal, 0.0f, {}, {}});
-        return col;
-    }
-
     // The NPC ragdolls of the side that are in the world.
     static int Lying(const std::string& ragdollName = "GangNPCRagdoll(Clone)") {
         int count = 0;

@@ -72,17 +72,6 @@ protected:
         ground->AddComponent<engine::physics::BoxCollider>()->size = {60.0f, 1.0f, 60.0f};
     }
 
-    // Steps until the condition holds; false when `seconds` pass first.
-    bool RunUntil(const std::function<bool()>& condition, float seconds) {
-        const float end = engine::Time::time() + seconds;
-        while (engine::Time::time() < end) {
-            if (condition())
-                return true;
-            engine.RunFrames(1);
-        }
-        return condition();
-    }
-
     engine::Ref<FactionsManager> factions;
 };
 

@@ -96,6 +96,23 @@ TEST_F(AnimationControllerFlying, SprintingNearTheGroundNeverNosesDownMoreThanTh
     EXPECT_LT(engine::Mathf::DeltaAngle(0.0f, body.object->transform().eulerAngles().x), -20.0f);
 }
 
+TEST_F(AnimationControllerFlying, AfterGettingUpTheNextFlyStepCountsAsNearAWallAndKeepsTheBodysTurn) {
+    SetFlying(true);
+    body.rigidbody->SetPosition({0.0f, 20.0f, 0.0f});
+    engine.Step(engine::Time::fixedDeltaTime());
+    EXPECT_FALSE(body.controller->FlyNearWalls());
+    body.controller->ResetCollisionNormal();
+    HoldForward(body, 1.0f, true);
+    body.driver->input.lookPos = body.object->transform().position() + Vector3(0.0f, -10.0f, 10.0f);
+    engine.Step(engine::Time::fixedDeltaTime());
+    EXPECT_TRUE(body.controller->FlyNearWalls());
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(0.0f, body.object->transform().eulerAngles().x), 0.0f, 0.5f);
+    // Away from walls again the sprint pitches the body towards the look point.
+    engine.Step(engine::Time::fixedDeltaTime());
+    EXPECT_FALSE(body.controller->FlyNearWalls());
+    EXPECT_GT(engine::Mathf::DeltaAngle(0.0f, body.object->transform().eulerAngles().x), 20.0f);
+}
+
 TEST_F(AnimationControllerFlying, GlidingNeedsFiveMetresOfAirBelowAndOnceOnIsNotProbedAgain) {
     EXPECT_FALSE(body.controller->EnoughHeightForGlide());
     body.rigidbody->SetPosition({0.0f, 20.0f, 0.0f});

@@ -31,6 +31,8 @@ public:
         MarkAttack();
         shots.push_back(engine::Time::time());
     }
+    void Attack(const engine::Ref<HitEntity>& owner, const engine::Vector3&) override { Attack(owner); }
+    void Attack(const engine::Ref<HitEntity>& owner, const engine::Ref<HitEntity>&) override { Attack(owner); }
 };
 
 class ShootingAssistantTest : public game_test::AnimationFixture {

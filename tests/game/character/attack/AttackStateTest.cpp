@@ -50,7 +50,7 @@ protected:
         armed.fists =
             GameObject::Create("Fists", Ref<Transform>(body.transform()))->AddComponent<MeleeWeapon>();
         armed.fists->WeaponNameInList = WeaponNameList::Fists;
-        armed.fists->Swings = {{MeleeAttackState::PunchLeft1}};
+        armed.fists->MeleeAnimations = {{MeleeAttackState::PunchLeft1}};
         armed.pistol =
             GameObject::Create("Pistol", Ref<Transform>(body.transform()))->AddComponent<RangedWeapon>();
         armed.pistol->WeaponNameInList = WeaponNameList::Glock;
@@ -103,7 +103,7 @@ TEST_F(AttackState, TheRecordFollowsTheWeaponInHandAndTheAttackRequest) {
              fists.MarkAttack();
          },
          RangedAttackState::None, MeleeAttackState::Idle, true, false},
-        {"fists without swings", false, true, [](RangedWeapon&, MeleeWeapon& fists) { fists.Swings.clear(); },
+        {"fists without swings", false, true, [](RangedWeapon&, MeleeWeapon& fists) { fists.MeleeAnimations.clear(); },
          RangedAttackState::None, MeleeAttackState::None, false, false},
         {"fists without a request", false, false, nothing, RangedAttackState::None, MeleeAttackState::None,
          false, false},
@@ -112,9 +112,10 @@ TEST_F(AttackState, TheRecordFollowsTheWeaponInHandAndTheAttackRequest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Armed armed = Arm("Fighter", {x += 3.0f, 0.0f, 0.0f});
-        c.prepare(*armed.pistol, *armed.fists);
+        // Taking a gun in hand reloads an empty cartridge at once, so the case is set up in hand.
         if (c.ranged)
             armed.controller->ChooseSlot(1);
+        c.prepare(*armed.pistol, *armed.fists);
         const auto& state = armed.human->UpdateAttackState(c.attack);
         EXPECT_EQ(state.RangedAttackState, c.ranged_);
         EXPECT_EQ(state.MeleeAttackState, c.melee);

@@ -18,6 +18,7 @@
 #include "game/weapons/melee/MeleeWeapon.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/body/BodyFixture.h"
+#include "tests/support/Contacts.h"
 #include "tests/support/VectorNear.h"
 
 namespace {
@@ -27,23 +28,11 @@ using engine::Quaternion;
 using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
-using engine::physics::Collision;
-using engine::physics::ContactPoint;
+using test_support::Contact;
 using Game::Character::CharacterController::Human;
 
 class HumanBody : public game_test::BodyFixture {
 protected:
-    static Collision Contact(const Vector3& relativeVelocity, std::vector<Vector3> normals,
-                             const Ref<GameObject>& other) {
-        Collision col;
-        col.relativeVelocity = relativeVelocity;
-        col.gameObject = other;
-        col.transform = Ref<Transform>(other->transform());
-        for (const Vector3& normal : normals)
-            col.contacts.push_back(ContactPoint{Vector3(0.0f, 1.0f, 0.0f), normal, 0.0f, {}, {}});
-        return col;
-    }
-
     static bool KnockedDown(const Ref<Human>& human) {
         return !human->gameObject().activeSelf() && static_cast<bool>(human->CurrentRagdoll());
     }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/Vector3.h"
 #include "game/character/factions/FactionsManager.h"
 #include "game/character/damage/HitEntity.h"
@@ -74,6 +76,17 @@ protected:
              DamageType type = DamageType::Bullet, float defenceReduction = 0.0f) {
         body->OnHit(type, owner, damage, engine::Vector3(1, 2, 3), engine::Vector3::forward(),
                     defenceReduction);
+    }
+
+    // Steps until the condition holds; false when `seconds` pass first.
+    bool RunUntil(const std::function<bool()>& condition, float seconds) {
+        const float end = engine::Time::time() + seconds;
+        while (engine::Time::time() < end) {
+            if (condition())
+                return true;
+            engine.RunFrames(1);
+        }
+        return condition();
     }
 
     std::vector<std::string> trace;

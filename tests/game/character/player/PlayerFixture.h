@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/templates/Players.h"
+#include "content/templates/Weapons.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
@@ -16,6 +17,7 @@
 #include "game/character/player/PlayerManager.h"
 #include "game/core/input/GameInput.h"
 #include "game/core/input/InputManager.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 #include "tests/game/character/body/BodyFixture.h"
 
 namespace game_test {
@@ -49,13 +51,18 @@ protected:
     using InputType = Game::Character::Input::InputType;
 
     PlayerFixture() {
+        Game::Shop::PlayerStoreProfile::CurrentLoadout = {};
+        content::RegisterWeaponTemplates();
         content::RegisterPlayerTemplates();
         const auto holder = engine::GameObject::Create("CameraInput");
         script = holder->AddComponent<ScriptedInput>();
         hub = holder->AddComponent<Game::Character::Input::InputManager>();
     }
+    // The loadout in memory outlives the scene: the next test starts without this one's weapons.
+    ~PlayerFixture() override { Game::Shop::PlayerStoreProfile::CurrentLoadout = {}; }
 
-    static engine::Ref<engine::GameObject> MakeBody(std::string_view templateName, const engine::Vector3& position) {
+    static engine::Ref<engine::GameObject> MakeBody(std::string_view templateName,
+                                                    const engine::Vector3& position) {
         return engine::Object::Instantiate(engine::Templates::Get(templateName), position,
                                            engine::Quaternion::identity());
     }

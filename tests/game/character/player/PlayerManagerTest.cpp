@@ -6,6 +6,10 @@
 #include "engine/core/Quaternion.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerSetuperHelper.h"
+#include "game/progression/items/ItemsManager.h"
+#include "game/progression/shop/GameItemWeapon.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
+#include "game/weapons/controller/WeaponController.h"
 #include "tests/game/character/player/PlayerFixture.h"
 
 namespace {
@@ -59,13 +63,55 @@ TEST_F(PlayerManagerTest, AFormSwitchCarriesHealthAndStaminaAsSharesOfTheNewMaxi
     EXPECT_FLOAT_EQ(giant->stats.stamina.Current, giant->stats.stamina.Max * 0.25f);
     EXPECT_EQ(manager->PlayerAsTarget(), giant);
     ASSERT_TRUE(manager->PlayerRagdoll());
-    EXPECT_NEAR(manager->PlayerRagdoll()->transform().localScale().x, 2.5f, 1e-4f) << "a ragdoll of the form's size";
+    EXPECT_NEAR(manager->PlayerRagdoll()->transform().localScale().x, 2.5f, 1e-4f)
+        << "a ragdoll of the form's size";
 
     // And back: half of the giant's health is half of the robot's.
     giant->Health.Set(30.0f);
     manager->SwitchTransformer(0);
     EXPECT_EQ(manager->Player, robot);
     EXPECT_FLOAT_EQ(robot->Health.Current, 10.0f);
+}
+
+TEST_F(PlayerManagerTest, AFormSwitchHandsTheLoadoutsWeaponsOverAndKeepsThoseInPlace) {
+    // The catalogue: a pistol (item 7) and a shotgun (item 8).
+    const auto catalogue = engine::GameObject::Create("Items");
+    catalogue->SetActive(false);
+    const auto pistol =
+        engine::GameObject::Create("PistolItem", Ref<engine::Transform>(catalogue->transform()))
+            ->AddComponent<Game::Shop::GameItemWeapon>();
+    pistol->ID = 7;
+    pistol->Weapon = engine::Templates::Get(content::kPistolTemplate)->GetComponent<Game::Weapons::Weapon>();
+    const auto shotgun =
+        engine::GameObject::Create("ShotgunItem", Ref<engine::Transform>(catalogue->transform()))
+            ->AddComponent<Game::Shop::GameItemWeapon>();
+    shotgun->ID = 8;
+    shotgun->Weapon =
+        engine::Templates::Get(content::kShotgunTemplate)->GetComponent<Game::Weapons::Weapon>();
+    catalogue->AddComponent<Game::Items::ItemsManager>();
+    catalogue->SetActive(true);
+
+    const auto robotWeapons = robot->GetComponent<Game::Weapons::WeaponController>();
+    const auto giantWeapons = giant->GetComponent<Game::Weapons::WeaponController>();
+    robotWeapons->EquipWeapon(*pistol, 2, false);
+    robotWeapons->EquipWeapon(*shotgun, 3, false);
+    robotWeapons->ChooseSlot(3);
+    // The giant already carries a shotgun in its main slot, and a bat the robot does not carry.
+    giantWeapons->EquipWeapon(*shotgun, 3, false);
+    const auto bat = engine::GameObject::Create("BatItem")->AddComponent<Game::Shop::GameItemWeapon>();
+    bat->Weapon = engine::Templates::Get(content::kBatTemplate)->GetComponent<Game::Weapons::Weapon>();
+    giantWeapons->EquipWeapon(*bat, 1, true);
+    Game::Shop::PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot1"] = 0;
+    const Ref<Game::Weapons::Weapon> giantsShotgun = giantWeapons->WeaponSet.Slots[3].WeaponInstance;
+
+    manager->SwitchTransformer(1);
+
+    EXPECT_EQ(manager->WeaponController, giantWeapons);
+    EXPECT_EQ(giantWeapons->WeaponSet.Slots[2].WeaponPrefab, pistol->Weapon);
+    EXPECT_EQ(giantWeapons->WeaponSet.Slots[3].WeaponInstance, giantsShotgun) << "kept, not equipped again";
+    EXPECT_FALSE(giantWeapons->WeaponSet.Slots[1].WeaponPrefab) << "emptied like the robot's";
+    EXPECT_EQ(giantWeapons->GetCurrentSlot(), 3);
+    EXPECT_EQ(giantWeapons->CurrentWeapon(), giantsShotgun);
 }
 
 TEST_F(PlayerManagerTest, TheCurrentFormAndFormsOutsideTheListChangeNothing) {
@@ -94,7 +140,8 @@ TEST_F(PlayerManagerTest, APowerUpBodyReplacesTheBodyAndResetGoesBackToTheDefaul
     EXPECT_FALSE(robot->gameObject().activeSelf());
     EXPECT_LT(Vector3::Distance(humanoid->transform().position(), {4.0f, 0.0f, 0.0f}), 1e-4f);
     EXPECT_EQ(Game::Character::PlayerInteractionsManager::CurrentPlayer(), humanoid);
-    EXPECT_FLOAT_EQ(humanoid->Health.Current, humanoid->Health.Max) << "health is not carried to a power-up body";
+    EXPECT_FLOAT_EQ(humanoid->Health.Current, humanoid->Health.Max)
+        << "health is not carried to a power-up body";
 
     Frames(5);
     humanoid->transform().SetPosition({6.0f, 0.0f, 1.0f});

@@ -77,6 +77,19 @@ TEST_F(PlayerInGameScene, DesktopKeysWalkThePlayerTenMetresForwardAndTurnIt) {
     EXPECT_GT(body->transform().position().x, walked.x + 0.5f);
 }
 
+TEST_F(PlayerInGameScene, ADeadPlayerLiesAsItsRagdollUnderTheDeadCamera) {
+    const auto& body = PlayerManager::Instance().Player;
+    body->OnHit(DamageType::Instant, nullptr, body->Health.Max * 2.0f, Vector3::zero(), Vector3::zero(),
+                0.0f);
+    engine.RunFrames(10);
+    EXPECT_TRUE(body->IsDead());
+    ASSERT_TRUE(body->CurrentRagdoll());
+    EXPECT_TRUE(body->CurrentRagdoll()->activeInHierarchy());
+    EXPECT_EQ(body->CurrentRagdoll(), PlayerManager::Instance().PlayerRagdoll());
+    EXPECT_EQ(Game::Character::CameraManager::Instance().GetCurrentCameraMode()->Type(),
+              Game::Character::Modes::Type::Dead);
+}
+
 TEST_F(PlayerInGameScene, TheDevelopmentKeyStepsThroughTheFormsAndThePowerUpBodyAndBack) {
     using Game::Character::Modes::Type;
     struct Step {
@@ -98,7 +111,8 @@ TEST_F(PlayerInGameScene, TheDevelopmentKeyStepsThroughTheFormsAndThePowerUpBody
     int frame = 10;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.body);
-        Play("frame " + std::to_string(frame) + "\nkey down F9\nframe " + std::to_string(frame + 2) + "\nkey up F9\n");
+        Play("frame " + std::to_string(frame) + "\nkey down F9\nframe " + std::to_string(frame + 2) +
+             "\nkey up F9\n");
         engine.RunFrames(30);
         frame += 30;
         const auto& body = PlayerManager::Instance().Player;

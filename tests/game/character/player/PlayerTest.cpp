@@ -4,10 +4,15 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
+#include "content/templates/Weapons.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
+#include "game/modes/GameplayFlowManager.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/player/PlayerFixture.h"
@@ -25,18 +30,13 @@ class PlayerStep : public PlayerFixture {
 protected:
     PlayerStep() { AddGround(0.0f, 0.0f, 0.0f, {80.0f, 1.0f, 80.0f}); }
 
-    // A pistol in slot 1, loaded, taken in hand.
+    // A loaded pistol in the additional slot, taken in hand.
     static void GivePistol(const Ref<Player>& body) {
         const auto controller = body->GetComponent<Game::Weapons::WeaponController>();
-        const auto pistol = engine::GameObject::Create("Pistol", Ref<engine::Transform>(body->transform()))
-                                ->AddComponent<Game::Weapons::RangedWeapon>();
-        pistol->ammoInCartridgeCount = 10;
-        pistol->AmmoCartridgeCapacity = 10;
-        Game::Weapons::WeaponSlot slot;
-        slot.WeaponSlotType = Game::Weapons::WeaponSlotTypes::Additional;
-        slot.WeaponInstance = pistol;
-        controller->WeaponSet.Slots.push_back(slot);
-        controller->ChooseSlot(1);
+        const auto pistol = engine::Object::Instantiate(engine::Templates::Get(content::kPistolTemplate));
+        pistol->transform().SetParent(Ref<engine::Transform>(body->transform()));
+        controller->WeaponSet.Slots[2].WeaponInstance = pistol->GetComponent<Game::Weapons::RangedWeapon>();
+        controller->ChooseSlot(2);
     }
 };
 
@@ -59,9 +59,18 @@ TEST_F(PlayerStep, InputAndSurroundingsGiveTheMoveStateStaminaAndTheRecordHanded
         return [type, value](PlayerStep& t, const Ref<Player>&) { t.Hold(type, value); };
     };
     const Case cases[] = {
-        {"standing", content::kPlayerRobotTemplate, std::nullopt, {}, MoveState::Default, false, false, false, false, 0},
-        {"crouching", content::kPlayerRobotTemplate, std::nullopt, hold(InputType::Crouch, true), MoveState::Crouch,
-         false, false, false, false, 0},
+        {"standing",
+         content::kPlayerRobotTemplate,
+         std::nullopt,
+         {},
+         MoveState::Default,
+         false,
+         false,
+         false,
+         false,
+         0},
+        {"crouching", content::kPlayerRobotTemplate, std::nullopt, hold(InputType::Crouch, true),
+         MoveState::Crouch, false, false, false, false, 0},
         {"sprinting with stamina", content::kPlayerRobotTemplate, std::nullopt,
          [](PlayerStep& t, const Ref<Player>&) {
              t.Hold(InputType::Move, Vector2(0.0f, 1.0f));
@@ -82,14 +91,38 @@ TEST_F(PlayerStep, InputAndSurroundingsGiveTheMoveStateStaminaAndTheRecordHanded
              t.Hold(InputType::Aim, true);
          },
          MoveState::Aim, false, false, false, true, 0},
-        {"punching", content::kPlayerRobotTemplate, std::nullopt, hold(InputType::Fire, true), MoveState::Aim, false,
-         false, false, true, 0},
-        {"robot in shallow water", content::kPlayerRobotTemplate, 0.5f, {}, MoveState::Default, false, true, false,
-         false, 0},
-        {"robot in deep water", content::kPlayerRobotTemplate, 2.5f, {}, MoveState::Default, false, true, false, false,
+        {"punching", content::kPlayerRobotTemplate, std::nullopt, hold(InputType::Fire, true), MoveState::Aim,
+         false, false, false, true, 0},
+        {"robot in shallow water",
+         content::kPlayerRobotTemplate,
+         0.5f,
+         {},
+         MoveState::Default,
+         false,
+         true,
+         false,
+         false,
          0},
-        {"humanoid in shallow water", content::kPlayerHumanoidTemplate, 0.5f, {}, MoveState::Default, false, false,
-         false, false, 0},
+        {"robot in deep water",
+         content::kPlayerRobotTemplate,
+         2.5f,
+         {},
+         MoveState::Default,
+         false,
+         true,
+         false,
+         false,
+         0},
+        {"humanoid in shallow water",
+         content::kPlayerHumanoidTemplate,
+         0.5f,
+         {},
+         MoveState::Default,
+         false,
+         false,
+         false,
+         false,
+         0},
         {"humanoid swimming, punching", content::kPlayerHumanoidTemplate, 2.5f, hold(InputType::Fire, true),
          MoveState::Aim, true, false, false, false, -1},
     };
@@ -134,13 +167,28 @@ TEST_F(PlayerStep, InputAndSurroundingsGiveTheMoveStateStaminaAndTheRecordHanded
     }
 }
 
-TEST_F(PlayerStep, AnAttackIsFiledWithTheWeaponControllerAndASwimmerHandsOnNoAttack) {
+TEST_F(PlayerStep, WhileTheBodySitsInAVehicleItsSurfaceSensorRunsTheDrowningCheck) {
+    AddGround(-4.0f, 10.0f, 0.0f, {4.0f, 1.0f, 4.0f});
+    AddWater(1.0f, 5.0f, 10.0f, 0.0f);
+    const Ref<Player> body = AddPlayer(content::kPlayerHumanoidTemplate, {10.0f, -1.5f, 0.0f});
+    body->MainRigidbody()->useGravity = false;
+    Frames(5);
+    body->SetEnabled(false);
+    const float before = body->Health.Current;
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(body->Health.Current, before) << "a swimmer with stamina does not drown";
+    interactions->inVehicle = true;
+    Seconds(1.0f);
+    EXPECT_LT(body->Health.Current, before) << "in a vehicle deep in water it drowns";
+}
+
+TEST_F(PlayerStep, APunchIsFiledWithTheWeaponControllerAndHandedOn) {
     const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
     Frames(10);
     Hold(InputType::Fire, true);
     Frames(3);
     const auto weapons = body->GetComponent<Game::Weapons::WeaponController>();
-    EXPECT_EQ(weapons->AttackParameters().Method, Game::Weapons::AttackMethod::Attack);
+    EXPECT_EQ(weapons->AttackParameters().AttackMethod, Game::Weapons::AttackMethod::Attack);
     EXPECT_TRUE(body->LastMoveRequest().AttackState->CanAttack);
 }
 
@@ -167,6 +215,49 @@ TEST_F(PlayerStep, StaminaRunsOutInASprintAndComesBackAtItsRateAfterTheRefillDel
     EXPECT_NEAR(rested, body->stats.stamina.Current, 0.5f) << "no regeneration within the refill delay";
     Seconds(2.0f);
     EXPECT_NEAR(body->stats.stamina.Current - rested, 2.0f * regen, 0.25f * regen);
+}
+
+TEST_F(PlayerStep, HoldingTheFlyInputTogglesFlightOnceAndTheNextPressTogglesItBack) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    Hold(InputType::Fly, true);
+    Seconds(1.0f);
+    EXPECT_TRUE(body->IsFlying()) << "toggled once however long it is held";
+    EXPECT_EQ(body->State(), MoveState::Default) << "the new way of moving waits for the release";
+    Release(InputType::Fly);
+    Frames(2);
+    EXPECT_EQ(body->State(), MoveState::Fly);
+    EXPECT_TRUE(body->LastMoveRequest().fly);
+
+    Hold(InputType::Fly, true);
+    Frames(2);
+    Release(InputType::Fly);
+    Frames(2);
+    EXPECT_FALSE(body->IsFlying());
+    EXPECT_EQ(body->State(), MoveState::Default);
+}
+
+TEST_F(PlayerStep, ARandomRespawnMayPlaceTheBodyOnEveryPointTheLastOneIncluded) {
+    const auto flowObject = engine::GameObject::Create("Match");
+    flowObject->SetActive(false);
+    flowObject->AddComponent<GameplayFlowManager>()->PlayerRespawn =
+        GameplayFlowManager::PlayerRespawnOptions::Random;
+    const auto deaths = flowObject->AddComponent<Game::Character::CharacterController::PlayerDieManager>();
+    for (const float x : {-6.0f, 6.0f}) {
+        const auto point = engine::GameObject::Create("RespawnPoint");
+        point->transform().SetPosition({x, 0.0f, 5.0f});
+        deaths->RessurectPoints.push_back(point);
+    }
+    flowObject->SetActive(true);
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(1);
+    std::set<float> reached;
+    for (int seed = 0; seed < 20; ++seed) {
+        engine::Random::InitState(seed);
+        body->Start();
+        reached.insert(body->transform().position().x);
+    }
+    EXPECT_EQ(reached, (std::set<float>{-6.0f, 6.0f}));
 }
 
 TEST_F(PlayerStep, WalkScalingHalvesTheMoveRequestByTheWalkInputAndItsDefault) {

@@ -56,17 +56,6 @@ protected:
         }
         return nullptr;
     }
-
-    // Steps until the condition holds; false when `seconds` pass first.
-    bool RunUntil(const std::function<bool()>& condition, float seconds) {
-        const float end = engine::Time::time() + seconds;
-        while (engine::Time::time() < end) {
-            if (condition())
-                return true;
-            engine.RunFrames(1);
-        }
-        return condition();
-    }
 };
 
 TEST_F(Ragdolls, AHitOnABoneReachesTheStatusScaledByTheBonesFactorAndPushesTheSkeleton) {

@@ -15,6 +15,7 @@
 #include "game/camera/modes/CameraManager.h"
 #include "game/core/save/BaseProfile.h"
 #include "tests/game/character/damage/DamageFixture.h"
+#include "tests/support/CentredTargeting.h"
 
 namespace {
 
@@ -40,24 +41,7 @@ protected:
         content::BuildGameCamera(engine::MakeRef(player->transform()));
     }
 
-    // The targeting with its crosshair resting at the middle of the screen.
-    Ref<Targeting> MakeTargeting() {
-        const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
-        const Vector3 middle(camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f, 0.0f);
-        const auto rest = engine::ui::RectTransform::Create("CrosshairStart");
-        rest->transform().SetPosition(middle);
-        const auto image = engine::ui::RectTransform::Create("Crosshair");
-        image->transform().SetPosition(middle);
-        const auto object = GameObject::Create("TargetManager");
-        object->SetActive(false);
-        const auto targeting = object->AddComponent<Targeting>();
-        targeting->CrosshairStart = rest;
-        targeting->CrosshairImage = image->gameObject().AddComponent<engine::ui::Image>();
-        targeting->AutoAimToggle = GameObject::Create("AutoAimToggle")->AddComponent<engine::ui::Toggle>();
-        object->SetActive(true);
-        engine.Step();
-        return targeting;
-    }
+    Ref<Targeting> MakeTargeting() { return test_support::MakeCentredTargeting(engine); }
 
     Ref<HitEntity> Box(const std::string& name, const Vector3& position, Faction faction,
                        const Vector3& size = Vector3::one()) {

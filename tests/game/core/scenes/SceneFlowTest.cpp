@@ -24,6 +24,7 @@
 #include "game/core/scenes/GameManager.h"
 #include "game/core/scenes/MenuPanelManager.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace game_test {
 namespace {
@@ -31,24 +32,13 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 
-engine::EngineSettings Windowed() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::EngineSettings settings;
-    settings.headless = false;
-    return settings;
-}
-
 // The engine of the game executable, with an off-screen window on the simulated clock, and the scenes.
 class SceneFlow : public testing::Test {
 protected:
-    SceneFlow() : engine(Windowed()) {
+    SceneFlow() : engine(test_support::Windowed()) {
         engine::Log::SetConsoleEnabled(false);
         engine::Preferences::Open(folder.path());
-        engine::render::WindowSettings window;
-        window.width = 960;
-        window.height = 540;
-        window.vsync = false;
-        engine.AddModule<engine::render::RenderModule>(window);
+        test_support::AddWindow(engine, 960, 540);
         content::RegisterScenes();
     }
 

@@ -1,8 +1,8 @@
-#include "game/camera/effects/Earthquake.h"
+#include "game/camera/effects/RandomShake.h"
 
 namespace Game::Character::CameraEffects {
 
-void Earthquake::OnUpdate() {
+void RandomShake::OnUpdate() {
     size = Faded(Size);
     diff = ShakeRotation(size, Speed, diff);
 }

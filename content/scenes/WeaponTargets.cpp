@@ -1,0 +1,68 @@
+#include "content/scenes/WeaponTargets.h"
+
+#include <memory>
+
+#include "content/settings/Layers.h"
+#include "content/templates/Ragdolls.h"
+#include "content/templates/Weapons.h"
+#include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "game/character/body/Human.h"
+#include "game/character/damage/HitEntity.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Ref;
+using engine::Vector3;
+
+namespace {
+
+void AddTargetHumanoid() {
+    const Ref<GameObject> body =
+        engine::Object::Instantiate(engine::Templates::Get(kHumanoidTemplate), Vector3(0.0f, 0.0f, 20.0f),
+                                    Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    body->SetName("TargetHumanoid");
+    const auto human = body->GetComponent<Game::Character::CharacterController::Human>();
+    human->Faction = ::Faction::Gang;
+    human->Initialization(true);
+}
+
+void AddTargetBox() {
+    const Ref<GameObject> box = GameObject::Create("TargetBox");
+    box->SetLayer(layers::SmallDynamic);
+    box->transform().SetPosition(Vector3(3.0f, 0.5f, 20.0f));
+    box->AddComponent<engine::render::MeshFilter>(
+        engine::render::PrimitiveMesh::Get(engine::render::PrimitiveType::Cube));
+    const auto material = std::make_shared<engine::render::Material>("Diffuse");
+    material->SetColor(engine::Color(0.8f, 0.45f, 0.15f, 1.0f));
+    box->AddComponent<engine::render::MeshRenderer>(material);
+    const auto collider = box->AddComponent<engine::physics::BoxCollider>();
+    box->AddComponent<engine::physics::Rigidbody>()->mass = 30.0f;
+    const auto status = box->AddComponent<HitEntity>();
+    status->MainCollider = collider;
+    status->HitEffect = ::HitEffectType::Sparks;
+    status->Faction = ::Faction::Civilian;
+    status->Initialization(true);
+}
+
+}  // namespace
+
+void AddWeaponTargets() {
+    AddTargetHumanoid();
+    AddTargetBox();
+    engine::Object::Instantiate(engine::Templates::Get(kWeaponManagerTemplate));
+}
+
+}  // namespace content

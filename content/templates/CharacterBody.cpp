@@ -1,0 +1,29 @@
+#include "content/templates/CharacterBody.h"
+
+#include <string>
+
+#include "content/settings/Layers.h"
+#include "engine/anim/HumanoidClips.h"
+
+namespace content {
+
+StandingBody AddStandingBody(engine::GameObject& root) {
+    root.SetLayer(layers::Character);
+    const auto capsule = root.AddComponent<engine::physics::CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    capsule->center = {0.0f, 0.9f, 0.0f};
+    const auto body = root.AddComponent<engine::physics::Rigidbody>();
+    body->mass = 70.0f;
+    body->constraints = engine::physics::RigidbodyConstraints::FreezeRotation;
+    return {capsule, body};
+}
+
+std::shared_ptr<engine::anim::AnimatorController> StandController(std::string_view name) {
+    auto controller = std::make_shared<engine::anim::AnimatorController>(std::string(name));
+    controller->AddLayer("Base Layer")
+        .stateMachine.AddState("Idle", engine::anim::HumanoidClips::Create().idle);
+    return controller;
+}
+
+}  // namespace content

@@ -1,0 +1,321 @@
+#include "engine/physics/internal/WorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine::physics {
+
+internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vector3& scale) {
+    internal::ShapeKey key;
+    key.scale = scale;
+    auto put = [&](std::initializer_list<float> values) {
+        std::copy(values.begin(), values.end(), key.values.begin());
+    };
+    switch (collider.kind()) {
+        case Collider::Kind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            put({0, box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z});
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            put({1, sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius});
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            put({2, capsule.center.x, capsule.center.y, capsule.center.z, capsule.radius, capsule.height,
+                 static_cast<float>(capsule.direction)});
+            break;
+        }
+        case Collider::Kind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            put({3});
+            key.mesh = mesh.sharedMesh.get();
+            key.meshVersion = mesh.sharedMesh ? mesh.sharedMesh->version() : 0;
+            break;
+        }
+        case Collider::Kind::Wheel:
+            break;
+    }
+    return key;
+}
+
+Vector3 PhysicsWorld::Impl::CenterOf(const Collider& collider) {
+    switch (collider.kind()) {
+        case Collider::Kind::Box:
+            return static_cast<const BoxCollider&>(collider).center;
+        case Collider::Kind::Sphere:
+            return static_cast<const SphereCollider&>(collider).center;
+        case Collider::Kind::Capsule:
+            return static_cast<const CapsuleCollider&>(collider).center;
+        default:
+            return Vector3::zero();
+    }
+}
+
+void PhysicsWorld::Impl::BuildMesh(const MeshCollider& collider, ColliderState& s, const Vector3& scale) {
+    s.meshVertices.clear();
+    s.meshIndices.clear();
+    const Mesh& mesh = *collider.sharedMesh;
+    for (const Vector3& v : mesh.vertices) {
+        s.meshVertices.insert(s.meshVertices.end(), {v.x * scale.x, v.y * scale.y, v.z * scale.z});
+    }
+    for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        const uint32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
+        if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) {
+            continue;
+        }
+        s.meshIndices.insert(s.meshIndices.end(),
+                             {static_cast<int>(a), static_cast<int>(b), static_cast<int>(c)});
+    }
+    if (s.meshIndices.empty()) {
+        return;
+    }
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(s.meshIndices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(s.meshIndices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(mesh.vertices.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(s.meshVertices.data());
+    part.m_vertexStride = 3 * sizeof(btScalar);
+    s.meshArray = std::make_unique<btTriangleIndexVertexArray>();
+    s.meshArray->addIndexedMesh(part, PHY_INTEGER);
+    s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true);
+}
+
+void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, const Vector3& scale) {
+    s.shape.reset();
+    s.meshArray.reset();
+    const Vector3 abs(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));
+    switch (collider.kind()) {
+        case Collider::Kind::Box: {
+            const Vector3 half = Vector3::Scale(static_cast<const BoxCollider&>(collider).size, abs) * 0.5f;
+            const btVector3 extents(std::abs(half.x), std::abs(half.y), std::abs(half.z));
+            auto box = std::make_unique<btBoxShape>(extents);
+            // The margin lies inside the box, so it must not exceed the thinnest half extent.
+            box->setMargin(std::min(0.04f, std::min({extents.x(), extents.y(), extents.z()}) * 0.5f));
+            s.shape = std::move(box);
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const float r =
+                static_cast<const SphereCollider&>(collider).radius * std::max({abs.x, abs.y, abs.z});
+            s.shape = std::make_unique<btSphereShape>(std::max(r, 1e-4f));
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            const int axis = std::clamp(capsule.direction, 0, 2);
+            const float r =
+                std::max(capsule.radius * std::max(abs[(axis + 1) % 3], abs[(axis + 2) % 3]), 1e-4f);
+            const float cylinder = std::max(capsule.height * abs[axis] - 2.0f * r, 0.0f);
+            if (axis == 0) {
+                s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            } else if (axis == 1) {
+                s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            } else {
+                s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            }
+            break;
+        }
+        case Collider::Kind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            if (mesh.sharedMesh) {
+                BuildMesh(mesh, s, scale);
+            }
+            break;
+        }
+        case Collider::Kind::Wheel:
+            break;
+    }
+    if (s.shape) {
+        s.shape->setUserPointer(const_cast<Collider*>(&collider));
+    }
+}
+
+void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObject& object,
+                                       ObjectInfo& info) {
+    static const PhysicMaterial kDefault;
+    const PhysicMaterial& material = collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
+    object.setFriction(material.dynamicFriction);
+    object.setRestitution(material.bounciness);
+    info.frictionCombine = material.frictionCombine;
+    info.bounceCombine = material.bounceCombine;
+    object.setUserIndex(internal::PackCombine(material.frictionCombine, material.bounceCombine));
+}
+
+void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
+    if (s.object) {
+        world.removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+    s.attachedTo = nullptr;
+}
+
+btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider) {
+    const Transform& t = collider.transform();
+    const Vector3 center = Vector3::Scale(CenterOf(collider), t.lossyScale());
+    return ToBt(t.position() + t.rotation() * center, t.rotation());
+}
+
+void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached) {
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setCollisionShape(s.shape.get());
+    s.info = ObjectInfo{};
+    s.info.collider = &collider;
+    s.info.body = attached;
+    s.info.layers = 1u << collider.layer();
+    s.info.trigger = collider.isTrigger;
+    s.object->setUserPointer(&s.info);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.isTrigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        // A trigger must keep testing against bodies that have gone to sleep inside it.
+        s.object->setActivationState(DISABLE_DEACTIVATION);
+    }
+    s.object->setCollisionFlags(flags);
+    ApplyMaterial(collider, *s.object, s.info);
+    s.pose = WorldPoseOf(collider);
+    s.object->setWorldTransform(s.pose);
+    s.attachedTo = attached;
+    world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
+    const btTransform pose = WorldPoseOf(collider);
+    if (pose == s.pose) {
+        return;
+    }
+    s.pose = pose;
+    s.object->setWorldTransform(pose);
+    world.updateSingleAabb(s.object.get());
+}
+
+btTransform PhysicsWorld::Impl::PoseInBody(const Collider& collider, const Rigidbody& body) {
+    const Transform& bodyTransform = body.transform();
+    Vector3 point = CenterOf(collider);
+    Quaternion rotation = Quaternion::identity();
+    for (const Transform* t = &collider.transform(); t != &bodyTransform;) {
+        point = t->localRotation() * Vector3::Scale(t->localScale(), point) + t->localPosition();
+        rotation = t->localRotation() * rotation;
+        const GameObject* parent = t->gameObject().parent();
+        if (parent == nullptr) {
+            break;
+        }
+        t = &parent->transform();
+    }
+    // The scale the body was built with: a scale read back from a turning matrix wobbles.
+    return ToBt(Vector3::Scale(StateOf(body).lastScale, point), rotation);
+}
+
+void PhysicsWorld::Impl::DetachFromCompound(Collider& collider, ColliderState& s) {
+    Rigidbody* body = s.compoundOf;
+    if (body == nullptr) {
+        return;
+    }
+    BodyState& b = StateOf(*body);
+    std::erase(b.colliders, &collider);
+    if (b.compound && s.shape) {
+        b.compound->removeChildShape(s.shape.get());
+    }
+    if (b.body && s.shape && b.body->getCollisionShape() == s.shape.get()) {
+        // The body held this shape directly; it waits for its rebuild out of the world.
+        RemoveBodyFromWorld(b);
+        b.body->setCollisionShape(b.emptyShape.get());
+    }
+    if (b.body && b.body->getBroadphaseHandle()) {
+        // Cached child algorithms and manifolds may point at the removed child.
+        world.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
+    }
+    b.compoundDirty = true;
+    s.compoundOf = nullptr;
+}
+
+void PhysicsWorld::Impl::AttachToCompound(Collider& collider, ColliderState& s, Rigidbody& body) {
+    BodyState& b = StateOf(body);
+    const auto at =
+        std::lower_bound(b.colliders.begin(), b.colliders.end(), s.order,
+                         [](const Collider* c, uint64_t order) { return StateOf(*c).order < order; });
+    b.colliders.insert(at, &collider);
+    b.compoundDirty = true;
+    s.compoundOf = &body;
+    s.pose = PoseInBody(collider, body);
+}
+
+void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
+    ColliderState& s = StateOf(collider);
+    const bool isMesh = collider.kind() == Collider::Kind::Mesh;
+    Rigidbody* attached = isMesh ? nullptr : BodyOfCollider(collider);
+    const bool inCompound = attached != nullptr && !collider.isTrigger;
+    const internal::ShapeKey key = KeyOf(collider, collider.transform().lossyScale());
+    const bool shapeChanged = !s.key || !(*s.key == key);
+    const int layer = collider.layer();
+    const bool layerChanged = layer != s.appliedLayer || collider.isTrigger != s.appliedTrigger;
+
+    if (shapeChanged) {
+        if (s.compoundOf != nullptr) {
+            DetachFromCompound(collider, s);
+        }
+        RemoveOwnObject(s);
+        BuildShape(collider, s, key.scale);
+        s.key = key;
+    }
+    s.appliedLayer = layer;
+    s.appliedTrigger = collider.isTrigger;
+    if (!s.shape) {
+        DetachFromCompound(collider, s);
+        RemoveOwnObject(s);
+        return;
+    }
+    if (inCompound) {
+        RemoveOwnObject(s);
+        if (s.compoundOf != attached) {
+            DetachFromCompound(collider, s);
+            AttachToCompound(collider, s, *attached);
+        } else if (layerChanged) {
+            StateOf(*attached).compoundDirty = true;
+        }
+        return;
+    }
+    DetachFromCompound(collider, s);
+    if (!s.object || layerChanged || s.attachedTo != attached) {
+        RemoveOwnObject(s);
+        AddOwnObject(collider, s, attached);
+        return;
+    }
+    ApplyMaterial(collider, *s.object, s.info);
+    UpdateOwnPose(collider, s);
+}
+
+void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
+    BodyState& b = StateOf(body);
+    if (b.compoundDirty || !b.compound) {
+        return;
+    }
+    const btTransform bodyFromObject = b.objectToBody.inverse();
+    for (size_t i = 0; i < b.colliders.size(); ++i) {
+        Collider& collider = *b.colliders[i];
+        ColliderState& s = StateOf(collider);
+        const btTransform pose = PoseInBody(collider, body);
+        if (pose == s.pose) {
+            continue;
+        }
+        if (b.body->getCollisionShape() != b.compound.get()) {
+            // The single shape it held directly has moved off the body's origin.
+            b.compoundDirty = true;
+            return;
+        }
+        s.pose = pose;
+        b.compound->updateChildTransform(static_cast<int>(i), bodyFromObject * pose, true);
+    }
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,293 @@
+#include "engine/physics/internal/WorldImpl.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::physics {
+
+namespace {
+
+// Points this far apart still count as touching: Bullet keeps points a little beyond contact.
+constexpr float kContactSlop = 0.01f;
+
+std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbody* body) {
+    std::vector<Ref<Behaviour>> listeners;
+    auto collect = [&](const GameObject& object) {
+        for (const auto& component : object.components()) {
+            Component* const c = component.get();
+            // The collider and its body, found without a cast: they are most of a physics object.
+            if (c == static_cast<const Component*>(&collider) || c == static_cast<const Component*>(body)) {
+                continue;
+            }
+            auto* behaviour = detail::ComponentAs<Behaviour>(c);
+            // The physics components themselves do not listen.
+            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() ||
+                detail::ComponentAs<Collider>(c) || detail::ComponentAs<Rigidbody>(c) ||
+                detail::ComponentAs<Joint>(c)) {
+                continue;
+            }
+            listeners.emplace_back(behaviour);
+        }
+    };
+    collect(collider.gameObject());
+    if (body != nullptr && &body->gameObject() != &collider.gameObject()) {
+        collect(body->gameObject());
+    }
+    return listeners;
+}
+
+}  // namespace
+
+Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
+    const Rigidbody* body = MovingBodyOf(collider);
+    return body && !body->isKinematic ? StateOf(*body).preStepVelocity : Vector3::zero();
+}
+
+size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger) {
+    const auto [at, added] = contactIndex.try_emplace(key, contacts.size());
+    if (added) {
+        Contact& contact = contacts.emplace_back();
+        contact.key = key;
+        contact.refA = Ref<Collider>(a);
+        contact.refB = Ref<Collider>(b);
+    }
+    Contact& contact = contacts[at->second];
+    if (contact.seen != contactStep) {
+        // The first manifold of the pair in this step.
+        contact.seen = contactStep;
+        contact.touch.a = a;
+        contact.touch.b = b;
+        contact.touch.trigger = trigger;
+        contact.touch.points.clear();
+        contact.touch.impulseOnA = Vector3::zero();
+    }
+    return at->second;
+}
+
+// The pair a contact point of a manifold stands for, with its colliders in key order.
+struct PhysicsWorld::Impl::PointPair {
+    size_t contact = 0;
+    bool zeroFirst = true;
+    bool trigger = false;
+    bool valid = false;
+};
+
+PhysicsWorld::Impl::PointPair PhysicsWorld::Impl::PairAt(const btPersistentManifold& manifold, int index0,
+                                                         int index1) {
+    PointPair pair;
+    Collider* c0 = ColliderAt(manifold.getBody0(), index0);
+    Collider* c1 = ColliderAt(manifold.getBody1(), index1);
+    if (c0 == nullptr || c1 == nullptr || c0 == c1) {
+        return pair;
+    }
+    pair.trigger = c0->isTrigger || c1->isTrigger;
+    if (!pair.trigger && (collisionMask[static_cast<size_t>(c0->layer())] & (1u << c1->layer())) == 0) {
+        return pair;
+    }
+    pair.zeroFirst = c0->GetInstanceID() < c1->GetInstanceID();
+    Collider* a = pair.zeroFirst ? c0 : c1;
+    Collider* b = pair.zeroFirst ? c1 : c0;
+    pair.contact = ContactFor({a->GetInstanceID(), b->GetInstanceID()}, a, b, pair.trigger);
+    pair.valid = true;
+    return pair;
+}
+
+void PhysicsWorld::Impl::GatherTouches() {
+    ++contactStep;
+    const int count = dispatcher.getNumManifolds();
+    for (int m = 0; m < count; ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        // Between two objects of one shape each, every point is of the same pair of colliders.
+        const bool onePair = !manifold.getBody0()->getCollisionShape()->isCompound() &&
+                             !manifold.getBody1()->getCollisionShape()->isCompound();
+        std::optional<PointPair> single;
+        std::optional<std::pair<int, int>> lastChildren;
+        PointPair pair;
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (point.getDistance() > kContactSlop) {
+                continue;
+            }
+            if (onePair) {
+                if (!single) {
+                    single = PairAt(manifold, -1, -1);
+                }
+                pair = *single;
+            } else if (!lastChildren || *lastChildren != std::pair{point.m_index0, point.m_index1}) {
+                pair = PairAt(manifold, point.m_index0, point.m_index1);
+                lastChildren = std::pair{point.m_index0, point.m_index1};
+            }
+            if (!pair.valid || pair.trigger) {
+                continue;
+            }
+            Contact& contact = contacts[pair.contact];
+            // Bullet's normal points from body 1 to body 0.
+            const Vector3 normal = FromBt(point.m_normalWorldOnB) * (pair.zeroFirst ? 1.0f : -1.0f);
+            ContactPoint& added = contact.touch.points.emplace_back();
+            added.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
+            added.normal = normal;
+            added.separation = point.getDistance();
+            added.thisCollider = contact.refA;
+            added.otherCollider = contact.refB;
+            contact.touch.impulseOnA += normal * point.getAppliedImpulse();
+        }
+    }
+}
+
+void PhysicsWorld::Impl::DropEndedContacts() {
+    size_t kept = 0;
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        if (contacts[i].seen != contactStep) {
+            contactIndex.erase(contacts[i].key);
+            continue;
+        }
+        if (kept != i) {
+            contacts[kept] = std::move(contacts[i]);
+            contactIndex[contacts[kept].key] = kept;
+        }
+        ++kept;
+    }
+    contacts.resize(kept);
+}
+
+std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
+    // The pairs that ended in the last step were reported then; they go before this step's gathering.
+    DropEndedContacts();
+    const size_t known = contacts.size();
+    GatherTouches();
+    // Pairs new to touch in this step sort among themselves: the manifolds' order is Bullet's own.
+    if (contacts.size() - known > 1) {
+        std::sort(contacts.begin() + static_cast<std::ptrdiff_t>(known), contacts.end(),
+                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        for (size_t i = known; i < contacts.size(); ++i) {
+            contactIndex[contacts[i].key] = i;
+        }
+    }
+    std::vector<Report> reports;
+    reports.reserve(contacts.size());
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        const Contact& contact = contacts[i];
+        if (contact.seen != contactStep) {
+            AddExit(contact, reports);
+            continue;
+        }
+        const Touch& touch = contact.touch;
+        Report& report = reports.emplace_back();
+        report.phase = i < known ? Phase::Stay : Phase::Enter;
+        report.trigger = touch.trigger;
+        report.a = contact.refA;
+        report.b = contact.refB;
+        // The points stay with the contact, which keeps them until the next step's gathering.
+        report.points = touch.points;
+        report.impulseOnA = touch.impulseOnA;
+        report.velocityA = VelocityOf(*touch.a);
+        report.velocityB = VelocityOf(*touch.b);
+    }
+    return reports;
+}
+
+void PhysicsWorld::Impl::AddExit(const Contact& contact, std::vector<Report>& reports) {
+    Collider* a = contact.refA.Get();
+    Collider* b = contact.refB.Get();
+    if (a == nullptr || b == nullptr || StateOf(*a).world == nullptr || StateOf(*b).world == nullptr) {
+        return;
+    }
+    Report report;
+    report.phase = Phase::Exit;
+    report.trigger = contact.touch.trigger;
+    report.a = contact.refA;
+    report.b = contact.refB;
+    report.velocityA = VelocityOf(*a);
+    report.velocityB = VelocityOf(*b);
+    reports.push_back(std::move(report));
+}
+
+Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) {
+    Collider& other = forA ? *report.b : *report.a;
+    Collision collision;
+    collision.collider = Ref<Collider>(&other);
+    collision.rigidbody = Ref<Rigidbody>(MovingBodyOf(other));
+    collision.gameObject = Ref<GameObject>(&other.gameObject());
+    collision.transform = Ref<Transform>(&other.transform());
+    collision.relativeVelocity =
+        forA ? report.velocityB - report.velocityA : report.velocityA - report.velocityB;
+    collision.impulse = forA ? report.impulseOnA : -report.impulseOnA;
+    collision.contacts.assign(report.points.begin(), report.points.end());
+    if (!forA) {
+        for (ContactPoint& contact : collision.contacts) {
+            contact.normal = -contact.normal;
+            std::swap(contact.thisCollider, contact.otherCollider);
+        }
+    }
+    return collision;
+}
+
+void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
+    Collider* self = forA ? report.a.Get() : report.b.Get();
+    Collider* other = forA ? report.b.Get() : report.a.Get();
+    if (self == nullptr || other == nullptr) {
+        return;
+    }
+    const Ref<Collider> otherRef(other);
+    const std::vector<Ref<Behaviour>> listeners = ListenersOf(*self, MovingBodyOf(*self));
+    if (listeners.empty()) {
+        return;
+    }
+    if (report.trigger) {
+        const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"
+                           : report.phase == Phase::Stay ? "OnTriggerStay"
+                                                         : "OnTriggerExit";
+        for (const Ref<Behaviour>& listener : listeners) {
+            Behaviour* behaviour = listener.Get();
+            Collider* target = otherRef.Get();
+            if (behaviour == nullptr || target == nullptr || !behaviour->isActiveAndEnabled()) {
+                continue;
+            }
+            World::SafeCall(*behaviour, name, [&] {
+                switch (report.phase) {
+                    case Phase::Enter:
+                        behaviour->OnTriggerEnter(*target);
+                        break;
+                    case Phase::Stay:
+                        behaviour->OnTriggerStay(*target);
+                        break;
+                    case Phase::Exit:
+                        behaviour->OnTriggerExit(*target);
+                        break;
+                }
+            });
+        }
+        return;
+    }
+    const Collision collision = MakeCollision(report, forA);
+    const char* name = report.phase == Phase::Enter  ? "OnCollisionEnter"
+                       : report.phase == Phase::Stay ? "OnCollisionStay"
+                                                     : "OnCollisionExit";
+    for (const Ref<Behaviour>& listener : listeners) {
+        Behaviour* behaviour = listener.Get();
+        if (behaviour == nullptr || !behaviour->isActiveAndEnabled()) {
+            continue;
+        }
+        World::SafeCall(*behaviour, name, [&] {
+            switch (report.phase) {
+                case Phase::Enter:
+                    behaviour->OnCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    behaviour->OnCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    behaviour->OnCollisionExit(collision);
+                    break;
+            }
+        });
+    }
+}
+
+}  // namespace engine::physics

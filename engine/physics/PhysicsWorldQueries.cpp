@@ -1,0 +1,162 @@
+#include "engine/physics/internal/WorldImpl.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::physics {
+
+namespace {
+
+// Bullet cannot cast infinite rays.
+constexpr float kMaxQueryDistance = 1.0e5f;
+
+}  // namespace
+
+RaycastHit PhysicsWorld::Impl::MakeHit(Collider& collider, const Vector3& point, const Vector3& normal,
+                                       float distance) {
+    RaycastHit hit;
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = Ref<Collider>(&collider);
+    hit.transform = Ref<Transform>(&collider.transform());
+    hit.rigidbody = Ref<Rigidbody>(MovingBodyOf(collider));
+    hit.isTrigger = collider.isTrigger;
+    return hit;
+}
+
+void PhysicsWorld::Impl::SortHits(std::vector<RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) {
+            return a.distance < b.distance;
+        }
+        return a.collider.id().Packed() < b.collider.id().Packed();
+    });
+}
+
+std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction,
+                                                    float maxDistance, const QueryFilter& filter,
+                                                    bool nearestOnly) {
+    const Vector3 unit = Vector3::Normalize(direction);
+    if (unit == Vector3::zero() || !(maxDistance > 0.0f)) {
+        return {};
+    }
+    RayHits hits;
+    hits.filter = filter;
+    hits.from = origin;
+    hits.direction = unit;
+    hits.length = std::min(maxDistance, kMaxQueryDistance);
+    hits.nearestOnly = nearestOnly;
+    world.rayTest(ToBt(origin), ToBt(origin + unit * hits.length), hits);
+    SortHits(hits.hits);
+    return std::move(hits.hits);
+}
+
+std::vector<RaycastHit> PhysicsWorld::Impl::CastSphere(const Vector3& origin, float radius,
+                                                       const Vector3& direction, float maxDistance,
+                                                       const QueryFilter& filter, bool nearestOnly) {
+    const Vector3 unit = Vector3::Normalize(direction);
+    if (unit == Vector3::zero() || !(maxDistance > 0.0f) || !(radius > 0.0f)) {
+        return {};
+    }
+    SweepHits hits;
+    hits.filter = filter;
+    hits.length = std::min(maxDistance, kMaxQueryDistance);
+    hits.nearestOnly = nearestOnly;
+    const btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * hits.length));
+    world.convexSweepTest(&sphere, from, to, hits);
+    SortHits(hits.hits);
+    return std::move(hits.hits);
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose,
+                                                       const QueryFilter& filter) {
+    btCollisionObject query;
+    query.setCollisionShape(&shape);
+    query.setWorldTransform(pose);
+    OverlapHits hits;
+    hits.filter = filter;
+    hits.query = &query;
+    world.contactTest(&query, hits);
+    std::sort(hits.found.begin(), hits.found.end(),
+              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    hits.found.erase(std::unique(hits.found.begin(), hits.found.end()), hits.found.end());
+    std::vector<Ref<Collider>> result;
+    result.reserve(hits.found.size());
+    for (Collider* collider : hits.found) {
+        result.emplace_back(collider);
+    }
+    return result;
+}
+
+namespace {
+bool HitsTriggers(QueryTriggerInteraction triggers, bool global) {
+    return triggers == QueryTriggerInteraction::UseGlobal ? global
+                                                          : triggers == QueryTriggerInteraction::Collide;
+}
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers, bool nearestOnly) const {
+    SyncStructure();
+    Impl::QueryFilter filter;
+    filter.layers = static_cast<uint32_t>(layerMask);
+    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    return m->CastRay(origin, direction, maxDistance, filter, nearestOnly);
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,
+                                                    const Vector3& direction, float maxDistance,
+                                                    int layerMask, QueryTriggerInteraction triggers,
+                                                    bool nearestOnly) const {
+    SyncStructure();
+    Impl::QueryFilter filter;
+    filter.layers = static_cast<uint32_t>(layerMask);
+    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    return m->CastSphere(origin, radius, direction, maxDistance, filter, nearestOnly);
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int layerMask,
+                                                       QueryTriggerInteraction triggers) const {
+    SyncStructure();
+    Impl::QueryFilter filter;
+    filter.layers = static_cast<uint32_t>(layerMask);
+    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    return m->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), filter);
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                    const Quaternion& orientation, int layerMask,
+                                                    QueryTriggerInteraction triggers) const {
+    SyncStructure();
+    Impl::QueryFilter filter;
+    filter.layers = static_cast<uint32_t>(layerMask);
+    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    const btVector3 half(std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z));
+    btBoxShape box(half);
+    box.setMargin(std::min(0.04f, std::min({half.x(), half.y(), half.z()}) * 0.5f));
+    return m->Overlap(box, ToBt(center, Quaternion::Normalize(orientation)), filter);
+}
+
+std::vector<Ref<Collider>> PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1,
+                                                        float radius, int layerMask,
+                                                        QueryTriggerInteraction triggers) const {
+    SyncStructure();
+    Impl::QueryFilter filter;
+    filter.layers = static_cast<uint32_t>(layerMask);
+    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    const Vector3 axis = point1 - point0;
+    const float length = axis.magnitude();
+    btCapsuleShape capsule(std::max(radius, 1e-4f), length);
+    const Quaternion rotation =
+        length > 1e-6f ? Quaternion::FromToRotation(Vector3::up(), axis) : Quaternion::identity();
+    return m->Overlap(capsule, ToBt((point0 + point1) * 0.5f, rotation), filter);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,423 @@
+#pragma once
+
+// The world's own state and the steps it takes each physics step. Only the module's sources include
+// this; each concern (bodies, colliders, joints, wheels, queries, contact reports) is defined in a
+// source of its own.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/State.h"
+
+namespace engine::physics {
+
+class MeshCollider;
+
+using internal::BodyState;
+using internal::ColliderState;
+using internal::FromBt;
+using internal::InfoOf;
+using internal::ObjectInfo;
+using internal::ToBt;
+
+struct PhysicsWorld::Impl {
+    struct PairFilter final : btOverlapFilterCallback {
+        const Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            const ObjectInfo* a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+            const ObjectInfo* b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+            if (a == nullptr || b == nullptr) {
+                return true;
+            }
+            return impl->ShouldPair(*a, *b);
+        }
+    };
+
+    // A pair of colliders in touch, by instance ids (lower first).
+    using PairKey = std::pair<int32_t, int32_t>;
+    struct Touch {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool trigger = false;
+        // Seen from a.
+        std::vector<ContactPoint> points;
+        Vector3 impulseOnA;
+    };
+    struct PairHash {
+        size_t operator()(const PairKey& key) const {
+            const uint64_t packed = (static_cast<uint64_t>(static_cast<uint32_t>(key.first)) << 32) |
+                                    static_cast<uint32_t>(key.second);
+            return std::hash<uint64_t>{}(packed);
+        }
+    };
+    // A pair in touch, kept from step to step while it stays in touch.
+    struct Contact {
+        PairKey key;
+        Ref<Collider> refA;
+        Ref<Collider> refB;
+        // The step that last saw the pair in touch.
+        uint64_t seen = 0;
+        Touch touch;
+    };
+
+    Impl();
+
+    ~Impl();
+
+    bool LayersCollide(uint32_t a, uint32_t b) const;
+
+    bool ShouldPair(const ObjectInfo& a, const ObjectInfo& b) const;
+
+    // ---- Lookups -----------------------------------------------------------------------------------
+
+    static Rigidbody* BodyOfObject(const GameObject& start);
+
+    // The collider a contact point or hit refers to: an own object's collider, or a compound's child.
+    static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
+
+    static Rigidbody* MovingBodyOf(const Collider& collider);
+
+    // BodyOfObject for the collider's object, looked up again only when the hierarchy or the bodies
+    // in the world change.
+    Rigidbody* BodyOfCollider(const Collider& collider);
+
+    // ---- Shapes ------------------------------------------------------------------------------------
+
+    static internal::ShapeKey KeyOf(const Collider& collider, const Vector3& scale);
+
+    static Vector3 CenterOf(const Collider& collider);
+
+    static void BuildMesh(const MeshCollider& collider, ColliderState& s, const Vector3& scale);
+
+    // Makes the collider's Bullet shape, scaled; none for an empty or degenerate collider.
+    static void BuildShape(const Collider& collider, ColliderState& s, const Vector3& scale);
+
+    static void ApplyMaterial(const Collider& collider, btCollisionObject& object, ObjectInfo& info);
+
+    // ---- Own objects: static colliders, triggers, meshes ------------------------------------------
+
+    void RemoveOwnObject(ColliderState& s);
+
+    static btTransform WorldPoseOf(const Collider& collider);
+
+    void AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached);
+
+    void UpdateOwnPose(const Collider& collider, ColliderState& s);
+
+    // ---- Compound children -------------------------------------------------------------------------
+
+    // The collider's pose in its body's object frame (the object's origin and rotation, world units).
+    // It is built from the local poses in between, so a moving body does not make it wobble.
+    static btTransform PoseInBody(const Collider& collider, const Rigidbody& body);
+
+    void DetachFromCompound(Collider& collider, ColliderState& s);
+
+    void AttachToCompound(Collider& collider, ColliderState& s, Rigidbody& body);
+
+    // ---- Colliders each step -----------------------------------------------------------------------
+
+    void PlaceCollider(Collider& collider);
+
+    // A child collider that moved relative to its body moves in the compound.
+    void UpdateChildPoses(Rigidbody& body);
+
+    // ---- Bodies ------------------------------------------------------------------------------------
+
+    void RemoveBodyFromWorld(BodyState& b);
+
+    void AddBodyToWorld(BodyState& b);
+
+    static Vector3 ScaledCenterOfMass(const BodyState& b, const Vector3& scale);
+
+    // Places the body's Bullet origin at its centre of mass, along its principal axes.
+    static void ApplyMassFrame(Rigidbody& body, BodyState& b);
+
+    static void ApplyMass(const Rigidbody& body, BodyState& b);
+
+    // Gathers the body's colliders into a new compound and derives the centre and inertia from them.
+    void RebuildCompound(Rigidbody& body, BodyState& b);
+
+    // A compound costs Bullet more in every pair test than the shape it holds.
+    static void UseSingleShapeIfPossible(BodyState& b);
+
+    static Vector3 AxisFactor(RigidbodyConstraints constraints, RigidbodyConstraints x,
+                              RigidbodyConstraints y, RigidbodyConstraints z);
+
+    void ApplySettings(Rigidbody& body, BodyState& b);
+
+    // Reads a pose that code wrote into the transform (or asked for with MovePosition).
+    void ReadPose(Rigidbody& body, BodyState& b);
+
+    void SyncBody(Rigidbody& body);
+
+    void CreateBody(Rigidbody& body, BodyState& b);
+
+    void DestroyBody(Rigidbody& body, BodyState& b);
+
+    // ---- Forces ------------------------------------------------------------------------------------
+
+    static void ApplyPending(const Rigidbody& body, BodyState& b, float step);
+
+    // Writes the body's pose into its transform, and remembers it to tell code's writes from ours.
+    static void WritePose(Rigidbody& body, BodyState& b);
+
+    static void RememberPose(Rigidbody& body, BodyState& b);
+
+    static int Depth(const GameObject& object);
+
+    // Parents first, so a body under another body's object ends where its own body is. Sorted again
+    // only when a body comes or goes or the hierarchy changes, not every step.
+    const std::vector<Rigidbody*>& BodiesByDepth();
+
+    std::vector<Rigidbody*> SortByDepth() const;
+
+    // ---- Joints ------------------------------------------------------------------------------------
+
+    void RemoveConstraint(internal::JointState& j);
+
+    static btTransform JointFrame(const Joint& joint);
+
+    void BuildConstraint(Joint& joint, internal::JointState& j, BodyState& a, BodyState* b);
+
+    static std::vector<float> JointSettings(const Joint& joint);
+
+    static void ApplyJointSettings(const Joint& joint, btGeneric6DofSpring2Constraint& c);
+
+    void SyncJoint(Joint& joint);
+
+    // ---- Queries -----------------------------------------------------------------------------------
+
+    struct QueryFilter {
+        uint32_t layers = ~0u;
+        bool hitTriggers = true;
+        // A wheel's own body.
+        const Rigidbody* ignoreBody = nullptr;
+
+        bool Accepts(const btCollisionObject* object) const {
+            const ObjectInfo* info = InfoOf(object);
+            if (info == nullptr || (info->layers & layers) == 0) {
+                return false;
+            }
+            if (ignoreBody != nullptr && info->body == ignoreBody) {
+                return false;
+            }
+            return hitTriggers || !info->trigger;
+        }
+        bool Accepts(const Collider& collider) const {
+            return (layers & (1u << collider.layer())) != 0 && (hitTriggers || !collider.isTrigger);
+        }
+    };
+
+    static RaycastHit MakeHit(Collider& collider, const Vector3& point, const Vector3& normal,
+                              float distance);
+
+    // What the ray and the sweep callbacks share: the filter, and keeping the nearest hit or all of them.
+    struct HitList {
+        QueryFilter filter;
+        float length = 0.0f;
+        bool nearestOnly = false;
+        std::vector<RaycastHit> hits;
+
+        // The collider that a result hit, when the filter takes it.
+        Collider* Accepted(const btCollisionObject* object,
+                           const btCollisionWorld::LocalShapeInfo* shape) const {
+            Collider* collider = ColliderAt(object, shape ? shape->m_triangleIndex : -1);
+            return collider != nullptr && filter.Accepts(*collider) ? collider : nullptr;
+        }
+        static Vector3 WorldNormal(const btCollisionObject* object, const btVector3& normal,
+                                   bool inWorldSpace) {
+            return Vector3::Normalize(
+                FromBt(inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal));
+        }
+        // Keeping only the nearest hit lowers the fraction up to which Bullet goes on reporting.
+        void Keep(RaycastHit hit, btScalar fraction, btScalar& closestFraction) {
+            if (nearestOnly) {
+                hits.assign(1, std::move(hit));
+                closestFraction = fraction;
+            } else {
+                hits.push_back(std::move(hit));
+            }
+        }
+    };
+
+    struct RayHits final : btCollisionWorld::RayResultCallback, HitList {
+        Vector3 from;
+        Vector3 direction;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+            Collider* collider = Accepted(result.m_collisionObject, result.m_localShapeInfo);
+            if (collider == nullptr) {
+                return m_closestHitFraction;
+            }
+            const float distance = result.m_hitFraction * length;
+            Keep(MakeHit(*collider, from + direction * distance,
+                         WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+                         distance),
+                 result.m_hitFraction, m_closestHitFraction);
+            m_collisionObject = result.m_collisionObject;
+            return m_closestHitFraction;
+        }
+    };
+
+    struct SweepHits final : btCollisionWorld::ConvexResultCallback, HitList {
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                                 bool normalInWorldSpace) override {
+            // The sphere started inside this collider.
+            if (result.m_hitFraction <= 0.0f) {
+                return m_closestHitFraction;
+            }
+            Collider* collider = Accepted(result.m_hitCollisionObject, result.m_localShapeInfo);
+            if (collider == nullptr) {
+                return m_closestHitFraction;
+            }
+            Keep(
+                MakeHit(*collider, FromBt(result.m_hitPointLocal),
+                        WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+                        result.m_hitFraction * length),
+                result.m_hitFraction, m_closestHitFraction);
+            return m_closestHitFraction;
+        }
+    };
+
+    struct OverlapHits final : btCollisionWorld::ContactResultCallback {
+        QueryFilter filter;
+        const btCollisionObject* query = nullptr;
+        std::vector<Collider*> found;
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        }
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
+                                 const btCollisionObjectWrapper* b, int, int) override {
+            const btCollisionObjectWrapper* other = a->getCollisionObject() == query ? b : a;
+            auto* collider = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+            if (collider == nullptr) {
+                const ObjectInfo* info = InfoOf(other->getCollisionObject());
+                collider = info ? info->collider : nullptr;
+            }
+            if (collider != nullptr && filter.Accepts(*collider)) {
+                found.push_back(collider);
+            }
+            return 0;
+        }
+    };
+
+    static void SortHits(std::vector<RaycastHit>& hits);
+
+    std::vector<RaycastHit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    const QueryFilter& filter, bool nearestOnly);
+
+    std::vector<RaycastHit> CastSphere(const Vector3& origin, float radius, const Vector3& direction,
+                                       float maxDistance, const QueryFilter& filter, bool nearestOnly);
+
+    std::vector<Ref<Collider>> Overlap(btCollisionShape& shape, const btTransform& pose,
+                                       const QueryFilter& filter);
+
+    // ---- Wheels ------------------------------------------------------------------------------------
+
+    struct WheelCast {
+        WheelCollider* wheel = nullptr;
+        Rigidbody* body = nullptr;
+        std::optional<RaycastHit> hit;
+        float rayLength = 0.0f;
+    };
+
+    void CastWheels(std::vector<WheelCast>& casts);
+
+    static void DriveWheel(WheelCast& cast, int groundedOnBody, float step);
+
+    void SyncWheels(float step);
+
+    // ---- The step and its reports -----------------------------------------------------------------
+
+    void RefreshAllPairs();
+
+    void Sync();
+
+    enum class Phase { Enter, Stay, Exit };
+    struct Report {
+        Phase phase = Phase::Enter;
+        bool trigger = false;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        // Held by the pair's contact until the next step.
+        std::span<const ContactPoint> points;
+        Vector3 impulseOnA;
+        Vector3 velocityA;
+        Vector3 velocityB;
+    };
+
+    static Vector3 VelocityOf(const Collider& collider);
+
+    // Finds every pair in touch after the step, marks it seen and gathers its points; pairs new to
+    // touch are appended.
+    void GatherTouches();
+    struct PointPair;
+    // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
+    PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
+    // Forgets the pairs whose end was reported in the last step.
+    void DropEndedContacts();
+    // The index of the pair's contact, appending one for a pair new to touch.
+    size_t ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger);
+    // Pairs keep the order in which they came into touch, so identical runs report in the same order;
+    // only the pairs that entered in this step are sorted, by key, among themselves.
+    std::vector<Report> CollectReports();
+
+    // A collider that left the world (disabled, destroyed) ends its contacts without a report.
+    static void AddExit(const Contact& contact, std::vector<Report>& reports);
+
+    static Collision MakeCollision(const Report& report, bool forA);
+
+    static void DeliverSide(const Report& report, bool forA);
+
+    void Step(float step);
+
+    // Order of registration, which identical runs repeat.
+    uint64_t NextOrder() { return nextOrder++; }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    std::array<uint32_t, 32> collisionMask{};
+
+    std::vector<Collider*> colliders;
+    std::vector<WheelCollider*> wheels;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Joint*> joints;
+    uint64_t nextOrder = 1;
+    // Advances whenever a body comes into the world or leaves it.
+    uint64_t bodiesVersion = 0;
+    bool structureDirty = true;
+    bool filterDirty = false;
+    // Pairs in touch after the last step, in the order they are reported, and where each one is.
+    std::vector<Contact> contacts;
+    std::unordered_map<PairKey, size_t, PairHash> contactIndex;
+    uint64_t contactStep = 0;
+    std::vector<Rigidbody*> byDepth;
+    uint64_t byDepthHierarchy = 0;
+    bool byDepthStale = true;
+};
+
+}  // namespace engine::physics
