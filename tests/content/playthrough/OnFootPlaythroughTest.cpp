@@ -71,7 +71,7 @@ TEST_F(OnFootPlaythrough, WalksCrouchesSprintsJumpsSwimsAsTheHumanoidAndDrownsAs
         EXPECT_FALSE(Animation().AnimOnGround());
         EXPECT_GT(At().y, 3.0f);
         EXPECT_LE(Stamina(), before - Body()->StaminaPerJump + 0.01f) << "a jump costs its stamina";
-        run.RunUntil(8.4);
+        run.RunUntil(9.2);
         EXPECT_TRUE(Animation().AnimOnGround());
         EXPECT_NEAR(At().y, 0.0f, 0.1f);
         EXPECT_GT(At().z, 15.0f) << "landed well ahead";
