@@ -12,11 +12,19 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "content/scenes/Scenes.h"
+#include "content/templates/NPCs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "game/npc/root/HumanoidNPC.h"
+#include "game/npc/spawn/NPCSpawnPoint.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderModule.h"
 
@@ -96,6 +104,75 @@ void GameSceneFrameUnprofiled(benchmark::State& state) {
     }
 }
 BENCHMARK(GameSceneFrameUnprofiled)->Unit(benchmark::kMicrosecond);
+
+// The game scene with its load on foot: the player's robot on the start point, 20 NPCs standing and 5
+// knocked down into ragdolls that get up again (each is knocked down anew once it stands). Next to the
+// whole frame, bullet_us is the time inside the world's own Bullet step during the same frames: the
+// physics floor, and frame_over_bullet the ratio of the frame to it.
+void GameSceneOnFootLoad(benchmark::State& state) {
+    constexpr int kStanding = 20;
+    constexpr int kKnockedDown = 5;
+    engine::Engine engine;
+    TempStore store;
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene("Game");
+    engine.RunFrames(2);
+    // The scene's own NPCs stand at their spots; the rest stand in rows on the open field.
+    const int present = static_cast<int>(engine::Object::FindObjectsOfType<Game::Enemy::HumanoidNPC>().size());
+    for (int i = present; i < kStanding + kKnockedDown; ++i) {
+        const auto point = engine::GameObject::Create("Bench NPC Spot " + std::to_string(i));
+        point->transform().SetPosition(engine::Vector3(-12.0f + 3.0f * static_cast<float>(i % 9),
+                                                       0.0f, 40.0f + 3.0f * static_cast<float>(i / 9)));
+        point->AddComponent<Game::Enemy::NPCSpawnPoint>()->NPCPrefab =
+            engine::Templates::Get(i % 2 == 0 ? content::kGangNpcTemplate : content::kMafiaNpcTemplate);
+    }
+    engine.RunFrames(10);
+    std::vector<engine::Ref<Game::Enemy::HumanoidStatusNPC>> knocked;
+    for (const auto& npc : engine::Object::FindObjectsOfType<Game::Enemy::HumanoidNPC>()) {
+        if (static_cast<int>(knocked.size()) == kKnockedDown)
+            break;
+        if (const auto status = npc->gameObject().GetComponent<Game::Enemy::HumanoidStatusNPC>())
+            knocked.push_back(status);
+    }
+    const auto knockDown = [&knocked] {
+        for (const auto& status : knocked) {
+            if (status && !status->IsDead() && !status->CurrentRagdoll() && status->gameObject().activeInHierarchy())
+                status->ReplaceOnRagdoll(true, engine::Vector3(0.0f, 200.0f, 300.0f));
+        }
+    };
+    knockDown();
+    engine.RunFrames(10);
+
+    const auto profile = std::make_shared<engine::FrameProfile>();
+    engine.SetProfile(profile);
+    int frame = 0;
+    for (auto _ : state) {
+        engine.Step();
+        if (++frame % 30 == 0) {
+            state.PauseTiming();
+            knockDown();
+            state.ResumeTiming();
+        }
+    }
+    engine.SetProfile(nullptr);
+
+    const double frames = static_cast<double>(state.iterations());
+    double total = 0.0;
+    for (const auto& stage : profile->stages()) {
+        // Bullet's step is a part of the physics module's stage, not a stage of its own.
+        if (stage.name != "Bullet")
+            total += stage.seconds;
+    }
+    const double bullet = profile->Seconds("Bullet");
+    // Active NPCs: a knocked-down one is away while its ragdoll lies.
+    state.counters["standing_npcs"] =
+        static_cast<double>(engine::Object::FindObjectsOfType<Game::Enemy::HumanoidNPC>().size());
+    state.counters["frame_us"] = total * 1e6 / frames;
+    state.counters["physics_us"] = profile->Seconds("Physics") * 1e6 / frames;
+    state.counters["bullet_us"] = bullet * 1e6 / frames;
+    state.counters["frame_over_bullet"] = bullet > 0.0 ? total / bullet : 0.0;
+}
+BENCHMARK(GameSceneOnFootLoad)->Unit(benchmark::kMicrosecond);
 
 // Start-up: a fresh engine, the menu loaded and its first frame run (clips are made on first use).
 // Shutting the engine down is not timed.

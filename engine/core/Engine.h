@@ -80,6 +80,8 @@ public:
 
     // Adds each stage's time of every following frame to `profile`; null stops.
     void SetProfile(std::shared_ptr<FrameProfile> profile) { m_profile = std::move(profile); }
+    // The profile being filled, for modules that split their own stage further; null when none is kept.
+    FrameProfile* profile() const { return m_profile.get(); }
 
 private:
     void RunFixedSteps();

@@ -1,9 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/World.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -221,7 +223,14 @@ void PhysicsWorld::Impl::Step(float step) {
     for (Rigidbody* body : bodies) {
         ApplyPending(*body, StateOf(*body), step);
     }
+    // While the engine keeps a profile, Bullet's own step also goes to the "Bullet" stage, inside the physics
+    // module's, so the layer's cost over the simulation shows.
+    FrameProfile* const profile = Engine::Exists() ? Engine::Instance().profile() : nullptr;
+    const auto start = profile != nullptr ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     world.stepSimulation(step, 0, step);
+    if (profile != nullptr) {
+        profile->Add("Bullet", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     const std::vector<Rigidbody*>& ordered = BodiesByDepth();
     // Ancestors come first, so no later write moves a body already written: its pose is final here.
     for (Rigidbody* body : ordered) {
