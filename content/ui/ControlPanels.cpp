@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/ui/Placement.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/ui/BuiltinSprites.h"
@@ -49,17 +50,6 @@ Ref<Transform> TransformOf(const engine::Component& component) { return MakeRef(
 
 const std::shared_ptr<engine::ui::Sprite>& Sprite(std::string_view name) {
     return engine::ui::UiModule::Instance().sprites().Get(name);
-}
-
-// An element of `size` whose centre sits at `centre` from the lower-left corner of its parent.
-Ref<RectTransform> Place(const Ref<Transform>& parent, const std::string& name, Vector2 centre, Vector2 size,
-                         Vector2 anchor = Vector2(0.0f, 0.0f)) {
-    Ref<RectTransform> rect = RectTransform::Create(name, parent);
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(centre);
-    return rect;
 }
 
 Ref<Image> AddImage(const Ref<RectTransform>& rect, std::string_view sprite, const engine::Color& color,

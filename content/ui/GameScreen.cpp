@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/animators/BlinkController.h"
+#include "content/ui/Placement.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -42,17 +43,6 @@ constexpr engine::Rect kMapViewport{0.015f, 0.56f, 0.18f, 0.32f};
 constexpr float kGroundSize = 200.0f;
 // Deep under the ground, where nothing of the world reaches.
 constexpr float kMapPlaneHeight = -100.0f;
-
-// An element of `size` whose centre sits at `centre` from the lower-left corner of its parent.
-Ref<RectTransform> Place(const Ref<Transform>& parent, const std::string& name, Vector2 centre, Vector2 size,
-                         Vector2 anchor = Vector2(0.0f, 0.0f)) {
-    const Ref<RectTransform> rect = RectTransform::Create(name, parent);
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(centre);
-    return rect;
-}
 
 Ref<StatBar> AddBar(const Ref<Transform>& parent, const std::string& name, Vector2 centre, Vector2 size,
                     const Color& color) {

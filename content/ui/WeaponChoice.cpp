@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/Placement.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
@@ -27,20 +28,10 @@ namespace {
 constexpr float kButtonSize = 150.0f;
 constexpr float kGap = 20.0f;
 
-Ref<RectTransform> Place(const Ref<Transform>& parent, const std::string& name, Vector2 anchor,
-                         Vector2 centre, Vector2 size) {
-    const Ref<RectTransform> rect = RectTransform::Create(name, parent);
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(centre);
-    return rect;
-}
-
 void AddSlotButton(const Ref<Transform>& row, int slot) {
     const float x = (static_cast<float>(slot) - (kWeaponSlotButtons - 1) * 0.5f) * (kButtonSize + kGap);
-    const Ref<RectTransform> rect = Place(row, "Slot" + std::to_string(slot), Vector2(0.5f, 0.5f),
-                                          Vector2(x, 0.0f), Vector2(kButtonSize, kButtonSize));
+    const Ref<RectTransform> rect = Place(row, "Slot" + std::to_string(slot), Vector2(x, 0.0f),
+                                          Vector2(kButtonSize, kButtonSize), Vector2(0.5f, 0.5f));
     GameObject& object = rect->gameObject();
     object.SetActive(false);
     const auto& sprites = engine::ui::UiModule::Instance().sprites();
@@ -78,8 +69,8 @@ Ref<GameObject> BuildWeaponChoice(const Ref<Transform>& game) {
     const Ref<Transform> rootTransform = engine::MakeRef(root->transform());
 
     const Ref<RectTransform> row =
-        Place(rootTransform, "ChooseWeapon", Vector2(0.5f, 0.5f), Vector2(0.0f, 0.0f),
-              Vector2(kWeaponSlotButtons * (kButtonSize + kGap), kButtonSize + kGap));
+        Place(rootTransform, "ChooseWeapon", Vector2(0.0f, 0.0f),
+              Vector2(kWeaponSlotButtons * (kButtonSize + kGap), kButtonSize + kGap), Vector2(0.5f, 0.5f));
     for (int slot = 0; slot < kWeaponSlotButtons; ++slot)
         AddSlotButton(engine::MakeRef(row->transform()), slot);
     const Ref<GameObject> panel = engine::MakeRef(row->gameObject());

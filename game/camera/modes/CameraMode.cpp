@@ -13,6 +13,7 @@
 #include "game/camera/collision/CameraCollision.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/config/Config.h"
+#include "game/camera/utilities/Math.h"
 
 namespace Game::Character::Modes {
 
@@ -48,6 +49,17 @@ void CameraMode::GameUpdate() {
     config->UpdateTransition();
     if (config->IsBool("Orthographic"))
         EnableOrthoCamera(config->GetBool("Orthographic"));
+}
+
+void CameraMode::TurnViewByInput(const engine::Vector2& input, float& rotX, float& rotY) const {
+    Utils::Math::ToSpherical(SceneCamera->transform().forward(), rotX, rotY);
+    rotY += config->GetFloat("RotationSpeedY") * input.y;
+    rotX += config->GetFloat("RotationSpeedX") * input.x;
+    const float pitchDown = -rotY * engine::Mathf::Rad2Deg;
+    if (pitchDown > config->GetFloat("RotationYMax"))
+        rotY = -config->GetFloat("RotationYMax") * engine::Mathf::Deg2Rad;
+    if (pitchDown < config->GetFloat("RotationYMin"))
+        rotY = -config->GetFloat("RotationYMin") * engine::Mathf::Deg2Rad;
 }
 
 Vector3 CameraMode::GetTargetHeadPos() const {

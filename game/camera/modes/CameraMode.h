@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Camera.h"
 #include "game/camera/modes/Type.h"
@@ -70,6 +71,10 @@ public:
 protected:
     CameraMode() = default;
     CameraMode(const CameraMode&) = default;
+
+    // Turns the view's yaw and pitch, in radians, from where the scene's camera looks by the input at the
+    // configured speeds, the pitch held within the configured limits in degrees.
+    void TurnViewByInput(const engine::Vector2& input, float& rotX, float& rotY) const;
 
     // Above the target's feet, where the camera looks, when the scene has no camera collision to say;
     // crouching lowers it.

@@ -176,14 +176,7 @@ void ThirdPersonCameraMode::RotateCamera(const Vector2& mousePosition) {
         rotationInputTimeout = 0.0f;
         hasRotated = true;
     }
-    Math::ToSpherical(SceneCamera->transform().forward(), rotX, rotY);
-    rotY += config->GetFloat("RotationSpeedY") * mousePosition.y;
-    rotX += config->GetFloat("RotationSpeedX") * mousePosition.x;
-    const float pitch = -rotY * Mathf::Rad2Deg;
-    if (pitch > config->GetFloat("RotationYMax"))
-        rotY = -config->GetFloat("RotationYMax") * Mathf::Deg2Rad;
-    if (pitch < config->GetFloat("RotationYMin"))
-        rotY = -config->GetFloat("RotationYMin") * Mathf::Deg2Rad;
+    TurnViewByInput(mousePosition, rotX, rotY);
 }
 
 void ThirdPersonCameraMode::UpdateFollow() {

@@ -174,14 +174,7 @@ void VehicleCameraMode::RotateCamera() {
         rotationInputTimeout = 0.0f;
         autoRotSpeed = config->GetFloat("AutoTurnMinSpeed");
     }
-    Math::ToSpherical(SceneCamera->transform().forward(), rotX, rotY);
-    rotY += config->GetFloat("RotationSpeedY") * v.y;
-    rotX += config->GetFloat("RotationSpeedX") * v.x;
-    const float pitchDown = -rotY * Mathf::Rad2Deg;
-    if (pitchDown > config->GetFloat("RotationYMax"))
-        rotY = -config->GetFloat("RotationYMax") * Mathf::Deg2Rad;
-    if (pitchDown < config->GetFloat("RotationYMin"))
-        rotY = -config->GetFloat("RotationYMin") * Mathf::Deg2Rad;
+    TurnViewByInput(v, rotX, rotY);
 }
 
 Vector3 VehicleCameraMode::GetOffsetPos() const {

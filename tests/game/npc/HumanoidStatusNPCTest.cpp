@@ -20,6 +20,7 @@
 #include "game/vehicles/VehicleStatus.h"
 #include "tests/game/npc/NpcFixture.h"
 #include "tests/support/Contacts.h"
+#include "tests/support/RagdollPose.h"
 
 namespace {
 
@@ -177,16 +178,7 @@ TEST_F(HumanoidStatusNPC, TheRagdollTakesThePoseByNameTheCappedThrowAndTheBodysH
     ASSERT_TRUE(ragdoll);
     EXPECT_EQ(status->CurrentRagdoll(), ragdoll);
     EXPECT_FALSE(npc->gameObject().activeSelf());
-    for (const auto& bone : engine::anim::HumanoidRig::Bones()) {
-        SCOPED_TRACE(bone.name);
-        const std::string path = engine::anim::HumanoidRig::PathOf(bone.name);
-        const Ref<Transform> posed = model->Find(path);
-        const Ref<Transform> lying = ragdoll->transform().Find(path);
-        ASSERT_TRUE(lying);
-        EXPECT_LT(Vector3::Distance(posed->position(), lying->position()), 1e-4f);
-        EXPECT_LT(Quaternion::Angle(posed->rotation(), lying->rotation()), 0.05f);
-        EXPECT_EQ(lying->gameObject().layer(), content::layers::SmallDynamic);
-    }
+    ASSERT_NO_FATAL_FAILURE(test_support::ExpectLyingAsPosed(model, ragdoll, content::layers::SmallDynamic));
     // 50 is capped at 30 for the throw, and stays so: 30 / 5 along the hit.
     EXPECT_FLOAT_EQ(status->LastDamage, 30.0f);
     for (const auto& body : ragdoll->GetComponentsInChildren<engine::physics::Rigidbody>())

@@ -19,6 +19,7 @@
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/body/BodyFixture.h"
 #include "tests/support/Contacts.h"
+#include "tests/support/RagdollPose.h"
 #include "tests/support/VectorNear.h"
 
 namespace {
@@ -105,16 +106,7 @@ TEST_F(HumanBody, TheRagdollTakesThePoseBoneByBoneTheThrowAndTheBodysHealthAndSi
     const Ref<GameObject> ragdoll = human->CurrentRagdoll();
     ASSERT_TRUE(ragdoll);
     EXPECT_FALSE(human->gameObject().activeSelf());
-    for (const auto& bone : engine::anim::HumanoidRig::Bones()) {
-        SCOPED_TRACE(bone.name);
-        const std::string path = engine::anim::HumanoidRig::PathOf(bone.name);
-        const Ref<Transform> posed = model->Find(path);
-        const Ref<Transform> lying = ragdoll->transform().Find(path);
-        ASSERT_TRUE(lying);
-        EXPECT_LT(Vector3::Distance(posed->position(), lying->position()), 1e-4f);
-        EXPECT_LT(Quaternion::Angle(posed->rotation(), lying->rotation()), 0.05f);
-        EXPECT_EQ(lying->gameObject().layer(), human->LayerNumber);
-    }
+    ASSERT_NO_FATAL_FAILURE(test_support::ExpectLyingAsPosed(model, ragdoll, human->LayerNumber));
     // 80 is capped at 35 for the throw: 35 / 5 along the hit. The body keeps its own record of the hit.
     for (const auto& body : ragdoll->GetComponentsInChildren<engine::physics::Rigidbody>())
         EXPECT_LT(Vector3::Distance(body->velocity(), Vector3::right() * 7.0f), 1e-4f)

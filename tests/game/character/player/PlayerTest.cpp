@@ -13,6 +13,7 @@
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
 #include "game/modes/GameplayFlowManager.h"
+#include "game/ui/indicators/DangerIndicator.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/player/PlayerFixture.h"
@@ -258,6 +259,37 @@ TEST_F(PlayerStep, ARandomRespawnMayPlaceTheBodyOnEveryPointTheLastOneIncluded) 
         reached.insert(body->transform().position().x);
     }
     EXPECT_EQ(reached, (std::set<float>{-6.0f, 6.0f}));
+}
+
+TEST_F(PlayerStep, FlyingAboveTheHeightLimitCostsHealthAndWarnsUntilTheBodyComesDown) {
+    const auto warning = engine::GameObject::Create("DangerIndicator");
+    warning->SetActive(false);
+    const auto indicator = warning->AddComponent<Game::UI::DangerIndicator>();
+    indicator->Panel = engine::GameObject::Create("Panel", Ref<engine::Transform>(warning->transform()));
+    warning->SetActive(true);
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    body->GetAnimationController()->MaxHigh = 3.0f;
+    Frames(10);
+    Hold(InputType::Fly, true);
+    Frames(2);
+    Release(InputType::Fly);
+    Frames(2);
+    ASSERT_TRUE(body->IsFlying());
+
+    struct Case {
+        float height;
+        bool hurt;
+    };
+    for (const Case c : {Case{6.0f, true}, Case{1.0f, false}}) {
+        const float before = body->Health.Current;
+        for (int i = 0; i < 10; ++i) {
+            body->transform().SetPosition({0.0f, c.height, 0.0f});
+            Frames(1);
+        }
+        EXPECT_EQ(body->Health.Current < before, c.hurt) << c.height;
+    }
+    EXPECT_TRUE(indicator->IsActive());
+    EXPECT_TRUE(indicator->Panel->activeSelf());
 }
 
 TEST_F(PlayerStep, WalkScalingHalvesTheMoveRequestByTheWalkInputAndItsDefault) {
