@@ -134,10 +134,13 @@ void GameSceneOnFootLoad(benchmark::State& state) {
         if (const auto status = npc->gameObject().GetComponent<Game::Enemy::HumanoidStatusNPC>())
             knocked.push_back(status);
     }
-    const auto knockDown = [&knocked] {
+    int knockDowns = 0;
+    const auto knockDown = [&knocked, &knockDowns] {
         for (const auto& status : knocked) {
-            if (status && !status->IsDead() && !status->CurrentRagdoll() && status->gameObject().activeInHierarchy())
+            if (status && !status->IsDead() && !status->CurrentRagdoll() && status->gameObject().activeInHierarchy()) {
                 status->ReplaceOnRagdoll(true, engine::Vector3(0.0f, 200.0f, 300.0f));
+                ++knockDowns;
+            }
         }
     };
     knockDown();
@@ -167,6 +170,8 @@ void GameSceneOnFootLoad(benchmark::State& state) {
     // Active NPCs: a knocked-down one is away while its ragdoll lies.
     state.counters["standing_npcs"] =
         static_cast<double>(engine::Object::FindObjectsOfType<Game::Enemy::HumanoidNPC>().size());
+    // More than the five first ones: the knocked-down NPCs got up and were knocked down again.
+    state.counters["knock_downs"] = knockDowns;
     state.counters["frame_us"] = total * 1e6 / frames;
     state.counters["physics_us"] = profile->Seconds("Physics") * 1e6 / frames;
     state.counters["bullet_us"] = bullet * 1e6 / frames;
