@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/character/targeting/TargetManager.h"
 #include "game/ui/minimap/MarkForMiniMap.h"
 
 namespace content::ui {
@@ -193,6 +194,31 @@ Ref<Game::MiniMap::MiniMap> AddMiniMap(const Ref<Transform>& game, GameScreen& s
 
 }  // namespace
 
+namespace {
+
+// The crosshair a little above the screen's centre, where the body does not hide what it aims at, and the
+// targeting that turns it into shot rays through the game camera.
+Ref<Game::Character::CharacterController::TargetManager> AddTargeting(const Ref<Transform>& game,
+                                                                     const Ref<engine::render::Camera>& camera) {
+    const Ref<RectTransform> rest =
+        Place(game, "CrosshairStart", Vector2(0.0f, 60.0f), Vector2(48.0f, 48.0f), Vector2(0.5f, 0.5f));
+    const Ref<RectTransform> crosshair =
+        Place(MakeRef(rest->transform()), "Crosshair", Vector2::zero(), Vector2(48.0f, 48.0f), Vector2(0.5f, 0.5f));
+    const Ref<Image> image = crosshair->gameObject().AddComponent<Image>();
+    image->sprite = engine::ui::UiModule::Instance().sprites().Get("Circle");
+    image->SetColor(Color(1.0f, 1.0f, 1.0f, 0.6f));
+    image->raycastTarget = false;
+
+    const Ref<GameObject> targeting = GameObject::Create("Targeting");
+    const auto manager = targeting->AddComponent<Game::Character::CharacterController::TargetManager>();
+    manager->Camera = camera;
+    manager->CrosshairImage = image;
+    manager->CrosshairStart = rest;
+    return manager;
+}
+
+}  // namespace
+
 void RegisterGameScreenTemplates() {
     engine::Templates::Register(std::string(kLogLineTemplate), [] {
         const Ref<RectTransform> line = RectTransform::Create(std::string(kLogLineTemplate));
@@ -216,6 +242,7 @@ GameScreen BuildGameScreen(const Ref<Transform>& game, const Ref<engine::render:
                                Vector2(420.0f, 20.0f), Color(0.2f, 0.55f, 0.95f, 1.0f));
     screen.Log = AddLog(game);
     screen.Map = AddMiniMap(game, screen);
+    screen.Targeting = AddTargeting(game, gameCamera);
     if (gameCamera)
         gameCamera->cullingMask &= ~(1 << MapLayer());
     return screen;

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/character/targeting/TargetManager.h"
 #include "game/progression/displays/StatBar.h"
 #include "game/ui/log/InGameLogManager.h"
 #include "game/ui/minimap/MiniMap.h"
@@ -20,7 +21,9 @@ namespace content::ui {
 // - the minimap at the upper left under the bars: a world object "MiniMap" with its orthographic camera over
 //   a picture of the test ground on the "MiniMap" layer, and "MiniMapFrame" under `game` with the
 //   player arrow and the view cone over it. Its Target and firstTarget are the player's to set; quest
-//   marks go under "MiniMap/MapMarks".
+//   marks go under "MiniMap/MapMarks";
+// - "CrosshairStart" with its "Crosshair" above the screen's centre, and the world object "Targeting" whose
+//   TargetManager casts the shots through the game camera.
 // The game camera stops drawing the map's layer.
 struct GameScreen {
     engine::Ref<Game::Character::Stats::StatBar> HealthBar;
@@ -28,6 +31,7 @@ struct GameScreen {
     engine::Ref<Game::GlobalComponent::InGameLogManager> Log;
     engine::Ref<Game::MiniMap::MiniMap> Map;
     engine::Ref<engine::Transform> MapMarks;
+    engine::Ref<Game::Character::CharacterController::TargetManager> Targeting;
 };
 
 GameScreen BuildGameScreen(const engine::Ref<engine::Transform>& game,

@@ -85,3 +85,20 @@ TEST_F(GameScreen, TheValueManagersAndTheBusAreThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameScreen, TheCrosshairRestsAboveTheCentreAndShotsAreCastThroughTheGameCamera) {
+    using Game::Character::CharacterController::TargetManager;
+    TargetManager* const targeting = TargetManager::Instance();
+    ASSERT_NE(targeting, nullptr);
+    EXPECT_EQ(targeting->Camera, engine::render::Camera::main());
+    ASSERT_TRUE(targeting->CrosshairImage && targeting->CrosshairStart);
+    // The ray leaves the camera through the crosshair: forward, a little upward of the view's centre.
+    const engine::Ray ray = targeting->GetCameraScreenPointToRay();
+    const engine::Vector3 forward = targeting->Camera->transform().forward();
+    EXPECT_GT(engine::Vector3::Dot(ray.direction, forward), 0.99f);
+    EXPECT_GT(ray.direction.y, forward.y);
+}
+
+}  // namespace
