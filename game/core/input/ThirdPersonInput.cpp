@@ -1,10 +1,17 @@
 #include "game/core/input/ThirdPersonInput.h"
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "game/camera/utilities/CursorLocking.h"
 #include "game/core/controls/Controls.h"
 
 namespace Game::Character::Input {
+namespace {
+
+// A fully held look axis moves the look as far in a second as this much pointer motion in one frame.
+constexpr float kLookAxisRate = 0.6f;
+
+}  // namespace
 
 void ThirdPersonInput::UpdateInput(Inputs& inputs) {
     Apply(inputs, Read());
@@ -25,7 +32,9 @@ void ThirdPersonInput::Apply(Inputs& inputs, const Readings& readings) {
 ThirdPersonInput::Readings ThirdPersonInput::Read() {
     using Game::GlobalComponent::Controls;
     Readings readings;
-    readings.look = engine::Vector2(Controls::GetAxis(HorizontalRName), Controls::GetAxis(VerticalRName));
+    // The look keys and stick give a rate; the camera turns by a per-frame amount, as the pointer's motion is.
+    readings.look = engine::Vector2(Controls::GetAxis(HorizontalRName), Controls::GetAxis(VerticalRName)) *
+                    (kLookAxisRate * engine::Time::deltaTime());
     readings.pointer = engine::Vector2(Controls::GetAxis(MouseXName), Controls::GetAxis(MouseYName));
     readings.pointerLocked = Utils::CursorLocking::IsLocked;
     readings.move = engine::Vector2(Controls::GetAxis(HorizontalName), Controls::GetAxis(VerticalName));

@@ -124,7 +124,7 @@ TEST_F(ThirdPersonCameraMode, TheRightStickPitchStopsExactlyAtTheLimits) {
     float pitch = 0.0f;
     for (const float push : {1.0f, -1.0f}) {
         VirtualInput::SetAxis(stick, push);
-        engine.RunFor(0.5f);
+        engine.RunFor(1.5f);  // long enough at the stick's turn rate to cross the whole range
         ViewAngles(yaw, pitch);
         EXPECT_NEAR(std::abs(pitch), 80.0f, 1e-3f) << push;
         EXPECT_GT(pitch * push, 0.0f) << push;
