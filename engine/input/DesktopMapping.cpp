@@ -142,16 +142,6 @@ size_t NestingDepth(std::string_view text) {
     return deepest;
 }
 
-// The file is text: a name that is not UTF-8 could not be written back.
-bool IsUtf8(std::string_view text) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t start = pos;
-        if (engine::JsonFormat::NextCodePoint(text, pos) >= 0x80 && pos - start == 1) return false;
-    }
-    return true;
-}
-
 std::string Describe(const engine::JsonValue& value) {
     switch (value.kind()) {
         case engine::JsonValue::Kind::String:
@@ -175,7 +165,8 @@ bool ParseSection(const engine::JsonValue& section, std::vector<DesktopMapping::
     // A name given twice keeps its last list, at its first place; found by hash, however long the file.
     std::unordered_map<std::string_view, size_t> byName;
     for (const auto& [name, inputs] : section.AsObject()) {
-        if (!IsUtf8(name)) {
+        // The file is text: a name that is not UTF-8 could not be written back.
+        if (!engine::JsonFormat::IsUtf8(name)) {
             error = std::string("a name in \"") + what + "\" is not UTF-8 text";
             return false;
         }

@@ -51,6 +51,16 @@ const JsonFormat& JsonFormat::Standard() {
     return standard;
 }
 
+bool JsonFormat::IsUtf8(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        if (NextCodePoint(text, pos) >= 0x80 && pos - start == 1)
+            return false;
+    }
+    return true;
+}
+
 char32_t JsonFormat::NextCodePoint(std::string_view text, size_t& pos) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);

@@ -27,6 +27,8 @@ public:
     // Decodes the UTF-8 sequence at `pos` and moves past it. Bytes that are not valid UTF-8 decode one at a
     // time as themselves (0x80..0xFF), so nothing is lost.
     static char32_t NextCodePoint(std::string_view text, size_t& pos);
+    // Whether every byte belongs to a well-formed UTF-8 sequence, so the text can be written and read back.
+    static bool IsUtf8(std::string_view text);
     // Appends "\uXXXX" with four lower-case hexadecimal digits.
     static void AppendUnicodeEscape(std::string& out, char16_t unit);
 };

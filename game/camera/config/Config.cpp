@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/JsonFormat.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/JsonError.h"
@@ -281,13 +282,20 @@ void Config::Overlay(const std::string& text) {
         return;
     const ConfigDocument content = document.Get<ConfigDocument>();
     for (const auto& [name, time] : content.transitions) {
-        if (std::isfinite(time)) {
+        if (!engine::JsonFormat::IsUtf8(name)) {
+            Refuse(name, "its transition's name", "is not UTF-8 text");
+        } else if (std::isfinite(time)) {
             Transitions[name] = time;
         } else {
             Refuse(name, "its transition time", "is past the range of a float");
         }
     }
     for (const auto& [name, params] : content.presets) {
+        // Names are written back as text: one that is not UTF-8 could never be written.
+        if (!engine::JsonFormat::IsUtf8(name)) {
+            Refuse(name, "its name", "is not UTF-8 text");
+            continue;
+        }
         if (!Params.Contains(name)) {
             // A preset the text adds starts as a copy of "Default", so that it holds every parameter the
             // blend and the modes read.
@@ -297,6 +305,10 @@ void Config::Overlay(const std::string& text) {
         }
         ParamMap& preset = *Params.Find(name);
         for (const auto& [key, array] : params) {
+            if (!engine::JsonFormat::IsUtf8(key)) {
+                Refuse(name, "a parameter's name", "is not UTF-8 text");
+                continue;
+            }
             const JsonValue* kindName = array.empty() || !array[0].IsString() ? nullptr : &array[0];
             const std::optional<ConfigValue> kind =
                 kindName != nullptr ? ConfigValueFromName(kindName->AsString()) : std::nullopt;

@@ -280,4 +280,37 @@ TEST_F(Config, ANumberThatCannotBeWrittenLeavesTheFileAsItWas) {
     EXPECT_EQ(log->Count(engine::LogLevel::Error), 1u);
 }
 
+TEST_F(Config, NamesThatAreNotUtf8AreRefusedAtLoadSoTheFileCanBeWrittenBack) {
+    using engine::JsonValue;
+    ConfigDocument document;
+    document.presets.push_back(
+        {"Default", {{"OrthoMARK", {JsonValue("Bool"), JsonValue(true)}}, {"FOV", {JsonValue("Range"), JsonValue(55.0), JsonValue(20.0), JsonValue(100.0)}}}});
+    document.presets.push_back({"AimMARK", {{"FOV", {JsonValue("Range"), JsonValue(30.0), JsonValue(20.0), JsonValue(100.0)}}}});
+    document.transitions.emplace_back("AimMARK", 0.5f);
+    document.hasTransitions = true;
+    std::string text = PalmoraSerializier::JSONSerialize(document);
+    // A hand-edited file with bytes that begin no UTF-8 sequence inside its names.
+    for (size_t at = text.find("MARK"); at != std::string::npos; at = text.find("MARK"))
+        text.replace(at, 4, "\xff\xfe\t");
+    const std::string file = TempFile("not-utf8.json");
+    engine::File::WriteAllText(file, text);
+
+    const auto log = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(log);
+    const auto config = Make<ThirdPersonConfig>();
+    config->Deserialize(file);
+    engine::Log::RemoveSink(log);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 3u);
+    EXPECT_TRUE(log->Contains("is not UTF-8 text"));
+    EXPECT_EQ(config->GetFloat("Default", "FOV"), 55.0f);
+    EXPECT_EQ(PresetNames(*config).size(), 12u);
+
+    const std::string written = TempFile("written-back.json");
+    config->Serialize(written);
+    const auto copy = Make<ThirdPersonConfig>();
+    copy->Deserialize(written);
+    EXPECT_EQ(PresetNames(*copy), PresetNames(*config));
+    EXPECT_EQ(copy->GetFloat("Default", "FOV"), 55.0f);
+}
+
 }  // namespace
