@@ -172,7 +172,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::Preferences::Open(settings.persistentDataPath);
+    try {
+        engine::Preferences::Open(settings.persistentDataPath);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "game: cannot open the save folder: %s\n", error.what());
+        return 1;
+    }
     content::RegisterScenes();
     if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
         std::fprintf(stderr, "game: there is no scene '%s'; the scenes are %s\n", options.scene.c_str(),
