@@ -62,7 +62,8 @@ void PrintUsage() {
         "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
         "  --record-input F   record this run's input into F, to be played back with --input-script\n"
         "  --screenshot FILE  write the last frame of the run to FILE as a PNG (default: none)\n",
-        scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(), DefaultPersistentDir().c_str());
+        scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(),
+        DefaultPersistentDir().c_str());
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
