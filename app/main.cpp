@@ -61,7 +61,8 @@ void PrintUsage() {
         "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
         "  --record-input F   record this run's input into F, to be played back with --input-script\n"
         "  --screenshot FILE  write the last frame of the run to FILE as a PNG (default: none)\n",
-        scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(), DefaultPersistentDir().c_str());
+        scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(),
+        DefaultPersistentDir().c_str());
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -163,7 +164,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::Preferences::Open(settings.persistentDataPath);
+    try {
+        engine::Preferences::Open(settings.persistentDataPath);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "game: cannot open the save folder: %s\n", error.what());
+        return 1;
+    }
     content::RegisterScenes();
     if (!options.scene.empty() && !engine::SceneManager::IsRegistered(options.scene)) {
         std::fprintf(stderr, "game: there is no scene '%s'; the scenes are %s\n", options.scene.c_str(),

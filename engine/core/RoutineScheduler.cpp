@@ -136,10 +136,12 @@ void RoutineScheduler::Step(RoutineState& state) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            Log::Error("Exception in a routine of " + World::DescribeComponent(state.ownerId, state.ownerType) +
-                       ": " + e.what() + "\n" + Log::Backtrace());
+            Log::Error("Exception in a routine of " +
+                       World::DescribeComponent(state.ownerId, state.ownerType) + ": " + e.what() + "\n" +
+                       Log::Backtrace());
         } catch (...) {
-            Log::Error("Unknown exception in a routine of " + World::DescribeComponent(state.ownerId, state.ownerType));
+            Log::Error("Unknown exception in a routine of " +
+                       World::DescribeComponent(state.ownerId, state.ownerType));
         }
         Finish(id);
         return;

@@ -6,9 +6,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -374,8 +374,8 @@ void World::ForEachEnabled(const std::function<void(Behaviour&)>& call) {
 }
 
 void World::LogException(ObjectId component, std::string_view type, const char* what, const char* message) {
-    Log::Error(std::string("Exception in ") + what + " of " + DescribeComponent(component, type) + ": " + message +
-               "\n" + Log::Backtrace(2));
+    Log::Error(std::string("Exception in ") + what + " of " + DescribeComponent(component, type) + ": " +
+               message + "\n" + Log::Backtrace(2));
 }
 
 std::string World::DescribeComponent(ObjectId component, std::string_view type) {

@@ -2,10 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <stdexcept>
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRegistry.h"
@@ -90,7 +90,8 @@ public:
             LogException(id, type, what, "unknown exception");
         }
     }
-    static void LogException(ObjectId component, std::string_view type, const char* what, const char* message);
+    static void LogException(ObjectId component, std::string_view type, const char* what,
+                             const char* message);
     // "Type on 'path'" for a live component, "a destroyed Type" once it is gone.
     static std::string DescribeComponent(ObjectId component, std::string_view type);
 

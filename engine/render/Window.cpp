@@ -23,7 +23,8 @@ void KeepGlDriverLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const std::string_view path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (path.find("_dri.so") != std::string_view::npos || path.find("libgallium") != std::string_view::npos) {
+            if (path.find("_dri.so") != std::string_view::npos ||
+                path.find("libgallium") != std::string_view::npos) {
                 // A handle of our own, never closed: NODELETE keeps it mapped after the loader's dlclose.
                 dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             }

@@ -58,7 +58,8 @@ bool StoreTyped(std::string_view key, std::string_view kind, const std::string& 
     return true;
 }
 
-const PreferenceStore::Entry* FindEntry(const std::vector<PreferenceStore::Entry>& entries, std::string_view key) {
+const PreferenceStore::Entry* FindEntry(const std::vector<PreferenceStore::Entry>& entries,
+                                        std::string_view key) {
     for (const auto& entry : entries) {
         if (entry.key == key)
             return &entry;
@@ -71,11 +72,12 @@ const PreferenceStore::Entry* FindEntry(const std::vector<PreferenceStore::Entry
 // Null, with the reason written to `err`, when there is none or the key could name two entries.
 const PreferenceStore::Entry* ResolveEntry(const std::vector<PreferenceStore::Entry>& entries,
                                            std::string_view key, std::ostream& err) {
-    const PreferenceStore::Entry* logical = FindEntry(entries, std::string(BaseProfile::SerializationPrefix) + std::string(key));
+    const PreferenceStore::Entry* logical =
+        FindEntry(entries, std::string(BaseProfile::SerializationPrefix) + std::string(key));
     const PreferenceStore::Entry* stored = FindEntry(entries, key);
     if (logical != nullptr && stored != nullptr) {
-        err << "Key " << key << " names two entries, " << logical->key << " and " << stored->key
-            << "; give " << logical->key << " for the save-store value\n";
+        err << "Key " << key << " names two entries, " << logical->key << " and " << stored->key << "; give "
+            << logical->key << " for the save-store value\n";
         return nullptr;
     }
     if (logical == nullptr && stored == nullptr)

@@ -81,12 +81,14 @@ TEST_F(GameObject, TagLookupsFindActiveObjectsInHierarchyOrder) {
     EXPECT_TRUE(first->CompareTag("Enemy"));
     EXPECT_FALSE(untagged->CompareTag("Enemy"));
     EXPECT_EQ(engine::GameObject::FindWithTag("Enemy"), first);
-    EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag("Enemy"), (std::vector<Ref<engine::GameObject>>{first, nested}));
+    EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag("Enemy"),
+              (std::vector<Ref<engine::GameObject>>{first, nested}));
     EXPECT_FALSE(engine::GameObject::FindWithTag("Player"));
     EXPECT_TRUE(engine::GameObject::FindGameObjectsWithTag("Player").empty());
 
     Object::DestroyImmediate(first);
-    EXPECT_TRUE(engine::GameObject::FindGameObjectsWithTag("Enemy").empty()) << "the nested one went with its parent";
+    EXPECT_TRUE(engine::GameObject::FindGameObjectsWithTag("Enemy").empty())
+        << "the nested one went with its parent";
 }
 
 }  // namespace

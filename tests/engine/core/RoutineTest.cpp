@@ -75,9 +75,15 @@ public:
         out.push_back("destroy");
         Object::Destroy(Ref<GameObject>(&gameObject()));
         switch (wait) {
-            case 0: co_await NextFrame{}; break;
-            case 1: co_await WaitForEndOfFrame{}; break;
-            default: co_await WaitForFixedUpdate{}; break;
+            case 0:
+                co_await NextFrame{};
+                break;
+            case 1:
+                co_await WaitForEndOfFrame{};
+                break;
+            default:
+                co_await WaitForFixedUpdate{};
+                break;
         }
         out.push_back("resumed");
     }
@@ -192,7 +198,8 @@ TEST_F(Routines, AFailureAfterDestroyImmediateIsLoggedWithoutTheFreedOwner) {
     runner->StartRoutine(runner->DestroysItselfAndThrows());
     engine.Step();
     EXPECT_FALSE(runner);
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "routine of a destroyed Runner: failed after destroying itself"));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Error, "routine of a destroyed Runner: failed after destroying itself"));
     engine.Step();
     EXPECT_EQ(survivor->resumed, 2);
 }
@@ -200,7 +207,8 @@ TEST_F(Routines, AFailureAfterDestroyImmediateIsLoggedWithoutTheFreedOwner) {
 TEST_F(Routines, ARoutineWhoseObjectIsDestroyedEndsAfterItsStepWhateverItAwaits) {
     for (const int wait : {0, 1, 2}) {
         for (const bool insideAFrame : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "wait " << wait << (insideAFrame ? ", started in a frame" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "wait " << wait << (insideAFrame ? ", started in a frame" : ""));
             std::vector<std::string> trace;
             const Ref<Runner> doomed = GameObject::Create("doomed")->AddComponent<Runner>();
             if (insideAFrame) {

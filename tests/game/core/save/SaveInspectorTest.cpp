@@ -77,9 +77,10 @@ TEST_F(SaveInspector, GetAndDeleteTakeTheLogicalKeyOrAnUnambiguousStoredKey) {
 
     // A raw entry whose key is also a value's logical key: the short key could mean either.
     Run({"set", "MusicVolume", "raw"});
-    EXPECT_EQ(Run({"get", "MusicVolume"}, 1),
-              "Key MusicVolume names two entries, v1_3_MusicVolume and MusicVolume; give v1_3_MusicVolume for "
-              "the save-store value\n");
+    EXPECT_EQ(
+        Run({"get", "MusicVolume"}, 1),
+        "Key MusicVolume names two entries, v1_3_MusicVolume and MusicVolume; give v1_3_MusicVolume for "
+        "the save-store value\n");
     Run({"delete", "MusicVolume"}, 1);
     Run({"delete", "v1_3_MusicVolume"});
     Run({"delete", "MusicVolume"});
