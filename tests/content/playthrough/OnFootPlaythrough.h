@@ -48,6 +48,14 @@ public:
         input.Play(std::move(*script));
     }
 
+    // A leg of the playthrough: a script beside this file, by its file name.
+    void PlayFile(std::string_view name) {
+        std::string error;
+        auto script = engine::input::InputScript::Load(std::string(PLAYTHROUGH_DIR) + "/" + std::string(name), error);
+        ASSERT_TRUE(script) << error;
+        input.Play(std::move(*script));
+    }
+
     void Play(std::string_view text) {
         std::string error;
         auto script = engine::input::InputScript::Parse(text, error);
