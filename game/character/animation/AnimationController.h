@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -479,7 +480,8 @@ private:
     bool isGetinOutState = false;
 
     // Rope state.
-    float cooldownStartTime = 0.0f;
+    // No shot yet: the first one is never held back by the cool-down, however early in the game.
+    float cooldownStartTime = -std::numeric_limits<float>::infinity();
     engine::physics::RaycastHit ropeTarget;
     engine::Vector3 movingTargetOffset;
     float ropeStartTime = 0.0f;

@@ -75,7 +75,8 @@ protected:
         sensors->TopPoint = point("Top", 1.7f);
         sensors->BottomPoint = point("Bottom", 0.6f);
         c.Initialization();
-        engine.RunFor(1.5f);
+        // Settled on the ground, and still in the game's first second: the first shot is not held back.
+        engine.RunFor(0.5f);
     }
 
     static engine::Ref<engine::GameObject> AddBlock(const Vector3& centre, const Vector3& size, int layer) {
@@ -124,6 +125,23 @@ TEST_F(AnimationControllerRope, AShotAtAClimbableWallFliesTheBodyToItWhereItHang
     EXPECT_EQ(State(), RopeShootState::Default);
     EXPECT_NEAR(body.object->transform().position().z, 19.5f, 0.35f);
     EXPECT_FALSE(rope->RopeEnabled());
+}
+
+TEST_F(AnimationControllerRope, ASecondShotWithinTheCoolDownIsHeldBack) {
+    ASSERT_LT(engine::Time::time(), body.controller->cooldownTime);
+    AddLooseBox({0.0f, 1.5f, 10.0f});
+    Shoot({0.0f, 1.5f, 10.0f});
+    ASSERT_EQ(State(), RopeShootState::DragStarting) << "the game's first shot";
+    engine.RunFor(0.6f);
+    ASSERT_EQ(State(), RopeShootState::Default);
+    const auto second = AddLooseBox({3.0f, 1.5f, 10.0f});
+    Shoot({3.0f, 1.5f, 10.0f});
+    EXPECT_EQ(State(), RopeShootState::Default);
+    EXPECT_FALSE(body.controller->IsRopeFlying());
+    engine.RunFor(0.5f);
+    EXPECT_NEAR(second->velocity().magnitude(), 0.0f, 1e-3f) << "the held-back shot pulls nothing";
+    Shoot({3.0f, 1.5f, 10.0f});
+    EXPECT_EQ(State(), RopeShootState::DragStarting) << "once the second has passed";
 }
 
 TEST_F(AnimationControllerRope, JumpingDuringTheFlightCancelsItAndKeepsTheHeadingFlat) {
