@@ -159,7 +159,13 @@ void Rope::UpdateStraightening(float now) {
         lr->SetPosition(static_cast<int>(i), curve[i].decreaseR(t).ToVector3());
     if (t < 1.0f)
         return;
-    state = failShoot ? State::dragDecreasing : State::decreasing;
+    if (failShoot) {
+        // The shrinking is timed from now: timed from the shot it would be over before it showed.
+        state = State::dragDecreasing;
+        startTime = now;
+    } else {
+        state = State::decreasing;
+    }
     lr->SetPositionCount(2);
     lr->SetPosition(0, Vector3::zero());
     SetHoldingEnd();

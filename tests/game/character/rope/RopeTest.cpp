@@ -117,12 +117,17 @@ TEST_F(Rope, AFixedPointWithinAMetreShowsNoLine) {
     EXPECT_FALSE(rope->RopeEnabled());
 }
 
-TEST_F(Rope, AMissShrinksAwayOnceStraight) {
+TEST_F(Rope, AMissShrinksAwayOverItsShrinkingTimeOnceStraight) {
     rope->ShootFail({1, 0, 0}, 30.0f, 0.2f, 0.2f, false);
     EXPECT_EQ(line->positionCount(), 202);
-    Frames(5);
-    EXPECT_NE(rope->state, State::decreasing);
-    Frames(2);
+    Frames(4);
+    ASSERT_EQ(rope->state, State::dragDecreasing);
+    EXPECT_TRUE(rope->RopeEnabled());
+    EXPECT_NEAR(Progress(), 1.0f, 1e-3f) << "straight, and still fully shown";
+    engine.Step(0.05f);
+    EXPECT_TRUE(rope->RopeEnabled());
+    EXPECT_NEAR(Progress(), 0.5f, 1e-3f) << "halfway through its shrinking";
+    engine.Step(0.06f);
     EXPECT_EQ(rope->state, State::disabled);
     EXPECT_FALSE(rope->RopeEnabled());
 }
