@@ -301,6 +301,8 @@ public:
     void Drag();
     void Push(engine::physics::Rigidbody& r, float directionMultiplier, float upMultiplier,
               const engine::Vector3& offset) const;
+    // A prop or a loose object: pulled towards the player and up at the rope's hit point.
+    void PullLoose(engine::physics::Rigidbody& r) const;
     // The pull of a drag by the target's distance: strongest at 50 m, never pushing away.
     static float ForceScale(float distance);
     // How long a shot along `direction` is so that it reaches `horizontalReach` across the ground.

@@ -385,6 +385,12 @@ void AnimationController::Push(Rigidbody& r, float directionMultiplier, float up
     r.AddForceAtPosition(change, r.position() + offset, ForceMode::VelocityChange);
 }
 
+void AnimationController::PullLoose(Rigidbody& r) const {
+    const Vector3 change =
+        -targetDirection() * ForceScale(targetDistance()) + Vector3::up() * dragVerticalSpeedComponent;
+    r.AddForceAtPosition(change, ropeTarget.point, ForceMode::VelocityChange);
+}
+
 void AnimationController::Drag() {
     if (Time::time() - ropeStartTime <= dragDelay)
         return;
@@ -398,11 +404,8 @@ void AnimationController::Drag() {
 
     if (const auto prop = object.GetComponent<GlobalComponent::PseudoDynamicObject>()) {
         prop->ReplaceOnDynamic(Vector3::zero(), Vector3::zero());
-        if (const auto body = object.GetComponent<Rigidbody>()) {
-            const Vector3 change = -targetDirection() * ForceScale(targetDistance()) +
-                                   Vector3::up() * dragVerticalSpeedComponent;
-            body->AddForceAtPosition(change, ropeTarget.point, ForceMode::VelocityChange);
-        }
+        if (const auto body = object.GetComponent<Rigidbody>())
+            PullLoose(*body);
         return;
     }
     if (const auto person = object.GetComponent<Human>()) {
@@ -441,7 +444,9 @@ void AnimationController::Drag() {
                 }
             }
             if (!hips) {
-                Push(*part, kPersonPush, kPersonPush, Vector3::zero());
+                // Not a part of a ragdoll but a loose thing of its own: the pull sized for a whole
+                // skeleton hanging from its hips would throw it far past the player.
+                PullLoose(*part);
                 return;
             }
             const Vector3 offset = hips->position() - part->position();

@@ -186,11 +186,27 @@ TEST_F(AnimationControllerRope, AShotAtALooseBoxDragsItTowardsThePlayerAndUp) {
     engine.RunFor(0.6f);
     EXPECT_EQ(State(), RopeShootState::Default);
     EXPECT_FALSE(body.controller->IsRopeFlying());
-    EXPECT_LT(box->velocity().z, -10.0f);
-    EXPECT_GT(box->velocity().y, 0.0f);
+    // About 8 m/s for 10 m: it comes to the player rather than flying far past.
+    EXPECT_LT(box->velocity().z, -6.0f);
+    EXPECT_GT(box->velocity().z, -9.0f);
+    EXPECT_GT(box->velocity().y, 2.0f);
     EXPECT_EQ(rope->state, RopeNamespace::Rope::State::dragDecreasing);
     engine.RunFor(0.2f);
     EXPECT_FALSE(rope->RopeEnabled());
+}
+
+TEST_F(AnimationControllerRope, AShotAtALoosePartOfARagdollPullsTheWholeSkeletonByItsHips) {
+    const auto hips = engine::GameObject::Create("hips");
+    hips->transform().SetPosition({0.0f, 1.0f, 10.0f});
+    const auto hipsBody = hips->AddComponent<engine::physics::Rigidbody>();
+    hipsBody->useGravity = false;
+    const auto shin = AddLooseBox({0.0f, 1.5f, 10.0f});
+    shin->transform().SetParent(engine::MakeRef(hips->transform()));
+    Shoot({0.0f, 1.5f, 10.0f});
+    ASSERT_EQ(State(), RopeShootState::DragStarting);
+    engine.RunFor(0.6f);
+    EXPECT_LT(hipsBody->velocity().z, -30.0f) << "six times the pull of a loose thing";
+    EXPECT_NEAR(shin->velocity().magnitude(), 0.0f, 1e-3f) << "the hips take the pull";
 }
 
 TEST_F(AnimationControllerRope, AMissShowsTheFailedRopeAndEndsTheAction) {
