@@ -1,13 +1,20 @@
-// The rope in the game scene with the desktop keys: shot at the tower's face, the flight along it, hanging
-// there and climbing onto the top, checked at each step as a player would see it.
+// The rope in the game scene with the desktop keys, checked at each step as a player would see it: shot at
+// the tower's face, the flight along it, hanging there and climbing onto the top; and the drag, which pulls
+// a light box over and knocks an NPC down into a ragdoll that gets up again.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include <vector>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Vector3.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/character/rope/Rope.h"
+#include "game/npc/root/BaseNPC.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
 
 namespace game_test {
@@ -17,6 +24,8 @@ using engine::Vector3;
 using Game::Character::CharacterController::AnimationController;
 using AnimState = AnimationController::AnimState;
 using RopeShootState = AnimationController::RopeShootState;
+using Game::Enemy::HumanoidStatusNPC;
+using Game::Enemy::RagdollState;
 
 // The rope tower: 3 x 3 m at (-20, 0), 20 m high; its face towards the start point is the one at x = -18.5.
 constexpr float kTowerX = -20.0f;
@@ -117,6 +126,115 @@ TEST_F(RopePlaythrough, TheRopeFliesTheRobotToTheTowersFaceWhereItHangsThenItCli
         EXPECT_TRUE(OnTheTowersTop(At())) << At().x << " " << At().y << " " << At().z;
         EXPECT_FALSE(Body()->IsDead());
         EXPECT_FLOAT_EQ(Body()->Health.Current, 100.0f) << "no fall on the way";
+    }
+}
+
+TEST_F(RopePlaythrough, TheDragPullsALightBoxOverAndKnocksAnNpcDownIntoARagdollThatGetsUpAgain) {
+    run.PlayFile("Drag.input");
+    ASSERT_TRUE(Body());
+    const auto box = engine::GameObject::Find("Light Box 1");
+    ASSERT_TRUE(box);
+    const Vector3 start = At();
+    const Vector3 boxStart = box->transform().position();
+    // Stamina comes back while the body stands: a shot's cost is the drop across it, give or take that.
+    run.RunUntil(1.55);
+    const float staminaBeforeBox = Stamina();
+    {
+        SCOPED_TRACE("the shot at the box hooks it and costs its stamina");
+        run.RunUntil(1.75);
+        EXPECT_EQ(Animation().CurrentRopeState(), RopeShootState::DragStarting);
+        ASSERT_TRUE(Animation().RopeTarget().collider);
+        EXPECT_EQ(Animation().RopeTarget().collider->gameObject().name(), "Light Box 1");
+        EXPECT_TRUE(Line().RopeEnabled());
+        EXPECT_NEAR(staminaBeforeBox - Stamina(), Animation().StaminaCost, 0.5f);
+        const Vector3 towards = Vector3(boxStart.x - start.x, 0.0f, boxStart.z - start.z).normalized();
+        EXPECT_GT(Vector3::Dot(Body()->transform().forward(), towards), 0.98f) << "faces the box";
+        EXPECT_LT((At() - start).magnitude(), 0.05f) << "the drag keeps the body where it stands";
+    }
+    {
+        SCOPED_TRACE("half a second later the rope pulls the box up and over, and shrinks away");
+        run.RunUntil(2.3);
+        EXPECT_EQ(Animation().CurrentRopeState(), RopeShootState::Default);
+        EXPECT_FALSE(Animation().IsRopeFlying());
+        const Vector3 pulled = box->transform().position();
+        EXPECT_GT(pulled.y, boxStart.y + 0.2f) << "lifted";
+        EXPECT_LT((pulled - start).magnitude(), (boxStart - start).magnitude() - 1.0f) << "coming over";
+        run.RunUntil(2.6);
+        EXPECT_FALSE(Line().RopeEnabled());
+    }
+    {
+        SCOPED_TRACE("the box comes to rest by the player, not past it");
+        run.RunUntil(4.95);
+        const Vector3 rest = box->transform().position();
+        EXPECT_LT((rest - start).magnitude(), 3.0f) << rest.x << " " << rest.z;
+        EXPECT_NEAR(rest.y, 0.4f, 0.1f) << "on the ground";
+        EXPECT_LT(box->GetComponent<engine::physics::Rigidbody>()->velocity().magnitude(), 0.1f);
+        EXPECT_FLOAT_EQ(Body()->Health.Current, 100.0f) << "it does not hurt the player";
+    }
+
+    const float staminaBeforeNpc = Stamina();
+    engine::Ref<HumanoidStatusNPC> npc;
+    {
+        SCOPED_TRACE("the shot at the NPCs hooks one of side A");
+        run.RunUntil(5.15);
+        EXPECT_EQ(Animation().CurrentRopeState(), RopeShootState::DragStarting);
+        ASSERT_TRUE(Animation().RopeTarget().collider);
+        npc = Animation().RopeTarget().collider->gameObject().GetComponentInParent<HumanoidStatusNPC>();
+        ASSERT_TRUE(npc);
+        EXPECT_EQ(npc->gameObject().name(), "GangNPC(Clone)");
+        EXPECT_NEAR(staminaBeforeNpc - Stamina(), Animation().StaminaCost, 0.5f);
+        EXPECT_TRUE(npc->gameObject().activeSelf());
+        EXPECT_FALSE(npc->CurrentRagdoll());
+    }
+    const float npcHealth = npc->Health.Current;
+    Vector3 hips;
+    {
+        SCOPED_TRACE("the pull knocks it down: its body makes way for a ragdoll flung towards the player");
+        run.RunUntil(5.7);
+        EXPECT_FALSE(npc->gameObject().activeSelf());
+        ASSERT_TRUE(npc->CurrentRagdoll());
+        ASSERT_TRUE(npc->CurrentWakeUper());
+        EXPECT_EQ(npc->CurrentWakeUper()->CurrentState, RagdollState::Ragdolled);
+        ASSERT_TRUE(npc->GetRagdollHips());
+        const Vector3 flung = npc->GetRagdollHips()->position();
+        run.RunUntil(6.1);
+        hips = npc->GetRagdollHips()->position();
+        EXPECT_LT((hips - start).magnitude(), (flung - start).magnitude() - 2.0f) << "towards the player";
+        ASSERT_TRUE(npc->BaseNPC);
+        EXPECT_EQ(npc->BaseNPC->CurrentControllerType(), Game::Enemy::BaseNPC::NPCControllerType::Smart)
+            << "it will fight once it is up";
+    }
+    {
+        SCOPED_TRACE("it lies as a ragdoll, then blends into its get-up and stands where it lay");
+        std::vector<RagdollState> seen{RagdollState::Ragdolled};
+        while (npc->CurrentRagdoll() && engine::Time::time() < 20.0) {
+            if (const auto& wakeUper = npc->CurrentWakeUper()) {
+                if (wakeUper->CurrentState != seen.back())
+                    seen.push_back(wakeUper->CurrentState);
+                hips = npc->GetRagdollHips()->position();
+            }
+            run.RunUntil(engine::Time::time() + 0.05);
+        }
+        const std::vector<RagdollState> gettingUp{RagdollState::Ragdolled, RagdollState::BlendToAnim,
+                                                  RagdollState::Animated};
+        EXPECT_EQ(seen, gettingUp);
+        EXPECT_LT(engine::Time::time(), 15.0) << "up within a few seconds of settling";
+        ASSERT_FALSE(npc->CurrentRagdoll());
+        EXPECT_TRUE(npc->gameObject().activeSelf());
+        EXPECT_FALSE(npc->IsDead());
+        EXPECT_GT(npc->Health.Current, 0.0f);
+        EXPECT_LE(npc->Health.Current, npcHealth) << "the fall may hurt it";
+        const Vector3 standing = npc->transform().position();
+        EXPECT_LT(Vector3(standing.x - hips.x, 0.0f, standing.z - hips.z).magnitude(), 1.5f);
+        EXPECT_NEAR(standing.y, 0.0f, 0.1f) << "on its feet on the ground";
+        EXPECT_GT(npc->transform().up().y, 0.99f) << "upright";
+        run.RunUntil(engine::Time::time() + 1.0);
+        EXPECT_TRUE(npc->gameObject().activeSelf()) << "and stays up";
+        EXPECT_FALSE(npc->CurrentRagdoll());
+        // The body lands at the player's feet; the robot takes the knock but keeps its feet.
+        EXPECT_FALSE(Body()->IsDead());
+        EXPECT_TRUE(Animation().AnimOnGround());
+        EXPECT_LT((At() - start).magnitude(), 1.5f);
     }
 }
 
