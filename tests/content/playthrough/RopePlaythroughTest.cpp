@@ -41,6 +41,10 @@ protected:
     const RopeNamespace::Rope& Line() const { return *Animation().rope; }
     Vector3 At() const { return Body()->transform().position(); }
     float Stamina() const { return Body()->stats.stamina.Current; }
+    bool SprintButtonShown() const { return Animation().SprintButton && Animation().SprintButton->activeSelf(); }
+    bool RopeButtonShown() const {
+        return !Animation().ShootRopeButtons.empty() && Animation().ShootRopeButtons.front()->activeSelf();
+    }
     bool OnTheTowersTop(const Vector3& p) const {
         return std::abs(p.x - kTowerX) < kTowerHalf && std::abs(p.z - kTowerZ) < kTowerHalf &&
                std::abs(p.y - kTowerTop) < 0.1f;
@@ -61,6 +65,8 @@ TEST_F(RopePlaythrough, TheRopeFliesTheRobotToTheTowersFaceWhereItHangsThenItCli
         EXPECT_EQ(Animation().CurrentRopeState(), RopeShootState::Default);
         EXPECT_FALSE(Line().RopeEnabled());
         EXPECT_FLOAT_EQ(Stamina(), 100.0f);
+        EXPECT_TRUE(RopeButtonShown()) << "a shot is affordable";
+        EXPECT_TRUE(SprintButtonShown());
     }
     {
         SCOPED_TRACE("the shot hits the tower's face high up and the body turns to it and leaps");
@@ -83,6 +89,7 @@ TEST_F(RopePlaythrough, TheRopeFliesTheRobotToTheTowersFaceWhereItHangsThenItCli
         run.RunUntil(2.5);
         EXPECT_EQ(Animation().CurrentRopeState(), RopeShootState::Flying);
         EXPECT_TRUE(Animation().FlyCameraEnabled());
+        EXPECT_FALSE(SprintButtonShown()) << "no sprinting along the rope";
         const Vector3 early = At();
         run.RunUntil(3.3);
         EXPECT_LT(At().x, early.x - 4.0f) << "closing on the tower";
@@ -98,6 +105,7 @@ TEST_F(RopePlaythrough, TheRopeFliesTheRobotToTheTowersFaceWhereItHangsThenItCli
         EXPECT_EQ(Animation().CurAnimState(), AnimState::WallClimb);
         EXPECT_TRUE(Animation().hasWall());
         EXPECT_FALSE(Animation().FlyCameraEnabled()) << "the camera left its fly mode";
+        EXPECT_FALSE(SprintButtonShown()) << "nor on the wall";
         const Vector3 hanging = At();
         EXPECT_NEAR(hanging.x, kFaceX + 0.3f, 0.25f) << "against the face";
         EXPECT_LT(std::abs(hanging.z - kTowerZ), kTowerHalf);
@@ -122,6 +130,8 @@ TEST_F(RopePlaythrough, TheRopeFliesTheRobotToTheTowersFaceWhereItHangsThenItCli
         EXPECT_EQ(Animation().CurAnimState(), AnimState::Move);
         EXPECT_TRUE(Animation().AnimOnGround());
         EXPECT_FALSE(Animation().hasWall());
+        EXPECT_TRUE(SprintButtonShown());
+        EXPECT_TRUE(RopeButtonShown());
         run.RunUntil(14.0);
         EXPECT_TRUE(OnTheTowersTop(At())) << At().x << " " << At().y << " " << At().z;
         EXPECT_FALSE(Body()->IsDead());
