@@ -327,7 +327,9 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
     fistsObject->SetActive(true);
 
     const auto controller = body.AddComponent<Game::Weapons::WeaponController>();
-    controller->WeaponSet.Slots = {{WeaponSlotTypes::None, nullptr, fists},
+    // The fists' slot names the fists as its weapon too, so that its slot button shows them and takes them in
+    // hand like any other weapon; nothing equips over them, as the slot is never empty.
+    controller->WeaponSet.Slots = {{WeaponSlotTypes::None, fists, fists},
                                    {WeaponSlotTypes::Melee, nullptr},
                                    {WeaponSlotTypes::Additional, nullptr},
                                    {WeaponSlotTypes::Main, nullptr},
