@@ -25,7 +25,9 @@
 #include "game/weapons/controller/TraceSFX.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/controller/WeaponManager.h"
+#include "engine/anim/AnimatorState.h"
 #include "game/weapons/melee/MeleeDamageTrigger.h"
+#include "game/weapons/melee/MeleeHitAssistant.h"
 #include "game/weapons/melee/MeleeWeapon.h"
 #include "game/weapons/ranged/LaserTracer.h"
 #include "game/weapons/ranged/MinigunRangedWeapon.h"
@@ -293,6 +295,10 @@ void RegisterWeaponTemplates() {
     engine::Templates::Register(std::string(kLaserTemplate), &BuildLaser);
     engine::Templates::Register(std::string(kBatTemplate), &BuildBat);
     engine::Templates::Register(std::string(kWeaponManagerTemplate), &BuildWeaponManager);
+}
+
+void CarryMeleeHits(engine::anim::AnimatorState& strike) {
+    strike.AddStateMachineBehaviour<Game::Weapons::MeleeHitAssistant>();
 }
 
 Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
