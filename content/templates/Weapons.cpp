@@ -333,13 +333,16 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
     fistsObject->SetActive(true);
 
     const auto controller = body.AddComponent<Game::Weapons::WeaponController>();
+    // The weapons of the other slots are held in the right hand.
+    const Ref<Transform> hand = FindBone(body.transform(), "hand.R");
+    const Ref<GameObject> hold = GameObject::Create("WeaponHold", hand ? hand : root);
     // The fists' slot names the fists as its weapon too, so that its slot button shows them and takes them in
     // hand like any other weapon; nothing equips over them, as the slot is never empty.
     controller->WeaponSet.Slots = {{WeaponSlotTypes::None, fists, fists},
-                                   {WeaponSlotTypes::Melee, nullptr},
-                                   {WeaponSlotTypes::Additional, nullptr},
-                                   {WeaponSlotTypes::Main, nullptr},
-                                   {WeaponSlotTypes::Heavy, nullptr}};
+                                   {WeaponSlotTypes::Melee, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Additional, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Main, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold}};
     controller->Initialization();
     return controller;
 }
