@@ -38,6 +38,7 @@
 #include "game/modes/events/GameEventManager.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
+#include "game/weapons/controller/WeaponController.h"
 
 namespace content {
 namespace {
@@ -279,6 +280,7 @@ void BuildGame(engine::Scene&) {
     const ui::GameScreen screen = ui::BuildGameScreen(game, camera);
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
+    AddPlayerWeapons(*player->WeaponController());
     AddTestGroundNpcs();
 }
 

@@ -62,13 +62,13 @@ void AddDangerIndicator(const Ref<engine::Transform>& game) {
     holder->gameObject().SetActive(true);
 }
 
-// The ammunition counter of the weapon in hand, at the lower right above the aim pad. The weapons have no
-// icons yet, so the screen shows none.
+// The ammunition counter of the weapon in hand, at the top right beside the form button, clear of the
+// control panels' buttons. The weapons have no icons yet, so the screen shows none.
 void AddAmmoText(const Ref<engine::Transform>& game, const Ref<Player>& body) {
     const Ref<engine::ui::Text> ammo = engine::ui::DefaultControls::CreateText(game, "AmmoText", "", 32);
     const Ref<engine::ui::RectTransform> rect = ammo->gameObject().GetComponent<engine::ui::RectTransform>();
-    rect->SetAnchorMin(Vector2(0.86f, 0.44f));
-    rect->SetAnchorMax(Vector2(0.98f, 0.5f));
+    rect->SetAnchorMin(Vector2(0.74f, 0.87f));
+    rect->SetAnchorMax(Vector2(0.88f, 0.93f));
     body->GetComponent<Game::Weapons::WeaponController>()->AmmoText = ammo;
 }
 

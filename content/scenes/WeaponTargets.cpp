@@ -19,6 +19,12 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "game/character/body/Human.h"
 #include "game/character/damage/HitEntity.h"
+#include "game/progression/items/ItemsManager.h"
+#include "game/progression/shop/GameItemWeapon.h"
+#include "game/progression/shop/StartLoadout.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/melee/MeleeWeapon.h"
+#include "game/weapons/ranged/RangedWeapon.h"
 
 namespace content {
 
@@ -57,7 +63,33 @@ void AddTargetBox() {
     status->Initialization(true);
 }
 
+Ref<Game::Shop::GameItemWeapon> AddItem(const Ref<GameObject>& catalogue, const char* name, int id,
+                                        const Ref<Game::Weapons::Weapon>& weapon) {
+    const Ref<GameObject> object = GameObject::Create(name, engine::MakeRef(catalogue->transform()));
+    const auto item = object->AddComponent<Game::Shop::GameItemWeapon>();
+    item->ID = id;
+    item->Weapon = weapon;
+    return item;
+}
+
 }  // namespace
+
+void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
+    // Inactive while it is filled: the catalogue reads its items when it wakes.
+    const Ref<GameObject> catalogue = GameObject::Create("Items");
+    catalogue->SetActive(false);
+    const auto bat = AddItem(catalogue, "BatItem", kBatItemId,
+                             engine::Templates::Get(kBatTemplate)->GetComponent<Game::Weapons::MeleeWeapon>());
+    const auto pistol =
+        AddItem(catalogue, "PistolItem", kPistolItemId,
+                engine::Templates::Get(kPistolTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
+    catalogue->AddComponent<Game::Items::ItemsManager>();
+    catalogue->SetActive(true);
+
+    const auto start = catalogue->AddComponent<Game::Shop::StartLoadout>();
+    start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
+    start->Weapons = {{1, bat}, {2, pistol}};
+}
 
 void AddWeaponTargets() {
     AddTargetHumanoid();

@@ -1,9 +1,22 @@
 #pragma once
 
+namespace Game::Weapons {
+class WeaponController;
+}
+
 namespace content {
 
 // The test ground's weapon targets: a standing humanoid at (0, 20) facing the start point and a box at
 // (3, 20) that sparks where it is hit; and the scene's shot visuals.
 void AddWeaponTargets();
+
+// The weapon items of the test ground's catalogue, by identifier.
+inline constexpr int kBatItemId = 1001;
+inline constexpr int kPistolItemId = 1002;
+
+// The catalogue of the weapons the player can carry, and the player's loadout as the scene's first frame
+// gives it: the bat in the melee slot (1) and the pistol in the additional slot (2), stored with the
+// loadout; the fists (slot 0) in hand.
+void AddPlayerWeapons(Game::Weapons::WeaponController& weapons);
 
 }  // namespace content

@@ -87,7 +87,7 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     characters::HumanoidBoxes::Build(Ref<Transform>(root->transform()), material);
     const auto animator = root->AddComponent<engine::anim::Animator>();
     animator->SetAvatar(engine::anim::HumanoidRig::CreateAvatar());
-    animator->SetRuntimeAnimatorController(HumanoidController());
+    animator->SetRuntimeAnimatorController(HumanoidController(&CarryMeleeHits));
     animator->SetUpdateMode(engine::anim::AnimatorUpdateMode::AnimatePhysics);
     root->AddComponent<Game::Items::StuffHelper>();
 

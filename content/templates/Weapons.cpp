@@ -25,7 +25,9 @@
 #include "game/weapons/controller/TraceSFX.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/controller/WeaponManager.h"
+#include "engine/anim/AnimatorState.h"
 #include "game/weapons/melee/MeleeDamageTrigger.h"
+#include "game/weapons/melee/MeleeHitAssistant.h"
 #include "game/weapons/melee/MeleeWeapon.h"
 #include "game/weapons/ranged/LaserTracer.h"
 #include "game/weapons/ranged/MinigunRangedWeapon.h"
@@ -295,6 +297,10 @@ void RegisterWeaponTemplates() {
     engine::Templates::Register(std::string(kWeaponManagerTemplate), &BuildWeaponManager);
 }
 
+void CarryMeleeHits(engine::anim::AnimatorState& strike) {
+    strike.AddStateMachineBehaviour<Game::Weapons::MeleeHitAssistant>();
+}
+
 Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
     using Game::Weapons::WeaponSlotTypes;
     const Ref<Transform> root(&body.transform());
@@ -327,11 +333,16 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
     fistsObject->SetActive(true);
 
     const auto controller = body.AddComponent<Game::Weapons::WeaponController>();
-    controller->WeaponSet.Slots = {{WeaponSlotTypes::None, nullptr, fists},
-                                   {WeaponSlotTypes::Melee, nullptr},
-                                   {WeaponSlotTypes::Additional, nullptr},
-                                   {WeaponSlotTypes::Main, nullptr},
-                                   {WeaponSlotTypes::Heavy, nullptr}};
+    // The weapons of the other slots are held in the right hand.
+    const Ref<Transform> hand = FindBone(body.transform(), "hand.R");
+    const Ref<GameObject> hold = GameObject::Create("WeaponHold", hand ? hand : root);
+    // The fists' slot names the fists as its weapon too, so that its slot button shows them and takes them in
+    // hand like any other weapon; nothing equips over them, as the slot is never empty.
+    controller->WeaponSet.Slots = {{WeaponSlotTypes::None, fists, fists},
+                                   {WeaponSlotTypes::Melee, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Additional, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Main, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold}};
     controller->Initialization();
     return controller;
 }

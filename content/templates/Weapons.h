@@ -9,6 +9,10 @@ namespace Game::Weapons {
 class WeaponController;
 }
 
+namespace engine::anim {
+class AnimatorState;
+}
+
 namespace content {
 
 // The templates of the weapons a body can carry, each with a procedural model and clips of the engine's
@@ -23,8 +27,12 @@ void RegisterWeaponTemplates();
 
 // Gives a humanoid body its weapon controller: the fists (an object named "Fists" whose punches and kicks
 // strike with triggers on the body's hands and feet) in slot 0, then a melee, an additional, a main and a
-// heavy slot. The fists are in hand.
+// heavy slot, whose weapons the right hand holds ("WeaponHold" under "hand.R"). The fists are in hand.
 engine::Ref<Game::Weapons::WeaponController> ArmHumanoid(engine::GameObject& body);
+
+// Puts the melee weapons' hit behaviour on a strike state of a humanoid's animator: on entering the state
+// the weapon in hand opens that strike's damage window. For HumanoidController's strike states.
+void CarryMeleeHits(engine::anim::AnimatorState& strike);
 
 inline constexpr std::string_view kPistolTemplate = "Pistol";
 inline constexpr std::string_view kShotgunTemplate = "Shotgun";

@@ -14,6 +14,7 @@
 #include "engine/ui/UiModule.h"
 #include "game/weapons/controller/WeaponManager.h"
 #include "game/weapons/ui/UIWeaponHelper.h"
+#include "game/weapons/ui/WeaponKeys.h"
 
 namespace content::ui {
 
@@ -28,7 +29,7 @@ namespace {
 constexpr float kButtonSize = 150.0f;
 constexpr float kGap = 20.0f;
 
-void AddSlotButton(const Ref<Transform>& row, int slot) {
+Ref<Game::Weapons::UIWeaponHelper> AddSlotButton(const Ref<Transform>& row, int slot) {
     const float x = (static_cast<float>(slot) - (kWeaponSlotButtons - 1) * 0.5f) * (kButtonSize + kGap);
     const Ref<RectTransform> rect = Place(row, "Slot" + std::to_string(slot), Vector2(x, 0.0f),
                                           Vector2(kButtonSize, kButtonSize), Vector2(0.5f, 0.5f));
@@ -38,7 +39,7 @@ void AddSlotButton(const Ref<Transform>& row, int slot) {
     const auto background = object.AddComponent<engine::ui::Image>();
     background->sprite = sprites.Get("UISprite");
     background->SetColor(engine::Color(0.1f, 0.1f, 0.12f, 0.8f));
-    object.AddComponent<engine::ui::Button>();
+    const auto button = object.AddComponent<engine::ui::Button>();
 
     const Ref<RectTransform> iconRect = RectTransform::Create("Icon", engine::MakeRef(object.transform()));
     iconRect->Stretch();
@@ -54,11 +55,15 @@ void AddSlotButton(const Ref<Transform>& row, int slot) {
 
     const auto helper = object.AddComponent<Game::Weapons::UIWeaponHelper>();
     helper->RelatedSlotIndex = slot;
+    // Set here: the panel starts closed, so the helper wakes (and would find them) only when it first opens.
+    helper->Button = button;
+    helper->ButtonIcon = background;
     helper->WeaponIcon = icon;
     helper->EmptySlotIcon = sprites.Get("Circle");
     helper->LockedSlotSprite = sprites.Get("Cross");
     helper->WaterMark = engine::MakeRef(markRect->gameObject());
     object.SetActive(true);
+    return helper;
 }
 
 }  // namespace
@@ -71,8 +76,12 @@ Ref<GameObject> BuildWeaponChoice(const Ref<Transform>& game) {
     const Ref<RectTransform> row =
         Place(rootTransform, "ChooseWeapon", Vector2(0.0f, 0.0f),
               Vector2(kWeaponSlotButtons * (kButtonSize + kGap), kButtonSize + kGap), Vector2(0.5f, 0.5f));
-    for (int slot = 0; slot < kWeaponSlotButtons; ++slot)
-        AddSlotButton(engine::MakeRef(row->transform()), slot);
+    // The keys count the buttons from 1, as the keyboard's number keys do: "Weapon1" is slot 0, the fists.
+    const auto keys = root->gameObject().AddComponent<Game::Weapons::WeaponKeys>();
+    for (int slot = 0; slot < kWeaponSlotButtons; ++slot) {
+        const auto button = AddSlotButton(engine::MakeRef(row->transform()), slot);
+        keys->Slots.push_back({"Weapon" + std::to_string(slot + 1), button});
+    }
     const Ref<GameObject> panel = engine::MakeRef(row->gameObject());
     panel->SetActive(false);
 

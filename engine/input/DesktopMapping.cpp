@@ -58,7 +58,13 @@ constexpr std::string_view kDefaultText = R"({
     "TurnLeft": ["Q", "PadDPadLeft"],
     "TurnRight": ["E", "PadDPadRight"],
     "SuperKick": ["B", "PadRightStick"],
-    "SwitchBody": ["F9"]
+    "SwitchBody": ["F9"],
+    "Reload": ["R", "PadStart"],
+    "Weapon1": ["Alpha1"],
+    "Weapon2": ["Alpha2"],
+    "Weapon3": ["Alpha3"],
+    "Weapon4": ["Alpha4"],
+    "Weapon5": ["Alpha5"]
   }
 }
 )";

@@ -7,7 +7,10 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/factions/FactionsManager.h"
+#include "game/character/player/PlayerManager.h"
 #include "game/core/save/BaseProfile.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/ranged/RangedWeapon.h"
 
 namespace Game::Character::CharacterController {
 
@@ -159,6 +162,9 @@ const CastResult& TargetManager::ShootFromCamera(const Ref<::HitEntity>& owner, 
     const float farClip = FarClip();
     if (maxShotDistance <= 0.0f)
         maxShotDistance = farClip;
+    std::optional<ShotWeapon> inHand;
+    if (customWeapon == nullptr && (inHand = PlayerWeapon()))
+        customWeapon = &*inHand;
 
     const Ray aimRay = Camera->ScreenPointToRay(CurrCrosshairPosition());
     RaycastHit aimHit;
@@ -180,6 +186,17 @@ const CastResult& TargetManager::ShootFromCamera(const Ref<::HitEntity>& owner, 
         direction = Camera->transform().forward();
     shotDirVector = (direction + scatterVector).normalized();
     return CastWithRay(owner, Ray(origin, shotDirVector), maxShotDistance);
+}
+
+std::optional<TargetManager::ShotWeapon> TargetManager::PlayerWeapon() {
+    const PlayerManager* players = PlayerManager::Current();
+    if (players == nullptr || !players->WeaponController)
+        return std::nullopt;
+    const Ref<Weapons::Weapon>& weapon = players->WeaponController->CurrentWeapon();
+    const Ref<Weapons::RangedWeapon> gun = weapon ? weapon.As<Weapons::RangedWeapon>() : nullptr;
+    if (!gun)
+        return std::nullopt;
+    return ShotWeapon{gun->Muzzle, gun->AttackDistance, gun->IgnoreMuzzleDirection};
 }
 
 const CastResult& TargetManager::ShootAt(const Ref<::HitEntity>& owner, const Vector3& direction,

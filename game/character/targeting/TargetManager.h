@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
@@ -46,7 +47,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // A camera-aimed shot over the weapon's attack distance; the shot direction is not returned.
+    // A camera-aimed shot over the weapon's attack distance; the shot direction is not returned. Given no
+    // weapon, either form shoots from the player's gun in hand, when there is one.
     const CastResult& ShootFromCamera(const engine::Ref<::HitEntity>& owner,
                                       const engine::Vector3& scatterVector,
                                       const ShotWeapon* customWeapon = nullptr);
@@ -99,6 +101,8 @@ public:
 
 private:
     float FarClip() const;
+    // The gun in the current player body's hand as a shot needs it; none when the hand holds no gun.
+    static std::optional<ShotWeapon> PlayerWeapon();
     engine::Vector3 CrosshairRest() const;
     static bool IsVehicle(const ::HitEntity& entity);
     static void ResetStatics();

@@ -7,6 +7,12 @@
 namespace Game::Shop {
 
 Loadout PlayerStoreProfile::CurrentLoadout;
+const engine::StaticResetRegistrar PlayerStoreProfile::s_reset{&PlayerStoreProfile::ResetStatics};
+
+// A fresh process starts with an empty loadout; so does each test that resets the statics.
+void PlayerStoreProfile::ResetStatics() {
+    CurrentLoadout = Loadout{};
+}
 
 void PlayerStoreProfile::ClearLoadout() {
     BaseProfile::ClearValue(loadoutSavingKey);

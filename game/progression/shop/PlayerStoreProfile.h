@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/StaticReset.h"
 #include "game/progression/shop/Loadout.h"
 
 namespace Game::Shop {
@@ -17,6 +18,10 @@ public:
     static void SaveLoadout();
 
     static Loadout CurrentLoadout;
+
+private:
+    static void ResetStatics();
+    static const engine::StaticResetRegistrar s_reset;
 };
 
 }  // namespace Game::Shop

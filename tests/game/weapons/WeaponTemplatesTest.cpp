@@ -68,7 +68,13 @@ TEST_F(WeaponTemplates, EachWeaponGoesToItsSlotAndComesReadyToUse) {
         controller->ChooseSlot(slot);
         const Ref<Game::Weapons::Weapon> weapon = controller->CurrentWeapon();
         ASSERT_TRUE(weapon);
-        EXPECT_EQ(&weapon->transform().parent()->gameObject(), &human->gameObject());
+        // Held in the right hand.
+        const Ref<engine::Transform> hold = weapon->transform().parent();
+        ASSERT_TRUE(hold);
+        EXPECT_EQ(hold->gameObject().name(), "WeaponHold");
+        ASSERT_TRUE(hold->parent());
+        EXPECT_EQ(hold->parent()->gameObject().name(), "hand.R");
+        EXPECT_TRUE(hold->IsChildOf(human->transform()));
         EXPECT_EQ(weapon->WeaponOwner(), Ref<HitEntity>(human));
         EXPECT_GT(weapon->Damage, 0.0f);
         EXPECT_TRUE(weapon->SoundAttack);

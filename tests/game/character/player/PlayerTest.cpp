@@ -190,7 +190,12 @@ TEST_F(PlayerStep, APunchIsFiledWithTheWeaponControllerAndHandedOn) {
     Frames(3);
     const auto weapons = body->GetComponent<Game::Weapons::WeaponController>();
     EXPECT_EQ(weapons->AttackParameters().AttackMethod, Game::Weapons::AttackMethod::Attack);
-    EXPECT_TRUE(body->LastMoveRequest().AttackState->CanAttack);
+    // The strike state's entry started the swing: the fists cool down, and while they do a held key asks
+    // for no new blow.
+    EXPECT_TRUE(weapons->CurrentWeapon()->IsOnCooldown());
+    EXPECT_FALSE(body->LastMoveRequest().AttackState->CanAttack);
+    EXPECT_EQ(body->LastMoveRequest().AttackState->MeleeAttackState,
+              Game::Character::CharacterController::MeleeAttackState::Idle);
 }
 
 TEST_F(PlayerStep, StaminaRunsOutInASprintAndComesBackAtItsRateAfterTheRefillDelay) {

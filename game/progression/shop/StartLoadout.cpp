@@ -1,0 +1,22 @@
+#include "game/progression/shop/StartLoadout.h"
+
+#include "game/progression/shop/GameItemWeapon.h"
+#include "game/weapons/WeaponSlotTypes.h"
+#include "game/weapons/controller/WeaponController.h"
+
+namespace Game::Shop {
+
+void StartLoadout::Start() {
+    if (!WeaponController)
+        return;
+    for (const Entry& entry : Weapons) {
+        if (entry.Item)
+            WeaponController->EquipWeapon(*entry.Item, entry.SlotIndex, false);
+    }
+    // Equipping takes each new weapon in hand while the hand-to-hand slots are current.
+    const int32_t fists = WeaponController->WeaponSet.FirstSlotOfType(Weapons::WeaponSlotTypes::None);
+    if (fists >= 0)
+        WeaponController->ChooseSlot(fists);
+}
+
+}  // namespace Game::Shop

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace Game::Weapons {
+class WeaponController;
+}
+
+namespace Game::Shop {
+
+class GameItemWeapon;
+
+// The weapons a game starts with: on its first frame each listed item goes into its slot of the player's
+// weapons, stored with the loadout, and the fists are taken in hand. The first frame, because the pools
+// that the slots take their instances from wake with the scene.
+class StartLoadout : public engine::Behaviour {
+    ENGINE_COMPONENT(StartLoadout)
+
+public:
+    struct Entry {
+        int32_t SlotIndex = 0;
+        engine::Ref<GameItemWeapon> Item;
+    };
+
+    engine::Ref<Weapons::WeaponController> WeaponController;
+    std::vector<Entry> Weapons;
+
+    void Start() override;
+};
+
+}  // namespace Game::Shop
