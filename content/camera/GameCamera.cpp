@@ -32,6 +32,7 @@
 #include "game/camera/modes/ThirdPersonCameraModeGIANT.h"
 #include "game/camera/modes/ThirdPersonCameraModeTANK.h"
 #include "game/camera/modes/VehicleCameraMode.h"
+#include "game/camera/utilities/CursorLocking.h"
 #include "game/core/input/InputManager.h"
 #include "game/core/input/ThirdPersonInput.h"
 
@@ -111,6 +112,11 @@ engine::Ref<engine::GameObject> BuildGameCamera(
     const engine::Ref<engine::GameObject> input = engine::GameObject::Create("CameraInput", rootTransform);
     input->AddComponent<Game::Character::Input::ThirdPersonInput>();
     input->AddComponent<Game::Character::Input::InputManager>();
+    // On the desktop the pointer turns the camera: locked while playing, freed by Escape, locked again by a
+    // click on the game view.
+    const auto pointer = input->AddComponent<Game::Character::Utils::CursorLocking>();
+    pointer->LockCursor = true;
+    pointer->LockOnClick = true;
 
     // Before the camera: the manager's first mode takes the collision singleton when it starts.
     const engine::Ref<engine::GameObject> collision =

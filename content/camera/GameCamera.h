@@ -14,11 +14,11 @@ namespace content {
 // other component in each pass, so that it places the camera once the bodies have moved.
 void SetCameraExecutionOrders();
 
-// The camera root "GameCamera" with the input hub ("CameraInput", third-person preset), the camera collision
-// ("CameraCollision" with its configuration), the camera effects ("CameraEffects") and the camera
-// object ("Camera": the camera and its manager, following `target`). The camera modes are the siblings of
-// the camera object: `addModes` puts them under the root before the manager starts and registers them, and
-// answers the mode to start in.
+// The camera root "GameCamera" with the input hub ("CameraInput", third-person preset and the pointer
+// lock), the camera collision ("CameraCollision" with its configuration), the camera effects
+// ("CameraEffects") and the camera object ("Camera": the camera and its manager, following `target`).
+// The camera modes are the siblings of the camera object: `addModes` puts them under the root before the
+// manager starts and registers them, and answers the mode to start in.
 engine::Ref<engine::GameObject> BuildGameCamera(
     const engine::Ref<engine::Transform>& target,
     const std::function<engine::Ref<Game::Character::Modes::CameraMode>(

@@ -1,8 +1,18 @@
 #include "game/camera/utilities/CursorLocking.h"
 
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/PointerButton.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 
 namespace Game::Character::Utils {
+
+using engine::input::Input;
 
 bool CursorLocking::IsLocked = false;
 engine::Ref<CursorLocking> CursorLocking::instance;
@@ -18,26 +28,54 @@ void CursorLocking::Awake() {
 }
 
 void CursorLocking::Update() {
-    engine::input::Input::SetCursorLocked(LockCursor);
-    IsLocked = engine::input::Input::cursorLocked();
-    if (LockKey != engine::input::KeyCode::None && engine::input::Input::GetKeyDown(LockKey))
+    const bool paused = engine::Time::timeScale() <= 0.0f;
+    const bool lock = LockCursor && !paused;
+    // Locking asks the platform for relative motion: only a change is passed on.
+    if (Input::cursorLocked() != lock)
+        Input::SetCursorLocked(lock);
+    IsLocked = Input::cursorLocked();
+    if (LockKey != engine::input::KeyCode::None && Input::GetKeyDown(LockKey))
         Lock();
-    if (UnlockKey != engine::input::KeyCode::None && engine::input::Input::GetKeyDown(UnlockKey))
+    if (UnlockKey != engine::input::KeyCode::None && Input::GetKeyDown(UnlockKey))
         Unlock();
-    if (!engine::input::Input::cursorLocked())
-        engine::input::Input::SetCursorVisible(true);
+    if (LockOnClick && !LockCursor && !paused && Input::GetMouseButtonDown(0)) {
+        const engine::Vector3 at = Input::mousePosition();
+        if (!OnScreenControlAt(engine::Vector2(at.x, at.y)))
+            Lock();
+    }
+    if (!Input::cursorLocked())
+        Input::SetCursorVisible(true);
+}
+
+void CursorLocking::OnDisable() {
+    if (instance.Get() != this)
+        return;
+    // The scene that wanted the pointer is going (or this component stops): the next one starts free.
+    if (engine::input::InputModule* input = engine::input::InputModule::Find(); input && input->raw().cursorLocked()) {
+        input->SetCursorLocked(false);
+        input->SetCursorVisible(true);
+    }
+    IsLocked = false;
+}
+
+bool CursorLocking::OnScreenControlAt(const engine::Vector2& position) {
+    const std::vector<engine::ui::RaycastResult> hits = engine::ui::EventSystem::Instance().RaycastAll(position);
+    if (hits.empty() || !hits.front().gameObject)
+        return false;
+    const engine::GameObject& top = *hits.front().gameObject;
+    return top.GetComponentInParent<engine::ui::Selectable>() || top.GetComponentInParent<engine::input::PointerButton>();
 }
 
 void CursorLocking::Lock() {
-    engine::input::Input::SetCursorLocked(true);
-    engine::input::Input::SetCursorVisible(false);
+    Input::SetCursorLocked(true);
+    Input::SetCursorVisible(false);
     if (instance)
         instance->LockCursor = true;
 }
 
 void CursorLocking::Unlock() {
-    engine::input::Input::SetCursorLocked(false);
-    engine::input::Input::SetCursorVisible(true);
+    Input::SetCursorLocked(false);
+    Input::SetCursorVisible(true);
     if (instance)
         instance->LockCursor = false;
 }

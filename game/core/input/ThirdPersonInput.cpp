@@ -10,6 +10,9 @@ namespace {
 
 // A fully held look axis moves the look as far in a second as this much pointer motion in one frame.
 constexpr float kLookAxisRate = 0.6f;
+// The pointer axes read a tenth per pixel of motion; at the presets' rotation speeds this turns the camera
+// by about a fifth of a degree per pixel, so a sweep across the window turns it about once round.
+constexpr float kPointerScale = 0.004f;
 
 }  // namespace
 
@@ -35,7 +38,8 @@ ThirdPersonInput::Readings ThirdPersonInput::Read() {
     // The look keys and stick give a rate; the camera turns by a per-frame amount, as the pointer's motion is.
     readings.look = engine::Vector2(Controls::GetAxis(HorizontalRName), Controls::GetAxis(VerticalRName)) *
                     (kLookAxisRate * engine::Time::deltaTime());
-    readings.pointer = engine::Vector2(Controls::GetAxis(MouseXName), Controls::GetAxis(MouseYName));
+    readings.pointer =
+        engine::Vector2(Controls::GetAxis(MouseXName), Controls::GetAxis(MouseYName)) * kPointerScale;
     readings.pointerLocked = Utils::CursorLocking::IsLocked;
     readings.move = engine::Vector2(Controls::GetAxis(HorizontalName), Controls::GetAxis(VerticalName));
     // Held, not went-down: a button counts in every frame it is down.

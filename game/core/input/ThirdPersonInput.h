@@ -51,7 +51,7 @@ public:
     // What the controls read in one frame.
     struct Readings {
         engine::Vector2 look;     // "Horizontal_R", "Vertical_R"
-        engine::Vector2 pointer;  // "Mouse X", "Mouse Y"
+        engine::Vector2 pointer;  // "Mouse X", "Mouse Y", scaled to the look's per-frame amounts
         bool pointerLocked = false;
         engine::Vector2 move;  // "Horizontal", "Vertical"
         bool reset = false;
