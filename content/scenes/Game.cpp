@@ -133,6 +133,8 @@ void AddRamp() {
     const Ref<GameObject> ramp = parts::AddBox("Ramp", nullptr, Vector3(-8.0f, 1.3f, 2.0f),
                                                Vector3(6.0f, 0.4f, 10.0f), Color(0.55f, 0.45f, 0.3f, 1.0f));
     ramp->transform().SetRotation(Quaternion::Euler(-15.0f, 90.0f, 0.0f));
+    // On a layer the bodies' ground probes see, so that they stand on it.
+    ramp->SetLayer(layers::SimpleStaticObject);
 }
 
 // The deep pool: water from y = -0.2 down to the floor at -3 in the ground's hole, with steps out on its
