@@ -83,8 +83,16 @@ public:
         return positions;
     }
 
+    // The shipped assets (the camera's configurations among them) as the game reads them, from wherever
+    // the test runs.
+    static engine::EngineSettings Settings() {
+        engine::EngineSettings settings;
+        settings.dataPath = ROBO_SOURCE_DIR;
+        return settings;
+    }
+
     test_support::TempFolder folder{"playthrough"};
-    engine::Engine engine;
+    engine::Engine engine{Settings()};
     engine::input::InputModule& input = engine.AddModule<engine::input::InputModule>();
 };
 
