@@ -41,7 +41,9 @@ protected:
     const RopeNamespace::Rope& Line() const { return *Animation().rope; }
     Vector3 At() const { return Body()->transform().position(); }
     float Stamina() const { return Body()->stats.stamina.Current; }
-    bool SprintButtonShown() const { return Animation().SprintButton && Animation().SprintButton->activeSelf(); }
+    bool SprintButtonShown() const {
+        return Animation().SprintButton && Animation().SprintButton->activeSelf();
+    }
     bool RopeButtonShown() const {
         return !Animation().ShootRopeButtons.empty() && Animation().ShootRopeButtons.front()->activeSelf();
     }
