@@ -59,6 +59,7 @@ TEST_F(RopePlaythrough, TheRopeFliesTheRobotToTheTowersFaceWhereItHangsThenItCli
     run.PlayFile("Rope.input");
     ASSERT_TRUE(Body());
     ASSERT_TRUE(Animation().rope);
+    EXPECT_TRUE(Body()->CompareTag("Player")) << "the rope looks past the robot's own body";
     const Vector3 start = At();
     {
         SCOPED_TRACE("turning the camera towards the tower leaves the body on the start point");
