@@ -67,6 +67,8 @@ int GroundLayers() {
 Ref<GameObject> BuildBody(const BodySpec& spec) {
     const Ref<GameObject> root = GameObject::Create(std::string(spec.name));
     root->SetLayer(layers::Character);
+    // The player's own body: its rope looks past it, its camera sees through it, NPCs know it.
+    root->SetTag("Player");
     const auto rigidbody = root->AddComponent<engine::physics::Rigidbody>();
     rigidbody->mass = kBodyMass * spec.scale * spec.scale * spec.scale;
     rigidbody->constraints = engine::physics::RigidbodyConstraints::FreezeRotation;

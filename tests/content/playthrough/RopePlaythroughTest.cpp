@@ -41,7 +41,9 @@ protected:
     const RopeNamespace::Rope& Line() const { return *Animation().rope; }
     Vector3 At() const { return Body()->transform().position(); }
     float Stamina() const { return Body()->stats.stamina.Current; }
-    bool SprintButtonShown() const { return Animation().SprintButton && Animation().SprintButton->activeSelf(); }
+    bool SprintButtonShown() const {
+        return Animation().SprintButton && Animation().SprintButton->activeSelf();
+    }
     bool RopeButtonShown() const {
         return !Animation().ShootRopeButtons.empty() && Animation().ShootRopeButtons.front()->activeSelf();
     }
@@ -57,6 +59,7 @@ TEST_F(RopePlaythrough, TheRopeFliesTheRobotToTheTowersFaceWhereItHangsThenItCli
     run.PlayFile("Rope.input");
     ASSERT_TRUE(Body());
     ASSERT_TRUE(Animation().rope);
+    EXPECT_TRUE(Body()->CompareTag("Player")) << "the rope looks past the robot's own body";
     const Vector3 start = At();
     {
         SCOPED_TRACE("turning the camera towards the tower leaves the body on the start point");
