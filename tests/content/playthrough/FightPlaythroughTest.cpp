@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/WeaponTargets.h"
 #include "engine/core/Object.h"
+#include "game/core/save/BaseProfile.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/npc/EntityManager.h"
 #include "game/npc/root/BaseNPC.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -87,6 +90,10 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
     {
         SCOPED_TRACE("each number key takes its slot's weapon in hand; an empty slot's key changes nothing");
         EXPECT_EQ(InHand(), "Fists") << "a game starts with the fists in hand";
+        EXPECT_EQ(BaseProfile::ResolveValue<std::string>(Game::Shop::PlayerStoreProfile::loadoutSavingKey, ""),
+                  "WeaponSlot1:" + std::to_string(content::kBatItemId) +
+                      ",WeaponSlot2:" + std::to_string(content::kPistolItemId))
+            << "and the bat and the pistol stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;
