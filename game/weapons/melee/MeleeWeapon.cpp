@@ -70,6 +70,12 @@ void MeleeWeapon::UpdateStats() {
 void MeleeWeapon::Init() {
     Weapon::Init();
     player = OwnerIsPlayer();
+    // A pooled weapon woke before a slot placed it in its holder's hand: its triggers learn their striker
+    // now, or their blows would be nobody's (no kill, no alarm, no side to spare).
+    for (const MeleeAnim& swing : MeleeAnimations) {
+        if (swing.DamageTrigger)
+            swing.DamageTrigger->Init(Ref<MeleeWeapon>(this));
+    }
     DamageTriggerActivator(true);
 }
 

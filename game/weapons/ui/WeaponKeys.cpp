@@ -1,11 +1,11 @@
 #include "game/weapons/ui/WeaponKeys.h"
 
 #include "engine/input/VirtualInput.h"
-#include "engine/ui/Button.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/controller/WeaponSlot.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "game/weapons/ui/UIWeaponHelper.h"
 
@@ -50,9 +50,11 @@ void WeaponKeys::Update() {
     for (const SlotKey& slot : Slots) {
         if (!slot.Button || !engine::input::VirtualInput::GetButtonDown(slot.ButtonName))
             continue;
-        // The panel may be closed, so the button's look may be old: refresh it as showing it would.
+        // The panel may be closed, its buttons never shown: the button's own rule decides whether it could
+        // be clicked (a filled slot, or a locked one to buy), and its look is refreshed as showing it would.
         slot.Button->UpdateImage();
-        if (slot.Button->Button && slot.Button->Button->interactable())
+        const WeaponSlot* related = slot.Button->RelatedSlot();
+        if (related && (related->WeaponPrefab || slot.Button->SlotIsLocked()))
             slot.Button->OnClick();
     }
 }

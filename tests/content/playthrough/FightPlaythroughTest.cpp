@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/WeaponTargets.h"
 #include "engine/core/Object.h"
+#include "game/core/save/BaseProfile.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/npc/EntityManager.h"
 #include "game/npc/root/BaseNPC.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -87,6 +90,10 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
     {
         SCOPED_TRACE("each number key takes its slot's weapon in hand; an empty slot's key changes nothing");
         EXPECT_EQ(InHand(), "Fists") << "a game starts with the fists in hand";
+        EXPECT_EQ(BaseProfile::ResolveValue<std::string>(Game::Shop::PlayerStoreProfile::loadoutSavingKey, ""),
+                  "WeaponSlot1:" + std::to_string(content::kBatItemId) +
+                      ",WeaponSlot2:" + std::to_string(content::kPistolItemId))
+            << "and the bat and the pistol stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;
@@ -197,6 +204,30 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 12);
         EXPECT_EQ(Stock(), 48 - (12 - loaded));
         EXPECT_EQ(InHand(), "Pistol(Clone)");
+    }
+    {
+        SCOPED_TRACE("takes the bat, walks up to another gang member and beats it dead");
+        const Ref<HumanoidStatusNPC> second = Watch(Vector3(-12.5f, 0.0f, -15.0f));
+        ASSERT_TRUE(second) << "it stood still on its spot";
+        run.RunUntil(19.8);
+        EXPECT_EQ(InHand(), "Bat(Clone)");
+        EXPECT_EQ(Weapons().GetCurrentSlot(), 1);
+        run.RunUntil(21.7);
+        EXPECT_LT(Vector3::Distance(Body()->transform().position(), second->transform().position()), 1.0f);
+        const size_t before = healthAfterHits.size();
+        run.RunUntil(24.9);
+        ASSERT_GT(healthAfterHits.size(), before);
+        float health = 100.0f;
+        for (size_t i = before; i < healthAfterHits.size(); ++i) {
+            EXPECT_FLOAT_EQ(healthAfterHits[i], health - 25.0f) << "each blow takes the bat's damage";
+            health = healthAfterHits[i];
+        }
+        EXPECT_TRUE(second->IsDead());
+        EXPECT_EQ(deaths, 2);
+        ASSERT_EQ(kills.size(), 2u);
+        EXPECT_EQ(kills[1], Ref<HitEntity>(second));
+        EXPECT_EQ(PlayerInfoManager::Experience(), experience + 200) << "two kills' worth, still no level-up";
+        EXPECT_EQ(PlayerInfoManager::Level(), level);
     }
 }
 

@@ -99,9 +99,39 @@ TEST_F(DesktopMappingTest, TheDefaultTableWritesEveryNameTheGameReads) {
         EXPECT_TRUE(has(mapping.axes, axis)) << axis;
     }
     for (const char* button : {"Reset", "Aim", "Fire", "Fire2", "Crouch", "Walk", "Jump", "Sprint", "Jab", "Cross",
-                               "ShootRope", "Fly", "Action", "TurnLeft", "TurnRight", "SuperKick"}) {
+                               "ShootRope", "Fly", "Action", "TurnLeft", "TurnRight", "SuperKick", "Reload",
+                               "Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5"}) {
         EXPECT_TRUE(has(mapping.buttons, button)) << button;
     }
+}
+
+TEST_F(DesktopMappingTest, TheWeaponKeysAndButtonsShareNoInputWithAnyOtherName) {
+    const DesktopMapping mapping = DesktopMapping::Default();
+    const auto isWeaponLine = [](const std::string& name) { return name == "Reload" || name.starts_with("Weapon"); };
+    for (const auto* section : {&mapping.axes, &mapping.buttons}) {
+        for (const auto& other : *section) {
+            if (isWeaponLine(other.name)) {
+                continue;
+            }
+            for (const auto& weapon : mapping.buttons) {
+                if (!isWeaponLine(weapon.name)) {
+                    continue;
+                }
+                for (const auto& mine : weapon.sources) {
+                    for (const auto& theirs : other.sources) {
+                        EXPECT_FALSE(mine.kind == theirs.kind && mine.code == theirs.code)
+                            << weapon.name << " and " << other.name << " share " << mine.text;
+                    }
+                }
+            }
+        }
+    }
+
+    // The number keys pick the slots from the first; R and the pad's Start reload.
+    Frame({Key(Type::KeyDown, KeyCode::Alpha3)});
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Weapon3"));
+    Frame({Key(Type::KeyUp, KeyCode::Alpha3), Pad(Type::PadButtonDown, static_cast<int>(GamepadButton::Start))});
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Reload"));
 }
 
 TEST(DesktopMapping, ParsesTheTableAndRejectsWhatIsNotOne) {

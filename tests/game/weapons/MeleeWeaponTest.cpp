@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "game/progression/shop/GameItemWeapon.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/progression/stats/StatsManager.h"
@@ -89,6 +92,35 @@ TEST_F(MeleeWeapon, ASwingHurtsEachBodyInItsWindowOnceAndSparesTheFightersFriend
     engine.RunFor(0.6f);
     EXPECT_FLOAT_EQ(Lost(*victim), 14.0f);
     EXPECT_EQ(attacks, 3);
+}
+
+TEST_F(MeleeWeapon, AWeaponFromThePoolStrikesForTheBodyWhoseSlotItIsIn) {
+    const std::string templateName = "TestClub";
+    if (!engine::Templates::IsRegistered(templateName)) {
+        engine::Templates::Register(templateName, [] {
+            const auto object = GameObject::Create("Club");
+            const auto blade = GameObject::Create("Blade", engine::MakeRef(object->transform()));
+            blade->transform().SetLocalPosition(Vector3(0.0f, 0.0f, 1.5f));
+            const auto volume = blade->AddComponent<engine::physics::BoxCollider>();
+            volume->isTrigger = true;
+            volume->size = Vector3(1.0f, 1.0f, 1.0f);
+            blade->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
+            const auto club = object->AddComponent<Melee>();
+            club->Damage = 25.0f;
+            club->MeleeAnimations = {{Swing::DoubleArmHit1, blade->AddComponent<MeleeDamageTrigger>(), 0.5f}};
+            return object;
+        });
+    }
+    const auto item = GameObject::Create("ClubItem")->AddComponent<Game::Shop::GameItemWeapon>();
+    item->ID = 5;
+    item->Weapon = engine::Templates::Get(templateName)->GetComponent<Melee>();
+    controller->EquipWeapon(*item, 1, true);
+    ASSERT_EQ(controller->GetCurrentSlot(), 1);
+    const Ref<HitEntity> victim = Target("Victim", Vector3(0.0f, 0.0f, 1.5f), Faction::Civilian);
+    controller->MeleeWeaponAttack(static_cast<int32_t>(Swing::DoubleArmHit1));
+    engine.RunFor(0.4f);
+    EXPECT_FLOAT_EQ(Lost(*victim), 25.0f);
+    EXPECT_EQ(victim->LastHitOwner, fighter) << "the blow is the fighter's";
 }
 
 TEST_F(MeleeWeapon, BindingSwitchesTheTriggerObjectsOnAndUnbindingOff) {

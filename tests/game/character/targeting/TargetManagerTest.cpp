@@ -13,7 +13,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "game/camera/modes/CameraManager.h"
+#include "game/character/player/PlayerManager.h"
 #include "game/core/save/BaseProfile.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/melee/MeleeWeapon.h"
+#include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/damage/DamageFixture.h"
 #include "tests/support/CentredTargeting.h"
 
@@ -184,6 +188,53 @@ TEST_F(TargetManager, ACameraAimedShotLeavesTheMuzzleTowardsWhatTheCrosshairCove
     const Targeting::ShotWeapon shortRange{muzzle, 5.0f, true};
     EXPECT_EQ(targeting->ShootFromCamera(player, Vector3::zero(), &shortRange).TargetType, TargetType::None);
     EXPECT_FLOAT_EQ(targeting->castResult.RayLength, 5.0f);
+}
+
+TEST_F(TargetManager, AShotGivenNoWeaponLeavesFromThePlayersGunInHand) {
+    const Ref<Targeting> targeting = MakeTargeting();
+    const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
+    camera->transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+    const Ref<GameObject> wall = GameObject::Create("Wall");
+    wall->transform().SetPosition(Vector3(0.0f, 0.0f, 10.5f));
+    wall->AddComponent<engine::physics::BoxCollider>()->size = Vector3(20.0f, 20.0f, 1.0f);
+    const auto shoot = [&] {
+        Vector3 direction;
+        targeting->ShootFromCamera(player, Vector3::zero(), direction, 0.0f, nullptr, false);
+        return direction;
+    };
+    EXPECT_LT((shoot() - Vector3::forward()).magnitude(), 1e-4f) << "no player: from the camera";
+
+    const auto holder = GameObject::Create("PlayerManager");
+    const auto manager = holder->AddComponent<Game::Character::CharacterController::PlayerManager>();
+    const auto hands = GameObject::Create("Hands");
+    manager->WeaponController = hands->AddComponent<Game::Weapons::WeaponController>();
+    const auto fists = GameObject::Create("Fists", engine::MakeRef(hands->transform()));
+    const auto gunObject = GameObject::Create("Gun", engine::MakeRef(hands->transform()));
+    gunObject->transform().SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+    const auto gun = gunObject->AddComponent<Game::Weapons::RangedWeapon>();
+    gun->Muzzle = engine::MakeRef(gunObject->transform());
+    gun->AttackDistance = 30.0f;
+    const Vector3 towardsAim = Vector3(-1.0f, 0.0f, 10.0f).normalized();
+    struct Case {
+        const char* name;
+        Ref<Game::Weapons::Weapon> inHand;
+        float muzzleHeading;
+        bool ignoreMuzzle;
+        Vector3 direction;
+    };
+    const Case cases[] = {
+        {"the fists: from the camera", fists->AddComponent<Game::Weapons::MeleeWeapon>(), 0.0f, false,
+         Vector3::forward()},
+        {"a gun: from its muzzle", gun, 0.0f, false, towardsAim},
+        {"a gun facing away: the camera's forward", gun, 180.0f, false, Vector3::forward()},
+        {"a gun that ignores its muzzle", gun, 180.0f, true, towardsAim},
+    };
+    for (const Case& c : cases) {
+        manager->WeaponController->currentWeapon = c.inHand;
+        gun->transform().SetRotation(engine::Quaternion::Euler(0.0f, c.muzzleHeading, 0.0f));
+        gun->IgnoreMuzzleDirection = c.ignoreMuzzle;
+        EXPECT_LT((shoot() - c.direction).magnitude(), 1e-4f) << c.name;
+    }
 }
 
 }  // namespace
