@@ -25,6 +25,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Each control feeds one action at a time. The on-foot actions are read by the body in vehicles too, so
+// they have controls of their own; a control is shared only among actions of different vehicles, which are
+// never driven at once: the D-pad's sides lean a bike, turn a mech and raise or lower a helicopter, and Q and
+// E lean and turn.
 constexpr std::string_view kDefaultText = R"({
   "deadZone": 0.2,
   "axes": {
@@ -35,7 +39,7 @@ constexpr std::string_view kDefaultText = R"({
     "Mouse X": ["Mouse X"],
     "Mouse Y": ["Mouse Y"],
     "Lean": ["E", "-Q", "PadDPadRight", "-PadDPadLeft"],
-    "Vertical_Heli": ["PageUp", "-PageDown", "PadRightShoulder", "-PadLeftShoulder"],
+    "Vertical_Heli": ["PageUp", "-PageDown", "PadDPadRight", "-PadDPadLeft"],
     "Radio": ["Period", "-Comma"],
     "Horizontal_Map": ["L", "-J"],
     "Vertical_Map": ["I", "-K"],

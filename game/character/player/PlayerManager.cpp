@@ -195,6 +195,9 @@ void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
             "PlayerManager: a body template without a PlayerSetuperHelper cannot be switched to");
         return;
     }
+    // The new body goes on from the old one's shares of health and stamina, as a form does: a change of
+    // body heals nothing.
+    CarryShares();
     const Ref<GameObject> old = currPlayerInstance;
     const engine::Vector3 position = old ? old->transform().position() : engine::Vector3::zero();
     const engine::Quaternion rotation = old ? old->transform().rotation() : engine::Quaternion::identity();
@@ -216,11 +219,13 @@ void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
     if (playerRagdollInstance)
         playerRagdollInstance->SetActive(false);
     SetUpBody(body->GetComponent<PlayerSetuperHelper>());
+    ApplyShares();
 }
 
 void PlayerManager::ResetPlayer() {
     if (!defaultPlayerInstance || currPlayerInstance == defaultPlayerInstance)
         return;
+    CarryShares();
     const Ref<GameObject> old = currPlayerInstance;
     const Ref<Weapons::WeaponController> oldWeapons = WeaponController;
     defaultPlayerInstance->transform().SetPosition(old->transform().position());
@@ -249,6 +254,7 @@ void PlayerManager::ResetPlayer() {
     Tools::PlayerSetuper::SetUpUI(*defaultHelper, *defaultHelper, nullptr);
     if (defaultHelper->Initializer)
         defaultHelper->Initializer->Initialaize();
+    ApplyShares();
     if (CameraManager* cameras = Cameras()) {
         cameras->ActivateModeOnStart = defaulCameraMode;
         cameras->ResetCameraMode();
@@ -341,6 +347,20 @@ void PlayerManager::SetCurrentHealthByGlobalPercent(Stats::CharacterStat& health
 
 void PlayerManager::SetCurrentStaminaByGlobalPercent(Stats::CharacterStat& stamina) const {
     stamina.Set(engine::Mathf::Clamp(globalPlayerStaminaPercent * stamina.Max / 100.0f, 0.0f, stamina.Max));
+}
+
+void PlayerManager::CarryShares() {
+    if (!Player)
+        return;
+    ChangeGlobalPlayerHealthPercent(Player->Health);
+    ChangeGlobalPlayerStaminaPercent(Player->stats.stamina);
+}
+
+void PlayerManager::ApplyShares() {
+    if (!Player)
+        return;
+    SetCurrentHealthByGlobalPercent(Player->Health);
+    SetCurrentStaminaByGlobalPercent(Player->stats.stamina);
 }
 
 // Ragdolls and targets -----------------------------------------------------------------------------------

@@ -130,6 +130,9 @@ private:
     // Points the camera, the map and the game screen at the body and initialises it.
     void SetUpBody(const engine::Ref<PlayerSetuperHelper>& helper);
     void FollowCameraModeOf(const PlayerSetuperHelper& helper);
+    // The current body's shares of health and stamina are stored, and later given to the body that follows.
+    void CarryShares();
+    void ApplyShares();
     // Gives the new form the loadout's weapons it lacks, slot by slot; slot 0 (the fists) stays, and a
     // weapon of the same kind already in place is kept.
     static void CopyWeapons(const engine::Ref<Weapons::WeaponController>& from,

@@ -107,10 +107,11 @@ TEST_F(OnFootPlaythrough, WalksCrouchesSprintsJumpsSwimsAsTheHumanoidAndDrownsAs
         const Vector3 from = At();
         const float stamina = Stamina();
         const float health = Body()->Health.Current;
+        EXPECT_LT(health, Body()->Health.Max - 5.0f) << "the new body goes on with the drowning robot's share";
         run.RunUntil(23.5);
         EXPECT_GT((At() - from).magnitude(), 1.0f) << "swims on while the key is held";
         EXPECT_LT(Stamina(), stamina) << "swimming costs stamina";
-        EXPECT_FLOAT_EQ(Body()->Health.Current, health) << "a swimmer does not drown";
+        EXPECT_GE(Body()->Health.Current, health) << "a swimmer does not drown";
     }
     {
         SCOPED_TRACE("back in the robot it sinks again and drowns");

@@ -140,13 +140,17 @@ TEST_F(PlayerManagerTest, APowerUpBodyReplacesTheBodyAndResetGoesBackToTheDefaul
     EXPECT_FALSE(robot->gameObject().activeSelf());
     EXPECT_LT(Vector3::Distance(humanoid->transform().position(), {4.0f, 0.0f, 0.0f}), 1e-4f);
     EXPECT_EQ(Game::Character::PlayerInteractionsManager::CurrentPlayer(), humanoid);
-    EXPECT_FLOAT_EQ(humanoid->Health.Current, humanoid->Health.Max)
-        << "health is not carried to a power-up body";
+    EXPECT_FLOAT_EQ(humanoid->Health.Current, humanoid->Health.Max * 0.5f)
+        << "a new body goes on with the old one's share of health, it is not healed";
 
     Frames(5);
     humanoid->transform().SetPosition({6.0f, 0.0f, 1.0f});
+    humanoid->Health.Set(humanoid->Health.Max * 0.25f);
+    humanoid->stats.stamina.Set(humanoid->stats.stamina.Max * 0.5f);
     manager->ResetPlayer();
     EXPECT_EQ(manager->Player, robot);
+    EXPECT_FLOAT_EQ(robot->Health.Current, 25.0f) << "and so does the way back";
+    EXPECT_FLOAT_EQ(robot->stats.stamina.Current, robot->stats.stamina.Max * 0.5f);
     EXPECT_TRUE(robot->gameObject().activeSelf());
     EXPECT_LT(Vector3::Distance(robot->transform().position(), {6.0f, 0.0f, 1.0f}), 1e-4f);
     Frames(1);
