@@ -204,6 +204,9 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 12);
         EXPECT_EQ(Stock(), 48 - (12 - loaded));
         EXPECT_EQ(InHand(), "Pistol(Clone)");
+        // A conventional gun's shots and reloads change its stock in memory only; what lasts is the
+        // shop's bought count, which nothing here touched.
+        EXPECT_TRUE(BaseProfile::ResolveArray<int32_t>("BoughtItemsValues").empty());
     }
     {
         SCOPED_TRACE("takes the bat, walks up to another gang member and beats it dead");
