@@ -179,6 +179,7 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         run.RunUntil(14.9);
         EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 0);
         EXPECT_TRUE(Gun()->IsRecharging);
+        EXPECT_TRUE(Animation().MainAnimator->GetBool("RangedWeaponRecharge")) << "the body plays its reload";
         run.RunUntil(16.2);
         EXPECT_FALSE(Gun()->IsRecharging);
         EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 12);
@@ -198,6 +199,7 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_GT(loaded, 0);
         run.RunUntil(17.8);
         EXPECT_TRUE(Gun()->IsRecharging);
+        EXPECT_TRUE(Animation().MainAnimator->GetBool("RangedWeaponRecharge"));
         run.RunUntil(19.2);
         EXPECT_FALSE(Gun()->IsRecharging);
         EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 12);
