@@ -1,6 +1,7 @@
 // The fights on foot with the desktop keys on the game scene, checked at each step as a player would see
-// them: the weapon in hand after each pick, the NPC's health falling with each punch and shot, its death
-// and the kill's bookkeeping, the magazine and the stock through two reloads.
+// them: the weapon in hand after each pick, an NPC's health falling with each punch and shot, its death and
+// the kill's bookkeeping, the magazine and the stock through two reloads, and a second NPC beaten dead
+// with the bat.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,9 @@
 
 #include "content/scenes/WeaponTargets.h"
 #include "engine/core/Object.h"
-#include "game/core/save/BaseProfile.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/core/save/BaseProfile.h"
 #include "game/npc/EntityManager.h"
-#include "game/npc/root/BaseNPC.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/progression/stats/LevelManager.h"
@@ -29,7 +29,6 @@ using engine::Ref;
 using engine::Vector3;
 using Game::Character::PlayerInfoManager;
 using Game::Character::Stats::LevelManager;
-using Game::Enemy::BaseNPC;
 using Game::Enemy::HumanoidStatusNPC;
 using Game::Weapons::RangedWeapon;
 using AnimState = Game::Character::CharacterController::AnimationController::AnimState;
@@ -180,6 +179,7 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         run.RunUntil(14.9);
         EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 0);
         EXPECT_TRUE(Gun()->IsRecharging);
+        EXPECT_TRUE(Animation().MainAnimator->GetBool("RangedWeaponRecharge")) << "the body plays its reload";
         run.RunUntil(16.2);
         EXPECT_FALSE(Gun()->IsRecharging);
         EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 12);
@@ -199,11 +199,15 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_GT(loaded, 0);
         run.RunUntil(17.8);
         EXPECT_TRUE(Gun()->IsRecharging);
+        EXPECT_TRUE(Animation().MainAnimator->GetBool("RangedWeaponRecharge"));
         run.RunUntil(19.2);
         EXPECT_FALSE(Gun()->IsRecharging);
         EXPECT_EQ(Gun()->AmmoInCartridgeCount(), 12);
         EXPECT_EQ(Stock(), 48 - (12 - loaded));
         EXPECT_EQ(InHand(), "Pistol(Clone)");
+        // A conventional gun's shots and reloads change its stock in memory only; what lasts is the
+        // shop's bought count, which nothing here touched.
+        EXPECT_TRUE(BaseProfile::ResolveArray<int32_t>("BoughtItemsValues").empty());
     }
     {
         SCOPED_TRACE("takes the bat, walks up to another gang member and beats it dead");
