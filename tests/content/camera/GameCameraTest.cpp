@@ -23,11 +23,21 @@ using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
 
+// The shipped third-person tuning looks at a point above the target's right shoulder.
+const Vector3 kLookOffset(0.6f, 1.4f, 0.0f);
+
+// The shipped assets, the camera's tuning among them, wherever the test runs from.
+engine::EngineSettings ShippedAssets() {
+    engine::EngineSettings settings;
+    settings.dataPath = ROBO_SOURCE_DIR;
+    return settings;
+}
+
 // The game scene's camera behind a stand-in target in place of the player's body, which the tests carry
 // around the test ground.
 class GameCamera : public game_test::SaveStoreFixture {
 protected:
-    GameCamera() {
+    GameCamera() : SaveStoreFixture(ShippedAssets()) {
         engine::Log::SetConsoleEnabled(false);
         content::RegisterScenes();
         engine::SceneManager::LoadScene("Game");
@@ -56,9 +66,10 @@ TEST_F(GameCamera, FollowsTheStandInFromBehindInTheThirdPersonMode) {
     ASSERT_TRUE(mode);
     EXPECT_EQ(mode->Type(), Game::Character::Modes::Type::ThirdPerson);
     EXPECT_EQ(mode->Target, target);
-    // It starts where the scene put the camera and closes in on its distance at the clip speed.
+    // It starts where the scene put the camera and closes in on its distance at the clip speed, 2 m behind
+    // the point it looks at, over the target's right shoulder.
     engine.RunFor(4.0f);
-    EXPECT_LT(Vector3::Distance(camera().position(), Vector3(0.0f, 1.0f, -12.0f)), 0.01f);
+    EXPECT_LT(Vector3::Distance(camera().position(), Vector3(0.0f, 1.0f, -12.0f) + kLookOffset), 0.01f);
 }
 
 TEST_F(GameCamera, KeepsOutOfABuildingBehindTheTarget) {
@@ -73,10 +84,10 @@ TEST_F(GameCamera, FadesTheAwningThatStandsInTheWay) {
     ASSERT_TRUE(post);
     const auto material = post->GetComponent<engine::render::MeshRenderer>()->sharedMaterial();
     EXPECT_EQ(material->color().a, 1.0f);
-    // The post at (-1.1, -4.1) stands between the target and the camera 2 m behind it.
-    Place(Vector3(-1.1f, 1.0f, -3.0f), 0.0f);
+    // The post at (-1.1, -4.1) stands between the point the camera looks at and the camera 2 m behind it.
+    Place(Vector3(-1.1f, 1.0f, -3.0f) - Vector3(kLookOffset.x, 0.0f, 0.0f), 0.0f);
     EXPECT_NEAR(material->color().a, 0.5f, 0.01f);
-    EXPECT_NEAR(Vector3::Distance(camera().position(), target->position()), 2.0f, 0.01f);
+    EXPECT_NEAR(Vector3::Distance(camera().position(), target->position() + kLookOffset), 2.0f, 0.01f);
     Place(Vector3(0.0f, 1.0f, -10.0f), 0.0f);
     EXPECT_EQ(material->color().a, 1.0f);
 }

@@ -18,6 +18,9 @@ using test_support::TempFolder;
 class SaveStoreFixture : public ::testing::Test {
 protected:
     SaveStoreFixture() { engine::Preferences::Open(folder.path()); }
+    explicit SaveStoreFixture(engine::EngineSettings settings) : engine(std::move(settings)) {
+        engine::Preferences::Open(folder.path());
+    }
 
     // What a process started after this one was killed would find: the store as it was last saved.
     static void Restart(const std::filesystem::path& folder) {
