@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kRingSegments = 50;
 constexpr float kRingThickness = 0.1f;
+// The (smoothed) move stick counts as walking above this squared length.
+constexpr float kWalkingStick = 0.01f;
 
 // The slot's value when the hub wrote it this frame.
 template <class T>
@@ -242,7 +244,12 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vector3& dir) {
         return;
     const float dt = engine::Time::deltaTime();
     resetTimeout -= dt;
-    if (rotationInputTimeout < 0.1f)
+    // The view also waits while the stick walks the body. The walk goes where the view looks; a view that
+    // swung back towards a body still turning that way would drag the walk off to whichever side the body
+    // happened to turn by.
+    Vector2 move;
+    const bool walking = ReadInput(*InputManager, InputType::Move, move) && move.sqrMagnitude() > kWalkingStick;
+    if (rotationInputTimeout < 0.1f || walking)
         resetTimeout = AutoResetTimeout;
     if (resetTimeout >= 0.0f || !hasRotated)
         return;
