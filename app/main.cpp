@@ -1,9 +1,12 @@
 // The game executable: parses the command line, starts the engine and runs the frame loop.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +24,15 @@
 
 namespace {
 
+// A picture of the frame at which the game's clock reaches `seconds`.
+struct Picture {
+    double seconds = 0.0;
+    std::string file;
+};
+
 struct Options {
     bool headless = false;
+    bool simulatedClock = false;
     int frames = -1;  // -1: until quit
     std::string scene;
     std::string dataDir = ".";
@@ -30,6 +40,7 @@ struct Options {
     std::string inputScript;
     std::string recordInput;
     std::string screenshot;
+    std::vector<Picture> pictures;
     bool help = false;
 };
 
@@ -53,14 +64,20 @@ void PrintUsage() {
     std::printf(
         "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
         "            [--input-script FILE] [--record-input FILE] [--screenshot FILE]\n"
+        "            [--simulated-clock] [--screenshot-at SECONDS FILE]...\n"
         "  --headless         run without a window, on a simulated 60 Hz clock (default: a window)\n"
+        "  --simulated-clock  with a window too, each frame lasts 1/60 s of game time, however long it takes\n"
         "  --frames N         stop after N frames (default: run until the game quits)\n"
         "  --scene NAME       start in this scene (default: %s); one of %s\n"
         "  --data-dir DIR     the folder whose assets/ holds text assets (default: .)\n"
         "  --persistent-dir   where saved data and the key mapping go (default: %s)\n"
         "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
         "  --record-input F   record this run's input into F, to be played back with --input-script\n"
-        "  --screenshot FILE  write the last frame of the run to FILE as a PNG (default: none)\n",
+        "  --screenshot FILE  write the last frame of the run to FILE as a PNG (default: none)\n"
+        "  --screenshot-at SECONDS FILE\n"
+        "                     write the frame at which the game's clock reaches SECONDS to FILE as a PNG;\n"
+        "                     may be given many times (needs a window: SDL_VIDEODRIVER=offscreen has one\n"
+        "                     without a display)\n",
         scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(),
         DefaultPersistentDir().c_str());
 }
@@ -114,6 +131,24 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.screenshot)) {
                 return false;
             }
+        } else if (arg == "--simulated-clock") {
+            options.simulatedClock = true;
+        } else if (arg == "--screenshot-at") {
+            Picture picture;
+            if (i + 2 >= argc) {
+                std::fprintf(stderr, "game: --screenshot-at needs SECONDS and FILE\n");
+                return false;
+            }
+            text = argv[++i];
+            picture.file = argv[++i];
+            char* end = nullptr;
+            picture.seconds = std::strtod(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !std::isfinite(picture.seconds) || picture.seconds < 0.0) {
+                std::fprintf(stderr, "game: --screenshot-at needs a number of seconds of 0 or more, not '%s'\n",
+                             text.c_str());
+                return false;
+            }
+            options.pictures.push_back(std::move(picture));
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
@@ -123,6 +158,53 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     }
     return true;
 }
+
+// Writes each picture once the game's clock has reached its time, as a test's run-until does; the frame
+// before one is due is kept for it.
+class PictureTaker {
+public:
+    explicit PictureTaker(std::vector<Picture> pictures) : m_pictures(std::move(pictures)) {
+        std::stable_sort(m_pictures.begin(), m_pictures.end(),
+                         [](const Picture& a, const Picture& b) { return a.seconds < b.seconds; });
+    }
+
+    bool empty() const { return m_pictures.empty(); }
+
+    // Whether the coming frame may be one a picture is taken of.
+    bool DueSoon(double step) const {
+        return m_next < m_pictures.size() && engine::Time::timeAsDouble() + step + kReached >= m_pictures[m_next].seconds;
+    }
+
+    // After a frame: writes the pictures it reached; false when one could not be written.
+    bool TakeReached() {
+        bool written = true;
+        while (m_next < m_pictures.size() && engine::Time::timeAsDouble() + kReached >= m_pictures[m_next].seconds) {
+            const Picture& picture = m_pictures[m_next++];
+            if (!engine::render::ScreenCapture::WriteLastFrame(picture.file)) {
+                std::fprintf(stderr, "game: could not write the picture at %g s to %s\n", picture.seconds,
+                             picture.file.c_str());
+                written = false;
+            }
+        }
+        return written;
+    }
+
+    // False, with the pictures named, when the run ended before their times.
+    bool AllTaken() const {
+        for (size_t i = m_next; i < m_pictures.size(); ++i) {
+            std::fprintf(stderr, "game: the run ended at %g s, before the picture at %g s (%s)\n",
+                         engine::Time::timeAsDouble(), m_pictures[i].seconds, m_pictures[i].file.c_str());
+        }
+        return m_next == m_pictures.size();
+    }
+
+private:
+    // A time that the frame clock reaches up to rounding counts as reached.
+    static constexpr double kReached = 1e-6;
+
+    std::vector<Picture> m_pictures;
+    size_t m_next = 0;
+};
 
 }  // namespace
 
@@ -140,9 +222,14 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
+    if (options.headless && !options.pictures.empty()) {
+        std::fprintf(stderr, "game: --screenshot-at needs a window (SDL_VIDEODRIVER=offscreen has one without a "
+                             "display), not --headless\n");
+        return 2;
+    }
     engine::EngineSettings settings;
     settings.headless = options.headless;
-    settings.simulatedClock = options.headless;
+    settings.simulatedClock = options.headless || options.simulatedClock;
     settings.dataPath = options.dataDir;
     settings.persistentDataPath = options.persistentDir.empty() ? DefaultPersistentDir() : options.persistentDir;
     engine::Engine engine(settings);
@@ -189,28 +276,34 @@ int main(int argc, char** argv) {
     engine::FramePacer pacer;
     double lastFrame = 0.0;
     engine::render::RenderModule* const render = engine::render::RenderModule::Find();
+    PictureTaker pictures(options.pictures);
+    int status = 0;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        const std::optional<float> scripted = input.ScriptedFrameTime();
+        const float step = scripted ? *scripted
+                           : settings.simulatedClock ? settings.frameTime
+                                                     : static_cast<float>(lastFrame);
         // The screenshot is the last frame shown, the immediate-mode GUI included: keep it from
-        // the last frame on, or from the first when the run ends at a quit.
-        if (render != nullptr && !options.screenshot.empty() &&
-            (options.frames < 0 || frame == options.frames - 1)) {
-            render->SetKeepLastFrame(true);
+        // the last frame on, or from the first when the run ends at a quit; the same for a picture due.
+        const bool lastWanted =
+            !options.screenshot.empty() && (options.frames < 0 || frame == options.frames - 1);
+        if (render != nullptr) {
+            render->SetKeepLastFrame(lastWanted || pictures.DueSoon(step * engine::Time::timeScale()));
         }
-        if (const auto scripted = input.ScriptedFrameTime()) {
-            engine.Step(*scripted);
-        } else if (settings.simulatedClock) {
-            engine.Step();
-        } else {
-            engine.Step(static_cast<float>(lastFrame));
+        engine.Step(step);
+        if (!pictures.TakeReached()) {
+            status = 1;
         }
-        if (!options.headless) {
+        if (!settings.simulatedClock) {
             lastFrame = pacer.EndFrame();
         }
         if (engine.quitRequested()) {
             break;
         }
     }
-    int status = 0;
+    if (!pictures.AllTaken()) {
+        status = 1;
+    }
     if (!options.screenshot.empty() && !engine::render::ScreenCapture::WriteLastFrame(options.screenshot)) {
         std::fprintf(stderr, "game: could not write the screenshot %s\n", options.screenshot.c_str());
         status = 1;

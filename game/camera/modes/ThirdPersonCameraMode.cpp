@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kRingSegments = 50;
 constexpr float kRingThickness = 0.1f;
+// The (smoothed) move stick counts as walking above this squared length.
+constexpr float kWalkingStick = 0.01f;
+// The view is back behind the target within this many radians of its heading and pitch.
+constexpr float kAligned = 0.1f;
 
 // The slot's value when the hub wrote it this frame.
 template <class T>
@@ -242,15 +246,19 @@ void ThirdPersonCameraMode::UpdateAutoReset(Vector3& dir) {
         return;
     const float dt = engine::Time::deltaTime();
     resetTimeout -= dt;
-    if (rotationInputTimeout < 0.1f)
+    const float goalYaw = TargetHeading();
+    // Headings either side of straight back are the same direction: compare them the short way round.
+    const float yawGap = Mathf::DeltaAngle(rotX * Mathf::Rad2Deg, goalYaw * Mathf::Rad2Deg) * Mathf::Deg2Rad;
+    // The view also waits while the stick walks a body that is still turning to where the view looks: a view
+    // that swung back towards it meanwhile would drag the walk off to whichever side the body turned by.
+    Vector2 move;
+    const bool walking = ReadInput(*InputManager, InputType::Move, move) && move.sqrMagnitude() > kWalkingStick;
+    if (rotationInputTimeout < 0.1f || (walking && Mathf::Abs(yawGap) >= kAligned))
         resetTimeout = AutoResetTimeout;
     if (resetTimeout >= 0.0f || !hasRotated)
         return;
-    const float goalYaw = TargetHeading();
     const float goalPitch = -config->GetFloat("DefaultYRotation") * Mathf::Deg2Rad;
-    // Headings either side of straight back are the same direction: compare them the short way round.
-    const float yawGap = Mathf::DeltaAngle(rotX * Mathf::Rad2Deg, goalYaw * Mathf::Rad2Deg) * Mathf::Deg2Rad;
-    if (Mathf::Abs(yawGap) < 0.1f && Mathf::Abs(goalPitch - rotY) < 0.1f)
+    if (Mathf::Abs(yawGap) < kAligned && Mathf::Abs(goalPitch - rotY) < kAligned)
         hasRotated = false;
     Vector3 goalDir;
     Math::ToCartesian(goalYaw, goalPitch, goalDir);

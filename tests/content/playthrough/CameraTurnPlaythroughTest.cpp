@@ -54,5 +54,40 @@ key up LeftArrow
     EXPECT_NEAR(left, -first, 2.0f) << "the left arrow turns as far the other way";
 }
 
+// Turned round to near straight back by a hold that ends at `release`, then walked for two seconds: the
+// camera's heading when the walk began and the heading the body walked.
+struct TurnedWalk {
+    float camera;
+    float walked;
+};
+
+TurnedWalk WalkAfterTurningRound(double release) {
+    GameSceneRun run;
+    const double walkFrom = release + 0.85;
+    run.Play("time 1.0\nkey down RightArrow\ntime " + std::to_string(release) + "\nkey up RightArrow\ntime " +
+             std::to_string(walkFrom) + "\nkey down W\n");
+    run.RunUntil(walkFrom - 0.05);
+    const float camera = Heading();
+    const engine::Vector3 from = GameSceneRun::Body()->transform().position();
+    run.RunUntil(walkFrom + 2.0);
+    const engine::Vector3 walked = GameSceneRun::Body()->transform().position() - from;
+    return {camera, std::atan2(walked.x, walked.z) * engine::Mathf::Rad2Deg};
+}
+
+TEST(CameraTurnPlaythrough, AWalkGoesWhereTheCameraLooksWhicheverWayTheBodyTurnsThere) {
+    // One frame apart: the camera stops just short of straight back, or just past it, and the body turns
+    // round to the right or to the left.
+    const TurnedWalk shortOf = WalkAfterTurningRound(1.657);
+    const TurnedWalk past = WalkAfterTurningRound(1.674);
+    ASSERT_GT(shortOf.camera, 170.0f);
+    ASSERT_LT(past.camera, -170.0f);
+    for (const TurnedWalk& walk : {shortOf, past}) {
+        EXPECT_LT(std::fabs(TurnedBy(walk.camera, walk.walked)), 10.0f)
+            << "walks where the camera looked (" << walk.camera << "), not " << walk.walked;
+    }
+    EXPECT_LT(std::fabs(TurnedBy(shortOf.walked, past.walked)), 15.0f)
+        << "a frame more of the turn does not send the walk off to the other side";
+}
+
 }  // namespace
 }  // namespace game_test
