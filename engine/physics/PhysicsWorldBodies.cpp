@@ -62,6 +62,7 @@ void PhysicsWorld::Impl::ApplyMassFrame(Rigidbody& body, BodyState& b) {
     const Vector3 scale = body.transform().lossyScale();
     const Quaternion axes = b.inertiaRotation ? *b.inertiaRotation : b.autoInertiaRotation;
     b.objectToBody = ToBt(ScaledCenterOfMass(b, scale), axes);
+    b.bodyToObject = b.objectToBody.inverse();
     ++b.frameVersion;
     if (b.compound) {
         const btTransform bodyFromObject = b.objectToBody.inverse();
@@ -100,8 +101,10 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& body, BodyState& b) {
     b.lastScale = scale;
     btAlignedObjectArray<btScalar> masses;
     float totalVolume = 0.0f;
+    b.childColliders = false;
     for (Collider* collider : b.colliders) {
         ColliderState& s = StateOf(*collider);
+        b.childColliders = b.childColliders || &collider->gameObject() != &body.gameObject();
         s.pose = PoseInBody(*collider, body);
         b.compound->addChildShape(s.pose, s.shape.get());
         b.info.layers |= 1u << collider->layer();
@@ -198,6 +201,10 @@ void PhysicsWorld::Impl::ReadPose(Rigidbody& body, BodyState& b) {
         b.movePosition.reset();
         b.moveRotation.reset();
     }
+    if (Unmoved(t, b)) {
+        return;
+    }
+    RememberVersion(t, b);
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     if (internal::SameBits(position, b.lastPosition) && internal::SameBits(rotation, b.lastRotation)) {
@@ -214,12 +221,24 @@ void PhysicsWorld::Impl::ReadPose(Rigidbody& body, BodyState& b) {
     world.updateSingleAabb(b.body.get());
 }
 
+bool PhysicsWorld::Impl::Unmoved(const Transform& t, const BodyState& b) {
+    return b.seenPose && *b.seenPose == t.poseVersion();
+}
+
+void PhysicsWorld::Impl::RememberVersion(const Transform& t, BodyState& b) {
+    if (t.gameObject().parent() == nullptr) {
+        b.seenPose = t.poseVersion();
+    } else {
+        b.seenPose.reset();
+    }
+}
+
 void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
     BodyState& b = StateOf(body);
     if (!b.body) {
         CreateBody(body, b);
     }
-    if (!internal::SameScale(body.transform().lossyScale(), b.lastScale)) {
+    if (!Unmoved(body.transform(), b) && !internal::SameScale(body.transform().lossyScale(), b.lastScale)) {
         b.compoundDirty = true;
     }
     if (b.compoundDirty) {
@@ -255,6 +274,7 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody& body, BodyState& b) {
     b.appliedConstraints = RigidbodyConstraints::None;
     b.lastPosition = body.transform().position();
     b.lastRotation = body.transform().rotation();
+    b.seenPose.reset();
     b.compoundDirty = true;
     b.body->setLinearVelocity(ToBt(b.velocity));
     b.body->setAngularVelocity(ToBt(b.angularVelocity));
@@ -316,6 +336,7 @@ void PhysicsWorld::Impl::ApplyPending(const Rigidbody& body, BodyState& b, float
         Vector3::zero();
     b.wake = false;
     b.preStepVelocity = FromBt(rb.getLinearVelocity());
+    b.awakeBeforeStep = rb.isActive();
 }
 
 void PhysicsWorld::Impl::WritePose(Rigidbody& body, BodyState& b) {
@@ -328,7 +349,7 @@ void PhysicsWorld::Impl::WritePose(Rigidbody& body, BodyState& b) {
     if (angular.length2() > maxAngular * maxAngular) {
         rb.setAngularVelocity(angular * (maxAngular / angular.length()));
     }
-    const btTransform objectPose = rb.getWorldTransform() * b.objectToBody.inverse();
+    const btTransform objectPose = rb.getWorldTransform() * b.bodyToObject;
     const Vector3 position = FromBt(objectPose.getOrigin());
     const Quaternion rotation = Quaternion::Normalize(FromBt(objectPose.getRotation()));
     Transform& t = body.transform();
@@ -337,9 +358,15 @@ void PhysicsWorld::Impl::WritePose(Rigidbody& body, BodyState& b) {
     }
 }
 
+bool PhysicsWorld::Impl::StayedAsleep(const Rigidbody& body, const BodyState& b) {
+    return !b.awakeBeforeStep && !b.body->isActive() && Unmoved(body.transform(), b);
+}
+
 void PhysicsWorld::Impl::RememberPose(Rigidbody& body, BodyState& b) {
-    b.lastPosition = body.transform().position();
-    b.lastRotation = body.transform().rotation();
+    const Transform& t = body.transform();
+    b.lastPosition = t.position();
+    b.lastRotation = t.rotation();
+    RememberVersion(t, b);
 }
 
 int PhysicsWorld::Impl::Depth(const GameObject& object) {
