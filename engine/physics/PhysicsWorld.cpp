@@ -242,12 +242,7 @@ void PhysicsWorld::Impl::Step(float step) {
     const std::vector<Rigidbody*>& ordered = BodiesByDepth();
     // Ancestors come first, so no later write moves a body already written: its pose is final here.
     for (Rigidbody* body : ordered) {
-        BodyState& b = StateOf(*body);
-        if (StayedAsleep(*body, b)) {
-            continue;
-        }
-        WritePose(*body, b);
-        RememberPose(*body, b);
+        WriteBack(*body, StateOf(*body));
     }
     // Handlers may add, remove and destroy anything: the reports are gathered first.
     for (const Report& report : CollectReports()) {

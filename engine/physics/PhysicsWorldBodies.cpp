@@ -238,7 +238,8 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
     if (!b.body) {
         CreateBody(body, b);
     }
-    if (!Unmoved(body.transform(), b) && !internal::SameScale(body.transform().lossyScale(), b.lastScale)) {
+    const Transform& t = body.transform();
+    if (!Unmoved(t, b) && !internal::SameScale(t.lossyScale(), b.lastScale)) {
         b.compoundDirty = true;
     }
     if (b.compoundDirty) {
@@ -339,7 +340,16 @@ void PhysicsWorld::Impl::ApplyPending(const Rigidbody& body, BodyState& b, float
     b.awakeBeforeStep = rb.isActive();
 }
 
-void PhysicsWorld::Impl::WritePose(Rigidbody& body, BodyState& b) {
+void PhysicsWorld::Impl::WriteBack(const Rigidbody& body, BodyState& b) {
+    Transform& t = body.transform();
+    if (!b.awakeBeforeStep && !b.body->isActive() && Unmoved(t, b)) {
+        return;
+    }
+    WritePose(body, t, b);
+    RememberPose(t, b);
+}
+
+void PhysicsWorld::Impl::WritePose(const Rigidbody& body, Transform& t, BodyState& b) {
     if (body.isKinematic) {
         return;
     }
@@ -352,18 +362,12 @@ void PhysicsWorld::Impl::WritePose(Rigidbody& body, BodyState& b) {
     const btTransform objectPose = rb.getWorldTransform() * b.bodyToObject;
     const Vector3 position = FromBt(objectPose.getOrigin());
     const Quaternion rotation = Quaternion::Normalize(FromBt(objectPose.getRotation()));
-    Transform& t = body.transform();
     if (!internal::SameBits(t.position(), position) || !internal::SameBits(t.rotation(), rotation)) {
         t.SetPositionAndRotation(position, rotation);
     }
 }
 
-bool PhysicsWorld::Impl::StayedAsleep(const Rigidbody& body, const BodyState& b) {
-    return !b.awakeBeforeStep && !b.body->isActive() && Unmoved(body.transform(), b);
-}
-
-void PhysicsWorld::Impl::RememberPose(Rigidbody& body, BodyState& b) {
-    const Transform& t = body.transform();
+void PhysicsWorld::Impl::RememberPose(const Transform& t, BodyState& b) {
     b.lastPosition = t.position();
     b.lastRotation = t.rotation();
     RememberVersion(t, b);

@@ -189,12 +189,12 @@ struct PhysicsWorld::Impl {
     static void ApplyPending(const Rigidbody& body, BodyState& b, float step);
 
     // Writes the body's pose into its transform, and remembers it to tell code's writes from ours.
-    static void WritePose(Rigidbody& body, BodyState& b);
-
-    static void RememberPose(Rigidbody& body, BodyState& b);
-
     // A body asleep before and after the step, whose object nobody moved, has nothing to write back.
-    static bool StayedAsleep(const Rigidbody& body, const BodyState& b);
+    static void WriteBack(const Rigidbody& body, BodyState& b);
+
+    static void WritePose(const Rigidbody& body, Transform& t, BodyState& b);
+
+    static void RememberPose(const Transform& t, BodyState& b);
 
     static int Depth(const GameObject& object);
 
