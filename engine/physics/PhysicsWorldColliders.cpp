@@ -145,11 +145,17 @@ void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObje
                                        ObjectInfo& info) {
     static const PhysicMaterial kDefault;
     const PhysicMaterial& material = collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
+    const int combine = internal::PackCombine(material.frictionCombine, material.bounceCombine);
+    // Read every step, written only on a change: Bullet's objects stay untouched in the cache.
+    if (object.getFriction() == material.dynamicFriction && object.getRestitution() == material.bounciness &&
+        object.getUserIndex() == combine) {
+        return;
+    }
     object.setFriction(material.dynamicFriction);
     object.setRestitution(material.bounciness);
     info.frictionCombine = material.frictionCombine;
     info.bounceCombine = material.bounceCombine;
-    object.setUserIndex(internal::PackCombine(material.frictionCombine, material.bounceCombine));
+    object.setUserIndex(combine);
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
