@@ -32,6 +32,7 @@ void Transform::MarkDirty() {
         return;
     }
     m_dirty = true;
+    ++m_poseVersion;
     // Leaf transforms (most bones and props) need no walk at all.
     const auto& children = gameObject().children();
     if (children.empty()) {
@@ -51,6 +52,7 @@ void Transform::MarkDirty() {
             continue;
         }
         transform->m_dirty = true;
+        ++transform->m_poseVersion;
         for (const auto& child : transform->gameObject().children()) {
             stack.push_back(&child->transform());
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -89,6 +90,15 @@ public:
     // Set whenever the pose changes; code that polls it clears it.
     bool hasChanged = false;
 
+    // Advances whenever the world pose may have changed: a write of this transform's pose or scale,
+    // or of an ancestor's, or a new parent. Reading it brings the world pose up to date, so any
+    // later change moves it again; a caller that kept the value knows the pose is as it was when
+    // the value still matches.
+    uint64_t poseVersion() const {
+        UpdateWorld();
+        return m_poseVersion;
+    }
+
 private:
     friend class GameObject;
     void MarkDirty();
@@ -101,6 +111,8 @@ private:
     mutable Matrix4x4 m_localToWorld = Matrix4x4::identity();
     mutable Quaternion m_worldRotation = Quaternion::identity();
     mutable bool m_dirty = true;
+    // Counts the changes from an up-to-date world pose to a stale one.
+    uint64_t m_poseVersion = 0;
 };
 
 }  // namespace engine

@@ -138,6 +138,7 @@ void World::Reparent(GameObject& object, GameObject* newParent, Scene& newScene,
 }
 
 void World::ComponentAdded(Component& component) {
+    ++m_componentsVersion;
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (behaviour == nullptr) {
         return;
@@ -444,6 +445,7 @@ void World::DestroyGameObject(GameObject& object) {
     if (object.m_destroying) {
         return;
     }
+    ++m_componentsVersion;
     const Ref<GameObject> ref(&object);
     std::vector<Ref<Behaviour>> behaviours = BehavioursUnder(object, false);
     object.VisitHierarchy([](GameObject& o) {
@@ -497,6 +499,7 @@ void World::DestroyComponent(Component& component) {
     if (it != components.end()) {
         std::unique_ptr<Component> dying = std::move(*it);
         components.erase(it);
+        ++m_componentsVersion;
         detail::ForgetTypeIndex(*dying);
     }
 }

@@ -55,6 +55,9 @@ public:
     // caches of hierarchy order know when to look again.
     uint64_t hierarchyVersion() const { return m_hierarchyVersion; }
     void HierarchyReordered() { ++m_hierarchyVersion; }
+    // Grows whenever a component joins an object or leaves one, so caches of what an object holds
+    // know when to look again.
+    uint64_t componentsVersion() const { return m_componentsVersion; }
 
     // Life cycle.
     void ComponentAdded(Component& component);
@@ -120,6 +123,7 @@ private:
     Scene* m_buildTarget = nullptr;
     int m_nextSceneHandle = 1;
     uint64_t m_hierarchyVersion = 0;
+    uint64_t m_componentsVersion = 0;
 
     std::vector<Entry> m_active;
     std::vector<Entry> m_pendingActive;

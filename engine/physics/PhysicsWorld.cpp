@@ -201,12 +201,15 @@ void PhysicsWorld::Impl::RefreshAllPairs() {
     filterDirty = false;
 }
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(std::optional<float> pendingStep) {
     for (Collider* collider : colliders) {
         PlaceCollider(*collider);
     }
     for (Rigidbody* body : bodies) {
         SyncBody(*body);
+        if (pendingStep) {
+            ApplyPending(*body, StateOf(*body), *pendingStep);
+        }
     }
     if (filterDirty) {
         RefreshAllPairs();
@@ -215,13 +218,18 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 void PhysicsWorld::Impl::Step(float step) {
-    Sync();
+    // Joints and wheels go between the bodies' sync and their forces; without them each body takes
+    // its forces while it is at hand.
+    const bool pendingWithSync = joints.empty() && wheels.empty() && !filterDirty;
+    Sync(pendingWithSync ? std::optional<float>(step) : std::nullopt);
     for (Joint* joint : joints) {
         SyncJoint(*joint);
     }
     SyncWheels(step);
-    for (Rigidbody* body : bodies) {
-        ApplyPending(*body, StateOf(*body), step);
+    if (!pendingWithSync) {
+        for (Rigidbody* body : bodies) {
+            ApplyPending(*body, StateOf(*body), step);
+        }
     }
     // While the engine keeps a profile, Bullet's own step also goes to the "Bullet" stage, inside the physics
     // module's, so the layer's cost over the simulation shows.
@@ -234,9 +242,7 @@ void PhysicsWorld::Impl::Step(float step) {
     const std::vector<Rigidbody*>& ordered = BodiesByDepth();
     // Ancestors come first, so no later write moves a body already written: its pose is final here.
     for (Rigidbody* body : ordered) {
-        BodyState& b = StateOf(*body);
-        WritePose(*body, b);
-        RememberPose(*body, b);
+        WriteBack(*body, StateOf(*body));
     }
     // Handlers may add, remove and destroy anything: the reports are gathered first.
     for (const Report& report : CollectReports()) {

@@ -62,6 +62,7 @@ void PhysicsWorld::Impl::ApplyMassFrame(Rigidbody& body, BodyState& b) {
     const Vector3 scale = body.transform().lossyScale();
     const Quaternion axes = b.inertiaRotation ? *b.inertiaRotation : b.autoInertiaRotation;
     b.objectToBody = ToBt(ScaledCenterOfMass(b, scale), axes);
+    b.bodyToObject = b.objectToBody.inverse();
     ++b.frameVersion;
     if (b.compound) {
         const btTransform bodyFromObject = b.objectToBody.inverse();
@@ -100,8 +101,10 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& body, BodyState& b) {
     b.lastScale = scale;
     btAlignedObjectArray<btScalar> masses;
     float totalVolume = 0.0f;
+    b.childColliders = false;
     for (Collider* collider : b.colliders) {
         ColliderState& s = StateOf(*collider);
+        b.childColliders = b.childColliders || &collider->gameObject() != &body.gameObject();
         s.pose = PoseInBody(*collider, body);
         b.compound->addChildShape(s.pose, s.shape.get());
         b.info.layers |= 1u << collider->layer();
@@ -198,6 +201,10 @@ void PhysicsWorld::Impl::ReadPose(Rigidbody& body, BodyState& b) {
         b.movePosition.reset();
         b.moveRotation.reset();
     }
+    if (Unmoved(t, b)) {
+        return;
+    }
+    RememberVersion(t, b);
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     if (internal::SameBits(position, b.lastPosition) && internal::SameBits(rotation, b.lastRotation)) {
@@ -214,12 +221,25 @@ void PhysicsWorld::Impl::ReadPose(Rigidbody& body, BodyState& b) {
     world.updateSingleAabb(b.body.get());
 }
 
+bool PhysicsWorld::Impl::Unmoved(const Transform& t, const BodyState& b) {
+    return b.seenPose && *b.seenPose == t.poseVersion();
+}
+
+void PhysicsWorld::Impl::RememberVersion(const Transform& t, BodyState& b) {
+    if (t.gameObject().parent() == nullptr) {
+        b.seenPose = t.poseVersion();
+    } else {
+        b.seenPose.reset();
+    }
+}
+
 void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
     BodyState& b = StateOf(body);
     if (!b.body) {
         CreateBody(body, b);
     }
-    if (!internal::SameScale(body.transform().lossyScale(), b.lastScale)) {
+    const Transform& t = body.transform();
+    if (!Unmoved(t, b) && !internal::SameScale(t.lossyScale(), b.lastScale)) {
         b.compoundDirty = true;
     }
     if (b.compoundDirty) {
@@ -255,6 +275,7 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody& body, BodyState& b) {
     b.appliedConstraints = RigidbodyConstraints::None;
     b.lastPosition = body.transform().position();
     b.lastRotation = body.transform().rotation();
+    b.seenPose.reset();
     b.compoundDirty = true;
     b.body->setLinearVelocity(ToBt(b.velocity));
     b.body->setAngularVelocity(ToBt(b.angularVelocity));
@@ -316,9 +337,19 @@ void PhysicsWorld::Impl::ApplyPending(const Rigidbody& body, BodyState& b, float
         Vector3::zero();
     b.wake = false;
     b.preStepVelocity = FromBt(rb.getLinearVelocity());
+    b.awakeBeforeStep = rb.isActive();
 }
 
-void PhysicsWorld::Impl::WritePose(Rigidbody& body, BodyState& b) {
+void PhysicsWorld::Impl::WriteBack(const Rigidbody& body, BodyState& b) {
+    Transform& t = body.transform();
+    if (!b.awakeBeforeStep && !b.body->isActive() && Unmoved(t, b)) {
+        return;
+    }
+    WritePose(body, t, b);
+    RememberPose(t, b);
+}
+
+void PhysicsWorld::Impl::WritePose(const Rigidbody& body, Transform& t, BodyState& b) {
     if (body.isKinematic) {
         return;
     }
@@ -328,18 +359,18 @@ void PhysicsWorld::Impl::WritePose(Rigidbody& body, BodyState& b) {
     if (angular.length2() > maxAngular * maxAngular) {
         rb.setAngularVelocity(angular * (maxAngular / angular.length()));
     }
-    const btTransform objectPose = rb.getWorldTransform() * b.objectToBody.inverse();
+    const btTransform objectPose = rb.getWorldTransform() * b.bodyToObject;
     const Vector3 position = FromBt(objectPose.getOrigin());
     const Quaternion rotation = Quaternion::Normalize(FromBt(objectPose.getRotation()));
-    Transform& t = body.transform();
     if (!internal::SameBits(t.position(), position) || !internal::SameBits(t.rotation(), rotation)) {
         t.SetPositionAndRotation(position, rotation);
     }
 }
 
-void PhysicsWorld::Impl::RememberPose(Rigidbody& body, BodyState& b) {
-    b.lastPosition = body.transform().position();
-    b.lastRotation = body.transform().rotation();
+void PhysicsWorld::Impl::RememberPose(const Transform& t, BodyState& b) {
+    b.lastPosition = t.position();
+    b.lastRotation = t.rotation();
+    RememberVersion(t, b);
 }
 
 int PhysicsWorld::Impl::Depth(const GameObject& object) {

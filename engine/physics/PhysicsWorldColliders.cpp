@@ -145,11 +145,17 @@ void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObje
                                        ObjectInfo& info) {
     static const PhysicMaterial kDefault;
     const PhysicMaterial& material = collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
+    const int combine = internal::PackCombine(material.frictionCombine, material.bounceCombine);
+    // Read every step, written only on a change: Bullet's objects stay untouched in the cache.
+    if (object.getFriction() == material.dynamicFriction && object.getRestitution() == material.bounciness &&
+        object.getUserIndex() == combine) {
+        return;
+    }
     object.setFriction(material.dynamicFriction);
     object.setRestitution(material.bounciness);
     info.frictionCombine = material.frictionCombine;
     info.bounceCombine = material.bounceCombine;
-    object.setUserIndex(internal::PackCombine(material.frictionCombine, material.bounceCombine));
+    object.setUserIndex(combine);
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
@@ -255,7 +261,12 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     const bool isMesh = collider.kind() == Collider::Kind::Mesh;
     Rigidbody* attached = isMesh ? nullptr : BodyOfCollider(collider);
     const bool inCompound = attached != nullptr && !collider.isTrigger;
-    const internal::ShapeKey key = KeyOf(collider, collider.transform().lossyScale());
+    const Transform& transform = collider.transform();
+    // Untouched since the last step: its scale and pose are those the collider was placed with.
+    const uint64_t poseVersion = transform.poseVersion();
+    const bool unmoved = s.key && s.seenPose == poseVersion;
+    s.seenPose = poseVersion;
+    const internal::ShapeKey key = KeyOf(collider, unmoved ? s.key->scale : transform.lossyScale());
     const bool shapeChanged = !s.key || !(*s.key == key);
     const int layer = collider.layer();
     const bool layerChanged = layer != s.appliedLayer || collider.isTrigger != s.appliedTrigger;
@@ -292,15 +303,19 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         return;
     }
     ApplyMaterial(collider, *s.object, s.info);
-    UpdateOwnPose(collider, s);
+    if (!unmoved) {
+        UpdateOwnPose(collider, s);
+    }
 }
 
 void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
     BodyState& b = StateOf(body);
-    if (b.compoundDirty || !b.compound) {
+    // A collider on the body's own object keeps its place in the body until its shape changes,
+    // which rebuilds the compound.
+    if (b.compoundDirty || !b.compound || !b.childColliders) {
         return;
     }
-    const btTransform bodyFromObject = b.objectToBody.inverse();
+    const btTransform bodyFromObject = b.bodyToObject;
     for (size_t i = 0; i < b.colliders.size(); ++i) {
         Collider& collider = *b.colliders[i];
         ColliderState& s = StateOf(collider);

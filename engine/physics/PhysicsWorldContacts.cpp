@@ -16,7 +16,7 @@ namespace {
 // Points this far apart still count as touching: Bullet keeps points a little beyond contact.
 constexpr float kContactSlop = 0.01f;
 
-std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbody* body) {
+std::vector<Ref<Behaviour>> CollectListeners(const Collider& collider, const Rigidbody* body) {
     std::vector<Ref<Behaviour>> listeners;
     auto collect = [&](const GameObject& object) {
         for (const auto& component : object.components()) {
@@ -27,8 +27,7 @@ std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbod
             }
             auto* behaviour = detail::ComponentAs<Behaviour>(c);
             // The physics components themselves do not listen.
-            if (behaviour == nullptr || !behaviour->isActiveAndEnabled() ||
-                detail::ComponentAs<Collider>(c) || detail::ComponentAs<Rigidbody>(c) ||
+            if (behaviour == nullptr || detail::ComponentAs<Collider>(c) || detail::ComponentAs<Rigidbody>(c) ||
                 detail::ComponentAs<Joint>(c)) {
                 continue;
             }
@@ -43,6 +42,18 @@ std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider, const Rigidbod
 }
 
 }  // namespace
+
+const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collider& collider) {
+    ColliderState& s = StateOf(collider);
+    const Rigidbody* body = MovingBodyOf(collider);
+    const uint64_t components = World::Instance().componentsVersion();
+    if (s.listenersComponents != components || s.listenersBody != body) {
+        s.listeners = CollectListeners(collider, body);
+        s.listenersComponents = components;
+        s.listenersBody = body;
+    }
+    return s.listeners;
+}
 
 Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
     const Rigidbody* body = MovingBodyOf(collider);
@@ -66,6 +77,10 @@ size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider*
         contact.touch.trigger = trigger;
         contact.touch.points.clear();
         contact.touch.impulseOnA = Vector3::zero();
+        if (!(contact.heardAt == listenKey)) {
+            contact.heard = Heard(*a, *b);
+            contact.heardAt = listenKey;
+        }
     }
     return at->second;
 }
@@ -75,6 +90,7 @@ struct PhysicsWorld::Impl::PointPair {
     size_t contact = 0;
     bool zeroFirst = true;
     bool trigger = false;
+    bool heard = false;
     bool valid = false;
 };
 
@@ -87,19 +103,30 @@ PhysicsWorld::Impl::PointPair PhysicsWorld::Impl::PairAt(const btPersistentManif
         return pair;
     }
     pair.trigger = c0->isTrigger || c1->isTrigger;
-    if (!pair.trigger && (collisionMask[static_cast<size_t>(c0->layer())] & (1u << c1->layer())) == 0) {
+    if (!pair.trigger && !PairLayersCollide(manifold, *c0, *c1, index0 < 0 && index1 < 0)) {
         return pair;
     }
     pair.zeroFirst = c0->GetInstanceID() < c1->GetInstanceID();
     Collider* a = pair.zeroFirst ? c0 : c1;
     Collider* b = pair.zeroFirst ? c1 : c0;
     pair.contact = ContactFor({a->GetInstanceID(), b->GetInstanceID()}, a, b, pair.trigger);
+    pair.heard = contacts[pair.contact].heard;
     pair.valid = true;
     return pair;
 }
 
+bool PhysicsWorld::Impl::PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0,
+                                           const Collider& c1, bool objectsOfOneShape) const {
+    if (objectsOfOneShape) {
+        // Such an object's layers are its one collider's, as of this step's sync.
+        return LayersCollide(InfoOf(manifold.getBody0())->layers, InfoOf(manifold.getBody1())->layers);
+    }
+    return (collisionMask[static_cast<size_t>(c0.layer())] & (1u << c1.layer())) != 0;
+}
+
 void PhysicsWorld::Impl::GatherTouches() {
     ++contactStep;
+    listenKey = {World::Instance().componentsVersion(), bodiesVersion, World::Instance().hierarchyVersion()};
     const int count = dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
@@ -117,13 +144,17 @@ void PhysicsWorld::Impl::GatherTouches() {
             if (onePair) {
                 if (!single) {
                     single = PairAt(manifold, -1, -1);
+                    if (!single->valid || single->trigger || !single->heard) {
+                        // In touch, and nobody needs its points.
+                        break;
+                    }
                 }
                 pair = *single;
             } else if (!lastChildren || *lastChildren != std::pair{point.m_index0, point.m_index1}) {
                 pair = PairAt(manifold, point.m_index0, point.m_index1);
                 lastChildren = std::pair{point.m_index0, point.m_index1};
             }
-            if (!pair.valid || pair.trigger) {
+            if (!pair.valid || pair.trigger || !pair.heard) {
                 continue;
             }
             Contact& contact = contacts[pair.contact];
@@ -177,6 +208,9 @@ std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
             AddExit(contact, reports);
             continue;
         }
+        if (!contact.heard) {
+            continue;
+        }
         const Touch& touch = contact.touch;
         Report& report = reports.emplace_back();
         report.phase = i < known ? Phase::Stay : Phase::Enter;
@@ -195,7 +229,8 @@ std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
 void PhysicsWorld::Impl::AddExit(const Contact& contact, std::vector<Report>& reports) {
     Collider* a = contact.refA.Get();
     Collider* b = contact.refB.Get();
-    if (a == nullptr || b == nullptr || StateOf(*a).world == nullptr || StateOf(*b).world == nullptr) {
+    if (a == nullptr || b == nullptr || StateOf(*a).world == nullptr || StateOf(*b).world == nullptr ||
+        !Heard(*a, *b)) {
         return;
     }
     Report report;
@@ -235,9 +270,17 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
         return;
     }
     const Ref<Collider> otherRef(other);
-    const std::vector<Ref<Behaviour>> listeners = ListenersOf(*self, MovingBodyOf(*self));
-    if (listeners.empty()) {
+    const std::vector<Ref<Behaviour>>& candidates = ListenersOf(*self);
+    if (candidates.empty()) {
         return;
+    }
+    // The handlers may add and remove components, which renews the cached list.
+    std::vector<Ref<Behaviour>> listeners;
+    listeners.reserve(candidates.size());
+    for (const Ref<Behaviour>& candidate : candidates) {
+        if (const Behaviour* behaviour = candidate.Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+            listeners.push_back(candidate);
+        }
     }
     if (report.trigger) {
         const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"

@@ -13,10 +13,15 @@
 #include <vector>
 
 #include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/physics/internal/BulletMath.h"
+
+namespace engine {
+class Behaviour;
+}
 
 namespace engine::physics {
 class Collider;
@@ -85,6 +90,8 @@ struct ColliderState {
     Rigidbody* attachedTo = nullptr;
     // The pose of the shape relative to the body's object (compound children) or the world.
     btTransform pose = btTransform::getIdentity();
+    // The transform's pose version when the collider was last placed.
+    std::optional<uint64_t> seenPose;
     int appliedLayer = -1;
     bool appliedTrigger = false;
     // Where the world keeps this collider in its list.
@@ -94,6 +101,11 @@ struct ColliderState {
     Rigidbody* bodyOf = nullptr;
     uint64_t bodyOfHierarchy = ~0ull;
     uint64_t bodyOfBodies = ~0ull;
+    // The behaviours that may hear this collider's reports (on its object and its body's), and what
+    // that answer rests on: the components in the world and the body it moves with.
+    std::vector<Ref<Behaviour>> listeners;
+    uint64_t listenersComponents = ~0ull;
+    const Rigidbody* listenersBody = nullptr;
 };
 
 struct BodyState {
@@ -118,6 +130,12 @@ struct BodyState {
     Vector3 lastPosition;
     Quaternion lastRotation = Quaternion::identity();
     Vector3 lastScale = Vector3::one();
+    // The transform's pose version at which the pose above and the scale were last compared with
+    // it, while that version still tells all: only for an object without a parent, whose scale a
+    // turn cannot change. Empty: compare in full at the next step.
+    std::optional<uint64_t> seenPose;
+    // Whether the body moved in Bullet's last step or was about to (awake before it).
+    bool awakeBeforeStep = true;
 
     // The mass frame: the body's Bullet origin is the centre of mass, its axes the principal axes.
     std::optional<Vector3> centerOfMass;
@@ -127,6 +145,10 @@ struct BodyState {
     Vector3 autoInertia = Vector3::one();
     Quaternion autoInertiaRotation = Quaternion::identity();
     btTransform objectToBody = btTransform::getIdentity();
+    btTransform bodyToObject = btTransform::getIdentity();
+    // Whether a collider of the compound lies on another object than the body's, whose own moves
+    // the compound must follow.
+    bool childColliders = false;
     // Advances when the mass frame changes, so joints re-anchor.
     uint64_t frameVersion = 0;
 

@@ -46,6 +46,15 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // What the listeners of a collider rest on: the components in the world, the bodies in the
+    // world and the hierarchy.
+    struct ListenKey {
+        uint64_t components = ~0ull;
+        uint64_t bodies = ~0ull;
+        uint64_t hierarchy = ~0ull;
+        bool operator==(const ListenKey&) const = default;
+    };
+
     // A pair of colliders in touch, by instance ids (lower first).
     using PairKey = std::pair<int32_t, int32_t>;
     struct Touch {
@@ -70,6 +79,9 @@ struct PhysicsWorld::Impl {
         Ref<Collider> refB;
         // The step that last saw the pair in touch.
         uint64_t seen = 0;
+        // Whether a behaviour on either side may hear the pair; a pair nobody hears gathers no points.
+        bool heard = false;
+        ListenKey heardAt;
         Touch touch;
     };
 
@@ -161,6 +173,11 @@ struct PhysicsWorld::Impl {
     // Reads a pose that code wrote into the transform (or asked for with MovePosition).
     void ReadPose(Rigidbody& body, BodyState& b);
 
+    // Whether the object's pose is still the one the body last compared or wrote.
+    static bool Unmoved(const Transform& t, const BodyState& b);
+
+    static void RememberVersion(const Transform& t, BodyState& b);
+
     void SyncBody(Rigidbody& body);
 
     void CreateBody(Rigidbody& body, BodyState& b);
@@ -172,9 +189,12 @@ struct PhysicsWorld::Impl {
     static void ApplyPending(const Rigidbody& body, BodyState& b, float step);
 
     // Writes the body's pose into its transform, and remembers it to tell code's writes from ours.
-    static void WritePose(Rigidbody& body, BodyState& b);
+    // A body asleep before and after the step, whose object nobody moved, has nothing to write back.
+    static void WriteBack(const Rigidbody& body, BodyState& b);
 
-    static void RememberPose(Rigidbody& body, BodyState& b);
+    static void WritePose(const Rigidbody& body, Transform& t, BodyState& b);
+
+    static void RememberPose(const Transform& t, BodyState& b);
 
     static int Depth(const GameObject& object);
 
@@ -351,7 +371,8 @@ struct PhysicsWorld::Impl {
 
     void RefreshAllPairs();
 
-    void Sync();
+    // With a step, each body's gathered forces and pushes go to Bullet right after its sync.
+    void Sync(std::optional<float> pendingStep = std::nullopt);
 
     enum class Phase { Enter, Stay, Exit };
     struct Report {
@@ -368,12 +389,22 @@ struct PhysicsWorld::Impl {
 
     static Vector3 VelocityOf(const Collider& collider);
 
+    // The behaviours on the collider's object and on its body's that are not physics components,
+    // enabled or not, looked up again only when components come or go or the body changes.
+    const std::vector<Ref<Behaviour>>& ListenersOf(const Collider& collider);
+
+    bool Heard(const Collider& a, const Collider& b) {
+        return !ListenersOf(a).empty() || !ListenersOf(b).empty();
+    }
+
     // Finds every pair in touch after the step, marks it seen and gathers its points; pairs new to
     // touch are appended.
     void GatherTouches();
     struct PointPair;
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
     PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
+    bool PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0, const Collider& c1,
+                           bool objectsOfOneShape) const;
     // Forgets the pairs whose end was reported in the last step.
     void DropEndedContacts();
     // The index of the pair's contact, appending one for a pair new to touch.
@@ -382,12 +413,13 @@ struct PhysicsWorld::Impl {
     // only the pairs that entered in this step are sorted, by key, among themselves.
     std::vector<Report> CollectReports();
 
-    // A collider that left the world (disabled, destroyed) ends its contacts without a report.
-    static void AddExit(const Contact& contact, std::vector<Report>& reports);
+    // A collider that left the world (disabled, destroyed) ends its contacts without a report, and so
+    // does a pair that nobody hears.
+    void AddExit(const Contact& contact, std::vector<Report>& reports);
 
     static Collision MakeCollision(const Report& report, bool forA);
 
-    static void DeliverSide(const Report& report, bool forA);
+    void DeliverSide(const Report& report, bool forA);
 
     void Step(float step);
 
@@ -415,6 +447,8 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> contacts;
     std::unordered_map<PairKey, size_t, PairHash> contactIndex;
     uint64_t contactStep = 0;
+    // As of this step's gathering.
+    ListenKey listenKey;
     std::vector<Rigidbody*> byDepth;
     uint64_t byDepthHierarchy = 0;
     bool byDepthStale = true;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -23,6 +28,48 @@ TEST(Transform, WorldPoseComposesDownTheHierarchy) {
     EXPECT_EQ(parent->transform().InverseTransformPoint(child->transform().position()), Vector3(0, 0, 1));
     EXPECT_EQ(parent->transform().TransformDirection(Vector3::forward()), Vector3::right());
     EXPECT_EQ(parent->transform().TransformVector(Vector3::forward()), Vector3(2, 0, 0));
+}
+
+// A kept pose version tells whether the world pose may have moved since, whoever moved it and
+// however many writes came between the reads.
+TEST(Transform, ThePoseVersionMovesWithEveryChangeOfTheWorldPose) {
+    Engine engine;
+    Ref<GameObject> root = GameObject::Create("root");
+    Ref<GameObject> middle = GameObject::Create("middle", MakeRef(root->transform()));
+    Ref<GameObject> leaf = GameObject::Create("leaf", MakeRef(middle->transform()));
+    Ref<GameObject> other = GameObject::Create("other");
+    Transform& t = leaf->transform();
+
+    uint64_t seen = t.poseVersion();
+    t.position();
+    t.lossyScale();
+    EXPECT_EQ(t.poseVersion(), seen) << "reads change nothing";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"own position", [&] { t.SetLocalPosition({1, 0, 0}); }},
+        {"own rotation", [&] { t.SetRotation(Quaternion::Euler(0, 30, 0)); }},
+        {"own scale", [&] { t.SetLocalScale({2, 2, 2}); }},
+        {"grandparent's position", [&] { root->transform().SetPosition({0, 3, 0}); }},
+        // The middle is stale already when the root moves again: the leaf must still count it.
+        {"two ancestors in a row",
+         [&] {
+             middle->transform().SetLocalPosition({0, 1, 0});
+             root->transform().SetPosition({0, 4, 0});
+         }},
+        {"new parent", [&] { t.SetParent(MakeRef(other->transform()), false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        const uint64_t now = t.poseVersion();
+        EXPECT_NE(now, seen) << name;
+        seen = now;
+    }
+    // Under its new parent, the old one no longer moves it.
+    const uint64_t kept = t.poseVersion();
+    middle->transform().SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(t.poseVersion(), kept);
+    other->transform().SetPosition({5, 0, 0});
+    EXPECT_NE(t.poseVersion(), kept);
 }
 
 TEST(Transform, SetParentKeepsOrResetsTheWorldPoseAndAppendsTheChild) {

@@ -1,0 +1,200 @@
+// The world passes on to Bullet only what changed since the last step; these hold that every kind
+// of change still arrives, also on bodies gone to sleep and on static colliders left alone for a
+// while, and that Bullet's moves still come back.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PhysicsScene.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+
+namespace engine::physics::test {
+namespace {
+
+constexpr float kSettle = 3.0f;
+
+// The height at which a ray straight down at (x, z) first meets something on the layers.
+float HitHeight(float x, float z, int layers = Physics::kAllLayers) {
+    RaycastHit hit;
+    if (!Physics::Raycast({x, 50, z}, Vector3::down(), hit, 100.0f, layers)) {
+        return -1000.0f;
+    }
+    return hit.point.y;
+}
+
+// A scene left to settle: a box asleep on the ground, and a static platform under a static parent.
+struct SettledScene {
+    PhysicsScene scene;
+    Ref<GameObject> ground = PhysicsScene::Ground();
+    Ref<Rigidbody> box = PhysicsScene::Box("Box", {0, 0.5f, 0});
+    Ref<GameObject> holder = GameObject::Create("Holder");
+    Ref<GameObject> platform = GameObject::Create("Platform", Ref<Transform>(&holder->transform()));
+
+    SettledScene() {
+        holder->transform().SetPosition({10, 0, 0});
+        platform->transform().SetLocalPosition({0, 2, 0});
+        platform->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        scene.engine.RunFor(kSettle);
+    }
+};
+
+TEST(PhysicsWorld, EveryChangeToAResolvedSceneReachesBulletInTheNextStep) {
+    struct Case {
+        std::string name;
+        std::function<void(SettledScene&)> change;
+        std::function<void(SettledScene&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"position of a sleeping body",
+         [](SettledScene& s) { s.box->transform().SetPosition({0, 0.5f, 5}); },
+         [](SettledScene&) {
+             EXPECT_NEAR(HitHeight(0, 5), 1.0f, 0.05f);
+             EXPECT_NEAR(HitHeight(0, 0), 0.0f, 0.05f);
+         }},
+        {"rotation of a sleeping body",
+         [](SettledScene& s) { s.box->transform().SetRotation(Quaternion::Euler(0, 0, 45)); },
+         // The box turned on its edge reaches higher than its face did.
+         [](SettledScene&) { EXPECT_GT(HitHeight(0, 0), 1.15f); }},
+        {"velocity of a sleeping body",
+         [](SettledScene& s) { s.box->SetVelocity({0, 5, 0}); },
+         [](SettledScene& s) { EXPECT_GT(s.box->position().y, 0.55f); }},
+        {"mass of a sleeping body",
+         [](SettledScene& s) {
+             s.box->mass = 4.0f;
+             s.box->AddForce({0, 40, 0}, ForceMode::Impulse);
+         },
+         [](SettledScene& s) { EXPECT_NEAR(s.box->velocity().y, 10.0f - 9.81f * 0.02f, 0.05f); }},
+        {"size of a sleeping body's collider",
+         [](SettledScene& s) { s.box->GetComponent<BoxCollider>()->size = {1, 3, 1}; },
+         [](SettledScene&) { EXPECT_NEAR(HitHeight(0, 0), 2.0f, 0.05f); }},
+        {"scale of a static collider",
+         [](SettledScene& s) { s.platform->transform().SetLocalScale({1, 3, 1}); },
+         [](SettledScene&) { EXPECT_NEAR(HitHeight(10, 0), 3.5f, 0.01f); }},
+        {"position of a static collider's parent",
+         [](SettledScene& s) { s.holder->transform().SetPosition({20, 0, 0}); },
+         [](SettledScene&) {
+             EXPECT_NEAR(HitHeight(20, 0), 2.5f, 0.01f);
+             EXPECT_NEAR(HitHeight(10, 0), 0.0f, 0.01f);
+         }},
+        {"layer of a static collider",
+         [](SettledScene& s) { s.platform->SetLayer(3); },
+         [](SettledScene&) {
+             EXPECT_NEAR(HitHeight(10, 0, ~(1 << 3)), 0.0f, 0.01f);
+             EXPECT_NEAR(HitHeight(10, 0, 1 << 3), 2.5f, 0.01f);
+         }},
+        // A collider's change does not wake what sleeps on it, so the box is woken here.
+        {"trigger flag of the ground under a body",
+         [](SettledScene& s) {
+             s.ground->GetComponent<BoxCollider>()->isTrigger = true;
+             s.box->WakeUp();
+         },
+         [](SettledScene& s) {
+             s.scene.engine.RunFor(0.5f);
+             EXPECT_LT(s.box->position().y, 0.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettledScene s;
+        ASSERT_TRUE(s.box->IsSleeping());
+        c.change(s);
+        s.scene.engine.Step();
+        c.check(s);
+    }
+}
+
+TEST(PhysicsWorld, BulletsMovesComeBackAndSleepingBodiesKeepTheirPose) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> resting = PhysicsScene::Box("Resting", {0, 0.5f, 0});
+    scene.engine.RunFor(kSettle);
+    ASSERT_TRUE(resting->IsSleeping());
+    const Vector3 restingAt = resting->position();
+
+    // A falling box shows each step's pose, while the sleeping one stays exactly where it was.
+    const Ref<Rigidbody> falling = PhysicsScene::Box("Falling", {5, 10, 0});
+    float last = falling->position().y;
+    for (int i = 0; i < 10; ++i) {
+        scene.engine.Step();
+        EXPECT_LT(falling->position().y, last);
+        last = falling->position().y;
+    }
+    EXPECT_EQ(resting->position(), restingAt);
+    EXPECT_TRUE(resting->IsSleeping());
+
+    // Knocked awake by a box landing on it, it moves again and shows it.
+    falling->SetPosition({0, 1.6f, 0});
+    falling->SetVelocity({0, -3, 0});
+    scene.engine.RunFor(0.5f);
+    EXPECT_FALSE(resting->IsSleeping());
+    EXPECT_NEAR(falling->position().y, 1.5f, 0.05f);
+}
+
+TEST(PhysicsWorld, ASleepingBodyUnderAMovedObjectMovesWithIt) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<GameObject> holder = GameObject::Create("Holder");
+    const Ref<GameObject> boxObject = GameObject::Create("Box", Ref<Transform>(&holder->transform()));
+    boxObject->transform().SetLocalPosition({0, 0.5f, 0});
+    boxObject->AddComponent<BoxCollider>();
+    const Ref<Rigidbody> box = boxObject->AddComponent<Rigidbody>();
+    scene.engine.RunFor(kSettle);
+    ASSERT_TRUE(box->IsSleeping());
+
+    holder->transform().SetPosition({4, 0, 0});
+    scene.engine.Step();
+    EXPECT_NEAR(box->position().x, 4.0f, 1e-3f);
+    EXPECT_NEAR(HitHeight(4, 0), 1.0f, 0.05f);
+}
+
+// Counts the reports its object gets.
+class Counter final : public Behaviour {
+    ENGINE_COMPONENT(Counter)
+public:
+    int enter = 0, stay = 0, exit = 0;
+    size_t points = 0;
+
+    void OnCollisionEnter(const Collision& collision) override {
+        ++enter;
+        points = collision.contacts.size();
+    }
+    void OnCollisionStay(const Collision& collision) override {
+        ++stay;
+        points = collision.contacts.size();
+    }
+    void OnCollisionExit(const Collision&) override { ++exit; }
+};
+
+TEST(PhysicsWorld, AListenerAddedToAPairInTouchHearsItStayAndLeave) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> box = PhysicsScene::Box("Box", {0, 0.5f, 0});
+    scene.engine.RunFor(0.5f);
+
+    // Nobody listened while the pair came into touch: the pair was still kept, so no late entry.
+    const Ref<Counter> counter = box->gameObject().AddComponent<Counter>();
+    scene.engine.RunFor(0.2f);
+    EXPECT_EQ(counter->enter, 0);
+    EXPECT_GE(counter->stay, 9);
+    EXPECT_GE(counter->points, 1u);
+
+    box->SetPosition({0, 5, 0});
+    scene.engine.Step();
+    EXPECT_EQ(counter->exit, 1);
+
+    // A listener removed hears nothing more; one added again hears the next touch from its start.
+    Object::DestroyImmediate(Ref<Object>(counter.Get()));
+    scene.engine.RunFor(2.0f);
+    const Ref<Counter> again = box->gameObject().AddComponent<Counter>();
+    box->SetPosition({0, 1.0f, 0});
+    scene.engine.RunFor(0.5f);
+    EXPECT_EQ(again->enter, 1);
+    EXPECT_GE(again->points, 1u);
+}
+
+}  // namespace
+}  // namespace engine::physics::test
