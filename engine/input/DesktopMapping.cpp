@@ -171,9 +171,13 @@ bool ParseSection(const engine::JsonValue& section, std::vector<DesktopMapping::
         error = std::string("\"") + what + "\" must be an object of names and lists of inputs";
         return false;
     }
-    out.clear();
-    // A name given twice keeps its last list, at its first place; found by hash, however long the file.
-    std::unordered_map<std::string_view, size_t> byName;
+    // A name the file gives replaces that name's inputs; a name it leaves out keeps them, so a file written
+    // before a name existed still plays it (an empty list unbinds a name). A name given twice keeps its last
+    // list, at its first place; found by hash, however long the file.
+    std::unordered_map<std::string, size_t> byName;
+    for (size_t i = 0; i < out.size(); ++i) {
+        byName.emplace(out[i].name, i);
+    }
     for (const auto& [name, inputs] : section.AsObject()) {
         // The file is text: a name that is not UTF-8 could not be written back.
         if (!engine::JsonFormat::IsUtf8(name)) {
@@ -224,7 +228,7 @@ float ApplyDeadZone(float value, float deadZone) {
     return std::copysign(std::fmin((size - deadZone) / (1.0f - deadZone), 1.0f), value);
 }
 
-// Reads a mapping document over `mapping`: what the document gives replaces what `mapping` had.
+// Reads a mapping document over `mapping`: each name the document gives replaces what `mapping` had for it.
 bool ParseOnto(std::string_view json, DesktopMapping& mapping, std::string& error) {
     if (NestingDepth(json) > kMaxNesting) {
         error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";

@@ -138,12 +138,15 @@ TEST(DesktopMapping, ParsesTheTableAndRejectsWhatIsNotOne) {
     std::string error;
     const auto mapping = DesktopMapping::Parse(R"({"axes": {"Zoom": ["-Mouse ScrollWheel*50", "PadRightX"]}})", error);
     ASSERT_TRUE(mapping) << error;
-    ASSERT_EQ(mapping->axes.size(), 1u);
-    EXPECT_EQ(mapping->axes[0].sources[0].kind, DesktopMapping::Source::Kind::MouseAxis);
-    EXPECT_FLOAT_EQ(mapping->axes[0].sources[0].scale, -50.0f);
-    EXPECT_EQ(mapping->axes[0].sources[1].kind, DesktopMapping::Source::Kind::PadAxis);
+    const DesktopMapping defaults = DesktopMapping::Default();
+    ASSERT_EQ(mapping->axes.size(), defaults.axes.size() + 1) << "a new name joins the defaults";
+    const DesktopMapping::Binding& zoom = mapping->axes.back();
+    EXPECT_EQ(zoom.name, "Zoom");
+    EXPECT_EQ(zoom.sources[0].kind, DesktopMapping::Source::Kind::MouseAxis);
+    EXPECT_FLOAT_EQ(zoom.sources[0].scale, -50.0f);
+    EXPECT_EQ(zoom.sources[1].kind, DesktopMapping::Source::Kind::PadAxis);
     // The section the file leaves out keeps the default.
-    EXPECT_EQ(mapping->buttons.size(), DesktopMapping::Default().buttons.size());
+    EXPECT_EQ(mapping->buttons.size(), defaults.buttons.size());
 
     struct Case {
         const char* text;
@@ -173,12 +176,34 @@ TEST(DesktopMapping, RefusesDeepNestingAndKeepsTheLastListOfANameGivenTwice) {
     const std::string brackets = "{\"axes\": {\"" + std::string(100, '[') + "\\\"\": [\"D\"]}}";
     ASSERT_TRUE(DesktopMapping::Parse(brackets, error)) << error;
 
-    const auto twice = DesktopMapping::Parse(R"({"buttons": {"Jump": ["Space"], "Fire": ["F"], "Jump": ["J", "K"]}})", error);
+    const auto twice = DesktopMapping::Parse(R"({"buttons": {"Dash": ["Space"], "Fire": ["F"], "Dash": ["J", "K"]}})", error);
     ASSERT_TRUE(twice) << error;
-    ASSERT_EQ(twice->buttons.size(), 2u);
-    EXPECT_EQ(twice->buttons[0].name, "Jump");
-    ASSERT_EQ(twice->buttons[0].sources.size(), 2u);
-    EXPECT_EQ(twice->buttons[0].sources[0].text, "J");
+    ASSERT_EQ(twice->buttons.size(), DesktopMapping::Default().buttons.size() + 1);
+    EXPECT_EQ(twice->buttons.back().name, "Dash");
+    ASSERT_EQ(twice->buttons.back().sources.size(), 2u);
+    EXPECT_EQ(twice->buttons.back().sources[0].text, "J");
+}
+
+// A file written before a name existed lacks it: the name plays its default. A name the file gives keeps
+// only the file's inputs, and an empty list takes the name off every input.
+TEST(DesktopMapping, NamesAFileLeavesOutKeepTheirDefaults) {
+    std::string error;
+    const auto mapping = DesktopMapping::Parse(R"({"buttons": {"Jump": ["J"], "Fire": []}})", error);
+    ASSERT_TRUE(mapping) << error;
+    const auto find = [&](std::string_view name) -> const DesktopMapping::Binding* {
+        for (const auto& binding : mapping->buttons) {
+            if (binding.name == name) return &binding;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(find("Reload"));
+    EXPECT_EQ(find("Reload")->sources[0].text, "R");
+    ASSERT_TRUE(find("Jump"));
+    ASSERT_EQ(find("Jump")->sources.size(), 1u);
+    EXPECT_EQ(find("Jump")->sources[0].text, "J");
+    ASSERT_TRUE(find("Fire"));
+    EXPECT_TRUE(find("Fire")->sources.empty());
+    EXPECT_EQ(mapping->buttons.size(), DesktopMapping::Default().buttons.size());
 }
 
 TEST(DesktopMapping, ItsTextReadsBackAsTheSameTable) {
