@@ -75,7 +75,8 @@ void AddAmmoText(const Ref<engine::Transform>& game, const Ref<Player>& body) {
 // The on-foot and flying buttons that the body's moves show, hide and reset.
 void WireMoveButtons(const Ref<engine::Transform>& game, const Ref<Player>& body) {
     const Ref<engine::Transform> character = game->Find("Controls/Character");
-    const auto animation = body->GetAnimationController();
+    // The body links its own controller only when it is initialised, after the scene is built.
+    const auto animation = body->GetComponent<Game::Character::CharacterController::AnimationController>();
     if (!character || !animation)
         return;
     const auto object = [&character](const char* path) {

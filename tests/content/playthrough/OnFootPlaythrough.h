@@ -83,8 +83,15 @@ public:
         return positions;
     }
 
+    // The shipped assets (the camera's tuning among them), wherever the test runs from, as a player has them.
+    static engine::EngineSettings Settings() {
+        engine::EngineSettings settings;
+        settings.dataPath = ROBO_SOURCE_DIR;
+        return settings;
+    }
+
     test_support::TempFolder folder{"playthrough"};
-    engine::Engine engine;
+    engine::Engine engine{Settings()};
     engine::input::InputModule& input = engine.AddModule<engine::input::InputModule>();
 };
 
