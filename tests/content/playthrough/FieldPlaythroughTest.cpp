@@ -27,6 +27,7 @@ protected:
     const auto& Body() const { return GameSceneRun::Body(); }
     AnimationController& Animation() const { return *Body()->GetAnimationController(); }
     Vector3 At() const { return Body()->transform().position(); }
+    float Stamina() const { return Body()->stats.stamina.Current; }
     static CameraType Camera() { return Game::Character::CameraManager::Instance().GetCurrentCameraMode()->Type(); }
     // The on-foot and the flying fly button, and whether each shows on the screen.
     bool FlyButtonShown(std::size_t which) const {
@@ -57,6 +58,7 @@ TEST_F(FieldPlaythrough, TheFlyKeyAtTheTopOfAJumpFliesOverTheFieldAndFlightOffHi
         EXPECT_EQ(Animation().CurAnimState(), AnimState::Fly);
         EXPECT_FALSE(Animation().AnimOnGround());
         EXPECT_GT(At().y, 7.0f);
+        EXPECT_NEAR(Stamina(), 100.0f - Body()->StaminaPerJump, 0.1f) << "the jump's cost, nothing for flight";
         EXPECT_FALSE(FlyButtonOn(0)) << "both fly buttons wait out their cool-down";
         EXPECT_FALSE(FlyButtonOn(1));
     }
@@ -77,6 +79,7 @@ TEST_F(FieldPlaythrough, TheFlyKeyAtTheTopOfAJumpFliesOverTheFieldAndFlightOffHi
         EXPECT_NEAR(At().x, 5.7f, 0.5f) << "straight on between the buildings";
         EXPECT_TRUE(Animation().IsSuperFlying());
         EXPECT_FALSE(Animation().IsGliding()) << "flying is not gliding";
+        EXPECT_GE(Stamina(), 100.0f - Body()->StaminaPerJump) << "flying without sprint costs no stamina";
         EXPECT_EQ(Camera(), CameraType::ThirdPerson);
     }
     {
