@@ -83,6 +83,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     sensor->SurfaceLayerMask = GroundLayers() | engine::LayerMask::GetMask({"Water"});
     sensor->TransformPositionOffset = {0.0f, 0.25f, 0.0f};
     sensor->CheckingRayLenght = 0.4f;
+    // Just inside the capsule: a body resting on a ledge's edge stands on it.
+    sensor->FootRadius = kCapsuleRadius - 0.05f;
 
     auto material = std::make_shared<engine::render::Material>("Diffuse");
     material->SetColor(spec.color);

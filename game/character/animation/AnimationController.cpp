@@ -12,6 +12,7 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/render/Camera.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/body/Human.h"
 #include "game/character/body/SurfaceSensor.h"
@@ -143,6 +144,10 @@ void AnimationController::Initialization() {
     cameraManager = cameras;
     if (cameras && cameras->SceneCamera) {
         cameraTransform = Ref<engine::Transform>(cameras->SceneCamera->transform());
+    } else if (const Ref<engine::render::Camera> main = engine::render::Camera::main()) {
+        // The camera manager may take up its scene camera after the body is set up; the scene's main
+        // camera is that camera, and flight follows its look up and down.
+        cameraTransform = Ref<engine::Transform>(main->transform());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/QueryTriggerInteraction.h"
 
 namespace Game::Character {
 
@@ -49,9 +50,23 @@ void SurfaceSensor::CheckSurface() {
             groundFound = true;
         }
     }
+    if (!groundFound && FootRadius > 0.0f)
+        FindGroundUnderTheFoot(down.origin);
     // A body in water is never above it, and keeps the surface of the volume it entered.
     if (currSurfaceStatePack.InWater)
         currSurfaceStatePack.AboveWater = false;
+}
+
+void SurfaceSensor::FindGroundUnderTheFoot(const engine::Vector3& rayOrigin) {
+    // Raised by its radius, the ball's lowest point starts where the ray starts and ends where it ends.
+    const engine::Vector3 origin = rayOrigin + engine::Vector3::up() * FootRadius;
+    const int ground = SurfaceLayerMask & ~(1 << WaterLayer());
+    engine::physics::RaycastHit hit;
+    if (!Physics::SphereCast(origin, FootRadius, engine::Vector3::down(), hit, CheckingRayLenght, ground,
+                             engine::physics::QueryTriggerInteraction::Ignore))
+        return;
+    currSurfaceStatePack.AboveGround = true;
+    groundHeight = hit.point.y;
 }
 
 }  // namespace Game::Character

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace Game::Character::CharacterController {
@@ -43,8 +44,11 @@ Obstacle ObstacleHelper::FindObstacle(const Vector3& pos, const Vector3& dir, fl
 }
 
 ObstacleType ObstacleHelper::GetType(const Vector3& ground, const Vector3& wall) {
+    // Only something solid takes the head-room: a trigger volume above the top does not.
     RaycastHit above;
-    if (Physics::Raycast(wall, Vector3::up(), above) && above.distance < HeightCharacter)
+    if (Physics::Raycast(wall, Vector3::up(), above, Physics::kInfinity, Physics::kDefaultRaycastLayers,
+                         engine::physics::QueryTriggerInteraction::Ignore) &&
+        above.distance < HeightCharacter)
         return ObstacleType::None;
     const float height = wall.y - ground.y;
     if (height < HeightObstacleLow)

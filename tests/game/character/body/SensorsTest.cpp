@@ -64,6 +64,35 @@ TEST_F(Sensors, ARayThatHitsNothingKeepsTheLastGroundHeight) {
     EXPECT_FLOAT_EQ(sensor->CurrGroundSurfaceHeight(), 0.0f);
 }
 
+TEST_F(Sensors, WithAFootRadiusABodyWhoseMiddleIsPastALedgesEdgeStandsOnTheEdge) {
+    // A ledge 2 m high whose face is at x = 1; the body's feet 3 cm below its top, as a capsule resting
+    // on the edge leaves them.
+    AddGround(2.0f, -1.0f, 0.0f, {4.0f, 2.0f, 4.0f});
+    struct Case {
+        const char* name;
+        float pastTheEdge;
+        float footRadius;
+        bool onGround;
+    };
+    const Case cases[] = {
+        {"the ray alone misses the edge", 0.15f, 0.0f, false},
+        {"the foot finds it", 0.15f, 0.25f, true},
+        {"the foot is too small to reach it", 0.3f, 0.25f, false},
+    };
+    for (const Case& c : cases) {
+        const auto sensor = AddSurfaceSensor({1.0f + c.pastTheEdge, 1.97f, 0.0f});
+        sensor->TransformPositionOffset = {0.0f, 0.25f, 0.0f};
+        sensor->CheckingRayLenght = 0.4f;
+        sensor->FootRadius = c.footRadius;
+        sensor->CheckSurface();
+        EXPECT_EQ(sensor->AboveGround(), c.onGround) << c.name;
+        if (c.onGround) {
+            EXPECT_NEAR(sensor->CurrGroundSurfaceHeight(), 2.0f, 0.02f) << c.name;
+        }
+        engine::Object::DestroyImmediate(engine::MakeRef(sensor->gameObject()));
+    }
+}
+
 TEST_F(Sensors, OverlappingVolumesAreCountedAndLeavingOneKeepsTheBodyInWater) {
     AddWater(0.0f, 3.0f, 0.0f, 0.0f, "Pool A");
     AddWater(-0.5f, 3.0f, 4.0f, 0.0f, "Pool B");

@@ -97,4 +97,11 @@ TEST_F(ObstacleHelper, ATriggerInFrontIsSeenThrough) {
     EXPECT_EQ(Probe().Type, ObstacleType::ObstacleLow);
 }
 
+TEST_F(ObstacleHelper, ATriggerAboveTheTopTakesNoHeadRoom) {
+    AddBlock({0, 0.6f, 1.3f}, {3, 1.2f, 0.6f});
+    const Ref<GameObject> zone = AddBlock({0, 2.0f, 1.3f}, {3, 1.0f, 3});
+    zone->GetComponent<engine::physics::BoxCollider>()->isTrigger = true;
+    EXPECT_EQ(Probe().Type, ObstacleType::ObstacleMedium);
+}
+
 }  // namespace
