@@ -43,7 +43,7 @@ void CursorLocking::Update() {
         if (!OnScreenControlAt(engine::Vector2(at.x, at.y)))
             Lock();
     }
-    if (!Input::cursorLocked())
+    if (!Input::cursorLocked() && !Input::cursorVisible())
         Input::SetCursorVisible(true);
 }
 
