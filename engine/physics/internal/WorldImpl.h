@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -434,6 +435,7 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     std::array<uint32_t, 32> collisionMask{};
 
+    std::shared_ptr<internal::BodyPool> bodyPool = std::make_shared<internal::BodyPool>();
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
     std::vector<Rigidbody*> bodies;
