@@ -262,7 +262,7 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
 void PhysicsWorld::Impl::CreateBody(Rigidbody& body, BodyState& b) {
     b.emptyShape = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(std::max(body.mass, 1e-7f), nullptr, b.emptyShape.get());
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = internal::BodyPool::Make(bodyPool, info);
     b.info = ObjectInfo{};
     b.info.body = &body;
     b.info.dynamic = !body.isKinematic;

@@ -17,6 +17,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/internal/BodyPool.h"
 #include "engine/physics/internal/BulletMath.h"
 
 namespace engine {
@@ -113,7 +114,7 @@ struct BodyState {
     ObjectInfo info;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> emptyShape;
-    std::unique_ptr<btRigidBody> body;
+    BodyPool::Body body;
     // The colliders in the compound, in the world's order.
     std::vector<Collider*> colliders;
     bool compoundDirty = true;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -17,8 +18,10 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/State.h"
 
@@ -88,6 +91,12 @@ struct PhysicsWorld::Impl {
     Impl();
 
     ~Impl();
+
+    // The world's own sources reach the Bullet side of every component many times a step; these
+    // are the inline forms of PhysicsWorld::StateOf.
+    static ColliderState& StateOf(const Collider& collider) { return *collider.m_state; }
+    static BodyState& StateOf(const Rigidbody& body) { return *body.m_state; }
+    static internal::JointState& StateOf(const Joint& joint) { return *joint.m_state; }
 
     bool LayersCollide(uint32_t a, uint32_t b) const;
 
@@ -434,6 +443,7 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     std::array<uint32_t, 32> collisionMask{};
 
+    std::shared_ptr<internal::BodyPool> bodyPool = std::make_shared<internal::BodyPool>();
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
     std::vector<Rigidbody*> bodies;
