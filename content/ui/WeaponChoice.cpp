@@ -91,7 +91,8 @@ Ref<GameObject> BuildWeaponChoice(const Ref<Transform>& game) {
     openRect->SetAnchorMin(Vector2(1.0f, 1.0f));
     openRect->SetAnchorMax(Vector2(1.0f, 1.0f));
     openRect->SetSizeDelta(Vector2(220.0f, 80.0f));
-    openRect->SetAnchoredPosition(Vector2(-140.0f, -260.0f));
+    // Top right, beside the corner button and clear of the column of move buttons below it.
+    openRect->SetAnchoredPosition(Vector2(-345.0f, -110.0f));
     open->onClick.AddListener([panel] {
         if (panel)
             panel->SetActive(!panel->activeSelf());
