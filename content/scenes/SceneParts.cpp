@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderSettings.h"
 
 namespace content::parts {
 
@@ -33,6 +34,8 @@ void AddSun(float intensity) {
     sun->color = engine::Color(1.0f, 0.96f, 0.9f, 1.0f);
     sun->intensity = intensity;
     sun->shadows = LightShadows::Soft;
+    // Daylight also comes from the whole sky: faces turned away from the sun stay readable, not black.
+    engine::render::RenderSettings::SetAmbientLight(engine::Color(0.42f, 0.44f, 0.48f, 1.0f));
 }
 
 Ref<GameObject> AddBox(const std::string& name, const Ref<engine::Transform>& parent,
