@@ -30,10 +30,9 @@
 
 namespace {
 
-// The UI and behaviours (scripts_us + ui_us) of one frame of this scene before lookups had a
-// per-type index and the UI found its layout controllers only when they changed: microseconds,
-// release build, on the machine the figure was taken on. ui_scripts_speedup divides it by today's.
-constexpr double kUiAndScriptsBefore = 20.7;
+// ui_scripts_us is the UI and behaviours of one frame (scripts_us + ui_us). Before lookups had a per-type
+// index and the UI found its layout controllers only when they changed, the scene of the time (without
+// the player and the NPCs, whose behaviours have joined it since) spent 20.7 us here in release.
 
 class TempStore {
 public:
@@ -88,7 +87,7 @@ void GameSceneFrame(benchmark::State& state) {
     state.counters["navigation_us"] = perFrame(navigation);
     state.counters["ui_us"] = perFrame(ui);
     state.counters["other_us"] = perFrame(total - physics - scripts - animation - navigation - ui);
-    state.counters["ui_scripts_speedup"] = kUiAndScriptsBefore / perFrame(ui + scripts);
+    state.counters["ui_scripts_us"] = perFrame(ui + scripts);
 }
 BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond);
 
