@@ -26,14 +26,15 @@ protected:
     AnimationController& Animation() const { return *Body()->GetAnimationController(); }
     Vector3 At() const { return Body()->transform().position(); }
     float Stamina() const { return Body()->stats.stamina.Current; }
-    bool SwimClip() const { return Animation().MainAnimator->GetBool("IsOnWater"); }
+    bool AnimatorIn(const char* state) const {
+        return Animation().MainAnimator->GetCurrentAnimatorStateInfo(0).IsName(state);
+    }
     float SwimHeight() const { return kSurface + Body()->SwimOffset; }
 
-    // Runs on to `seconds` and checks that the body swims afloat, unharmed.
-    void SwimsAt(double seconds) {
-        run.RunUntil(seconds);
+    // The body swims afloat, unharmed.
+    void ExpectSwimming() const {
         EXPECT_TRUE(Body()->IsSwiming);
-        EXPECT_TRUE(SwimClip()) << "the animator plays the swim";
+        EXPECT_TRUE(AnimatorIn("Swim"));
         EXPECT_FALSE(Body()->IsDrowning);
         EXPECT_FALSE(Animation().AnimOnGround()) << "afloat, not standing on the floor";
         EXPECT_NEAR(At().y, SwimHeight(), 0.05f) << "held just under the surface";
@@ -62,23 +63,27 @@ TEST_F(SwimPlaythrough, TheHumanoidBodySwimsAcrossThePoolAndBackAndWalksUpItsSte
         EXPECT_TRUE(Animation().AnimOnGround());
         EXPECT_LT(At().x, kRimX);
         EXPECT_NEAR(At().z, -4.0f, 0.5f) << "in line with the steps";
-        SwimsAt(9.0);
+        run.RunUntil(9.0);
+        ExpectSwimming();
         EXPECT_TRUE(Body()->IsInWater);
         EXPECT_GT(At().x, 11.0f);
     }
     {
         SCOPED_TRACE("swims across to the far wall, which costs stamina");
         const float stamina = Stamina();
-        SwimsAt(14.25);
+        run.RunUntil(14.25);
+        ExpectSwimming();
         EXPECT_GT(At().x, 19.5f) << "at the far wall";
         EXPECT_NEAR(Stamina(), stamina - Body()->StaminaPerSwim * 5.25f, 0.1f);
-        SwimsAt(15.0);
+        run.RunUntil(15.0);
+        ExpectSwimming();
         EXPECT_GT(At().x, 19.5f) << "keeps afloat there while no key is held";
     }
     {
         SCOPED_TRACE("turns about and swims back to the steps");
         const float x = At().x;
-        SwimsAt(21.75);
+        run.RunUntil(21.75);
+        ExpectSwimming();
         EXPECT_LT(At().x, x - 7.0f);
         EXPECT_GT(At().x, 11.0f);
         EXPECT_NEAR(At().z, -4.0f, 1.5f) << "in line with the steps";
@@ -87,7 +92,7 @@ TEST_F(SwimPlaythrough, TheHumanoidBodySwimsAcrossThePoolAndBackAndWalksUpItsSte
         SCOPED_TRACE("at the steps it stops swimming and walks up them, still in the water");
         run.RunUntil(23.25);
         EXPECT_FALSE(Body()->IsSwiming);
-        EXPECT_FALSE(SwimClip());
+        EXPECT_TRUE(AnimatorIn("Grounded")) << "walks, no longer swims";
         EXPECT_TRUE(Body()->IsInWater);
         EXPECT_TRUE(Animation().AnimOnGround());
         EXPECT_GT(At().y, SwimHeight() + 0.2f) << "higher up than it swam";
@@ -109,6 +114,7 @@ TEST_F(SwimPlaythrough, TheHumanoidBodySwimsAcrossThePoolAndBackAndWalksUpItsSte
         EXPECT_FALSE(Body()->IsDrowning);
         EXPECT_TRUE(Animation().AnimOnGround());
         EXPECT_EQ(Animation().CurAnimState(), AnimState::Move);
+        EXPECT_TRUE(AnimatorIn("Grounded"));
         EXPECT_FLOAT_EQ(Body()->Health.Current, Body()->Health.Max);
         run.RunUntil(26.5);
         const Vector3 standing = At();
