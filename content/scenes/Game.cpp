@@ -142,7 +142,9 @@ void AddRamp() {
 void AddPool() {
     const Ref<GameObject> steps = GameObject::Create("Pool Steps");
     // Risers no taller than a body walks over, from the ground down to the floor, so the way out is a
-    // walk, for a swimmer as for a walker.
+    // walk, for a swimmer as for a walker. A swimmer floats with its feet 1.6 below the surface and glides
+    // only onto a step whose top lies less than about 0.15 above them (a taller riser holds it at the swim
+    // height, where a walker would still step up): the seventh step's top, at -1.75, is its way out.
     constexpr int kSteps = 11;
     constexpr float kRise = 0.25f;
     constexpr float kTread = 0.4f;
