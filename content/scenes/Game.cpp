@@ -138,16 +138,21 @@ void AddRamp() {
 }
 
 // The deep pool: water from y = -0.2 down to the floor at -3 in the ground's hole, with steps out on its
-// -X side, half a metre each.
+// -X side.
 void AddPool() {
     const Ref<GameObject> steps = GameObject::Create("Pool Steps");
-    constexpr int kSteps = 5;
-    constexpr float kRise = 0.5f;
-    constexpr float kTread = 0.6f;
+    // Risers no taller than a body walks over, from the ground down to the floor, so the way out is a
+    // walk, for a swimmer as for a walker. A swimmer floats with its feet 1.6 below the surface and glides
+    // only onto a step whose top lies less than about 0.15 above them (a taller riser holds it at the swim
+    // height, where a walker would still step up): the seventh step's top, at -1.75, is its way out.
+    constexpr int kSteps = 11;
+    constexpr float kRise = 0.25f;
+    constexpr float kTread = 0.4f;
+    constexpr float kStepsWidth = 4.0f;
     const float west = kPoolX - kPoolSize * 0.5f;
     for (int i = 0; i < kSteps; ++i) {
         const float top = -kRise * static_cast<float>(i + 1);
-        const Vector3 size(kTread, top - kPoolFloor, 3.0f);
+        const Vector3 size(kTread, top - kPoolFloor, kStepsWidth);
         const Vector3 centre(west + kTread * (static_cast<float>(i) + 0.5f), (top + kPoolFloor) * 0.5f,
                              kPoolZ);
         const Ref<GameObject> step =

@@ -80,13 +80,12 @@ TEST_F(GameScene, ThePoolIsDeepEnoughToDrownInWithStepsOut) {
     EXPECT_EQ(GroundAt(14.0f, -4.0f, QueryTriggerInteraction::Ignore, height), "Ground");
     EXPECT_NEAR(height, -3.0f, 1e-3f);
     EXPECT_EQ(engine::GameObject::Find("Water")->layer(), engine::LayerMask::NameToLayer("Water"));
-    // From the floor up the -X side, half a metre a step, to the rim.
-    const float steps[] = {-2.5f, -2.0f, -1.5f, -1.0f, -0.5f};
-    for (int i = 0; i < 5; ++i) {
+    // From the floor up the -X side, a quarter metre a step (low enough to walk up), to the rim.
+    for (int i = 0; i < 11; ++i) {
         EXPECT_NE(
-            GroundAt(10.7f - 0.6f * static_cast<float>(i), -4.0f, QueryTriggerInteraction::Ignore, height),
+            GroundAt(12.2f - 0.4f * static_cast<float>(i), -4.0f, QueryTriggerInteraction::Ignore, height),
             "Water");
-        EXPECT_NEAR(height, steps[i], 1e-3f) << "step " << i + 1;
+        EXPECT_NEAR(height, -2.75f + 0.25f * static_cast<float>(i), 1e-3f) << "step " << i + 1;
     }
     EXPECT_EQ(GroundAt(7.0f, -4.0f, QueryTriggerInteraction::Ignore, height), "Ground");
     EXPECT_NEAR(height, 0.0f, 1e-3f);
