@@ -37,7 +37,7 @@ protected:
         EXPECT_TRUE(AnimatorIn("Swim"));
         EXPECT_FALSE(Body()->IsDrowning);
         EXPECT_FALSE(Animation().AnimOnGround()) << "afloat, not standing on the floor";
-        EXPECT_NEAR(At().y, SwimHeight(), 0.05f) << "held just under the surface";
+        EXPECT_NEAR(At().y, SwimHeight(), 0.05f) << "afloat at its swim height, head above the surface";
         EXPECT_EQ(Animation().CurAnimState(), AnimState::Move);
         EXPECT_FLOAT_EQ(Body()->Health.Current, Body()->Health.Max) << "a swimmer does not drown";
     }
@@ -58,7 +58,7 @@ TEST_F(SwimPlaythrough, TheHumanoidBodySwimsAcrossThePoolAndBackAndWalksUpItsSte
         EXPECT_FLOAT_EQ(Stamina(), 100.0f);
     }
     {
-        SCOPED_TRACE("walks to the pool and down its steps into the water, where it swims");
+        SCOPED_TRACE("walks to the pool and in by its steps, into deep water, where it swims");
         run.RunUntil(7.5);
         EXPECT_TRUE(Animation().AnimOnGround());
         EXPECT_LT(At().x, kRimX);
