@@ -1,9 +1,11 @@
-// A recorded run of the on-foot walk, played back in a fresh game scene, ends in the same place.
+// A recorded run of each leg of the playthrough, played back in a fresh game scene, ends in the same place.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputRecorder.h"
@@ -12,7 +14,13 @@
 namespace game_test {
 namespace {
 
-constexpr double kEnd = 37.0;
+// Each leg, and a time after its last key.
+struct Leg {
+    const char* name;
+    double end;
+};
+
+void PrintTo(const Leg& leg, std::ostream* out) { *out << leg.name; }
 
 struct Outcome {
     std::vector<engine::Vector3> positions;
@@ -20,29 +28,31 @@ struct Outcome {
     bool dead = false;
 };
 
-Outcome Finish(GameSceneRun& run) {
-    run.RunUntil(kEnd);
+Outcome Finish(GameSceneRun& run, double end) {
+    run.RunUntil(end);
     return {GameSceneRun::Positions(), GameSceneRun::Body()->Health.Current, GameSceneRun::Body()->IsDead()};
 }
 
-TEST(PlaythroughReplay, ARecordedRunReplaysToTheSameFinalState) {
+class PlaythroughReplay : public ::testing::TestWithParam<Leg> {};
+
+TEST_P(PlaythroughReplay, ARecordedRunReplaysToTheSameFinalState) {
+    const Leg leg = GetParam();
     std::string recorded;
     Outcome first;
     {
         GameSceneRun run;
         run.input.StartRecording();
-        run.PlayOnFoot();
-        first = Finish(run);
+        run.PlayFile(std::string(leg.name) + ".input");
+        first = Finish(run, leg.end);
         ASSERT_TRUE(run.input.recorder());
         recorded = run.input.recorder()->text();
         run.input.StopRecording();
     }
     ASSERT_FALSE(recorded.empty());
-    ASSERT_TRUE(first.dead) << "the walk ends drowned in the pool";
 
     GameSceneRun replay;
     replay.Play(recorded);
-    const Outcome second = Finish(replay);
+    const Outcome second = Finish(replay, leg.end);
     ASSERT_EQ(second.positions.size(), first.positions.size());
     for (size_t i = 0; i < first.positions.size(); ++i) {
         SCOPED_TRACE(i == 0 ? std::string("the player") : "NPC " + std::to_string(i));
@@ -52,7 +62,16 @@ TEST(PlaythroughReplay, ARecordedRunReplaysToTheSameFinalState) {
     }
     EXPECT_FLOAT_EQ(second.health, first.health);
     EXPECT_EQ(second.dead, first.dead);
+    if (std::string_view(leg.name) == "OnFoot") {
+        EXPECT_TRUE(first.dead) << "the walk ends drowned in the pool";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Legs, PlaythroughReplay,
+                         ::testing::Values(Leg{"OnFoot", 37.0}, Leg{"Course", 32.0}, Leg{"Field", 15.5},
+                                           Leg{"Rope", 14.0}, Leg{"Drag", 6.5}, Leg{"Fight", 25.5},
+                                           Leg{"Swim", 27.5}),
+                         [](const ::testing::TestParamInfo<Leg>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game_test
