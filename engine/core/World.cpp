@@ -245,10 +245,10 @@ void World::EnableInEffect(Behaviour& behaviour) {
     behaviour.m_enabledInEffect = true;
     if (!behaviour.m_listed) {
         behaviour.m_listed = true;
-        m_pendingActive.push_back(Entry{&behaviour, behaviour.id()});
+        m_pendingActive.push_back(Entry{&behaviour, behaviour.id(), behaviour.GetTypeName()});
     }
     if (!behaviour.m_started) {
-        m_startQueue.push_back(Entry{&behaviour, behaviour.id()});
+        m_startQueue.push_back(Entry{&behaviour, behaviour.id(), behaviour.GetTypeName()});
     }
     SafeCall(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
 }
@@ -416,10 +416,10 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
             continue;
         }
         if (b.m_probed & bit) {
-            SafeCall(b, what, [&] { call(b); });
+            SafeCall(entry.id, entry.type, what, [&] { call(b); });
             continue;
         }
-        SafeCall(b, what, [&] { call(b); });
+        SafeCall(entry.id, entry.type, what, [&] { call(b); });
         // The first call tells whether the behaviour implements the pass; the call may have
         // destroyed it.
         if (ObjectRegistry::Resolve(entry.id) != nullptr) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -84,8 +85,10 @@ public:
     // reads it only while its id still resolves.
     template <class F>
     static void SafeCall(const Component& component, const char* what, F&& call) {
-        const ObjectId id = component.id();
-        const std::string_view type = component.GetTypeName();
+        SafeCall(component.id(), component.GetTypeName(), what, std::forward<F>(call));
+    }
+    template <class F>
+    static void SafeCall(ObjectId id, std::string_view type, const char* what, F&& call) {
         try {
             call();
         } catch (const std::exception& e) {
@@ -103,6 +106,8 @@ private:
     struct Entry {
         Behaviour* behaviour;
         ObjectId id;
+        // Kept for the log of an exception, which may come after the behaviour is gone.
+        std::string_view type;
     };
 
     static constexpr size_t kPassCount = 4;
