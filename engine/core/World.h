@@ -148,6 +148,7 @@ private:
     bool m_activeNeedsCompaction = false;
     // Skip bits of the passes that found, since the last refresh, a behaviour not implementing them.
     uint8_t m_passesNeedCompaction = 0;
+    // Passes being walked now: calls made from inside one (quitting, pausing) leave the lists as they are.
     int m_walking = 0;
     std::vector<Entry> m_startQueue;
     uint64_t m_nextSerial = 1;
