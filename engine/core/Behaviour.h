@@ -112,6 +112,8 @@ private:
     bool m_listed = false;
     // Passes this behaviour does not implement, found on the first call.
     uint8_t m_skip = 0;
+    // Passes the world has called at least once, so their skip bit is known.
+    uint8_t m_probed = 0;
     int m_executionOrder = 0;
     uint64_t m_serial = 0;
 };

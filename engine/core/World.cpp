@@ -34,6 +34,18 @@ std::vector<Ref<Behaviour>> BehavioursUnder(GameObject& root, bool activeOnly) {
     return found;
 }
 
+// Merges the sorted `joins` that `keep` accepts into the sorted `list`.
+template <class Entry, class Keep, class Less>
+void MergeSorted(std::vector<Entry>& list, const std::vector<Entry>& joins, Keep&& keep, Less&& less) {
+    const auto middle = static_cast<std::ptrdiff_t>(list.size());
+    for (const Entry& entry : joins) {
+        if (keep(entry)) {
+            list.push_back(entry);
+        }
+    }
+    std::inplace_merge(list.begin(), list.begin() + middle, list.end(), less);
+}
+
 }  // namespace
 
 World::World() {
@@ -233,10 +245,10 @@ void World::EnableInEffect(Behaviour& behaviour) {
     behaviour.m_enabledInEffect = true;
     if (!behaviour.m_listed) {
         behaviour.m_listed = true;
-        m_pendingActive.push_back(Entry{&behaviour, behaviour.id()});
+        m_pendingActive.push_back(Entry{&behaviour, behaviour.id(), behaviour.GetTypeName()});
     }
     if (!behaviour.m_started) {
-        m_startQueue.push_back(Entry{&behaviour, behaviour.id()});
+        m_startQueue.push_back(Entry{&behaviour, behaviour.id(), behaviour.GetTypeName()});
     }
     SafeCall(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
 }
@@ -294,22 +306,51 @@ void World::RunStarts() {
 }
 
 void World::RefreshActiveList() {
-    if (m_activeNeedsCompaction) {
-        std::erase_if(m_active, [](const Entry& e) {
-            if (ObjectRegistry::Resolve(e.id) == nullptr) {
-                return true;
-            }
-            if (!e.behaviour->m_enabledInEffect) {
-                e.behaviour->m_listed = false;
-                return true;
-            }
-            return false;
-        });
-        m_activeNeedsCompaction = false;
-    }
-    if (m_pendingActive.empty()) {
+    // A call made from inside a pass (quitting, pausing) must not move the entries being walked.
+    if (m_walking > 0) {
         return;
     }
+    // Joining merges by execution order, which reads every listed behaviour: the lists are
+    // cleared of destroyed ones first.
+    if (m_activeNeedsCompaction || m_passesNeedCompaction != 0 || !m_pendingActive.empty()) {
+        CompactLists();
+    }
+    if (!m_pendingActive.empty()) {
+        JoinPending();
+    }
+}
+
+void World::CompactLists() {
+    const bool all = m_activeNeedsCompaction || !m_pendingActive.empty();
+    for (size_t pass = 0; pass < kPassCount; ++pass) {
+        const uint8_t bit = SkipBit(pass);
+        if (!all && !(m_passesNeedCompaction & bit)) {
+            continue;
+        }
+        std::erase_if(m_passes[pass], [bit](const Entry& e) {
+            return ObjectRegistry::Resolve(e.id) == nullptr || !e.behaviour->m_enabledInEffect ||
+                   (e.behaviour->m_skip & bit);
+        });
+    }
+    m_passesNeedCompaction = 0;
+    if (!all) {
+        return;
+    }
+    std::erase_if(m_active, [](const Entry& e) {
+        if (ObjectRegistry::Resolve(e.id) == nullptr) {
+            return true;
+        }
+        if (!e.behaviour->m_enabledInEffect) {
+            e.behaviour->m_listed = false;
+            return true;
+        }
+        return false;
+    });
+    m_activeNeedsCompaction = false;
+}
+
+void World::JoinPending() {
+    m_joining.clear();
     for (const Entry& entry : m_pendingActive) {
         if (ObjectRegistry::Resolve(entry.id) == nullptr) {
             continue;
@@ -318,19 +359,54 @@ void World::RefreshActiveList() {
             entry.behaviour->m_listed = false;
             continue;
         }
-        m_active.push_back(entry);
+        m_joining.push_back(entry);
     }
     m_pendingActive.clear();
-    // Entries of destroyed behaviours cannot be read, so those are dropped before sorting.
-    std::erase_if(m_active, [](const Entry& e) { return ObjectRegistry::Resolve(e.id) == nullptr; });
-    std::sort(m_active.begin(), m_active.end(), RunsBefore);
+    std::sort(m_joining.begin(), m_joining.end(), RunsBefore);
+    // Each list stays in execution order by merging the sorted newcomers in, never by sorting it again.
+    MergeSorted(m_active, m_joining, [](const Entry&) { return true; }, RunsBefore);
+    for (size_t pass = 0; pass < kPassCount; ++pass) {
+        const uint8_t bit = SkipBit(pass);
+        MergeSorted(m_passes[pass], m_joining, [bit](const Entry& e) { return !(e.behaviour->m_skip & bit); },
+                    RunsBefore);
+    }
 }
 
 void World::Dispatch(Pass pass) {
+    static_assert(static_cast<size_t>(Pass::Gui) + 1 == kPassCount);
+    static_assert(SkipBit(static_cast<size_t>(Pass::FixedUpdate)) == Behaviour::kSkipFixedUpdate);
+    static_assert(SkipBit(static_cast<size_t>(Pass::Update)) == Behaviour::kSkipUpdate);
+    static_assert(SkipBit(static_cast<size_t>(Pass::LateUpdate)) == Behaviour::kSkipLateUpdate);
+    static_assert(SkipBit(static_cast<size_t>(Pass::Gui)) == Behaviour::kSkipGui);
     RefreshActiveList();
-    const size_t count = m_active.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Entry entry = m_active[i];
+    const auto index = static_cast<size_t>(pass);
+    switch (pass) {
+        case Pass::FixedUpdate:
+            Walk(index, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+            break;
+        case Pass::Update:
+            Walk(index, "Update", [](Behaviour& b) { b.Update(); });
+            break;
+        case Pass::LateUpdate:
+            Walk(index, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+            break;
+        case Pass::Gui:
+            Walk(index, "OnGui", [](Behaviour& b) { b.OnGui(); });
+            break;
+    }
+}
+
+template <class Call>
+void World::Walk(size_t pass, const char* what, Call&& call) {
+    const uint8_t bit = SkipBit(pass);
+    ++m_walking;
+    struct Leave {
+        int& walking;
+        ~Leave() { --walking; }
+    } leave{m_walking};
+    for (const Entry& entry : m_passes[pass]) {
+        // A behaviour destroyed or disabled earlier in the pass is not called; one enabled during
+        // it is not in this list yet.
         if (ObjectRegistry::Resolve(entry.id) == nullptr) {
             m_activeNeedsCompaction = true;
             continue;
@@ -339,34 +415,36 @@ void World::Dispatch(Pass pass) {
         if (!b.m_enabledInEffect || !b.m_started) {
             continue;
         }
-        switch (pass) {
-            case Pass::FixedUpdate:
-                if (!(b.m_skip & Behaviour::kSkipFixedUpdate)) {
-                    SafeCall(b, "FixedUpdate", [&] { b.FixedUpdate(); });
-                }
-                break;
-            case Pass::Update:
-                if (!(b.m_skip & Behaviour::kSkipUpdate)) {
-                    SafeCall(b, "Update", [&] { b.Update(); });
-                }
-                break;
-            case Pass::LateUpdate:
-                if (!(b.m_skip & Behaviour::kSkipLateUpdate)) {
-                    SafeCall(b, "LateUpdate", [&] { b.LateUpdate(); });
-                }
-                break;
-            case Pass::Gui:
-                if (!(b.m_skip & Behaviour::kSkipGui)) {
-                    SafeCall(b, "OnGui", [&] { b.OnGui(); });
-                }
-                break;
+        if (b.m_probed & bit) {
+            SafeCall(entry.id, entry.type, what, [&] { call(b); });
+            continue;
+        }
+        SafeCall(entry.id, entry.type, what, [&] { call(b); });
+        // The first call tells whether the behaviour implements the pass; the call may have
+        // destroyed it.
+        if (ObjectRegistry::Resolve(entry.id) != nullptr) {
+            b.m_probed |= bit;
+            if (b.m_skip & bit) {
+                m_passesNeedCompaction |= bit;
+            }
         }
     }
 }
 
 void World::ForEachEnabled(const std::function<void(Behaviour&)>& call) {
     RefreshActiveList();
-    const std::vector<Entry> snapshot = m_active;
+    std::vector<Entry> snapshot = m_active;
+    if (m_walking > 0) {
+        // Inside a pass the list is not refreshed: behaviours enabled earlier in it are still
+        // waiting, and those destroyed since are still listed.
+        std::erase_if(snapshot, [](const Entry& e) { return ObjectRegistry::Resolve(e.id) == nullptr; });
+        for (const Entry& entry : m_pendingActive) {
+            if (ObjectRegistry::Resolve(entry.id) != nullptr) {
+                snapshot.push_back(entry);
+            }
+        }
+        std::sort(snapshot.begin(), snapshot.end(), RunsBefore);
+    }
     for (const Entry& entry : snapshot) {
         if (ObjectRegistry::Resolve(entry.id) != nullptr && entry.behaviour->m_enabledInEffect) {
             call(*entry.behaviour);

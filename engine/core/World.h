@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,8 +85,10 @@ public:
     // reads it only while its id still resolves.
     template <class F>
     static void SafeCall(const Component& component, const char* what, F&& call) {
-        const ObjectId id = component.id();
-        const std::string_view type = component.GetTypeName();
+        SafeCall(component.id(), component.GetTypeName(), what, std::forward<F>(call));
+    }
+    template <class F>
+    static void SafeCall(ObjectId id, std::string_view type, const char* what, F&& call) {
         try {
             call();
         } catch (const std::exception& e) {
@@ -102,9 +106,18 @@ private:
     struct Entry {
         Behaviour* behaviour;
         ObjectId id;
+        // Kept for the log of an exception, which may come after the behaviour is gone.
+        std::string_view type;
     };
 
+    static constexpr size_t kPassCount = 4;
+
     static bool RunsBefore(const Entry& a, const Entry& b);
+    static constexpr uint8_t SkipBit(size_t pass) { return static_cast<uint8_t>(1u << pass); }
+    template <class Call>
+    void Walk(size_t pass, const char* what, Call&& call);
+    void CompactLists();
+    void JoinPending();
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void AwakeAndEnable(Behaviour& behaviour);
@@ -125,9 +138,18 @@ private:
     uint64_t m_hierarchyVersion = 0;
     uint64_t m_componentsVersion = 0;
 
+    // Every behaviour in effect, in execution order; each pass walks only its own list, the ones
+    // that implement it (or have not been called on it yet), in the same order. The lists change
+    // only between passes: what is enabled meanwhile waits in m_pendingActive.
     std::vector<Entry> m_active;
+    std::array<std::vector<Entry>, kPassCount> m_passes;
     std::vector<Entry> m_pendingActive;
+    std::vector<Entry> m_joining;
     bool m_activeNeedsCompaction = false;
+    // Skip bits of the passes that found, since the last refresh, a behaviour not implementing them.
+    uint8_t m_passesNeedCompaction = 0;
+    // Passes being walked now: calls made from inside one (quitting, pausing) leave the lists as they are.
+    int m_walking = 0;
     std::vector<Entry> m_startQueue;
     uint64_t m_nextSerial = 1;
 

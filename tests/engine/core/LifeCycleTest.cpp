@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +35,30 @@ public:
     void LateUpdate() override { g_calls.push_back("LateUpdate " + label); }
     void OnDisable() override { g_calls.push_back("OnDisable " + label); }
     void OnDestroy() override { g_calls.push_back("OnDestroy " + label); }
+    void OnApplicationQuit() override { g_calls.push_back("OnApplicationQuit " + label); }
+};
+
+// Implements one pass only, so the other passes learn to leave it out.
+class LateOnly : public Behaviour {
+    ENGINE_COMPONENT(LateOnly)
+public:
+    void LateUpdate() override { g_calls.push_back("LateUpdate late-only"); }
+};
+
+class Idle : public Behaviour {
+    ENGINE_COMPONENT(Idle)
+};
+
+// Runs `action` in its first Update.
+class Meddler : public Behaviour {
+    ENGINE_COMPONENT(Meddler)
+public:
+    std::function<void()> action;
+    void Update() override {
+        if (action) {
+            std::exchange(action, nullptr)();
+        }
+    }
 };
 
 class Thrower : public Behaviour {
@@ -185,6 +214,91 @@ TEST_F(LifeCycle, AnExceptionAfterDestroyImmediateIsLoggedAndEndsOnlyThatCall) {
     EXPECT_TRUE(log->Contains(LogLevel::Error, "failed after destroying itself"));
     engine.Step();
     EXPECT_EQ(Count("Update good"), 2u);
+}
+
+std::vector<std::string> CallsStartingWith(const std::string& prefix) {
+    std::vector<std::string> found;
+    std::copy_if(g_calls.begin(), g_calls.end(), std::back_inserter(found),
+                 [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    return found;
+}
+
+TEST_F(LifeCycle, WhatChangesEarlierInAPassReachesTheBehavioursLaterInIt) {
+    const Ref<Meddler> meddler = GameObject::Create("meddler")->AddComponent<Meddler>();
+    const Ref<Recorder> destroyed = Make("destroyed");
+    const Ref<Recorder> disabled = Make("disabled");
+    Make("kept");
+    engine.Step();
+    meddler->action = [&] {
+        Object::DestroyImmediate(Ref<GameObject>(&destroyed->gameObject()));
+        disabled->SetEnabled(false);
+        Make("joined");
+    };
+    g_calls.clear();
+    engine.Step();
+
+    EXPECT_EQ(CallsStartingWith("Update"), (std::vector<std::string>{"Update kept"}));
+    // Enabled during the pass: no call of this frame reaches it before its Start, next frame.
+    EXPECT_EQ(Count("LateUpdate joined"), 0u);
+    g_calls.clear();
+    engine.Step();
+    EXPECT_LT(IndexOf("Start joined"), IndexOf("FixedUpdate joined"));
+    EXPECT_EQ(CallsStartingWith("Update"), (std::vector<std::string>{"Update kept", "Update joined"}));
+}
+
+TEST_F(LifeCycle, PassesKeepExecutionOrderAsBehavioursComeAndGo) {
+    class Early : public Recorder {
+        ENGINE_COMPONENT(Early)
+    public:
+        using Recorder::Recorder;
+    };
+    SetExecutionOrder<Early>(-10);
+    Make("a");
+    GameObject::Create("idle")->AddComponent<Idle>();
+    GameObject::Create("late-only")->AddComponent<LateOnly>();
+    const Ref<Recorder> b = Make("b");
+    Make("c");
+    engine.Step();
+    b->SetEnabled(false);
+    engine.Step();
+    // Joining later, each goes back to its place in the order, not to the end.
+    b->SetEnabled(true);
+    GameObject::Create("early")->AddComponent<Early>("early");
+    engine.Step();
+    g_calls.clear();
+    engine.Step();
+    engine.Step();
+
+    const std::vector<std::string> frame = {"Update early", "Update a", "Update b", "Update c"};
+    std::vector<std::string> twice = frame;
+    twice.insert(twice.end(), frame.begin(), frame.end());
+    EXPECT_EQ(CallsStartingWith("Update"), twice);
+    EXPECT_EQ(Count("LateUpdate late-only"), 2u);
+    EXPECT_LT(IndexOf("LateUpdate a"), IndexOf("LateUpdate late-only"));
+    EXPECT_LT(IndexOf("LateUpdate late-only"), IndexOf("LateUpdate b"));
+}
+
+// Quitting (or pausing) from inside a pass reaches every behaviour in effect, the one enabled just
+// before included, and leaves the pass walking on as it was: each of the others is updated once.
+TEST_F(LifeCycle, QuittingInsideAPassLeavesTheRestOfThePassAsItWas) {
+    const Ref<Meddler> meddler = GameObject::Create("meddler")->AddComponent<Meddler>();
+    const Ref<Recorder> disabled = Make("disabled");
+    const Ref<Recorder> alsoDisabled = Make("also-disabled");
+    Make("x");
+    Make("y");
+    engine.Step();
+    meddler->action = [&] {
+        disabled->SetEnabled(false);
+        alsoDisabled->SetEnabled(false);
+        Make("joined");
+        Application::Quit();
+    };
+    g_calls.clear();
+    engine.Step();
+
+    EXPECT_EQ(CallsStartingWith("Update"), (std::vector<std::string>{"Update x", "Update y"}));
+    EXPECT_EQ(CallsStartingWith("OnApplicationQuit"),
+              (std::vector<std::string>{"OnApplicationQuit x", "OnApplicationQuit y", "OnApplicationQuit joined"}));
 }
 
 TEST_F(LifeCycle, ComponentsAreFoundByTypeInChildrenAndParents) {
