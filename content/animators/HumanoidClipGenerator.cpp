@@ -168,12 +168,14 @@ void Swim(AnimationClip& clip, const ClipSpec& spec) {
         clip.SetRotationKeys(std::string("forearm") + Suffix(left),
                              SampledKeys(length, kFine, [offset](float p) {
                                  const float q = p + offset - Mathf::Floor(p + offset);
-                                 return Quaternion::Euler(q < 0.5f ? -10.0f - 40.0f * Cycle(q) : -10.0f, 0.0f,
-                                                          0.0f);
+                                 // Bent in the pull, and more on the way back so the elbow leads and
+                                 // the hand stays low over the water.
+                                 const float bend = q < 0.5f ? 40.0f * Cycle(q) : 70.0f * Cycle(q - 0.5f);
+                                 return Quaternion::Euler(-10.0f - bend, 0.0f, 0.0f);
                              }));
         const float kick = left ? 1.0f : -1.0f;
         clip.SetRotationKeys(std::string("thigh") + Suffix(left), SampledKeys(length, kFine, [kick](float p) {
-                                 return Quaternion::Euler(-5.0f + 18.0f * kick * Cycle(2.0f * p), 0.0f, 0.0f);
+                                 return Quaternion::Euler(5.0f + 18.0f * kick * Cycle(2.0f * p), 0.0f, 0.0f);
                              }));
         clip.SetRotationKeys(std::string("shin") + Suffix(left), SampledKeys(length, kFine, [kick](float p) {
                                  return Quaternion::Euler(
