@@ -205,10 +205,10 @@ void Tread(AnimationClip& clip, const ClipSpec& spec) {
                              SampledKeys(length, kSamples, [offset](float p) {
                                  return Quaternion::Euler(-35.0f + 20.0f * Cycle(p + offset), 0.0f, 0.0f);
                              }));
-        clip.SetRotationKeys(std::string("shin") + Suffix(left),
-                             SampledKeys(length, kSamples, [offset](float p) {
-                                 return Quaternion::Euler(55.0f + 20.0f * Cycle(p + offset + 0.25f), 0.0f, 0.0f);
-                             }));
+        clip.SetRotationKeys(
+            std::string("shin") + Suffix(left), SampledKeys(length, kSamples, [offset](float p) {
+                return Quaternion::Euler(55.0f + 20.0f * Cycle(p + offset + 0.25f), 0.0f, 0.0f);
+            }));
     }
 }
 
@@ -236,8 +236,8 @@ void Climb(AnimationClip& clip, const ClipSpec& spec) {
     const float length = spec.length;
     const float cycles = Mathf::Max(1.0f, Mathf::Round(speed * length / kClimbCycleRise));
     const float backwards = velocity.y < 0.0f ? -1.0f : 1.0f;
-    const float sideways = Mathf::Abs(velocity.x) > Mathf::Abs(velocity.y) ? (velocity.x < 0.0f ? -1.0f : 1.0f)
-                                                                           : 0.0f;
+    const float sideways =
+        Mathf::Abs(velocity.x) > Mathf::Abs(velocity.y) ? (velocity.x < 0.0f ? -1.0f : 1.0f) : 0.0f;
     const int samples = kSamples * static_cast<int>(cycles);
     const auto stroke = [cycles, backwards](float p) { return Cycle(backwards * cycles * p); };
     // The body rises with each pull, twice a cycle.
@@ -259,7 +259,8 @@ void Climb(AnimationClip& clip, const ClipSpec& spec) {
         clip.SetRotationKeys(std::string("thigh") + Suffix(left),
                              SampledKeys(length, samples, [stroke, hand, sideways](float p) {
                                  const float step = 0.5f * (1.0f - hand * stroke(p));
-                                 return Quaternion::Euler(-10.0f - 60.0f * step, 0.0f, sideways * 10.0f * step);
+                                 return Quaternion::Euler(-10.0f - 60.0f * step, 0.0f,
+                                                          sideways * 10.0f * step);
                              }));
         clip.SetRotationKeys(std::string("shin") + Suffix(left),
                              SampledKeys(length, samples, [stroke, hand](float p) {

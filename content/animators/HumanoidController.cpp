@@ -203,11 +203,17 @@ std::shared_ptr<BlendTree> Airborne() {
 std::shared_ptr<BlendTree> Swimming() {
     auto tree = std::make_shared<BlendTree>("Swim");
     tree->blendParameter = "Forward";
-    tree->AddChild(GenerateClip({"Tread", ClipLimb::Tread, ClipSide::Both, 0.0f, 1.0f, Vector3::zero(), true,
+    tree->AddChild(
+        GenerateClip({"Tread", ClipLimb::Tread, ClipSide::Both, 0.0f, 1.0f, Vector3::zero(), true, true}),
+        0.0f);
+    tree->AddChild(GenerateClip({"SwimForward",
+                                 ClipLimb::Swim,
+                                 ClipSide::Both,
+                                 0.0f,
+                                 1.4f,
+                                 {0.0f, 0.0f, HumanoidSpeeds::Swim},
+                                 true,
                                  true}),
-                   0.0f);
-    tree->AddChild(GenerateClip({"SwimForward", ClipLimb::Swim, ClipSide::Both, 0.0f, 1.4f,
-                                 {0.0f, 0.0f, HumanoidSpeeds::Swim}, true, true}),
                    HumanoidSpeeds::RunForward);
     return tree;
 }

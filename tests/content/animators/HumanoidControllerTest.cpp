@@ -242,8 +242,9 @@ TEST(HumanoidController, SwimmingLiesFaceDownAtTheSurfaceWithArmsStrokingHalfACy
     EXPECT_GT(leftHighest, 0.9f);
     EXPECT_LT(leftLowest, -0.9f);
     // Treading water keeps the body upright with the head clear.
-    EXPECT_GT(engine::Vector3::Dot(RotationAt(*tread, "hips", 0.0f) * engine::Vector3::up(), engine::Vector3::up()),
-              0.9f);
+    EXPECT_GT(
+        engine::Vector3::Dot(RotationAt(*tread, "hips", 0.0f) * engine::Vector3::up(), engine::Vector3::up()),
+        0.9f);
 }
 
 TEST(HumanoidController, WallClimbReachesUpHandOverHandAndHangsStillWithoutTheStick) {
@@ -279,7 +280,8 @@ TEST(HumanoidController, WallClimbReachesUpHandOverHandAndHangsStillWithoutTheSt
     }
     EXPECT_EQ(swaps, 4);
     // Climbing down is the stroke played backwards.
-    EXPECT_TRUE(RotationAt(*down, "upper_arm.L", 0.2f) == RotationAt(*up, "upper_arm.L", up->length() - 0.2f));
+    EXPECT_TRUE(RotationAt(*down, "upper_arm.L", 0.2f) ==
+                RotationAt(*up, "upper_arm.L", up->length() - 0.2f));
 }
 
 }  // namespace
