@@ -11,8 +11,11 @@ namespace content {
 // Every clip of the humanoid rig comes out of one generator: a motion of a limb on a side at a height,
 // lasting a length, with the root moving at a constant velocity. A stride swings both legs in opposition
 // with the arms against them; a strike throws one limb out at `height` and back; a pose holds the limbs
-// bent by `height` (0 standing, 1 fully crouched).
-enum class ClipLimb { Stride, Arm, Leg, BothArms, Pose };
+// bent by `height` (0 standing, 1 fully crouched). A swim lies face-down at the surface with a crawl
+// stroke and a flutter kick; a tread keeps the head up, sculling and pedalling. A climb hangs on a wall
+// facing it and, with a root velocity, reaches up hand over hand and steps the legs in the direction of
+// that velocity, as many strokes a cycle as the speed covers; without one it hangs still.
+enum class ClipLimb { Stride, Arm, Leg, BothArms, Pose, Swim, Tread, Climb };
 enum class ClipSide { Left, Right, Both };
 
 struct ClipSpec {

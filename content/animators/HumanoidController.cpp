@@ -168,7 +168,7 @@ std::shared_ptr<BlendTree> WallClimbing() {
     tree->blendParameter = "StrafeDir";
     tree->blendParameterY = "Forward";
     const auto climb = [](const char* name, const Vector3& velocity) {
-        return GenerateClip({name, ClipLimb::Stride, ClipSide::Both, 0.3f, 1.2f, velocity, true, true});
+        return GenerateClip({name, ClipLimb::Climb, ClipSide::Both, 0.0f, 1.2f, velocity, true, true});
     };
     tree->AddChild(climb("WallHang", Vector3::zero()), Vector2(0.0f, 0.0f));
     tree->AddChild(climb("WallClimbUp", {0.0f, HumanoidSpeeds::WallClimb, 0.0f}), Vector2(0.0f, 1.0f));
@@ -203,8 +203,17 @@ std::shared_ptr<BlendTree> Airborne() {
 std::shared_ptr<BlendTree> Swimming() {
     auto tree = std::make_shared<BlendTree>("Swim");
     tree->blendParameter = "Forward";
-    tree->AddChild(StandingPose("Tread", 0.3f), 0.0f);
-    tree->AddChild(Stride("SwimForward", 0.3f, 1.4f, {0.0f, 0.0f, HumanoidSpeeds::Swim}),
+    tree->AddChild(
+        GenerateClip({"Tread", ClipLimb::Tread, ClipSide::Both, 0.0f, 1.0f, Vector3::zero(), true, true}),
+        0.0f);
+    tree->AddChild(GenerateClip({"SwimForward",
+                                 ClipLimb::Swim,
+                                 ClipSide::Both,
+                                 0.0f,
+                                 1.4f,
+                                 {0.0f, 0.0f, HumanoidSpeeds::Swim},
+                                 true,
+                                 true}),
                    HumanoidSpeeds::RunForward);
     return tree;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,26 @@ const AnimationClip* ClipNamed(const AnimatorController& controller, const std::
         }
     }
     return nullptr;
+}
+
+const AnimationClip::BoneTrack* TrackOf(const AnimationClip& clip, const std::string& bone) {
+    for (const AnimationClip::BoneTrack& track : clip.boneTracks()) {
+        if (track.path == bone) {
+            return &track;
+        }
+    }
+    return nullptr;
+}
+
+engine::Quaternion RotationAt(const AnimationClip& clip, const std::string& bone, float time) {
+    const AnimationClip::BoneTrack* track = TrackOf(clip, bone);
+    return track == nullptr ? engine::Quaternion::identity()
+                            : AnimationClip::SampleRotation(track->rotation, clip.WrapTime(time));
+}
+
+// Where a limb hanging straight down from its joint points, in the parent bone's axes.
+engine::Vector3 LimbDirection(const AnimationClip& clip, const std::string& bone, float time) {
+    return RotationAt(clip, bone, time) * engine::Vector3::down();
 }
 
 AnimatorState* StateNamed(const AnimatorController& controller, const char* layer, const std::string& name) {
@@ -187,6 +208,80 @@ TEST(HumanoidController, DeclaresEveryStateAndParameterTheBodyStagesUse) {
                             controller->IndexOfParameter(StringToHash("GroundedSpeedMultiplier")))]
                         .defaultFloat,
                     1.0f);
+}
+
+TEST(HumanoidController, SwimmingLiesFaceDownAtTheSurfaceWithArmsStrokingHalfACycleApart) {
+    const auto controller = HumanoidController();
+    const AnimationClip* swim = ClipNamed(*controller, "SwimForward");
+    const AnimationClip* tread = ClipNamed(*controller, "Tread");
+    ASSERT_NE(swim, nullptr);
+    ASSERT_NE(tread, nullptr);
+    // Root motion is what moves a swimmer: the stroke must not change it.
+    EXPECT_NEAR(swim->averageVelocity().z, HumanoidSpeeds::Swim, 1e-3f);
+    EXPECT_NEAR(tread->averageVelocity().magnitude(), 0.0f, 1e-3f);
+    float leftHighest = -1.0f;
+    float leftLowest = 1.0f;
+    for (int i = 0; i < 16; ++i) {
+        const float t = swim->length() * static_cast<float>(i) / 16.0f;
+        SCOPED_TRACE(t);
+        const engine::Quaternion hips = RotationAt(*swim, "hips", t);
+        // The trunk points ahead, the chest down into the water.
+        EXPECT_GT(engine::Vector3::Dot(hips * engine::Vector3::up(), engine::Vector3::forward()), 0.9f);
+        EXPECT_GT(engine::Vector3::Dot(hips * engine::Vector3::forward(), engine::Vector3::down()), 0.9f);
+        const AnimationClip::BoneTrack* track = TrackOf(*swim, "hips");
+        ASSERT_NE(track, nullptr);
+        // The body's origin is 1.6 m under the surface while swimming: the hips lie just below it.
+        EXPECT_NEAR(AnimationClip::SamplePosition(track->position, t).y, 1.5f, 0.1f);
+        const engine::Vector3 left = LimbDirection(*swim, "upper_arm.L", t);
+        const engine::Vector3 right = LimbDirection(*swim, "upper_arm.R", t);
+        EXPECT_LT(engine::Vector3::Dot(left, right), 0.0f) << "one arm pulls while the other recovers";
+        leftHighest = std::max(leftHighest, left.y);
+        leftLowest = std::min(leftLowest, left.y);
+    }
+    // Over a cycle each arm turns from overhead down to the hip.
+    EXPECT_GT(leftHighest, 0.9f);
+    EXPECT_LT(leftLowest, -0.9f);
+    // Treading water keeps the body upright with the head clear.
+    EXPECT_GT(
+        engine::Vector3::Dot(RotationAt(*tread, "hips", 0.0f) * engine::Vector3::up(), engine::Vector3::up()),
+        0.9f);
+}
+
+TEST(HumanoidController, WallClimbReachesUpHandOverHandAndHangsStillWithoutTheStick) {
+    const auto controller = HumanoidController();
+    const AnimationClip* hang = ClipNamed(*controller, "WallHang");
+    const AnimationClip* up = ClipNamed(*controller, "WallClimbUp");
+    const AnimationClip* down = ClipNamed(*controller, "WallClimbDown");
+    ASSERT_NE(hang, nullptr);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    EXPECT_NEAR(up->averageVelocity().y, HumanoidSpeeds::WallClimb, 1e-3f);
+    EXPECT_NEAR(down->averageVelocity().y, -HumanoidSpeeds::WallClimb, 1e-3f);
+    EXPECT_NEAR(hang->averageVelocity().magnitude(), 0.0f, 1e-3f);
+    for (const char* bone : {"upper_arm.L", "upper_arm.R", "forearm.L", "thigh.L", "shin.R"}) {
+        SCOPED_TRACE(bone);
+        // Both hands up on the wall, and nothing moves.
+        for (const float t : {0.0f, 0.3f, 0.7f}) {
+            EXPECT_TRUE(RotationAt(*hang, bone, t) == RotationAt(*hang, bone, 0.0f));
+        }
+    }
+    EXPECT_GT(LimbDirection(*hang, "upper_arm.L", 0.0f).y, 0.8f);
+    EXPECT_GT(LimbDirection(*hang, "upper_arm.R", 0.0f).y, 0.8f);
+    // Climbing, one hand is higher than the other in turn, and the stroke repeats as the body rises
+    // by a reach: two strokes a cycle of the clip at the climb speed.
+    int swaps = 0;
+    bool leftHigher = LimbDirection(*up, "upper_arm.L", 0.01f).y > LimbDirection(*up, "upper_arm.R", 0.01f).y;
+    for (int i = 1; i <= 48; ++i) {
+        const float t = up->length() * (static_cast<float>(i) + 0.5f) / 48.0f;
+        const bool higher = LimbDirection(*up, "upper_arm.L", t).y > LimbDirection(*up, "upper_arm.R", t).y;
+        swaps += higher != leftHigher ? 1 : 0;
+        leftHigher = higher;
+        EXPECT_GT(LimbDirection(*up, "upper_arm.L", t).y, 0.5f) << "hands stay up on the wall";
+    }
+    EXPECT_EQ(swaps, 4);
+    // Climbing down is the stroke played backwards.
+    EXPECT_TRUE(RotationAt(*down, "upper_arm.L", 0.2f) ==
+                RotationAt(*up, "upper_arm.L", up->length() - 0.2f));
 }
 
 }  // namespace
