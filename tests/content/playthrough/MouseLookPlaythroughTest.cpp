@@ -130,6 +130,20 @@ TEST(MouseLookPlaythrough, TheLeftButtonFiresInLockedPlayOnly) {
     EXPECT_EQ(gun->ammoInCartridgeCount, loaded - 1) << "a click in locked play shoots";
 }
 
+TEST(MouseLookPlaythrough, TheLeftButtonStrikesWithTheFists) {
+    GameSceneRun run;
+    run.RunUntil(0.5);
+    const auto& fists = GameSceneRun::Body()->WeaponController()->CurrentWeapon();
+    ASSERT_TRUE(fists);
+    ASSERT_EQ(fists->gameObject().name(), "Fists");
+    ASSERT_TRUE(Input::cursorLocked());
+    run.Play(Click(1.01, 0.3));
+    run.RunUntil(0.9);
+    EXPECT_LT(fists->LastAttackTime(), 0.0f);
+    run.RunUntil(2.0);
+    EXPECT_GT(fists->LastAttackTime(), 1.0f) << "a click in locked play punches";
+}
+
 TEST(MouseLookPlaythrough, AClickOnTheGameViewLocksTheFreePointerAgainButAClickOnAButtonDoesNot) {
     GameSceneRun run;
     run.RunUntil(0.5);
