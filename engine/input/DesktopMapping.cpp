@@ -48,7 +48,7 @@ constexpr std::string_view kDefaultText = R"({
   "buttons": {
     "Reset": ["Backspace", "PadBack"],
     "Aim": ["Mouse1", "PadLeftTrigger"],
-    "Fire": ["F", "PadRightTrigger"],
+    "Fire": ["F", "Mouse0", "PadRightTrigger"],
     "Fire2": ["G", "PadY"],
     "Crouch": ["C", "PadB"],
     "Walk": ["LeftAlt"],
@@ -304,7 +304,37 @@ std::string DesktopMapping::ToJson() const {
     return document.dump(2) + "\n";
 }
 
+namespace {
+
+// The mouse button behind a key source, or -1.
+int MouseButtonOf(const DesktopMapping::Source& source) {
+    const int button = source.code - static_cast<int>(KeyCode::Mouse0);
+    return source.kind == DesktopMapping::Source::Kind::Key && button >= 0 && button < kMouseButtonCount ? button
+                                                                                                          : -1;
+}
+
+}  // namespace
+
+void DesktopMapping::TrackMouseButtons(const RawInput& raw) {
+    for (int button = 0; button < kMouseButtonCount; ++button) {
+        const KeyCode key = MouseButtonKey(button);
+        if (!raw.cursorLocked() || !raw.GetKey(key)) {
+            m_lockedPress.reset(static_cast<size_t>(button));
+        } else if (raw.GetKeyDown(key)) {
+            m_lockedPress.set(static_cast<size_t>(button));
+        }
+    }
+}
+
+bool DesktopMapping::MouseButtonCounts(const Source& source) const {
+    const int button = MouseButtonOf(source);
+    return button < 0 || !mouseButtonsNeedLockedPointer || m_lockedPress.test(static_cast<size_t>(button));
+}
+
 float DesktopMapping::Read(const Source& source, const RawInput& raw) const {
+    if (!MouseButtonCounts(source)) {
+        return 0.0f;
+    }
     float value = 0.0f;
     switch (source.kind) {
         case Source::Kind::Key:
@@ -323,9 +353,13 @@ float DesktopMapping::Read(const Source& source, const RawInput& raw) const {
     return value * source.scale;
 }
 
-bool DesktopMapping::WentDown(const Source& source, const RawInput& raw) {
+bool DesktopMapping::WentDown(const Source& source, const RawInput& raw) const {
     switch (source.kind) {
         case Source::Kind::Key:
+            // A click made and let go within a frame of locked play is a press too.
+            if (mouseButtonsNeedLockedPointer && MouseButtonOf(source) >= 0 && !raw.cursorLocked()) {
+                return false;
+            }
             return raw.GetKeyDown(static_cast<KeyCode>(source.code));
         case Source::Kind::PadButton:
             return raw.GetGamepadButtonDown(static_cast<GamepadButton>(source.code));
@@ -337,6 +371,7 @@ bool DesktopMapping::WentDown(const Source& source, const RawInput& raw) {
 void DesktopMapping::Apply(const RawInput& raw, VirtualRegistry& registry) {
     m_written.resize(axes.size(), 0.0f);
     m_held.resize(buttons.size(), false);
+    TrackMouseButtons(raw);
     for (size_t i = 0; i < axes.size(); ++i) {
         float value = 0.0f;
         for (const Source& source : axes[i].sources) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/input/KeyCode.h"
 
 namespace engine::input {
 
@@ -23,6 +26,10 @@ class VirtualRegistry;
 // count 1 when held); a button is held while any of its inputs reads above one half. A section missing
 // from the file keeps the default one; a name given twice keeps its last list. A file nested deeper than
 // a mapping can be is refused.
+//
+// Where the game locks the pointer to play, a free pointer's clicks belong to the screen: then a mouse
+// button feeds the mapping only while the pointer is locked, and only from a press made while it was (the
+// click that locks the pointer is not a shot, and a button held as the pointer goes free lets go).
 class DesktopMapping {
 public:
     struct Source {
@@ -57,13 +64,19 @@ public:
     float deadZone = 0.2f;
     std::vector<Binding> axes;
     std::vector<Binding> buttons;
+    // Set by the scene that locks the pointer to play; not part of the file.
+    bool mouseButtonsNeedLockedPointer = false;
 
 private:
     float Read(const Source& source, const RawInput& raw) const;
-    static bool WentDown(const Source& source, const RawInput& raw);
+    bool WentDown(const Source& source, const RawInput& raw) const;
+    // Which mouse buttons are held from a press made with the pointer locked.
+    void TrackMouseButtons(const RawInput& raw);
+    bool MouseButtonCounts(const Source& source) const;
 
     std::vector<float> m_written;
     std::vector<bool> m_held;
+    std::bitset<kMouseButtonCount> m_lockedPress;
 };
 
 }  // namespace engine::input

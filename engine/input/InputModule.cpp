@@ -98,9 +98,14 @@ std::string InputModule::PlayerMappingPath() {
     return folder.empty() ? std::string() : folder + "/InputMapping.json";
 }
 
+void InputModule::SetMapping(DesktopMapping mapping) {
+    mapping.mouseButtonsNeedLockedPointer = m_mapping.mouseButtonsNeedLockedPointer;
+    m_mapping = std::move(mapping);
+}
+
 void InputModule::LoadPlayerMapping() {
     const std::string path = PlayerMappingPath();
-    m_mapping = path.empty() ? DesktopMapping::Default() : DesktopMapping::LoadOrCreate(path);
+    SetMapping(path.empty() ? DesktopMapping::Default() : DesktopMapping::LoadOrCreate(path));
 }
 
 void InputModule::Play(InputScript script) { m_script = std::make_unique<InputScript>(std::move(script)); }

@@ -54,7 +54,8 @@ public:
     VirtualRegistry& registry() { return m_registry; }
 
     DesktopMapping& mapping() { return m_mapping; }
-    void SetMapping(DesktopMapping mapping) { m_mapping = std::move(mapping); }
+    // A new table keeps the running scene's rule for the mouse buttons.
+    void SetMapping(DesktopMapping mapping);
     // Reads the player's mapping file in the persistent data folder, writing the default one there
     // first when there is none.
     void LoadPlayerMapping();

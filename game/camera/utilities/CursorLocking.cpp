@@ -27,6 +27,12 @@ void CursorLocking::Awake() {
     instance = engine::Ref<CursorLocking>(this);
 }
 
+void CursorLocking::OnEnable() {
+    // Clicks of a free pointer are the screen's: the game hears the mouse's buttons only in locked play.
+    if (engine::input::InputModule* input = engine::input::InputModule::Find())
+        input->mapping().mouseButtonsNeedLockedPointer = true;
+}
+
 void CursorLocking::Update() {
     const bool paused = engine::Time::timeScale() <= 0.0f;
     const bool lock = LockCursor && !paused;
@@ -50,10 +56,14 @@ void CursorLocking::Update() {
 void CursorLocking::OnDisable() {
     if (instance.Get() != this)
         return;
-    // The scene that wanted the pointer is going (or this component stops): the next one starts free.
-    if (engine::input::InputModule* input = engine::input::InputModule::Find(); input && input->raw().cursorLocked()) {
-        input->SetCursorLocked(false);
-        input->SetCursorVisible(true);
+    // The scene that wanted the pointer is going (or this component stops): the next one starts free, and
+    // its mouse buttons feed the game as its own scene has them.
+    if (engine::input::InputModule* input = engine::input::InputModule::Find()) {
+        input->mapping().mouseButtonsNeedLockedPointer = false;
+        if (input->raw().cursorLocked()) {
+            input->SetCursorLocked(false);
+            input->SetCursorVisible(true);
+        }
     }
     IsLocked = false;
 }

@@ -11,11 +11,13 @@ namespace Game::Character::Utils {
 // Keeps the desktop pointer locked to the window as the designer or the keys ask, and publishes whether it
 // was locked in the last frame. While the game is paused (time scale 0) the pointer is free for the
 // panels that pause it, and it is locked again when the game resumes; a component that goes away (with
-// its scene) lets the pointer go.
+// its scene) lets the pointer go. While it runs, the mouse's buttons reach the game's controls only from
+// presses made with the pointer locked: the click that locks it, and clicks on the panels, are not play.
 class CursorLocking : public engine::Behaviour {
     ENGINE_COMPONENT(CursorLocking)
 public:
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 

@@ -1,5 +1,7 @@
 // The mouse turning the third-person camera in the game scene, through the desktop mapping's pointer axes:
-// the pointer is locked while playing, Escape frees it, and a click on the game view locks it again.
+// the pointer is locked while playing, Escape frees it, and a click on the game view locks it again. The left
+// button fires only in locked play: neither the click that locks the pointer nor a free pointer's click on
+// the screen's buttons is a shot.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include <cstdio>
+#include "game/character/animation/AnimationController.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
 
 namespace game_test {
@@ -77,6 +82,66 @@ mouse move 0 0 100 0
     EXPECT_TRUE(Input::cursorVisible());
     const Turn free = TurnOver(run, 5.0);
     EXPECT_NEAR(free.heading, 0.0f, 0.5f) << "a free pointer leaves the camera alone";
+}
+
+// The left button held for `hold` seconds.
+std::string Click(double time, double hold = 0.05) {
+    return "time " + std::to_string(time) + "\nkey down Mouse0\ntime " + std::to_string(time + hold) +
+           "\nkey up Mouse0\n";
+}
+
+// A free pointer moved to `at` and clicked there (a locked pointer's move would turn the camera).
+std::string ClickAt(const engine::Vector2& at, double time, double hold = 0.05) {
+    return "time " + std::to_string(time - 0.02) + "\nmouse move " + std::to_string(at.x) + " " +
+           std::to_string(at.y) + "\n" + Click(time, hold);
+}
+
+// The upper middle of the screen, where the view shows the sky.
+engine::Vector2 OnTheView() {
+    return engine::Vector2(static_cast<float>(engine::Screen::width()) * 0.5f,
+                           static_cast<float>(engine::Screen::height()) * 0.8f);
+}
+
+TEST(MouseLookPlaythrough, TheLeftButtonFiresInLockedPlayOnly) {
+    GameSceneRun run;
+    run.RunUntil(0.5);
+    const engine::Ref<engine::GameObject> jump = engine::GameObject::Find("Jump");
+    ASSERT_TRUE(jump);
+    const engine::Vector2 onButton = jump->GetComponent<engine::ui::RectTransform>()->screenPosition();
+    // The pistol in hand; Escape; a click on an on-screen button (the robot jumps); the click on the view
+    // that locks the pointer again, held as long as the shot after it; a click in locked play, on the ground.
+    run.Play("time 0.6\nkey down Alpha3\ntime 0.7\nkey up Alpha3\ntime 1.01\nkey down Escape\ntime 1.05\nkey up "
+             "Escape\n" +
+             ClickAt(onButton, 1.51) + ClickAt(OnTheView(), 3.51, 0.3) + Click(4.51, 0.3));
+    run.RunUntil(1.4);
+    const auto gun = GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangedWeapon>();
+    ASSERT_TRUE(gun) << "the pistol is in hand";
+    const int32_t loaded = gun->ammoInCartridgeCount;
+    ASSERT_GT(loaded, 0);
+    ASSERT_FALSE(Input::cursorLocked());
+    run.RunUntil(3.4);
+    EXPECT_FALSE(Input::cursorLocked());
+    EXPECT_EQ(gun->ammoInCartridgeCount, loaded) << "a free pointer's click on a button is not a shot";
+    run.RunUntil(4.4);
+    ASSERT_TRUE(Input::cursorLocked());
+    EXPECT_EQ(gun->ammoInCartridgeCount, loaded) << "nor is the click that locks the pointer";
+    ASSERT_TRUE(GameSceneRun::Body()->GetAnimationController()->CanShootInCurrentState());
+    run.RunUntil(5.4);
+    EXPECT_EQ(gun->ammoInCartridgeCount, loaded - 1) << "a click in locked play shoots";
+}
+
+TEST(MouseLookPlaythrough, TheLeftButtonStrikesWithTheFists) {
+    GameSceneRun run;
+    run.RunUntil(0.5);
+    const auto& fists = GameSceneRun::Body()->WeaponController()->CurrentWeapon();
+    ASSERT_TRUE(fists);
+    ASSERT_EQ(fists->gameObject().name(), "Fists");
+    ASSERT_TRUE(Input::cursorLocked());
+    run.Play(Click(1.01, 0.3));
+    run.RunUntil(0.9);
+    EXPECT_LT(fists->LastAttackTime(), 0.0f);
+    run.RunUntil(2.0);
+    EXPECT_GT(fists->LastAttackTime(), 1.0f) << "a click in locked play punches";
 }
 
 TEST(MouseLookPlaythrough, AClickOnTheGameViewLocksTheFreePointerAgainButAClickOnAButtonDoesNot) {

@@ -84,6 +84,58 @@ TEST_F(DesktopMappingTest, ButtonsArePressedAndReleasedOnTheirEdges) {
     EXPECT_TRUE(VirtualInput::GetButtonDown("Fire"));
 }
 
+TEST_F(DesktopMappingTest, WhereThePointerIsLockedToPlayOnlyItsLockedPressesFire) {
+    const auto down = Key(Type::KeyDown, KeyCode::Mouse0);
+    const auto up = Key(Type::KeyUp, KeyCode::Mouse0);
+    input.mapping().mouseButtonsNeedLockedPointer = true;
+
+    // A click of the free pointer, and the same press held on after the pointer locks, are not play.
+    Frame({down});
+    EXPECT_FALSE(VirtualInput::GetButton("Fire"));
+    input.SetCursorLocked(true);
+    Frame();
+    Frame();
+    EXPECT_FALSE(VirtualInput::GetButton("Fire")) << "the click that locked the pointer";
+    Frame({up});
+    EXPECT_FALSE(VirtualInput::GetButtonUp("Fire"));
+
+    // A press with the pointer locked fires, and lets go when the pointer goes free under it.
+    Frame({down});
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Fire"));
+    Frame();
+    EXPECT_TRUE(VirtualInput::GetButton("Fire"));
+    input.SetCursorLocked(false);
+    Frame();
+    EXPECT_TRUE(VirtualInput::GetButtonUp("Fire"));
+    input.SetCursorLocked(true);
+    Frame();
+    EXPECT_FALSE(VirtualInput::GetButton("Fire")) << "locking again does not pick the held button up";
+    Frame({up});
+
+    // A click made and let go within one locked frame is still a shot; keys are not held back.
+    Frame({down, up});
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Fire"));
+    EXPECT_TRUE(VirtualInput::GetButtonUp("Fire"));
+    input.SetCursorLocked(false);
+    Frame({Key(Type::KeyDown, KeyCode::F)});
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Fire")) << "F fires whatever the pointer does";
+}
+
+TEST_F(DesktopMappingTest, WithoutThatRuleTheFreePointersButtonsPlay) {
+    // A scene that does not lock the pointer aims with the right button as ever.
+    Frame({Key(Type::KeyDown, KeyCode::Mouse1)});
+    EXPECT_TRUE(VirtualInput::GetButtonDown("Aim"));
+    Frame({Key(Type::KeyUp, KeyCode::Mouse1)});
+    EXPECT_TRUE(VirtualInput::GetButtonUp("Aim"));
+
+    // The rule is the scene's, not the table's: a new table keeps it.
+    input.mapping().mouseButtonsNeedLockedPointer = true;
+    input.SetMapping(DesktopMapping::Default());
+    EXPECT_TRUE(input.mapping().mouseButtonsNeedLockedPointer);
+    Frame({Key(Type::KeyDown, KeyCode::Mouse1)});
+    EXPECT_FALSE(VirtualInput::GetButton("Aim"));
+}
+
 TEST_F(DesktopMappingTest, TheDefaultTableWritesEveryNameTheGameReads) {
     const DesktopMapping mapping = DesktopMapping::Default();
     auto has = [](const std::vector<DesktopMapping::Binding>& bindings, const std::string& name) {
