@@ -123,8 +123,11 @@ void AddBuildings() {
     for (const Building& building : buildings) {
         // Boxes are centred: lift each by half its height so it stands on the ground.
         const Vector3 centre = building.position + Vector3(0.0f, building.size.y * 0.5f, 0.0f);
-        parts::AddBox("Building " + std::to_string(number++), Ref<engine::Transform>(block->transform()),
-                      centre, building.size, building.color);
+        const Ref<GameObject> house =
+            parts::AddBox("Building " + std::to_string(number++), Ref<engine::Transform>(block->transform()),
+                          centre, building.size, building.color);
+        // Walls that bodies stand on, climb and hit in flight, and that the camera keeps out of.
+        house->SetLayer(layers::ComplexStaticObject);
     }
 }
 
