@@ -415,14 +415,11 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
         if (!b.m_enabledInEffect || !b.m_started) {
             continue;
         }
-        if (b.m_probed & bit) {
-            SafeCall(entry.id, entry.type, what, [&] { call(b); });
-            continue;
-        }
+        const bool probed = (b.m_probed & bit) != 0;
         SafeCall(entry.id, entry.type, what, [&] { call(b); });
         // The first call tells whether the behaviour implements the pass; the call may have
         // destroyed it.
-        if (ObjectRegistry::Resolve(entry.id) != nullptr) {
+        if (!probed && ObjectRegistry::Resolve(entry.id) != nullptr) {
             b.m_probed |= bit;
             if (b.m_skip & bit) {
                 m_passesNeedCompaction |= bit;

@@ -23,9 +23,9 @@ class VirtualRegistry;
 // An input is a key name (KeyCode, "Mouse0" for the first mouse button), "Pad" and a gamepad button or
 // axis name, or one of the mouse axes "Mouse X", "Mouse Y", "Mouse ScrollWheel"; a leading "-" negates
 // it and a trailing "*factor" scales it. An axis reads its input of the largest size (keys and buttons
-// count 1 when held); a button is held while any of its inputs reads above one half. A section missing
-// from the file keeps the default one; a name given twice keeps its last list. A file nested deeper than
-// a mapping can be is refused.
+// count 1 when held); a button is held while any of its inputs reads above one half. A name the file
+// gives takes the file's inputs (an empty list unbinds it); a name it leaves out keeps its default; a name
+// given twice keeps its last list. A file nested deeper than a mapping can be is refused.
 //
 // Where the game locks the pointer to play, a free pointer's clicks belong to the screen: then a mouse
 // button feeds the mapping only while the pointer is locked, and only from a press made while it was (the

@@ -163,8 +163,7 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
         return;
     const Ref<PlayerSetuperHelper> form = TransformersForms[static_cast<size_t>(formIndex)];
     // Vehicles come with vehicle entry: until then the health carried is always the body's own.
-    ChangeGlobalPlayerHealthPercent(Player->Health);
-    ChangeGlobalPlayerStaminaPercent(Player->stats.stamina);
+    CarryShares();
 
     const Ref<GameObject> old = currPlayerInstance;
     const Ref<Weapons::WeaponController> oldWeapons = WeaponController;
@@ -183,10 +182,7 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
         targets->HumanoidWeaponHoldPosition =
             Player->transform().InverseTransformDirection(Player->NPCShootVectorOffset());
     currentFormIndex = formIndex;
-    if (Player) {
-        SetCurrentHealthByGlobalPercent(Player->Health);
-        SetCurrentStaminaByGlobalPercent(Player->stats.stamina);
-    }
+    ApplyShares();
 }
 
 void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
