@@ -5,11 +5,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -107,7 +109,11 @@ struct RawWorld {
         }
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(position);
+        // What the engine gives its bodies by default: the default material's friction and its
+        // sleeping thresholds, so both sides simulate the same scene.
+        info.m_friction = 0.6f;
         bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->setSleepingThresholds(0.4f, 0.5f);
         world.addRigidBody(bodies.back().get());
         return bodies.back().get();
     }
@@ -221,15 +227,28 @@ void BM_RawBulletVehicles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
 // The same boxes through the engine and through Bullet alone, side by side in each iteration:
 // layer_ratio is the engine's step time over Bullet's, layer_us_per_body the engine's own cost
-// per body and step.
+// per body and step, and bullet_in_engine_over_raw Bullet's own step inside the engine over the
+// same step alone (above 1 if the layer slowed Bullet down). Each is the median over the
+// iterations of that iteration's pair of runs, so a machine that slows down for a while moves
+// both sides of a pair and not the figure.
 void BM_LayerOverBullet(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const int count = static_cast<int>(state.range(0));
-    double engineSeconds = 0.0;
-    double rawSeconds = 0.0;
+    std::vector<double> ratios;
+    std::vector<double> perBody;
+    std::vector<double> bulletRatios;
     for (auto _ : state) {
+        double engineSeconds = 0.0;
+        double rawSeconds = 0.0;
+        double bulletInEngine = 0.0;
         {
             Engine engine(StepSettings());
             test_support::CreateGround({500, 1, 500});
@@ -241,9 +260,12 @@ void BM_LayerOverBullet(benchmark::State& state) {
                 box->AddComponent<Rigidbody>();
             }
             engine.Step();
+            const auto profile = std::make_shared<FrameProfile>();
+            engine.SetProfile(profile);
             const auto start = Clock::now();
             engine.RunFrames(kSteps);
-            engineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            engineSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+            bulletInEngine = profile->Seconds("Bullet");
         }
         {
             RawWorld raw;
@@ -256,12 +278,15 @@ void BM_LayerOverBullet(benchmark::State& state) {
             for (int i = 0; i < kSteps; ++i) {
                 raw.world.stepSimulation(kStep, 0, kStep);
             }
-            rawSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            rawSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
+        ratios.push_back(engineSeconds / rawSeconds);
+        bulletRatios.push_back(bulletInEngine / rawSeconds);
+        perBody.push_back((engineSeconds - rawSeconds) * 1e6 / (kSteps * count));
     }
-    const double steps = static_cast<double>(state.iterations()) * kSteps;
-    state.counters["layer_ratio"] = engineSeconds / rawSeconds;
-    state.counters["layer_us_per_body"] = (engineSeconds - rawSeconds) * 1e6 / (steps * count);
+    state.counters["layer_ratio"] = Median(ratios);
+    state.counters["bullet_in_engine_over_raw"] = Median(bulletRatios);
+    state.counters["layer_us_per_body"] = Median(perBody);
 }
 BENCHMARK(BM_LayerOverBullet)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
 
 const std::string& Component::tag() const { return m_gameObject->tag(); }
 

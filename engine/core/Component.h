@@ -31,7 +31,7 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
 
     GameObject& gameObject() const { return *m_gameObject; }
-    Transform& transform() const;
+    Transform& transform() const { return *m_transform; }
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
     const std::string& name() const;
@@ -64,6 +64,9 @@ protected:
 private:
     friend class GameObject;
     GameObject* m_gameObject = nullptr;
+    // The object's transform, kept here as well: physics and animation ask for it thousands of
+    // times a step, and going through the object costs a cache miss each time.
+    Transform* m_transform = nullptr;
 };
 
 namespace detail {

@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name))
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
+    transform->m_transform = m_transform;
     transform->RegisterType();
     m_components.push_back(std::move(transform));
 }
@@ -21,6 +22,7 @@ GameObject::GameObject(std::string name, Scene* scene, ObjectId transformId) : O
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
+    transform->m_transform = m_transform;
     transform->RegisterType();
     m_components.push_back(std::move(transform));
 }
@@ -69,12 +71,16 @@ void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         throw std::out_of_range("A layer is a number from 0 to 31, not " + std::to_string(layer) + ".");
     }
-    m_layer = layer;
+    if (m_layer != layer) {
+        m_layer = layer;
+        World::Instance().LayerChanged();
+    }
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_transform = m_transform;
     raw->RegisterType();
     m_components.push_back(std::move(component));
     World::Instance().ComponentAdded(*raw);

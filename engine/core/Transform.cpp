@@ -27,6 +27,7 @@ Transform::Transform(const Transform& other)
 
 void Transform::MarkDirty() {
     hasChanged = true;
+    ++m_writeVersion;
     if (m_dirty) {
         // A dirty transform has only dirty descendants.
         return;
@@ -76,6 +77,11 @@ void Transform::UpdateWorld() const {
 }
 
 Vector3 Transform::position() const {
+    // Without a parent the world pose is the local one, and bringing the matrix up to date can wait
+    // for someone who needs it.
+    if (ParentOf(*this) == nullptr) {
+        return m_localPosition;
+    }
     UpdateWorld();
     return m_localToWorld.GetPosition();
 }
@@ -86,6 +92,9 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 Quaternion Transform::rotation() const {
+    if (ParentOf(*this) == nullptr) {
+        return m_localRotation;
+    }
     UpdateWorld();
     return m_worldRotation;
 }
@@ -96,8 +105,15 @@ void Transform::SetRotation(const Quaternion& rotation) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // One change for both: bodies write their poses back this way every step.
+    if (const Transform* parent = ParentOf(*this)) {
+        m_localPosition = parent->InverseTransformPoint(position);
+        m_localRotation = (Quaternion::Inverse(parent->rotation()) * rotation).normalized();
+    } else {
+        m_localPosition = position;
+        m_localRotation = rotation.normalized();
+    }
+    MarkDirty();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -99,20 +99,28 @@ public:
         return m_poseVersion;
     }
 
+    // Advances at every write of this transform's own pose or scale and at a new parent, not at an
+    // ancestor's write: for an object without a parent, whenever its world pose may have changed.
+    // Unlike poseVersion it brings nothing up to date.
+    uint64_t writeVersion() const { return m_writeVersion; }
+
 private:
     friend class GameObject;
     void MarkDirty();
     void UpdateWorld() const;
 
+    // What a change and a version check read sit in one cache line: physics compares and writes
+    // thousands of poses a step.
+    mutable bool m_dirty = true;
+    // Counts the changes from an up-to-date world pose to a stale one.
+    uint64_t m_poseVersion = 0;
+    uint64_t m_writeVersion = 0;
     Vector3 m_localPosition;
     Quaternion m_localRotation = Quaternion::identity();
     Vector3 m_localScale = Vector3::one();
 
     mutable Matrix4x4 m_localToWorld = Matrix4x4::identity();
     mutable Quaternion m_worldRotation = Quaternion::identity();
-    mutable bool m_dirty = true;
-    // Counts the changes from an up-to-date world pose to a stale one.
-    uint64_t m_poseVersion = 0;
 };
 
 }  // namespace engine

@@ -60,6 +60,9 @@ public:
     // Grows whenever a component joins an object or leaves one, so caches of what an object holds
     // know when to look again.
     uint64_t componentsVersion() const { return m_componentsVersion; }
+    // Grows whenever an object's layer changes, so what caches layers knows when to look again.
+    uint64_t layersVersion() const { return m_layersVersion; }
+    void LayerChanged() { ++m_layersVersion; }
 
     // Life cycle.
     void ComponentAdded(Component& component);
@@ -137,6 +140,7 @@ private:
     int m_nextSceneHandle = 1;
     uint64_t m_hierarchyVersion = 0;
     uint64_t m_componentsVersion = 0;
+    uint64_t m_layersVersion = 0;
 
     // Every behaviour in effect, in execution order; each pass walks only its own list, the ones
     // that implement it (or have not been called on it yet), in the same order. The lists change

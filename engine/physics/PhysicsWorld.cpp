@@ -359,6 +359,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     ColliderState& s = StateOf(collider);
     s.world = this;
     s.order = m->NextOrder();
+    s.kind = static_cast<uint8_t>(collider.kind());
     if (auto* wheel = dynamic_cast<WheelCollider*>(&collider)) {
         m->wheels.push_back(wheel);
         return;

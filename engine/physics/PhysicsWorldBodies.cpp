@@ -63,6 +63,7 @@ void PhysicsWorld::Impl::ApplyMassFrame(Rigidbody& body, BodyState& b) {
     const Quaternion axes = b.inertiaRotation ? *b.inertiaRotation : b.autoInertiaRotation;
     b.objectToBody = ToBt(ScaledCenterOfMass(b, scale), axes);
     b.bodyToObject = b.objectToBody.inverse();
+    b.massFrameIsObject = b.objectToBody == btTransform::getIdentity();
     ++b.frameVersion;
     if (b.compound) {
         const btTransform bodyFromObject = b.objectToBody.inverse();
@@ -116,7 +117,7 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& body, BodyState& b) {
         b.autoCenterOfMass = Vector3::zero();
         b.autoInertia = Vector3::one() * (1.0f / 6.0f);
         b.autoInertiaRotation = Quaternion::identity();
-        b.body->setCollisionShape(b.emptyShape.get());
+        HoldShape(*b.body, b.emptyShape.get(), nullptr);
     } else {
         // Unit mass: the inertia is scaled by the body's mass when applied.
         for (int i = 0; i < masses.size(); ++i) {
@@ -129,7 +130,7 @@ void PhysicsWorld::Impl::RebuildCompound(Rigidbody& body, BodyState& b) {
         b.autoCenterOfMass = FromBt(principal.getOrigin());
         b.autoInertiaRotation = Quaternion::Normalize(FromBt(principal.getRotation()));
         b.autoInertia = FromBt(inertia);
-        b.body->setCollisionShape(b.compound.get());
+        HoldShape(*b.body, b.compound.get(), nullptr);
         ApplyMaterial(*b.colliders.front(), *b.body, b.info);
     }
     b.compoundDirty = false;
@@ -142,7 +143,7 @@ void PhysicsWorld::Impl::UseSingleShapeIfPossible(BodyState& b) {
     if (b.colliders.size() != 1 || !(b.compound->getChildTransform(0) == btTransform::getIdentity())) {
         return;
     }
-    b.body->setCollisionShape(b.compound->getChildShape(0));
+    HoldShape(*b.body, b.compound->getChildShape(0), b.colliders.front());
 }
 
 Vector3 PhysicsWorld::Impl::AxisFactor(RigidbodyConstraints constraints, RigidbodyConstraints x,
@@ -222,12 +223,12 @@ void PhysicsWorld::Impl::ReadPose(Rigidbody& body, BodyState& b) {
 }
 
 bool PhysicsWorld::Impl::Unmoved(const Transform& t, const BodyState& b) {
-    return b.seenPose && *b.seenPose == t.poseVersion();
+    return b.seenPose && *b.seenPose == t.writeVersion();
 }
 
 void PhysicsWorld::Impl::RememberVersion(const Transform& t, BodyState& b) {
     if (t.gameObject().parent() == nullptr) {
-        b.seenPose = t.poseVersion();
+        b.seenPose = t.writeVersion();
     } else {
         b.seenPose.reset();
     }
@@ -249,7 +250,7 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
     ReadPose(body, b);
     UpdateChildPoses(body);
     // A body has one surface to Bullet: its first collider's material. A new one wakes it.
-    if (!b.colliders.empty()) {
+    if (b.materialDirty && !b.colliders.empty()) {
         const btScalar friction = b.body->getFriction();
         const btScalar bounce = b.body->getRestitution();
         ApplyMaterial(*b.colliders.front(), *b.body, b.info);
@@ -257,6 +258,7 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
             b.body->activate(true);
         }
     }
+    b.materialDirty = false;
 }
 
 void PhysicsWorld::Impl::CreateBody(Rigidbody& body, BodyState& b) {
@@ -267,6 +269,7 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody& body, BodyState& b) {
     b.info.body = &body;
     b.info.dynamic = !body.isKinematic;
     b.body->setUserPointer(&b.info);
+    HoldShape(*b.body, b.emptyShape.get(), nullptr);
     b.body->setDamping(0, 0);
     // Bullet's own sleeping thresholds, a little lower so slow rolls finish.
     b.body->setSleepingThresholds(0.4f, 0.5f);
@@ -298,6 +301,7 @@ void PhysicsWorld::Impl::DestroyBody(Rigidbody& body, BodyState& b) {
     RemoveBodyFromWorld(b);
     for (Collider* collider : b.colliders) {
         StateOf(*collider).compoundOf = nullptr;
+        StateOf(*collider).compoundState = nullptr;
     }
     b.colliders.clear();
     for (Collider* collider : colliders) {
@@ -313,29 +317,39 @@ void PhysicsWorld::Impl::DestroyBody(Rigidbody& body, BodyState& b) {
 
 void PhysicsWorld::Impl::ApplyPending(const Rigidbody& body, BodyState& b, float step) {
     btRigidBody& rb = *b.body;
-    const bool pushed = b.wake;
-    if (!body.isKinematic) {
-        const btVector3 linearFactor = rb.getLinearFactor();
-        const btVector3 angularFactor = rb.getAngularFactor();
-        Vector3 velocity = FromBt(rb.getLinearVelocity());
-        Vector3 angular = FromBt(rb.getAngularVelocity());
-        velocity *= std::max(0.0f, 1.0f - body.drag * step);
-        angular *= std::max(0.0f, 1.0f - body.angularDrag * step);
-        velocity += Vector3::Scale(b.velocityChange, FromBt(linearFactor));
-        angular += Vector3::Scale(b.angularVelocityChange, FromBt(angularFactor));
+    const float keepLinear = std::max(0.0f, 1.0f - body.drag * step);
+    const float keepAngular = std::max(0.0f, 1.0f - body.angularDrag * step);
+    if (body.isKinematic) {
+        // Nothing acts on it.
+    } else if (b.gathered) {
+        Vector3 velocity = FromBt(rb.getLinearVelocity()) * keepLinear;
+        Vector3 angular = FromBt(rb.getAngularVelocity()) * keepAngular;
+        velocity += Vector3::Scale(b.velocityChange, FromBt(rb.getLinearFactor()));
+        angular += Vector3::Scale(b.angularVelocityChange, FromBt(rb.getAngularFactor()));
         rb.setLinearVelocity(ToBt(velocity));
         rb.setAngularVelocity(ToBt(angular));
         rb.applyCentralForce(ToBt(b.force));
         rb.applyTorque(ToBt(b.torque));
         rb.applyCentralImpulse(ToBt(b.impulse));
         rb.applyTorqueImpulse(ToBt(b.angularImpulse));
+    } else {
+        // With nothing gathered only the drag acts, and a drag of 0 leaves a velocity as it is.
+        if (keepLinear != 1.0f) {
+            rb.setLinearVelocity(rb.getLinearVelocity() * keepLinear);
+        }
+        if (keepAngular != 1.0f) {
+            rb.setAngularVelocity(rb.getAngularVelocity() * keepAngular);
+        }
     }
-    if (pushed) {
+    if (b.gathered) {
+        b.force = b.torque = b.impulse = b.angularImpulse = b.velocityChange = b.angularVelocityChange =
+            Vector3::zero();
+        b.gathered = false;
+    }
+    if (b.wake) {
         rb.activate(true);
+        b.wake = false;
     }
-    b.force = b.torque = b.impulse = b.angularImpulse = b.velocityChange = b.angularVelocityChange =
-        Vector3::zero();
-    b.wake = false;
     b.preStepVelocity = FromBt(rb.getLinearVelocity());
     b.awakeBeforeStep = rb.isActive();
 }
@@ -359,7 +373,8 @@ void PhysicsWorld::Impl::WritePose(const Rigidbody& body, Transform& t, BodyStat
     if (angular.length2() > maxAngular * maxAngular) {
         rb.setAngularVelocity(angular * (maxAngular / angular.length()));
     }
-    const btTransform objectPose = rb.getWorldTransform() * b.bodyToObject;
+    const btTransform objectPose =
+        b.massFrameIsObject ? rb.getWorldTransform() : rb.getWorldTransform() * b.bodyToObject;
     const Vector3 position = FromBt(objectPose.getOrigin());
     const Quaternion rotation = Quaternion::Normalize(FromBt(objectPose.getRotation()));
     if (!internal::SameBits(t.position(), position) || !internal::SameBits(t.rotation(), rotation)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -18,7 +19,7 @@ internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vec
     auto put = [&](std::initializer_list<float> values) {
         std::copy(values.begin(), values.end(), key.values.begin());
     };
-    switch (collider.kind()) {
+    switch (static_cast<Collider::Kind>(StateOf(collider).kind)) {
         case Collider::Kind::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
             put({0, box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z});
@@ -141,10 +142,25 @@ void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, 
     }
 }
 
+const PhysicMaterial& PhysicsWorld::Impl::MaterialOf(const Collider& collider) {
+    static const PhysicMaterial kDefault;
+    return collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
+}
+
+bool PhysicsWorld::Impl::MaterialChanged(const Collider& collider, ColliderState& s) {
+    const PhysicMaterial& material = MaterialOf(collider);
+    const internal::MaterialKey key{material.dynamicFriction, material.bounciness,
+                                    internal::PackCombine(material.frictionCombine, material.bounceCombine)};
+    if (s.material == key) {
+        return false;
+    }
+    s.material = key;
+    return true;
+}
+
 void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObject& object,
                                        ObjectInfo& info) {
-    static const PhysicMaterial kDefault;
-    const PhysicMaterial& material = collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
+    const PhysicMaterial& material = MaterialOf(collider);
     const int combine = internal::PackCombine(material.frictionCombine, material.bounceCombine);
     // Read every step, written only on a change: Bullet's objects stay untouched in the cache.
     if (object.getFriction() == material.dynamicFriction && object.getRestitution() == material.bounciness &&
@@ -156,6 +172,11 @@ void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObje
     info.frictionCombine = material.frictionCombine;
     info.bounceCombine = material.bounceCombine;
     object.setUserIndex(combine);
+}
+
+void PhysicsWorld::Impl::HoldShape(btCollisionObject& object, btCollisionShape* shape, const Collider* single) {
+    object.setCollisionShape(shape);
+    object.setUserIndex2(single != nullptr ? single->GetInstanceID() : -1);
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
@@ -174,7 +195,7 @@ btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider) {
 
 void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached) {
     s.object = std::make_unique<btCollisionObject>();
-    s.object->setCollisionShape(s.shape.get());
+    HoldShape(*s.object, s.shape.get(), &collider);
     s.info = ObjectInfo{};
     s.info.collider = &collider;
     s.info.body = attached;
@@ -235,7 +256,7 @@ void PhysicsWorld::Impl::DetachFromCompound(Collider& collider, ColliderState& s
     if (b.body && s.shape && b.body->getCollisionShape() == s.shape.get()) {
         // The body held this shape directly; it waits for its rebuild out of the world.
         RemoveBodyFromWorld(b);
-        b.body->setCollisionShape(b.emptyShape.get());
+        HoldShape(*b.body, b.emptyShape.get(), nullptr);
     }
     if (b.body && b.body->getBroadphaseHandle()) {
         // Cached child algorithms and manifolds may point at the removed child.
@@ -243,6 +264,7 @@ void PhysicsWorld::Impl::DetachFromCompound(Collider& collider, ColliderState& s
     }
     b.compoundDirty = true;
     s.compoundOf = nullptr;
+    s.compoundState = nullptr;
 }
 
 void PhysicsWorld::Impl::AttachToCompound(Collider& collider, ColliderState& s, Rigidbody& body) {
@@ -253,22 +275,38 @@ void PhysicsWorld::Impl::AttachToCompound(Collider& collider, ColliderState& s, 
     b.colliders.insert(at, &collider);
     b.compoundDirty = true;
     s.compoundOf = &body;
+    s.compoundState = &b;
+    s.onBodyObject = &collider.gameObject() == &body.gameObject();
     s.pose = PoseInBody(collider, body);
+}
+
+bool PhysicsWorld::Impl::MovedOnlyByItsBody(const Collider& collider, const ColliderState& s) {
+    // A body remembers the write version its write-back left, and only for an object without a
+    // parent, whose scale that write cannot change; a collider in the compound on that object
+    // needs no pose of its own.
+    return s.compoundState != nullptr && s.onBodyObject &&
+           s.compoundState->seenPose == collider.transform().writeVersion();
 }
 
 void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     ColliderState& s = StateOf(collider);
-    const bool isMesh = collider.kind() == Collider::Kind::Mesh;
+    const bool isMesh = static_cast<Collider::Kind>(s.kind) == Collider::Kind::Mesh;
     Rigidbody* attached = isMesh ? nullptr : BodyOfCollider(collider);
     const bool inCompound = attached != nullptr && !collider.isTrigger;
     const Transform& transform = collider.transform();
-    // Untouched since the last step: its scale and pose are those the collider was placed with.
-    const uint64_t poseVersion = transform.poseVersion();
-    const bool unmoved = s.key && s.seenPose == poseVersion;
-    s.seenPose = poseVersion;
+    // Untouched since the last step, or moved only by its body: its scale and pose are those the
+    // collider was placed with. The first asks nothing of the transform's world pose.
+    bool unmoved = s.key && MovedOnlyByItsBody(collider, s);
+    if (!unmoved) {
+        const uint64_t poseVersion = transform.poseVersion();
+        unmoved = s.key && s.seenPose == poseVersion;
+        s.seenPose = poseVersion;
+    }
     const internal::ShapeKey key = KeyOf(collider, unmoved ? s.key->scale : transform.lossyScale());
     const bool shapeChanged = !s.key || !(*s.key == key);
-    const int layer = collider.layer();
+    const uint64_t layers = World::Instance().layersVersion();
+    const int layer = s.layerRead == layers ? s.appliedLayer : collider.layer();
+    s.layerRead = layers;
     const bool layerChanged = layer != s.appliedLayer || collider.isTrigger != s.appliedTrigger;
 
     if (shapeChanged) {
@@ -293,6 +331,9 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
             AttachToCompound(collider, s, *attached);
         } else if (layerChanged) {
             StateOf(*attached).compoundDirty = true;
+        }
+        if (MaterialChanged(collider, s)) {
+            s.compoundState->materialDirty = true;
         }
         return;
     }

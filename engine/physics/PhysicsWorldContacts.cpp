@@ -124,6 +124,34 @@ bool PhysicsWorld::Impl::PairLayersCollide(const btPersistentManifold& manifold,
     return (collisionMask[static_cast<size_t>(c0.layer())] & (1u << c1.layer())) != 0;
 }
 
+bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold) {
+    const btCollisionObject* body0 = manifold.getBody0();
+    const btCollisionObject* body1 = manifold.getBody1();
+    const int id0 = body0->getUserIndex2();
+    const int id1 = body1->getUserIndex2();
+    if (id0 < 0 || id1 < 0) {
+        return false;
+    }
+    const auto at = contactIndex.find(PairKey{std::min(id0, id1), std::max(id0, id1)});
+    if (at == contactIndex.end()) {
+        return false;
+    }
+    Contact& contact = contacts[at->second];
+    const bool trigger = ((body0->getCollisionFlags() | body1->getCollisionFlags()) &
+                          btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    if (!(contact.heardAt == listenKey) || contact.touch.trigger != trigger || (contact.heard && !trigger)) {
+        return false;
+    }
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
+            contact.seen = contactStep;
+            return true;
+        }
+    }
+    // Not in touch: nothing to mark.
+    return true;
+}
+
 void PhysicsWorld::Impl::GatherTouches() {
     ++contactStep;
     listenKey = {World::Instance().componentsVersion(), bodiesVersion, World::Instance().hierarchyVersion()};
@@ -131,6 +159,9 @@ void PhysicsWorld::Impl::GatherTouches() {
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
         // Between two objects of one shape each, every point is of the same pair of colliders.
+        if (MarkSeenIfKnown(manifold)) {
+            continue;
+        }
         const bool onePair = !manifold.getBody0()->getCollisionShape()->isCompound() &&
                              !manifold.getBody1()->getCollisionShape()->isCompound();
         std::optional<PointPair> single;

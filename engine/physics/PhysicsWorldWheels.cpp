@@ -107,6 +107,7 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
         b.force += force;
         b.torque += FromBt(comToPoint.cross(ToBt(force)));
         b.wake = b.wake || load > 0.0f;
+        b.gathered = true;
     }
     const float omega = forwardSpeed / radius;
     wheel.m_rpm = omega * 60.0f / (2.0f * std::numbers::pi_v<float>);

@@ -173,7 +173,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation) {
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     internal::BodyState& s = *m_state;
     Accumulate(force, mode, s.force, s.impulse, s.velocityChange);
-    s.wake = true;
+    s.wake = s.gathered = true;
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
@@ -183,7 +183,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     internal::BodyState& s = *m_state;
     Accumulate(torque, mode, s.torque, s.angularImpulse, s.angularVelocityChange);
-    s.wake = true;
+    s.wake = s.gathered = true;
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {

@@ -62,6 +62,14 @@ inline PhysicMaterial::Combine BounceCombineOf(int packed) {
     return static_cast<PhysicMaterial::Combine>(packed & 3);
 }
 
+// A material's values as they reach Bullet.
+struct MaterialKey {
+    float friction = 0.0f;
+    float bounce = 0.0f;
+    int combine = 0;
+    bool operator==(const MaterialKey&) const = default;
+};
+
 // The parameters a collider's Bullet shape was made from; a change rebuilds the shape.
 struct ShapeKey {
     std::array<float, 8> values{};
@@ -74,34 +82,50 @@ struct ShapeKey {
     }
 };
 
+// Each struct keeps what every physics step reads first, side by side: a step walks thousands of
+// them, and fields spread over the rest would each cost a cache miss per object.
+struct BodyState;
+
 struct ColliderState {
-    PhysicsWorld* world = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
-    // A mesh collider's scaled copy of its geometry, which its shape points into.
-    std::vector<btScalar> meshVertices;
-    std::vector<int> meshIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::optional<ShapeKey> key;
-    // An object of its own in the world: static colliders, triggers and meshes.
-    std::unique_ptr<btCollisionObject> object;
-    ObjectInfo info;
-    // The body whose compound shape holds this collider.
+    // ---- Read every step.
+    // The body whose compound shape holds this collider, its state, and whether the collider is
+    // on the body's own object.
     Rigidbody* compoundOf = nullptr;
+    BodyState* compoundState = nullptr;
+    bool onBodyObject = false;
+    // The collider's kind, kept from when it joined the world.
+    uint8_t kind = 0;
+    // A compound child's material as last seen, so its body hears of a change.
+    std::optional<MaterialKey> material;
     // The body an own object is attached to (a trigger on a body).
     Rigidbody* attachedTo = nullptr;
-    // The pose of the shape relative to the body's object (compound children) or the world.
-    btTransform pose = btTransform::getIdentity();
     // The transform's pose version when the collider was last placed.
     std::optional<uint64_t> seenPose;
+    std::optional<ShapeKey> key;
+    std::unique_ptr<btCollisionShape> shape;
+    // An object of its own in the world: static colliders, triggers and meshes.
+    std::unique_ptr<btCollisionObject> object;
     int appliedLayer = -1;
+    // The world's layers version when the layer above was read.
+    uint64_t layerRead = ~0ull;
     bool appliedTrigger = false;
-    // Where the world keeps this collider in its list.
-    uint64_t order = 0;
     // The body the collider's object moves with, as last looked up, and what that answer rests on:
     // the hierarchy and the bodies in the world.
     Rigidbody* bodyOf = nullptr;
     uint64_t bodyOfHierarchy = ~0ull;
     uint64_t bodyOfBodies = ~0ull;
+
+    // ---- Read when something changed.
+    PhysicsWorld* world = nullptr;
+    ObjectInfo info;
+    // The pose of the shape relative to the body's object (compound children) or the world.
+    btTransform pose = btTransform::getIdentity();
+    // A mesh collider's scaled copy of its geometry, which its shape points into.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    // Where the world keeps this collider in its list.
+    uint64_t order = 0;
     // The behaviours that may hear this collider's reports (on its object and its body's), and what
     // that answer rests on: the components in the world and the body it moves with.
     std::vector<Ref<Behaviour>> listeners;
@@ -110,33 +134,57 @@ struct ColliderState {
 };
 
 struct BodyState {
-    PhysicsWorld* world = nullptr;
-    ObjectInfo info;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> emptyShape;
+    // ---- Read every step, before and after Bullet's.
     BodyPool::Body body;
     // The colliders in the compound, in the world's order.
     std::vector<Collider*> colliders;
     bool compoundDirty = true;
     bool inWorld = false;
-    uint64_t order = 0;
-
+    // Whether a collider of the compound lies on another object than the body's, whose own moves
+    // the compound must follow.
+    bool childColliders = false;
+    // A body whose centre of mass and principal axes are its object's own (most single shapes)
+    // writes its pose back without a change of frame.
+    bool massFrameIsObject = true;
+    // Whether the body moved in Bullet's last step or was about to (awake before it).
+    bool awakeBeforeStep = true;
+    // Whether a collider's material may have changed since the body's surface was last set.
+    bool materialDirty = true;
+    // Whether anything below was gathered since the last step, and whether it wakes the body.
+    bool gathered = false;
+    bool wake = false;
     // Settings as last given to Bullet.
-    float appliedMass = -1.0f;
     bool appliedKinematic = false;
     bool appliedGravity = true;
     RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
-
+    float appliedMass = -1.0f;
+    // The transform's write version at which the pose below and the scale were last compared with
+    // it, while that version still tells all: only for an object without a parent, whose world
+    // pose moves only with its own writes and whose scale a turn cannot change. Empty: compare in
+    // full at the next step.
+    std::optional<uint64_t> seenPose;
     // The object's pose as last written or read; anything else means code moved it.
     Vector3 lastPosition;
     Quaternion lastRotation = Quaternion::identity();
     Vector3 lastScale = Vector3::one();
-    // The transform's pose version at which the pose above and the scale were last compared with
-    // it, while that version still tells all: only for an object without a parent, whose scale a
-    // turn cannot change. Empty: compare in full at the next step.
-    std::optional<uint64_t> seenPose;
-    // Whether the body moved in Bullet's last step or was about to (awake before it).
-    bool awakeBeforeStep = true;
+    // The velocity at the start of the step, for contact reports.
+    Vector3 preStepVelocity;
+    std::optional<Vector3> movePosition;
+    std::optional<Quaternion> moveRotation;
+    ObjectInfo info;
+
+    // ---- Read when something was gathered or changed.
+    PhysicsWorld* world = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> emptyShape;
+    uint64_t order = 0;
+    // Gathered until the next step.
+    Vector3 force;
+    Vector3 torque;
+    Vector3 impulse;
+    Vector3 angularImpulse;
+    Vector3 velocityChange;
+    Vector3 angularVelocityChange;
 
     // The mass frame: the body's Bullet origin is the centre of mass, its axes the principal axes.
     std::optional<Vector3> centerOfMass;
@@ -147,28 +195,12 @@ struct BodyState {
     Quaternion autoInertiaRotation = Quaternion::identity();
     btTransform objectToBody = btTransform::getIdentity();
     btTransform bodyToObject = btTransform::getIdentity();
-    // Whether a collider of the compound lies on another object than the body's, whose own moves
-    // the compound must follow.
-    bool childColliders = false;
     // Advances when the mass frame changes, so joints re-anchor.
     uint64_t frameVersion = 0;
-
-    // Gathered until the next step.
-    Vector3 force;
-    Vector3 torque;
-    Vector3 impulse;
-    Vector3 angularImpulse;
-    Vector3 velocityChange;
-    Vector3 angularVelocityChange;
-    bool wake = false;
-    std::optional<Vector3> movePosition;
-    std::optional<Quaternion> moveRotation;
 
     // Velocities kept while the body is out of the world.
     Vector3 velocity;
     Vector3 angularVelocity;
-    // The velocity at the start of the step, for contact reports.
-    Vector3 preStepVelocity;
 };
 
 struct JointState {

@@ -117,6 +117,7 @@ struct PhysicsWorld::Impl {
 
     // ---- Shapes ------------------------------------------------------------------------------------
 
+    // The parameters of a collider in the world (its kind as kept when it joined).
     static internal::ShapeKey KeyOf(const Collider& collider, const Vector3& scale);
 
     static Vector3 CenterOf(const Collider& collider);
@@ -126,7 +127,17 @@ struct PhysicsWorld::Impl {
     // Makes the collider's Bullet shape, scaled; none for an empty or degenerate collider.
     static void BuildShape(const Collider& collider, ColliderState& s, const Vector3& scale);
 
+    static const PhysicMaterial& MaterialOf(const Collider& collider);
+
+    // Whether the collider's material values changed since the last call.
+    static bool MaterialChanged(const Collider& collider, ColliderState& s);
+
     static void ApplyMaterial(const Collider& collider, btCollisionObject& object, ObjectInfo& info);
+
+    // Gives the object its shape. An object that stands for one collider alone also carries that
+    // collider's instance id in its second user index (-1 otherwise), so the contact pass tells
+    // its pairs from Bullet's own memory.
+    static void HoldShape(btCollisionObject& object, btCollisionShape* shape, const Collider* single);
 
     // ---- Own objects: static colliders, triggers, meshes ------------------------------------------
 
@@ -149,6 +160,10 @@ struct PhysicsWorld::Impl {
     void AttachToCompound(Collider& collider, ColliderState& s, Rigidbody& body);
 
     // ---- Colliders each step -----------------------------------------------------------------------
+
+    // Whether the collider's object moved since the collider was placed only because the body whose
+    // compound holds it wrote its pose back.
+    static bool MovedOnlyByItsBody(const Collider& collider, const ColliderState& s);
 
     void PlaceCollider(Collider& collider);
 
@@ -410,6 +425,9 @@ struct PhysicsWorld::Impl {
     // touch are appended.
     void GatherTouches();
     struct PointPair;
+    // A manifold between two objects of one collider each, whose pair was in touch at the last
+    // step and gathers no points (nobody hears it, or it is a trigger's), is only marked seen.
+    bool MarkSeenIfKnown(const btPersistentManifold& manifold);
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
     PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
     bool PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0, const Collider& c1,

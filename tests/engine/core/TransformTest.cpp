@@ -72,6 +72,36 @@ TEST(Transform, ThePoseVersionMovesWithEveryChangeOfTheWorldPose) {
     EXPECT_NE(t.poseVersion(), kept);
 }
 
+// The write version counts the transform's own writes, read or not in between, and never an
+// ancestor's; a root's world pose reads back each write at once.
+TEST(Transform, TheWriteVersionCountsOwnWritesOnly) {
+    Engine engine;
+    Ref<GameObject> root = GameObject::Create("root");
+    Ref<GameObject> child = GameObject::Create("child", MakeRef(root->transform()));
+    Ref<GameObject> other = GameObject::Create("other");
+    Transform& r = root->transform();
+
+    uint64_t seen = r.writeVersion();
+    r.SetPosition({1, 2, 3});
+    EXPECT_NE(r.writeVersion(), seen);
+    seen = r.writeVersion();
+    // Stale already, unread: the pose version would stay, the write version moves on.
+    r.SetPositionAndRotation({4, 5, 6}, Quaternion::Euler(0, 90, 0));
+    EXPECT_NE(r.writeVersion(), seen);
+    EXPECT_EQ(r.position(), Vector3(4, 5, 6));
+    EXPECT_EQ(r.rotation(), Quaternion::Euler(0, 90, 0).normalized());
+    EXPECT_EQ(r.localToWorldMatrix().GetPosition(), r.position());
+
+    Transform& c = child->transform();
+    const uint64_t childSeen = c.writeVersion();
+    const uint64_t childPose = c.poseVersion();
+    r.SetPosition({0, 0, 0});
+    EXPECT_EQ(c.writeVersion(), childSeen) << "an ancestor's write";
+    EXPECT_NE(c.poseVersion(), childPose);
+    c.SetParent(MakeRef(other->transform()));
+    EXPECT_NE(c.writeVersion(), childSeen) << "a new parent";
+}
+
 TEST(Transform, SetParentKeepsOrResetsTheWorldPoseAndAppendsTheChild) {
     Engine engine;
     Ref<GameObject> a = GameObject::Create("a");

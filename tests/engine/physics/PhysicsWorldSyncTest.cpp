@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PhysicsScene.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 
 namespace engine::physics::test {
@@ -105,6 +107,69 @@ TEST(PhysicsWorld, EveryChangeToAResolvedSceneReachesBulletInTheNextStep) {
         s.scene.engine.Step();
         c.check(s);
     }
+}
+
+// A box sliding along the ground, awake, whose pose Bullet has written back for a few steps: the
+// world then trusts that nothing but its own write moved the object.
+struct SlidingScene {
+    PhysicsScene scene;
+    Ref<GameObject> ground = PhysicsScene::Ground();
+    Ref<Rigidbody> box = PhysicsScene::Box("Box", {0, 0.5f, 0});
+    std::shared_ptr<PhysicMaterial> material = std::make_shared<PhysicMaterial>();
+
+    SlidingScene() {
+        box->GetComponent<BoxCollider>()->sharedMaterial = material;
+        scene.engine.RunFor(0.5f);
+        box->SetVelocity({5, 0, 0});
+        scene.engine.RunFor(0.1f);
+    }
+};
+
+TEST(PhysicsWorld, EveryChangeToAMovingBodyReachesBulletInTheNextStep) {
+    struct Case {
+        std::string name;
+        std::function<void(SlidingScene&)> change;
+        std::function<void(SlidingScene&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"position written by code",
+         [](SlidingScene& s) { s.box->transform().SetPosition({0, 0.5f, 6}); },
+         [](SlidingScene& s) {
+             EXPECT_NEAR(s.box->position().z, 6.0f, 0.01f);
+             EXPECT_NEAR(HitHeight(s.box->position().x, 6), 1.0f, 0.05f);
+         }},
+        {"scale of the body's object",
+         [](SlidingScene& s) { s.box->transform().SetLocalScale({1, 3, 1}); },
+         [](SlidingScene& s) { EXPECT_GT(HitHeight(s.box->position().x, 0), 1.5f); }},
+        {"size of the body's collider",
+         [](SlidingScene& s) { s.box->GetComponent<BoxCollider>()->size = {1, 3, 1}; },
+         [](SlidingScene& s) { EXPECT_GT(HitHeight(s.box->position().x, 0), 1.5f); }},
+        // The same material changed in place: with its lower friction the box slides on unslowed.
+        {"friction of the body's material",
+         [](SlidingScene& s) {
+             s.material->dynamicFriction = 0.0f;
+             s.material->frictionCombine = PhysicMaterial::Combine::Minimum;
+         },
+         [](SlidingScene& s) {
+             const float before = s.box->velocity().x;
+             s.scene.engine.RunFor(0.2f);
+             EXPECT_NEAR(s.box->velocity().x, before, 0.01f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlidingScene s;
+        ASSERT_FALSE(s.box->IsSleeping());
+        ASSERT_GT(s.box->velocity().x, 3.0f);
+        c.change(s);
+        s.scene.engine.Step();
+        c.check(s);
+    }
+    // Left alone, the same box is slowed by the ground.
+    SlidingScene s;
+    const float before = s.box->velocity().x;
+    s.scene.engine.RunFor(0.2f);
+    EXPECT_LT(s.box->velocity().x, before - 0.5f);
 }
 
 TEST(PhysicsWorld, BulletsMovesComeBackAndSleepingBodiesKeepTheirPose) {
