@@ -177,6 +177,7 @@ void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObje
 void PhysicsWorld::Impl::HoldShape(btCollisionObject& object, btCollisionShape* shape, const Collider* single) {
     object.setCollisionShape(shape);
     object.setUserIndex2(single != nullptr ? single->GetInstanceID() : -1);
+    object.setUserIndex3(single != nullptr && single->isTrigger ? 1 : 0);
 }
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {

@@ -61,14 +61,14 @@ Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
 }
 
 size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger) {
-    const auto [at, added] = contactIndex.try_emplace(key, contacts.size());
-    if (added) {
+    const size_t index = contactIndex.Insert(Packed(key), contacts.size());
+    if (index == contacts.size()) {
         Contact& contact = contacts.emplace_back();
         contact.key = key;
         contact.refA = Ref<Collider>(a);
         contact.refB = Ref<Collider>(b);
     }
-    Contact& contact = contacts[at->second];
+    Contact& contact = contacts[index];
     if (contact.seen != contactStep) {
         // The first manifold of the pair in this step.
         contact.seen = contactStep;
@@ -82,7 +82,7 @@ size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider*
             contact.heardAt = listenKey;
         }
     }
-    return at->second;
+    return index;
 }
 
 // The pair a contact point of a manifold stands for, with its colliders in key order.
@@ -132,13 +132,12 @@ bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold) {
     if (id0 < 0 || id1 < 0) {
         return false;
     }
-    const auto at = contactIndex.find(PairKey{std::min(id0, id1), std::max(id0, id1)});
-    if (at == contactIndex.end()) {
+    const size_t index = contactIndex.Find(Packed(PairKey{std::min(id0, id1), std::max(id0, id1)}));
+    if (index == internal::PairIndex::npos) {
         return false;
     }
-    Contact& contact = contacts[at->second];
-    const bool trigger = ((body0->getCollisionFlags() | body1->getCollisionFlags()) &
-                          btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    Contact& contact = contacts[index];
+    const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
     if (!(contact.heardAt == listenKey) || contact.touch.trigger != trigger || (contact.heard && !trigger)) {
         return false;
     }
@@ -206,12 +205,12 @@ void PhysicsWorld::Impl::DropEndedContacts() {
     size_t kept = 0;
     for (size_t i = 0; i < contacts.size(); ++i) {
         if (contacts[i].seen != contactStep) {
-            contactIndex.erase(contacts[i].key);
+            contactIndex.Erase(Packed(contacts[i].key));
             continue;
         }
         if (kept != i) {
             contacts[kept] = std::move(contacts[i]);
-            contactIndex[contacts[kept].key] = kept;
+            contactIndex.Set(Packed(contacts[kept].key), kept);
         }
         ++kept;
     }
@@ -228,7 +227,7 @@ std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
         std::sort(contacts.begin() + static_cast<std::ptrdiff_t>(known), contacts.end(),
                   [](const Contact& x, const Contact& y) { return x.key < y.key; });
         for (size_t i = known; i < contacts.size(); ++i) {
-            contactIndex[contacts[i].key] = i;
+            contactIndex.Set(Packed(contacts[i].key), i);
         }
     }
     std::vector<Report> reports;

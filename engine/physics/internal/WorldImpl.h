@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PairIndex.h"
 #include "engine/physics/internal/State.h"
 
 namespace engine::physics {
@@ -68,13 +68,9 @@ struct PhysicsWorld::Impl {
         std::vector<ContactPoint> points;
         Vector3 impulseOnA;
     };
-    struct PairHash {
-        size_t operator()(const PairKey& key) const {
-            const uint64_t packed = (static_cast<uint64_t>(static_cast<uint32_t>(key.first)) << 32) |
-                                    static_cast<uint32_t>(key.second);
-            return std::hash<uint64_t>{}(packed);
-        }
-    };
+    static uint64_t Packed(const PairKey& key) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(key.first)) << 32) | static_cast<uint32_t>(key.second);
+    }
     // A pair in touch, kept from step to step while it stays in touch.
     struct Contact {
         PairKey key;
@@ -135,8 +131,9 @@ struct PhysicsWorld::Impl {
     static void ApplyMaterial(const Collider& collider, btCollisionObject& object, ObjectInfo& info);
 
     // Gives the object its shape. An object that stands for one collider alone also carries that
-    // collider's instance id in its second user index (-1 otherwise), so the contact pass tells
-    // its pairs from Bullet's own memory.
+    // collider's instance id in its second user index (-1 otherwise) and whether it is a trigger
+    // in its third, so the contact pass tells its pairs from Bullet's own memory, next to each
+    // other in it.
     static void HoldShape(btCollisionObject& object, btCollisionShape* shape, const Collider* single);
 
     // ---- Own objects: static colliders, triggers, meshes ------------------------------------------
@@ -473,7 +470,7 @@ struct PhysicsWorld::Impl {
     bool filterDirty = false;
     // Pairs in touch after the last step, in the order they are reported, and where each one is.
     std::vector<Contact> contacts;
-    std::unordered_map<PairKey, size_t, PairHash> contactIndex;
+    internal::PairIndex contactIndex;
     uint64_t contactStep = 0;
     // As of this step's gathering.
     ListenKey listenKey;
