@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 namespace engine::physics {
@@ -21,7 +22,20 @@ public:
     Combine frictionCombine = Combine::Average;
     Combine bounceCombine = Combine::Average;
 
-    static float CombineValues(Combine mode, float a, float b);
+    // Inline: Bullet asks for it at every new contact point.
+    static float CombineValues(Combine mode, float a, float b) {
+        switch (mode) {
+            case Combine::Minimum:
+                return std::min(a, b);
+            case Combine::Multiply:
+                return a * b;
+            case Combine::Maximum:
+                return std::max(a, b);
+            case Combine::Average:
+                break;
+        }
+        return (a + b) * 0.5f;
+    }
 };
 
 }  // namespace engine::physics

@@ -154,16 +154,19 @@ Collider* PhysicsWorld::Impl::ColliderAt(const btCollisionObject* object, int ch
     if (info->collider != nullptr) {
         return info->collider;
     }
+    if (info->body == nullptr) {
+        return nullptr;
+    }
+    const std::vector<Collider*>& colliders = StateOf(*info->body).colliders;
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape->isCompound()) {
         // A body of one collider that needs no offset holds that collider's shape directly.
-        return static_cast<Collider*>(shape->getUserPointer());
+        return shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE && colliders.size() == 1 ? colliders.front() : nullptr;
     }
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) {
+    if (childIndex < 0 || childIndex >= static_cast<int>(colliders.size())) {
         return nullptr;
     }
-    return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
+    return colliders[static_cast<size_t>(childIndex)];
 }
 
 Rigidbody* PhysicsWorld::Impl::BodyOfCollider(const Collider& collider) {

@@ -89,7 +89,23 @@ void PhysicsWorld::Impl::BuildMesh(const MeshCollider& collider, ColliderState& 
     part.m_vertexStride = 3 * sizeof(btScalar);
     s.meshArray = std::make_unique<btTriangleIndexVertexArray>();
     s.meshArray->addIndexedMesh(part, PHY_INTEGER);
-    s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true);
+    s.shape = std::make_shared<btBvhTriangleMeshShape>(s.meshArray.get(), true);
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::SharedShape(
+    const ShapeParams& params, const std::function<std::unique_ptr<btCollisionShape>()>& make) {
+    std::weak_ptr<btCollisionShape>& kept = sharedShapes[params];
+    if (std::shared_ptr<btCollisionShape> shape = kept.lock()) {
+        return shape;
+    }
+    std::shared_ptr<btCollisionShape> shape = make();
+    kept = shape;
+    // Sizes nobody uses any more go while the table grows.
+    if (sharedShapes.size() > 2 * sharedShapesLive + 64) {
+        std::erase_if(sharedShapes, [](const auto& entry) { return entry.second.expired(); });
+        sharedShapesLive = sharedShapes.size();
+    }
+    return shape;
 }
 
 void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, const Vector3& scale) {
@@ -100,16 +116,19 @@ void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, 
         case Collider::Kind::Box: {
             const Vector3 half = Vector3::Scale(static_cast<const BoxCollider&>(collider).size, abs) * 0.5f;
             const btVector3 extents(std::abs(half.x), std::abs(half.y), std::abs(half.z));
-            auto box = std::make_unique<btBoxShape>(extents);
             // The margin lies inside the box, so it must not exceed the thinnest half extent.
-            box->setMargin(std::min(0.04f, std::min({extents.x(), extents.y(), extents.z()}) * 0.5f));
-            s.shape = std::move(box);
+            const float margin = std::min(0.04f, std::min({extents.x(), extents.y(), extents.z()}) * 0.5f);
+            s.shape = SharedShape(ShapeParams::Of(0, {extents.x(), extents.y(), extents.z(), margin}), [&] {
+                auto box = std::make_unique<btBoxShape>(extents);
+                box->setMargin(margin);
+                return box;
+            });
             break;
         }
         case Collider::Kind::Sphere: {
-            const float r =
-                static_cast<const SphereCollider&>(collider).radius * std::max({abs.x, abs.y, abs.z});
-            s.shape = std::make_unique<btSphereShape>(std::max(r, 1e-4f));
+            const float r = std::max(
+                static_cast<const SphereCollider&>(collider).radius * std::max({abs.x, abs.y, abs.z}), 1e-4f);
+            s.shape = SharedShape(ShapeParams::Of(1, {r}), [&] { return std::make_unique<btSphereShape>(r); });
             break;
         }
         case Collider::Kind::Capsule: {
@@ -118,13 +137,16 @@ void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, 
             const float r =
                 std::max(capsule.radius * std::max(abs[(axis + 1) % 3], abs[(axis + 2) % 3]), 1e-4f);
             const float cylinder = std::max(capsule.height * abs[axis] - 2.0f * r, 0.0f);
-            if (axis == 0) {
-                s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            } else if (axis == 1) {
-                s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            } else {
-                s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            }
+            s.shape = SharedShape(ShapeParams::Of(2 + axis, {r, cylinder}),
+                                  [&]() -> std::unique_ptr<btCollisionShape> {
+                                      if (axis == 0) {
+                                          return std::make_unique<btCapsuleShapeX>(r, cylinder);
+                                      }
+                                      if (axis == 1) {
+                                          return std::make_unique<btCapsuleShape>(r, cylinder);
+                                      }
+                                      return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                                  });
             break;
         }
         case Collider::Kind::Mesh: {
@@ -136,9 +158,6 @@ void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, 
         }
         case Collider::Kind::Wheel:
             break;
-    }
-    if (s.shape) {
-        s.shape->setUserPointer(const_cast<Collider*>(&collider));
     }
 }
 
@@ -252,6 +271,8 @@ void PhysicsWorld::Impl::DetachFromCompound(Collider& collider, ColliderState& s
     BodyState& b = StateOf(*body);
     std::erase(b.colliders, &collider);
     if (b.compound && s.shape) {
+        // Takes out every child of this shape, which colliders of the same size share: the
+        // compound is rebuilt from its colliders before the next step.
         b.compound->removeChildShape(s.shape.get());
     }
     if (b.body && s.shape && b.body->getCollisionShape() == s.shape.get()) {
@@ -306,9 +327,17 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     const internal::ShapeKey key = KeyOf(collider, unmoved ? s.key->scale : transform.lossyScale());
     const bool shapeChanged = !s.key || !(*s.key == key);
     const uint64_t layers = World::Instance().layersVersion();
-    const int layer = s.layerRead == layers ? s.appliedLayer : collider.layer();
-    s.layerRead = layers;
+    const bool layerKnown = s.layerRead == layers;
+    const int layer = layerKnown ? s.appliedLayer : collider.layer();
     const bool layerChanged = layer != s.appliedLayer || collider.isTrigger != s.appliedTrigger;
+    // Written only when changed: an unchanged collider leaves its state's cache lines clean.
+    if (!layerKnown) {
+        s.layerRead = layers;
+    }
+    if (layerChanged) {
+        s.appliedLayer = layer;
+        s.appliedTrigger = collider.isTrigger;
+    }
 
     if (shapeChanged) {
         if (s.compoundOf != nullptr) {
@@ -318,15 +347,15 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         BuildShape(collider, s, key.scale);
         s.key = key;
     }
-    s.appliedLayer = layer;
-    s.appliedTrigger = collider.isTrigger;
     if (!s.shape) {
         DetachFromCompound(collider, s);
         RemoveOwnObject(s);
         return;
     }
     if (inCompound) {
-        RemoveOwnObject(s);
+        if (s.object || s.attachedTo) {
+            RemoveOwnObject(s);
+        }
         if (s.compoundOf != attached) {
             DetachFromCompound(collider, s);
             AttachToCompound(collider, s, *attached);

@@ -102,7 +102,8 @@ struct ColliderState {
     // The transform's pose version when the collider was last placed.
     std::optional<uint64_t> seenPose;
     std::optional<ShapeKey> key;
-    std::unique_ptr<btCollisionShape> shape;
+    // Shared with the colliders of the same kind and size.
+    std::shared_ptr<btCollisionShape> shape;
     // An object of its own in the world: static colliders, triggers and meshes.
     std::unique_ptr<btCollisionObject> object;
     int appliedLayer = -1;

@@ -5,7 +5,10 @@
 // source of its own.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,7 +105,8 @@ struct PhysicsWorld::Impl {
 
     static Rigidbody* BodyOfObject(const GameObject& start);
 
-    // The collider a contact point or hit refers to: an own object's collider, or a compound's child.
+    // The collider a contact point or hit refers to: an own object's collider, a body's one
+    // collider, or a compound's child by its index, which is its collider's place in the body's list.
     static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
 
     static Rigidbody* MovingBodyOf(const Collider& collider);
@@ -120,8 +124,29 @@ struct PhysicsWorld::Impl {
 
     static void BuildMesh(const MeshCollider& collider, ColliderState& s, const Vector3& scale);
 
+    // What a primitive shape is made from, bit for bit: a kind and up to four numbers.
+    struct ShapeParams {
+        std::array<uint32_t, 5> bits{};
+        bool operator<(const ShapeParams& other) const { return bits < other.bits; }
+        static ShapeParams Of(uint32_t kind, std::initializer_list<float> values) {
+            ShapeParams params;
+            params.bits[0] = kind;
+            size_t i = 1;
+            for (const float value : values) {
+                params.bits[i++] = std::bit_cast<uint32_t>(value);
+            }
+            return params;
+        }
+    };
+
+    // The shape of these parameters that colliders already use, or a new one from `make`. Bullet
+    // reads every body's shape each step; a thousand boxes of one size sharing one shape keep it
+    // in the cache. The colliders are told apart by the objects and compounds holding the shapes.
+    std::shared_ptr<btCollisionShape> SharedShape(const ShapeParams& params,
+                                                  const std::function<std::unique_ptr<btCollisionShape>()>& make);
+
     // Makes the collider's Bullet shape, scaled; none for an empty or degenerate collider.
-    static void BuildShape(const Collider& collider, ColliderState& s, const Vector3& scale);
+    void BuildShape(const Collider& collider, ColliderState& s, const Vector3& scale);
 
     static const PhysicMaterial& MaterialOf(const Collider& collider);
 
@@ -347,14 +372,12 @@ struct PhysicsWorld::Impl {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         }
-        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
-                                 const btCollisionObjectWrapper* b, int, int) override {
-            const btCollisionObjectWrapper* other = a->getCollisionObject() == query ? b : a;
-            auto* collider = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
-            if (collider == nullptr) {
-                const ObjectInfo* info = InfoOf(other->getCollisionObject());
-                collider = info ? info->collider : nullptr;
-            }
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int indexA,
+                                 const btCollisionObjectWrapper* b, int, int indexB) override {
+            const bool otherIsB = a->getCollisionObject() == query;
+            const btCollisionObjectWrapper* other = otherIsB ? b : a;
+            // A compound's child comes with its index in the compound.
+            Collider* collider = ColliderAt(other->getCollisionObject(), otherIsB ? indexB : indexA);
             if (collider != nullptr && filter.Accepts(*collider)) {
                 found.push_back(collider);
             }
@@ -460,6 +483,9 @@ struct PhysicsWorld::Impl {
 
     std::shared_ptr<internal::BodyPool> bodyPool = std::make_shared<internal::BodyPool>();
     std::vector<Collider*> colliders;
+    std::map<ShapeParams, std::weak_ptr<btCollisionShape>> sharedShapes;
+    // The table's size when last cleared of shapes nobody uses.
+    size_t sharedShapesLive = 0;
     std::vector<WheelCollider*> wheels;
     std::vector<Rigidbody*> bodies;
     std::vector<Joint*> joints;
