@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "PhysicsScene.h"
 #include "engine/core/LayerMask.h"
@@ -124,6 +126,46 @@ TEST(Physics, OverlapsFindWhatTheirVolumesTouch) {
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 20}, 0.1f)), (std::vector<std::string>{"Body"}));
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 5}, 0.1f));
     EXPECT_FALSE(Physics::CheckSphere({0, 3, 5}, 0.1f));
+}
+
+// Boxes of one size share their shape in Bullet; rays, overlaps and contacts still name each one.
+TEST(Physics, CollidersOfOneSizeAreToldApart) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<GameObject> cart = GameObject::Create("Cart");
+    cart->transform().SetPosition({0, 3, 0});
+    const Ref<Rigidbody> body = cart->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    std::vector<Ref<BoxCollider>> wheels;
+    for (const float x : {-2.0f, 2.0f}) {
+        const Ref<GameObject> wheel = GameObject::Create(x < 0 ? "Left" : "Right", Ref<Transform>(&cart->transform()));
+        wheel->transform().SetLocalPosition({x, 0, 0});
+        wheels.push_back(wheel->AddComponent<BoxCollider>());
+    }
+    const Ref<Rigidbody> alone = PhysicsScene::FloatingBox("Alone", {6, 3, 0});
+    PhysicsScene::FloatingBox("Twin", {9, 3, 0});
+    scene.engine.Step();
+
+    auto hitBelow = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 10, 0}, Vector3::down(), hit, 20.0f) ? hit.collider->gameObject().name()
+                                                                          : std::string("nothing");
+    };
+    EXPECT_EQ(hitBelow(-2), "Left");
+    EXPECT_EQ(hitBelow(2), "Right");
+    EXPECT_EQ(hitBelow(6), "Alone");
+    EXPECT_EQ(hitBelow(9), "Twin");
+    EXPECT_EQ(Names(Physics::OverlapSphere({2, 3, 0}, 0.2f)), (std::vector<std::string>{"Right"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({9, 3, 0}, 0.2f)), (std::vector<std::string>{"Twin"}));
+
+    // One of them gone, the others keep the shape they shared.
+    Object::DestroyImmediate(Ref<Object>(wheels[0].Get()));
+    Object::DestroyImmediate(Ref<Object>(alone.Get()));
+    scene.engine.Step();
+    EXPECT_EQ(hitBelow(-2), "Ground");
+    EXPECT_EQ(hitBelow(2), "Right");
+    EXPECT_EQ(Names(Physics::OverlapSphere({2, 3, 0}, 0.2f)), (std::vector<std::string>{"Right"}));
+    EXPECT_EQ(hitBelow(9), "Twin");
 }
 
 TEST(Physics, RaysHaveNoLengthLimit) {
