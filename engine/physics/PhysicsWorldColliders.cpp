@@ -383,7 +383,7 @@ void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
     BodyState& b = StateOf(body);
     // A collider on the body's own object keeps its place in the body until its shape changes,
     // which rebuilds the compound.
-    if (b.compoundDirty || !b.compound || !b.childColliders) {
+    if (!b.childColliders || b.compoundDirty || !b.compound) {
         return;
     }
     const btTransform bodyFromObject = b.bodyToObject;

@@ -230,8 +230,8 @@ std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
             contactIndex.Set(Packed(contacts[i].key), i);
         }
     }
+    // Only heard pairs report: a step where nobody listens allocates nothing.
     std::vector<Report> reports;
-    reports.reserve(contacts.size());
     for (size_t i = 0; i < contacts.size(); ++i) {
         const Contact& contact = contacts[i];
         if (contact.seen != contactStep) {
