@@ -10,6 +10,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/internal/Prefetch.h"
 #include "engine/physics/internal/WorldImpl.h"
 
 namespace engine::physics {
@@ -205,15 +206,30 @@ void PhysicsWorld::Impl::RefreshAllPairs() {
 }
 
 void PhysicsWorld::Impl::Sync(std::optional<float> pendingStep) {
-    for (Collider* collider : colliders) {
-        PlaceCollider(*collider);
-    }
-    for (Rigidbody* body : bodies) {
-        SyncBody(*body);
-        if (pendingStep) {
-            ApplyPending(*body, StateOf(*body), *pendingStep);
-        }
-    }
+    using internal::Prefetch;
+    // A box collider's own fields end a little past the base class.
+    internal::WalkPrefetching(
+        colliders, sizeof(Collider) + 32,
+        [](const Collider& next) {
+            Prefetch(&StateOf(next), 192);
+            Prefetch(&next.transform(), 128);
+        },
+        [this](Collider& collider) { PlaceCollider(collider); });
+    internal::WalkPrefetching(
+        bodies, sizeof(Rigidbody),
+        [](const Rigidbody& next) {
+            const BodyState& b = StateOf(next);
+            Prefetch(&b, 192);
+            if (b.body) {
+                Prefetch(b.body.get(), 512);
+            }
+        },
+        [&](Rigidbody& body) {
+            SyncBody(body);
+            if (pendingStep) {
+                ApplyPending(body, StateOf(body), *pendingStep);
+            }
+        });
     if (filterDirty) {
         RefreshAllPairs();
     }
@@ -244,9 +260,13 @@ void PhysicsWorld::Impl::Step(float step) {
     }
     const std::vector<Rigidbody*>& ordered = BodiesByDepth();
     // Ancestors come first, so no later write moves a body already written: its pose is final here.
-    for (Rigidbody* body : ordered) {
-        WriteBack(*body, StateOf(*body));
-    }
+    internal::WalkPrefetching(
+        ordered, sizeof(Rigidbody),
+        [](const Rigidbody& next) {
+            internal::Prefetch(&StateOf(next), 192);
+            internal::Prefetch(&next.transform(), 192);
+        },
+        [](Rigidbody& body) { WriteBack(body, StateOf(body)); });
     // Handlers may add, remove and destroy anything: the reports are gathered first.
     for (const Report& report : CollectReports()) {
         DeliverSide(report, true);
