@@ -157,10 +157,10 @@ void PhysicsWorld::Impl::GatherTouches() {
     const int count = dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-        // Between two objects of one shape each, every point is of the same pair of colliders.
         if (MarkSeenIfKnown(manifold)) {
             continue;
         }
+        // Between two objects of one shape each, every point is of the same pair of colliders.
         const bool onePair = !manifold.getBody0()->getCollisionShape()->isCompound() &&
                              !manifold.getBody1()->getCollisionShape()->isCompound();
         std::optional<PointPair> single;
