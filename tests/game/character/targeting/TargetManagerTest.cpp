@@ -47,6 +47,16 @@ protected:
 
     Ref<Targeting> MakeTargeting() { return test_support::MakeCentredTargeting(engine); }
 
+    // The camera at the origin looking along +Z at a wide wall whose face is at z = 10.
+    static Ref<GameObject> CameraFacingAWall() {
+        const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
+        camera->transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+        const Ref<GameObject> wall = GameObject::Create("Wall");
+        wall->transform().SetPosition(Vector3(0.0f, 0.0f, 10.5f));
+        wall->AddComponent<engine::physics::BoxCollider>()->size = Vector3(20.0f, 20.0f, 1.0f);
+        return wall;
+    }
+
     Ref<HitEntity> Box(const std::string& name, const Vector3& position, Faction faction,
                        const Vector3& size = Vector3::one()) {
         Ref<HitEntity> body = MakeBody(name, faction);
@@ -155,11 +165,7 @@ TEST_F(TargetManager, TheSearchFindsTheBodyUnderTheCrosshairButOnlyAutoAimTurnsI
 
 TEST_F(TargetManager, ACameraAimedShotLeavesTheMuzzleTowardsWhatTheCrosshairCovers) {
     const Ref<Targeting> targeting = MakeTargeting();
-    const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
-    camera->transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
-    const Ref<GameObject> wall = GameObject::Create("Wall");
-    wall->transform().SetPosition(Vector3(0.0f, 0.0f, 10.5f));
-    wall->AddComponent<engine::physics::BoxCollider>()->size = Vector3(20.0f, 20.0f, 1.0f);
+    const Ref<GameObject> wall = CameraFacingAWall();
     const Ref<engine::Transform> muzzle = engine::MakeRef(GameObject::Create("Muzzle")->transform());
     muzzle->SetPosition(Vector3(1.0f, 0.0f, 0.0f));
     const Vector3 towardsAim = Vector3(-1.0f, 0.0f, 10.0f).normalized();
@@ -192,11 +198,7 @@ TEST_F(TargetManager, ACameraAimedShotLeavesTheMuzzleTowardsWhatTheCrosshairCove
 
 TEST_F(TargetManager, AShotGivenNoWeaponLeavesFromThePlayersGunInHand) {
     const Ref<Targeting> targeting = MakeTargeting();
-    const auto camera = Game::Character::CameraManager::Instance().SceneCamera;
-    camera->transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
-    const Ref<GameObject> wall = GameObject::Create("Wall");
-    wall->transform().SetPosition(Vector3(0.0f, 0.0f, 10.5f));
-    wall->AddComponent<engine::physics::BoxCollider>()->size = Vector3(20.0f, 20.0f, 1.0f);
+    CameraFacingAWall();
     const auto shoot = [&] {
         Vector3 direction;
         targeting->ShootFromCamera(player, Vector3::zero(), direction, 0.0f, nullptr, false);
