@@ -15,6 +15,8 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/scenes/GangCamps.h"
+#include "content/scenes/NavigationMesh.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -292,6 +294,8 @@ void BuildGame(engine::Scene&) {
     AddPlayerManagers(player, screen, game);
     AddPlayerWeapons(*player->WeaponController());
     AddTestGroundNpcs();
+    AddGangCamps();
+    AddNavigationMesh();
 }
 
 }  // namespace content

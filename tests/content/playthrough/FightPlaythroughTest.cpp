@@ -228,9 +228,12 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         }
         EXPECT_TRUE(second->IsDead());
         EXPECT_EQ(deaths, 2);
-        ASSERT_EQ(kills.size(), 2u);
-        EXPECT_EQ(kills[1], Ref<HitEntity>(second));
-        EXPECT_EQ(PlayerInfoManager::Experience(), experience + 200) << "two kills' worth, still no level-up";
+        // Its friends, alarmed by the blows, come at the player with their bats: a swing may fell one of
+        // them too.
+        ASSERT_GE(kills.size(), 2u);
+        EXPECT_NE(std::find(kills.begin(), kills.end(), Ref<HitEntity>(second)), kills.end());
+        EXPECT_EQ(PlayerInfoManager::Experience(), experience + 100 * static_cast<int32_t>(kills.size()))
+            << "each kill's worth, still no level-up";
         EXPECT_EQ(PlayerInfoManager::Level(), level);
     }
 }
