@@ -40,6 +40,7 @@
 #include "game/npc/weapons/NPCShootingAssistant.h"
 #include "game/npc/weapons/SmartHumanoidWeaponController.h"
 #include "game/npc/weapons/WeaponForSmartHumanoidNPC.h"
+#include "game/weapons/melee/MeleeWeapon.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 
 namespace content {
@@ -57,11 +58,14 @@ using Sensor = Game::Enemy::SmartHumanoidCollisionTrigger::HumanoidSensorType;
 constexpr float kSightRadius = 25.0f;
 // Metres from which a fighter opens fire with its pistol.
 constexpr float kPistolFireDistance = 18.0f;
-// An NPC's pistol is the player's, fired slower, wider and weaker: a camp shoots back without felling the
-// player in a breath.
-constexpr float kNpcPistolDamage = 3.0f;
-constexpr float kNpcPistolDelay = 1.0f;
+// An NPC's pistol is the player's, fired slower, wider and much weaker: a camp of six shoots back without
+// felling the player in a breath.
+constexpr float kNpcPistolDamage = 0.6f;
+constexpr float kNpcPistolDelay = 1.5f;
 constexpr float kNpcPistolScatter = 4.0f;
+// Likewise the bat.
+constexpr float kNpcBatDamage = 2.0f;
+constexpr float kNpcBatDelay = 1.5f;
 // Layer 2 of every physics world: what no ray looks for, so shots and sight lines pass the sensors.
 constexpr int kSensorLayer = 2;
 constexpr float kRagdollDestroyTime = 15.0f;
@@ -121,7 +125,9 @@ Ref<GameObject> BuildKit(std::string_view name, bool withGun) {
         gun->AttackDelay = kNpcPistolDelay;
         gun->ScatterAngle = kNpcPistolScatter;
     }
-    HoldWeapon(kBatTemplate, kit->RightHandWeaponPlaceholder);
+    const auto bat = HoldWeapon(kBatTemplate, kit->RightHandWeaponPlaceholder)->GetComponent<Game::Weapons::MeleeWeapon>();
+    bat->SetDamage(kNpcBatDamage);
+    bat->AttackDelay = kNpcBatDelay;
     return root;
 }
 
@@ -261,6 +267,9 @@ Ref<GameObject> BuildSmartController() {
     // Forward 0.8 is the body's run and 1 its sprint.
     controller->RunSpeed = 0.8f;
     controller->WalkSpeed = 0.4f;
+    // Close enough that a bat reaches: the NPC stops 0.6 m short of its target's body, within the swing of
+    // its own bat and of the player's.
+    controller->MeleeAttackDistance = 2.6f;
     const auto animation = root->AddComponent<Game::Enemy::SmartHumanoidAnimationController>();
     animation->GroundLayerMask = GroundLayers();
     animation->ZeroFrictionMaterial = Friction("ZeroFriction", 0.0f);

@@ -42,7 +42,7 @@ inline constexpr std::string_view kMafiaBatterTemplate = "MafiaBatter";
 inline constexpr std::string_view kMafiaCowardTemplate = "MafiaCoward";
 inline constexpr std::string_view kMafiaRobotTemplate = "MafiaRobot";
 
-// Experience the player gains for a camp NPC: four kills make the first level-up (1,200).
-inline constexpr float kCampNpcExperience = 300.0f;
+// Experience the player gains for a camp NPC: a level's worth, the first level-up (1,200) at the first kill.
+inline constexpr float kCampNpcExperience = 1200.0f;
 
 }  // namespace content

@@ -18,7 +18,8 @@ bool NPCSensor::Listening() const {
 }
 
 void NPCSensor::OnTriggerEnter(engine::physics::Collider& other) {
-    if (!Listening())
+    // Sensor volumes of other bodies reach far beyond the bodies: only solid colliders are seen.
+    if (!Listening() || other.isTrigger)
         return;
     const engine::GameObject& object = other.gameObject();
     if (const Ref<HitEntity> entity = object.GetComponentInParent<HitEntity>(true))
@@ -43,7 +44,7 @@ void NPCSensor::OnTriggerEnter(engine::physics::Collider& other) {
 }
 
 void NPCSensor::OnTriggerExit(engine::physics::Collider& other) {
-    if (!Listening())
+    if (!Listening() || other.isTrigger)
         return;
     const Ref<HitEntity> entity = other.gameObject().GetComponentInParent<HitEntity>(true);
     if (!entity)

@@ -172,6 +172,9 @@ void SmartHumanoidAnimationController::TurnTowardsLookPoint() {
 void SmartHumanoidAnimationController::ApplyExtraTurnRotation() {
     const float rate = Mathf::Lerp(StationaryTurnSpeed, MovingTurnSpeed, forwardAmount);
     root->Rotate(Vector3(0.0f, turnAmount * rate * engine::Time::deltaTime(), 0.0f));
+    // The body holds the pose the physics step writes back: it turns with the root.
+    if (rigidbody)
+        rigidbody->SetRotation(root->rotation());
 }
 
 void SmartHumanoidAnimationController::CheckGround() {
@@ -271,6 +274,8 @@ void SmartHumanoidAnimationController::ApplyRootMotion() {
     if (!onGround)
         return;
     root->SetRotation(root->rotation() * animator->deltaRotation());
+    if (rigidbody)
+        rigidbody->SetRotation(root->rotation());
     if (animator->updateDeltaTime() <= 0.0f)
         return;
     const Vector3 stride = animator->velocity() * MoveSpeedMultiplier;
