@@ -690,7 +690,7 @@ void AnimationController::Smash() {
     if (!SmashPrefab) {
         return;
     }
-    const Ref<engine::GameObject> effect = GlobalComponent::PoolManager::Instance().GetFromPool(SmashPrefab);
+    const Ref<engine::GameObject> effect = GlobalComponent::PoolManager::Instance().TryGetFromPool(SmashPrefab);
     if (!effect) {
         return;
     }

@@ -50,7 +50,9 @@ void LaserTracer::LineFromMuzzle(const Ref<engine::Transform>& muzzle) {
     if (!currentLaser) {
         if (!LaserPrefab)
             return;
-        currentLaser = GlobalComponent::PoolManager::Instance().GetFromPool(LaserPrefab);
+        currentLaser = GlobalComponent::PoolManager::Instance().TryGetFromPool(LaserPrefab);
+        if (!currentLaser)
+            return;
     }
     const Vector3 from = muzzle->position();
     const Vector3 dir = currentRangedWeapon->LastHitDirectionVector.normalized();
