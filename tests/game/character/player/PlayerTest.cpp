@@ -216,11 +216,15 @@ TEST_F(PlayerStep, StaminaRunsOutInASprintAndComesBackAtItsRateAfterTheRefillDel
     EXPECT_FALSE(body->LastMoveRequest().sprint);
 
     ReleaseAll();
-    Seconds(1.0f);
-    const float rested = body->stats.stamina.Current;
-    EXPECT_NEAR(rested, body->stats.stamina.Current, 0.5f) << "no regeneration within the refill delay";
     Seconds(2.0f);
-    EXPECT_NEAR(body->stats.stamina.Current - rested, 2.0f * regen, 0.25f * regen);
+    // Standing still, a jump's cost starts the refill delay afresh.
+    body->stats.stamina.Set(10.0f);
+    body->ChangeStaminaForJump();
+    const float spent = body->stats.stamina.Current;
+    Seconds(1.4f);
+    EXPECT_FLOAT_EQ(body->stats.stamina.Current, spent) << "no regeneration within the refill delay";
+    Seconds(2.1f);
+    EXPECT_NEAR(body->stats.stamina.Current - spent, 2.0f * regen, 0.25f * regen);
 }
 
 TEST_F(PlayerStep, HoldingTheFlyInputTogglesFlightOnceAndTheNextPressTogglesItBack) {
