@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
 
 #include "content/templates/Weapons.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "game/character/player/PlayerDieManager.h"
@@ -336,6 +338,32 @@ TEST_F(PlayerStep, AJumpCostsItsStaminaOnceAfterTheBodyWasInitialisedTwice) {
     Hold(InputType::Jump, true);
     Frames(2);
     EXPECT_FALSE(body->LastMoveRequest().jump) << "a jump it cannot pay for is refused";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, TheRobotWalksToItsFootstepsAndFliesToItsFlightLoop) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    ASSERT_FALSE(body->SwimSplashes.empty()) << "a swimming body strokes to its splashes";
+    Frames(10);
+    const auto playing = [&body](const auto& clips) {
+        const auto& source = body->AudioSource;
+        return source && source->isPlaying() &&
+               std::find(clips.begin(), clips.end(), source->clip()) != clips.end();
+    };
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Seconds(1.0f);
+    EXPECT_TRUE(playing(body->footsteps)) << "walking";
+    ReleaseAll();
+    Hold(InputType::Fly, true);
+    Frames(2);
+    Release(InputType::Fly);
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Seconds(1.0f);
+    ASSERT_TRUE(body->IsFlying());
+    EXPECT_TRUE(playing(body->FlySounds)) << "flying";
 }
 
 }  // namespace
