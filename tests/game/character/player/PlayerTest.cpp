@@ -367,3 +367,16 @@ TEST_F(PlayerStep, TheRobotWalksToItsFootstepsAndFliesToItsFlightLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, AFallFromHighUpLevelsOffAtTheFallSpeedCap) {
+    const Ref<Player> body = AddPlayer(content::kPlayerHumanoidTemplate, {0.0f, 1500.0f, 0.0f});
+    const auto animation = body->GetAnimationController();
+    // Without the cap a fall of 14 s reaches some 137 m/s.
+    Seconds(14.0f);
+    ASSERT_FALSE(animation->AnimOnGround());
+    EXPECT_NEAR(body->MainRigidbody()->velocity().y, -110.0f, 1.0f);
+}
+
+}  // namespace
