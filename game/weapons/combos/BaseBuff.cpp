@@ -2,6 +2,24 @@
 
 #include "engine/core/Time.h"
 
+void BaseBuff::Awake() {
+    RegisterOperation("StopWhenDue", &BaseBuff::StopWhenDue);
+}
+
+void BaseBuff::OnEnable() {
+    CancelInvoke("StopWhenDue");
+}
+
+void BaseBuff::OnDisable() {
+    if (effectIsActive && EffectDuration != 0.0f && timeToStop != 0.0f)
+        Invoke("StopWhenDue", timeToStop - engine::Time::time());
+}
+
+void BaseBuff::StopWhenDue() {
+    if (effectIsActive && timeToStop != 0.0f && engine::Time::time() >= timeToStop)
+        StopEffect();
+}
+
 void BaseBuff::Start() {
     if (!VFX)
         return;

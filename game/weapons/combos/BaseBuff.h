@@ -28,7 +28,10 @@ public:
     int32_t CurrStacks() const { return currStacks; }
     float TimeToStop() const { return timeToStop; }
 
+    void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     virtual void StartEffect();
     virtual void StopEffect();
@@ -38,6 +41,10 @@ public:
     virtual void ClearStacksEffects() {}
 
 protected:
+    // The timed stop of a buff whose object was switched off (a special weapon put away): it still ends on
+    // time, and what it applied to the player goes with it.
+    void StopWhenDue();
+
     bool effectIsActive = false;
     float timeToStop = 0.0f;
     int32_t currStacks = 0;

@@ -228,3 +228,17 @@ TEST_F(SpecialWeaponComboController, WithoutItsWeaponAWeaponDependentControllerS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpecialWeaponComboController, ABuffOfAWeaponPutAwayStillEndsOnTime) {
+    const auto buff = Special<DamageBurstCombo>();
+    Kill();
+    EXPECT_FLOAT_EQ(weapon->Damage, 55.0f);
+    weapon->gameObject().SetActive(false);
+    engine.RunFor(5.2f);
+    EXPECT_FALSE(buff->IsActive());
+    EXPECT_FLOAT_EQ(weapon->Damage, 50.0f);
+}
+
+}  // namespace
