@@ -26,6 +26,7 @@ void RagdollStatus::Init(float maxHp, float currentHp, const ::Defence& newDefen
     Health.Current = currentHp;
     Defence = newDefence;
     Dead = false;
+    KilledByAbillity = ::WeaponNameList::None;
     Faction = newFaction;
     canNotWakeUpSpeed = wakeUper && wakeUper->IsPlayer() ? CanNotWakeUpSpeedPlayer : CanNotWakeUpSpeedNpc;
     if (rigidbodies.empty())
@@ -123,6 +124,11 @@ void RagdollStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, fl
                           const Vector3& hitPos, const Vector3& hitVector, float defenceReduction) {
     // The body and its stand-in lose the same health: what the hit took after defence.
     const float before = Health.Current;
+    // A death through the ragdoll is credited to the ability that struck it.
+    if (wakeUper) {
+        if (const Ref<HitEntity> body = wakeUper->OriginHitEntity())
+            body->KilledByAbillity = KilledByAbillity;
+    }
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
     if (wakeUper)
         wakeUper->OnHealthChange(before - Health.Current);
@@ -132,8 +138,10 @@ void RagdollStatus::OnDie() {
     Dead = true;
     if (!wakeUper)
         return;
-    if (const Ref<HitEntity> body = wakeUper->OriginHitEntity())
+    if (const Ref<HitEntity> body = wakeUper->OriginHitEntity()) {
+        body->KilledByAbillity = KilledByAbillity;
         body->Die(LastHitOwner);
+    }
     // The player's own death handling ends the player's episode.
     if (!wakeUper->IsCurrentPlayer())
         wakeUper->DeInitRagdoll(true, true);

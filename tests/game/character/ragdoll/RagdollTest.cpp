@@ -238,6 +238,10 @@ TEST_F(Ragdolls, DrowningALivingRagdollKillsAtOnceAndStopsEveryBone) {
     const auto human = KnockDown({0.0f, 0.3f, 0.0f});
     const auto status = WakeUperOf(human)->GetComponent<RagdollStatus>();
     const auto bodies = human->CurrentRagdoll()->GetComponentsInChildren<Rigidbody>();
+    ASSERT_FALSE(bodies.empty());
+    // Moving, so that stopping them shows.
+    for (const auto& body : bodies)
+        body->SetVelocity({0.0f, -2.0f, 1.0f});
     status->Drowning(-1.0f, 1.0f);
     EXPECT_TRUE(status->IsDead());
     EXPECT_TRUE(human->IsDead());

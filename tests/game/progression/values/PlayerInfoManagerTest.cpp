@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -82,6 +83,33 @@ TEST_F(PlayerInfoManager, StoredValuesAreReadBackAfterARestart) {
     EXPECT_EQ(Info::Level(), 7);
     EXPECT_EQ(Info::Gems(), 15);
     EXPECT_EQ(Info::AllRecievedGems(), 40);
+}
+
+TEST_F(PlayerInfoManager, EachMomentThatMayEndTheGameStoresACreditBelowTheStep) {
+    struct Case {
+        const char* moment;
+        std::function<void()> happen;
+    };
+    const Case cases[] = {
+        {"the pause panel opens", [] { UIGame::OnPausePanelOpen.Invoke(); }},
+        {"the application is paused", [this] { engine.SetApplicationPaused(true); }},
+        {"the game scene unloads", [this] { Load("Other"); }},
+        {"the application quits", [this] { engine.Quit(); }},
+    };
+    engine::SceneManager::RegisterScene("Game", [](engine::Scene&) {});
+    engine::SceneManager::RegisterScene("Other", [](engine::Scene&) {});
+    int32_t money = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        Load("Game");
+        engine.SetApplicationPaused(false);
+        // Small credits: all four stay below the step of 1,000 from the fresh save's 0.
+        Info::Instance().ChangeInfoValue(PlayerInfoType::Money, 100, false);
+        money += 100;
+        ASSERT_LT(StoredValue(PlayerInfoType::Money), money) << "below the step, not stored yet";
+        c.happen();
+        EXPECT_EQ(StoredValue(PlayerInfoType::Money), money);
+    }
 }
 
 TEST_F(PlayerInfoManager, ChangesGetTheVipBonusWhenAskedAndStayWithinTheLimits) {
