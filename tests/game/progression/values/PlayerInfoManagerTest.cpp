@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -178,6 +179,13 @@ TEST_F(PlayerInfoManager, StoredValuesAreClampedWhenLoadedAndASecondManagerGoes)
     Info::Instance().InitInfoDictionary();
     EXPECT_EQ(Info::Level(), 50);
     EXPECT_EQ(Info::Money(), 4000);
+    BaseProfile::StoreValue(std::numeric_limits<int32_t>::min(), Info::SavedKey(PlayerInfoType::LvL));
+    BaseProfile::StoreValue(std::numeric_limits<int32_t>::min(), Info::SavedKey(PlayerInfoType::Money));
+    BaseProfile::StoreValue(std::numeric_limits<int32_t>::max(), Info::SavedKey(PlayerInfoType::Experience));
+    Info::Instance().InitInfoDictionary();
+    EXPECT_EQ(Info::Level(), 1);
+    EXPECT_EQ(Info::Money(), 0);
+    EXPECT_EQ(Info::Experience(), Info::UniversalMaxValue);
 
     Info& first = Info::Instance();
     const auto second = engine::GameObject::Create("Second");
