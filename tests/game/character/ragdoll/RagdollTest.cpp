@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "content/animators/GetUpController.h"
 #include "engine/anim/Animator.h"
@@ -15,6 +16,7 @@
 #include "game/character/ragdoll/RagdollDamageReciever.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/character/targeting/TargetManager.h"
 #include "game/npc/EntityManager.h"
 #include "tests/game/character/body/BodyFixture.h"
 
@@ -265,6 +267,29 @@ TEST_F(PlayerRagdoll, ThePlayerLiesAsItsCommonRagdollAndEachHitCostsItTheSameHea
     EXPECT_FLOAT_EQ(status->Health.Current, 90.0f);
     EXPECT_FLOAT_EQ(robot->Health.Current, 90.0f);
     EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+}
+
+TEST_F(PlayerRagdoll, ThePlayersRagdollIsNeverAnAutoAimTargetAnNpcsIs) {
+    using Game::Character::CharacterController::TargetManager;
+    const auto npc = KnockDown({5.0f, 0.3f, 0.0f});
+    for (const auto& [body, players] : {std::pair{robot, true}, std::pair{npc, false}}) {
+        const auto status = WakeUperOf(body)->GetComponent<RagdollStatus>();
+        EXPECT_EQ(TargetManager::IsPlayersBody(status), players) << body->gameObject().name();
+        ASSERT_FALSE(status->DamageRecievers().empty());
+        for (const auto& bone : status->DamageRecievers())
+            EXPECT_EQ(TargetManager::IsPlayersBody(bone), players) << bone->gameObject().name();
+    }
+}
+
+TEST_F(PlayerRagdoll, APlayerKilledWhileItLiesNeverGetsUp) {
+    const auto wakeUper = WakeUperOf(robot);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    RecieverOn(status, "chest")
+        ->OnHit(DamageType::Bullet, nullptr, 500.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    ASSERT_TRUE(robot->IsDead());
+    engine.RunFor(8.0f);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    EXPECT_FALSE(robot->gameObject().activeSelf());
 }
 
 TEST_F(PlayerRagdoll, AKilledPlayerLeavesTheEpisodeToItsDeathHandling) {
