@@ -282,12 +282,18 @@ TEST_F(PlayerRagdoll, ThePlayersRagdollIsNeverAnAutoAimTargetAnNpcsIs) {
 }
 
 TEST_F(PlayerRagdoll, APlayerKilledWhileItLiesNeverGetsUp) {
+    AddGround(0.0f);
     const auto wakeUper = WakeUperOf(robot);
     const auto status = wakeUper->GetComponent<RagdollStatus>();
+    // A light last blow: the skeleton lies still enough to get up, were it alive.
+    status->Health.Current = 1.0f;
     RecieverOn(status, "chest")
-        ->OnHit(DamageType::Bullet, nullptr, 500.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+        ->OnHit(DamageType::Bullet, nullptr, 2.0f, Vector3::zero(), Vector3::forward(), 0.0f);
     ASSERT_TRUE(robot->IsDead());
-    engine.RunFor(8.0f);
+    // Whoever asks it to (the wake-up check, a rope's pull), it stays down.
+    wakeUper->SetRagdollWakeUpStatus(true);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    engine.RunFor(10.0f);
     EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
     EXPECT_FALSE(robot->gameObject().activeSelf());
 }
