@@ -16,6 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
+#include "game/character/animation/AnimationController.h"
 #include "game/character/body/SurfaceSensor.h"
 #include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerInteractionsManager.h"
@@ -366,6 +367,9 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Ref<GameObject>& initRagdoll, bool 
     gameObject().SetActive(false);
     if (mainRigidbody)
         mainRigidbody->SetVelocity(Vector3::zero());
+    // A body that gets up again starts from rest, not with the velocity and flags it fell with.
+    if (const auto animation = GetComponent<Game::Character::CharacterController::AnimationController>())
+        animation->Reset();
 
     if (isDrowning) {
         ragdollDrowning = ragdoll->AddComponent<Game::Enemy::RagdollDrowning>();

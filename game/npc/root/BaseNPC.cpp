@@ -64,6 +64,9 @@ void BaseNPC::Init() {
 
 void BaseNPC::DeInit() {
     DeInitCurrentController();
+    // The next NPC drawn from the pool starts dry wherever this one stood.
+    if (WaterSensor)
+        WaterSensor->Reset();
 }
 
 void BaseNPC::ChangeController(NPCControllerType newControllerType) {

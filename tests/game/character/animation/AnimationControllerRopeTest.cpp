@@ -10,6 +10,7 @@
 #include "game/character/animation/AnimationController.h"
 #include "game/character/moves/ClimbingSensors.h"
 #include "game/character/rope/Rope.h"
+#include "game/vehicles/DrivableVehicle.h"
 #include "tests/game/character/animation/AnimationFixture.h"
 #include "tests/support/Contacts.h"
 #include "tests/support/VectorNear.h"
@@ -21,6 +22,15 @@ using game_test::AnimationFixture;
 using Controller = Game::Character::CharacterController::AnimationController;
 using AnimState = Controller::AnimState;
 using RopeShootState = Controller::RopeShootState;
+
+// A vehicle kind that counts the rope's pulls.
+class PulledVehicle : public Game::Vehicle::DrivableVehicle {
+    ENGINE_COMPONENT(PulledVehicle)
+
+public:
+    void OnRopeDrag() override { ++pulls; }
+    int pulls = 0;
+};
 
 TEST(AnimationControllerRopeMath, TheDragPullsHardestAtFiftyMetresAndNeverPushesAway) {
     struct Case {
@@ -196,6 +206,19 @@ TEST_F(AnimationControllerRope, AShotAtALooseBoxDragsItTowardsThePlayerAndUp) {
     EXPECT_EQ(rope->state, RopeNamespace::Rope::State::dragDecreasing);
     engine.RunFor(0.2f);
     EXPECT_FALSE(rope->RopeEnabled());
+}
+
+TEST_F(AnimationControllerRope, AVehicleLetsGoBeforeItIsPulled) {
+    body.controller->DragLayerMask |= 1 << content::layers::BigDynamic;
+    const auto car = AddBlock({0.0f, 1.5f, 10.0f}, {2.0f, 1.5f, 4.0f}, content::layers::BigDynamic);
+    const auto carBody = car->AddComponent<engine::physics::Rigidbody>();
+    carBody->mass = 1000.0f;
+    carBody->useGravity = false;
+    const auto vehicle = car->AddComponent<PulledVehicle>();
+    Shoot({0.0f, 1.5f, 10.0f});
+    engine.RunFor(0.6f);
+    EXPECT_EQ(vehicle->pulls, 1);
+    EXPECT_LT(carBody->velocity().z, -1.0f) << "and is pulled";
 }
 
 TEST_F(AnimationControllerRope, AShotAtALoosePartOfARagdollPullsTheWholeSkeletonByItsHips) {

@@ -130,6 +130,20 @@ TEST_F(MiniMap, AMarkPastTheEdgeShowsAnArrowOnItsSideInsteadOfItsIcon) {
     EXPECT_TRUE(ShowsArrow(*within));
 }
 
+TEST_F(MiniMap, AMarkHiddenBeforeItsSetUpIsDrawnHidden) {
+    // The quests' start marks are hidden when the game starts, before their icons exist.
+    const auto mark = Mark(Vector3(20.0f, 0.0f, 10.0f));
+    mark->HideIcon();
+    engine.Step();
+    ASSERT_TRUE(mark->Icon());
+    const auto icon = mark->Icon()->GetComponent<engine::render::SpriteRenderer>();
+    EXPECT_FALSE(mark->drawing());
+    EXPECT_FLOAT_EQ(icon->color.a, 0.0f);
+    mark->ShowIcon();
+    EXPECT_TRUE(mark->drawing());
+    EXPECT_FLOAT_EQ(icon->color.a, 1.0f);
+}
+
 TEST_F(MiniMap, TheFullMapShowsNoArrowsAndScalesIcons) {
     const auto far = Mark(Vector3(0.0f, 0.0f, 300.0f));
     engine.Step();
