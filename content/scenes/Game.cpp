@@ -15,6 +15,7 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -282,6 +283,7 @@ void BuildGame(engine::Scene&) {
     moves::AddMoveBlocks();
 
     AddSounds();
+    AddCombatEffects();
     AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/settings/Layers.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/Players.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
@@ -22,6 +23,7 @@ void RegisterScenes() {
     ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
+    RegisterExplosionTemplates();
     RegisterPlayerTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
