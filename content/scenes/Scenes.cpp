@@ -5,6 +5,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Players.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/Weapons.h"
@@ -24,6 +25,7 @@ void RegisterScenes() {
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
     RegisterExplosionTemplates();
+    RegisterProjectileTemplates();
     RegisterPlayerTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);

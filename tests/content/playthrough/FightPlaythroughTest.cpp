@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/scenes/WeaponTargets.h"
+#include "content/templates/Projectiles.h"
 #include "engine/core/Object.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/core/save/BaseProfile.h"
@@ -87,12 +88,14 @@ protected:
 TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheStock) {
     ASSERT_TRUE(Body());
     {
-        SCOPED_TRACE("each number key takes its slot's weapon in hand; an empty slot's key changes nothing");
+        SCOPED_TRACE("each number key takes its slot's weapon in hand");
         EXPECT_EQ(InHand(), "Fists") << "a game starts with the fists in hand";
         EXPECT_EQ(BaseProfile::ResolveValue<std::string>(Game::Shop::PlayerStoreProfile::loadoutSavingKey, ""),
                   "WeaponSlot1:" + std::to_string(content::kBatItemId) +
-                      ",WeaponSlot2:" + std::to_string(content::kPistolItemId))
-            << "and the bat and the pistol stored as its loadout";
+                      ",WeaponSlot2:" + std::to_string(content::kPistolItemId) +
+                      ",WeaponSlot3:" + std::to_string(content::kGrenadeLauncherItemId) +
+                      ",WeaponSlot4:" + std::to_string(content::kRocketLauncherItemId))
+            << "and the bat, the pistol and the two launchers stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;
@@ -100,7 +103,7 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         };
         const Pick picks[] = {
             {0.8, "Bat(Clone)", 1},
-            {1.3, "Bat(Clone)", 1},
+            {1.3, "GrenadeLauncher(Clone)", 3},
             {1.8, "Pistol(Clone)", 2},
             {2.3, "Fists", 0},
         };
