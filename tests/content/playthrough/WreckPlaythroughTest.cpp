@@ -1,0 +1,62 @@
+// Projectile weapons on foot with the desktop keys on the game scene: a rocket fired into the gang kills
+// the one it strikes and its blast knocks the others down into ragdolls, sparing the player who fired it.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/projectiles/RangeWeaponProjectile.h"
+#include "tests/content/playthrough/OnFootPlaythrough.h"
+
+namespace game_test {
+namespace {
+
+using engine::Ref;
+using engine::Vector3;
+using Game::Enemy::HumanoidStatusNPC;
+
+// The gang's three, as the test ground places them.
+const Vector3 kGang[] = {{-14.0f, 0.0f, -12.5f}, {-15.5f, 0.0f, -15.0f}, {-12.5f, 0.0f, -15.0f}};
+
+std::vector<Ref<HumanoidStatusNPC>> Gang() {
+    std::vector<Ref<HumanoidStatusNPC>> found;
+    for (const Vector3& spot : kGang) {
+        for (const auto& npc : engine::Object::FindObjectsOfType<HumanoidStatusNPC>()) {
+            if (Vector3::Distance(npc->transform().position(), spot) < 0.5f)
+                found.push_back(npc);
+        }
+    }
+    return found;
+}
+
+TEST(WreckPlaythrough, ARocketIntoTheGangKillsOneAndKnocksTheOthersDown) {
+    GameSceneRun run;
+    run.PlayFile("Wreck.input");
+    run.RunUntil(7.5);
+    const auto gang = Gang();
+    ASSERT_EQ(gang.size(), 3u) << "the gang stands on its spots";
+    const auto launcher =
+        GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
+    ASSERT_TRUE(launcher) << "key 5 took the rocket launcher in hand";
+    EXPECT_EQ(launcher->ammoInCartridgeCount, 1);
+    EXPECT_LT(Vector3::Distance(GameSceneRun::Body()->transform().position(), kGang[0]), 4.0f);
+
+    run.RunUntil(8.5);
+    EXPECT_EQ(launcher->ammoInCartridgeCount, 0) << "one rocket fired";
+    EXPECT_TRUE(gang[0]->IsDead()) << "the rocket's own hit and its blast";
+    for (size_t i = 1; i < gang.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(gang[i]->IsDead());
+        EXPECT_LT(gang[i]->Health.Current, 100.0f) << "hurt by the blast, less the farther away";
+        EXPECT_TRUE(gang[i]->CurrentRagdoll()) << "knocked down into its ragdoll";
+    }
+    EXPECT_FLOAT_EQ(GameSceneRun::Body()->Health.Current, GameSceneRun::Body()->Health.Max)
+        << "the blast spares whoever fired it";
+    EXPECT_FALSE(GameSceneRun::Body()->CurrentRagdoll());
+}
+
+}  // namespace
+}  // namespace game_test
