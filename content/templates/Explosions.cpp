@@ -103,6 +103,9 @@ const Blast kBlasts[] = {
 }  // namespace
 
 void RegisterExplosionTemplates() {
+    // The player's forms take the smash from here, whoever registers first.
+    if (engine::Templates::IsRegistered(kCombatEffectsTemplate))
+        return;
     engine::Templates::Register(std::string(kCombatEffectsTemplate), &BuildCombatEffects);
     for (const Blast& blast : kBlasts)
         engine::Templates::Register(std::string(blast.name), [&blast] { return BuildExplosion(blast); });

@@ -182,6 +182,7 @@ Ref<GameObject> BuildTank() {
 }  // namespace
 
 void RegisterPlayerTemplates() {
+    RegisterExplosionTemplates();
     engine::Templates::Register(std::string(kPlayerRobotTemplate), &BuildRobot);
     engine::Templates::Register(std::string(kPlayerHumanoidTemplate), &BuildHumanoid);
     engine::Templates::Register(std::string(kPlayerRobotBigTemplate), &BuildBig);
