@@ -175,7 +175,7 @@ const Launcher kLaunchers[] = {
     {kRocketLauncherTemplate, kRocketTemplate, WeaponNameList::RPG, RangedWeaponType::RocketLauncher,
      AmmoTypes::Rocket, 1.1f, 40.0f, 0.0f, 1, 10, Color(0.3f, 0.38f, 0.25f, 1.0f)},
     {kGrenadeLauncherTemplate, kGrenadeTemplate, WeaponNameList::Launcher, RangedWeaponType::Launcher,
-     AmmoTypes::Grenade, 0.6f, 14.0f, 0.35f, 4, 16, Color(0.35f, 0.3f, 0.2f, 1.0f)},
+     AmmoTypes::Grenade, 0.6f, 12.0f, 0.2f, 4, 16, Color(0.35f, 0.3f, 0.2f, 1.0f)},
     {kHomingLauncherTemplate, kHomingMissileTemplate, WeaponNameList::RocketLauncher,
      RangedWeaponType::RocketLauncher, AmmoTypes::HomingRocket, 1.0f, 20.0f, 0.0f, 2, 8,
      Color(0.5f, 0.5f, 0.55f, 1.0f)},

@@ -1,5 +1,6 @@
 // Projectile weapons on foot with the desktop keys on the game scene: a rocket fired into the gang kills
-// the one it strikes and its blast knocks the others down into ragdolls, sparing the player who fired it.
+// the one it strikes and its blast knocks the others down into ragdolls, sparing the player who fired it;
+// once they are up again a grenade kills one of them and leaves the other, out of its blast's reach.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ std::vector<Ref<HumanoidStatusNPC>> Gang() {
     return found;
 }
 
-TEST(WreckPlaythrough, ARocketIntoTheGangKillsOneAndKnocksTheOthersDown) {
+TEST(WreckPlaythrough, ARocketIntoTheGangKnocksItDownAndAGrenadeFinishesOne) {
     GameSceneRun run;
     run.PlayFile("Wreck.input");
     run.RunUntil(7.5);
@@ -56,6 +57,23 @@ TEST(WreckPlaythrough, ARocketIntoTheGangKillsOneAndKnocksTheOthersDown) {
     EXPECT_FLOAT_EQ(GameSceneRun::Body()->Health.Current, GameSceneRun::Body()->Health.Max)
         << "the blast spares whoever fired it";
     EXPECT_FALSE(GameSceneRun::Body()->CurrentRagdoll());
+
+    run.RunUntil(12.7);
+    const auto grenades =
+        GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
+    ASSERT_TRUE(grenades) << "key 4 took the grenade launcher in hand";
+    EXPECT_EQ(grenades->gameObject().name(), "GrenadeLauncher(Clone)");
+    EXPECT_EQ(grenades->ammoInCartridgeCount, 4);
+    const float west = gang[1]->Health.Current;
+    for (size_t i = 1; i < gang.size(); ++i) {
+        EXPECT_FALSE(gang[i]->CurrentRagdoll()) << i << " got up again";
+        EXPECT_TRUE(gang[i]->gameObject().activeInHierarchy()) << i;
+    }
+    run.RunUntil(14.0);
+    EXPECT_EQ(grenades->ammoInCartridgeCount, 3) << "one grenade fired";
+    EXPECT_TRUE(gang[2]->IsDead()) << "the grenade's hit and its blast";
+    EXPECT_FALSE(gang[1]->IsDead());
+    EXPECT_FLOAT_EQ(gang[1]->Health.Current, west) << "7 m from the blast, out of its 5 m reach";
 }
 
 }  // namespace
