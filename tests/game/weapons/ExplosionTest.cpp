@@ -66,6 +66,9 @@ TEST_F(Explosion, DamageFallsLinearlyToTheEdgeAndAWallShieldsWhatIsBehindIt) {
     wall->SetLayer(content::layers::SimpleStaticObject);
     wall->transform().SetPosition(Vector3(0.0f, 0.0f, 2.5f));
     wall->AddComponent<engine::physics::BoxCollider>()->size = Vector3(3.0f, 3.0f, 0.3f);
+    // The initiator stands at the centre of its own blast.
+    player->gameObject().SetLayer(content::layers::Character);
+    player->gameObject().AddComponent<engine::physics::BoxCollider>()->size = Vector3(0.5f, 2.0f, 0.5f);
     Step();
 
     Take()->Init(player, 100.0f, 10.0f, 1000.0f, {});

@@ -113,8 +113,13 @@ TEST_F(RangeWeaponProjectile, TheLaunchAddsTheCarriersVelocityAndTheCurvesLift) 
     }
 }
 
-TEST_F(RangeWeaponProjectile, AFastRocketHitsAnNpcItWouldPassInOneStepAndSparesItsOwner) {
+TEST_F(RangeWeaponProjectile, AFastRocketHitsAnNpcItWouldPassInOneStepAndPassesItsOwnersParts) {
     const auto npc = TakeNpc(Vector3(0.0f, 0.0f, 0.0f));
+    // A part of the owner's own, such as a carrier's hull, across the line of fire.
+    const auto hull = GameObject::Create("Hull", engine::MakeRef(player->transform()));
+    hull->SetLayer(content::layers::Character);
+    hull->transform().SetLocalPosition(Vector3(0.0f, 1.2f, 2.0f));
+    hull->AddComponent<engine::physics::BoxCollider>()->size = Vector3::one() * 0.6f;
     engine.RunFrames(5);
     const auto launcher = MakeLauncher("TestRocket", 60.0f);
     launcher->Attack(player, Vector3::forward());
