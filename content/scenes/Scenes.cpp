@@ -4,6 +4,7 @@
 
 #include "content/settings/Layers.h"
 #include "content/templates/Explosions.h"
+#include "content/templates/Pickups.h"
 #include "content/templates/Players.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/Ragdolls.h"
@@ -27,6 +28,7 @@ void RegisterScenes() {
     RegisterExplosionTemplates();
     RegisterProjectileTemplates();
     RegisterPlayerTemplates();
+    RegisterPickupTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),

@@ -205,10 +205,10 @@ void AddProjectileWeapons(Game::Weapons::WeaponController& weapons) {
     const Ref<GameObject> list = GameObject::Create("ProjectileItems");
     const auto grenades = Item(list, kGrenadeLauncherTemplate, kGrenadeLauncherItemId);
     const auto rockets = Item(list, kRocketLauncherTemplate, kRocketLauncherItemId);
-    Item(list, kHomingLauncherTemplate, kHomingLauncherItemId);
+    const auto homing = Item(list, kHomingLauncherTemplate, kHomingLauncherItemId);
     const auto start = list->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{3, grenades}, {4, rockets}};
+    start->Weapons = {{5, grenades}, {6, rockets}, {7, homing}};
 }
 
 }  // namespace content

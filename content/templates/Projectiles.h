@@ -23,9 +23,9 @@ inline constexpr int kGrenadeLauncherItemId = 1101;
 inline constexpr int kRocketLauncherItemId = 1102;
 inline constexpr int kHomingLauncherItemId = 1103;
 
-// Items of the three launchers under "ProjectileItems", and the grenade launcher in the main slot (3) and the
-// rocket launcher in the heavy slot (4) of the player's loadout on the scene's first frame. The homing
-// launcher has an item but no slot of its own: it waits for a stand or the shop to give it.
+// Items of the three launchers under "ProjectileItems", and the player's loadout of them on the scene's first
+// frame: the grenade launcher in slot 5, the rocket launcher in slot 6 and the homing launcher in slot 7
+// (keys 6, 7 and 8), stored with the loadout.
 void AddProjectileWeapons(Game::Weapons::WeaponController& weapons);
 
 inline constexpr std::string_view kRocketTemplate = "Rocket";

@@ -41,7 +41,7 @@ TEST(WreckPlaythrough, ARocketIntoTheGangKnocksItDownAndAGrenadeFinishesOne) {
     ASSERT_EQ(gang.size(), 3u) << "the gang stands on its spots";
     const auto launcher =
         GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
-    ASSERT_TRUE(launcher) << "key 5 took the rocket launcher in hand";
+    ASSERT_TRUE(launcher) << "key 7 took the rocket launcher in hand";
     EXPECT_EQ(launcher->ammoInCartridgeCount, 1);
     EXPECT_LT(Vector3::Distance(GameSceneRun::Body()->transform().position(), kGang[0]), 4.0f);
 
@@ -61,7 +61,7 @@ TEST(WreckPlaythrough, ARocketIntoTheGangKnocksItDownAndAGrenadeFinishesOne) {
     run.RunUntil(12.7);
     const auto grenades =
         GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
-    ASSERT_TRUE(grenades) << "key 4 took the grenade launcher in hand";
+    ASSERT_TRUE(grenades) << "key 6 took the grenade launcher in hand";
     EXPECT_EQ(grenades->gameObject().name(), "GrenadeLauncher(Clone)");
     EXPECT_EQ(grenades->ammoInCartridgeCount, 4);
     const float west = gang[1]->Health.Current;
