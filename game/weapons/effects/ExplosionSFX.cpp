@@ -1,9 +1,5 @@
 #include "game/weapons/effects/ExplosionSFX.h"
 
-#include <stdexcept>
-
-#include "engine/core/Log.h"
-#include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/core/sound/PointSoundManager.h"
@@ -48,13 +44,12 @@ void ExplosionSFX::Emit(const engine::Vector3& pos, const engine::Ref<engine::Ga
         return;
     }
     auto& pool = GlobalComponent::PoolManager::Instance();
-    try {
-        const auto effect = pool.GetFromPool(prefub, pos, engine::Quaternion::identity());
-        pool.ReturnToPoolWithDelay(effect, PrefabDestructTime);
-    } catch (const std::runtime_error& full) {
-        // A pool at its limit costs the picture of one blast, never the blast itself.
-        engine::Log::Warning(full.what());
-    }
+    // A pool at its limit costs the picture of one blast, never the blast itself.
+    const auto effect = pool.TryGetFromPool(prefub);
+    if (!effect)
+        return;
+    effect->transform().SetPosition(pos);
+    pool.ReturnToPoolWithDelay(effect, PrefabDestructTime);
 }
 
 void ExplosionSFX::PlaySound(const engine::Vector3& pos,

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
-#include "engine/core/Log.h"
-#include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -64,14 +61,11 @@ void Explosion::Awake() {
 Ref<Explosion> Explosion::Take(const Ref<GameObject>& prefab, const Vector3& position) {
     if (!prefab)
         return nullptr;
-    try {
-        return GlobalComponent::PoolManager::Instance()
-            .GetFromPool(prefab, position, engine::Quaternion::identity())
-            ->GetComponent<Explosion>();
-    } catch (const std::runtime_error& full) {
-        engine::Log::Warning(full.what());
+    const Ref<GameObject> blast = GlobalComponent::PoolManager::Instance().TryGetFromPool(prefab);
+    if (!blast)
         return nullptr;
-    }
+    blast->transform().SetPosition(position);
+    return blast->GetComponent<Explosion>();
 }
 
 void Explosion::Init(const Ref<HitEntity>& initiator, const std::vector<Ref<GameObject>>& ignored) {

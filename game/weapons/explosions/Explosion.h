@@ -54,8 +54,8 @@ public:
     // Credited with the damage, never hurt by it.
     engine::Ref<HitEntity> explosionInitiator;
 
-    // Takes an instance of the template from the pool at the point; null, with a warning, when the pool
-    // is at its limit, so that a blast too many costs only itself.
+    // Takes an instance of the template from the pool at the point; null when the pool is at its limit, so
+    // that a blast too many costs only itself.
     static engine::Ref<Explosion> Take(const engine::Ref<engine::GameObject>& prefab,
                                        const engine::Vector3& position);
 

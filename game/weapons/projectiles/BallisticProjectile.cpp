@@ -1,8 +1,5 @@
 #include "game/weapons/projectiles/BallisticProjectile.h"
 
-#include <stdexcept>
-
-#include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleEmitter.h"
@@ -51,13 +48,9 @@ void BallisticProjectile::Init(const Ref<HitEntity>& owner, float explosionMaxDa
 
 void BallisticProjectile::AttachDetachedTrail() {
     auto& pool = PoolManager::Instance();
-    Ref<GameObject> trail;
-    try {
-        trail = pool.GetFromPool(DetachedTrail);
-    } catch (const std::runtime_error& full) {
-        engine::Log::Warning(full.what());
+    const Ref<GameObject> trail = pool.TryGetFromPool(DetachedTrail);
+    if (!trail)
         return;
-    }
     trail->transform().SetParent(Ref<engine::Transform>(transform()), false);
     trail->transform().SetLocalPosition(Vector3::zero());
     trail->transform().SetLocalRotation(engine::Quaternion::identity());

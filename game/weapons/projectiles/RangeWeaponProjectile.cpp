@@ -1,8 +1,5 @@
 #include "game/weapons/projectiles/RangeWeaponProjectile.h"
 
-#include <stdexcept>
-
-#include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ForceMode.h"
@@ -39,15 +36,12 @@ Vector3 RangeWeaponProjectile::CarrierVelocity() const {
 Ref<Weapons::Projectile> RangeWeaponProjectile::TakeProjectile() const {
     if (!Projectile || !Muzzle)
         return nullptr;
-    try {
-        const Ref<engine::GameObject> shot = GlobalComponent::PoolManager::Instance().GetFromPool(
-            Projectile, Muzzle->position(), Muzzle->rotation());
-        return shot->GetComponent<Weapons::Projectile>();
-    } catch (const std::runtime_error& full) {
-        // The shot is spent; a launcher whose pool is full launches nothing rather than stopping the game.
-        engine::Log::Warning(full.what());
+    // The shot is spent; a launcher whose pool is full launches nothing rather than stopping the game.
+    const Ref<engine::GameObject> shot = GlobalComponent::PoolManager::Instance().TryGetFromPool(Projectile);
+    if (!shot)
         return nullptr;
-    }
+    shot->transform().SetPositionAndRotation(Muzzle->position(), Muzzle->rotation());
+    return shot->GetComponent<Weapons::Projectile>();
 }
 
 void RangeWeaponProjectile::Attack(const Ref<HitEntity>& owner) {

@@ -117,6 +117,16 @@ TEST_F(Explosion, APooledInstanceKeepsTheLastValuesGivenAndThePoolStaysFlat) {
     EXPECT_EQ(Pool().TotalItemsCount, total);
 }
 
+TEST_F(Explosion, ABlastPastThePoolsLimitIsNoneAndTheGameGoesOn) {
+    std::vector<Ref<Blast>> out;
+    for (int i = 0; i < 100; ++i)
+        out.push_back(Take());
+    EXPECT_TRUE(out.back());
+    EXPECT_FALSE(Take()) << "the hundred and first";
+    out.back()->Init(nullptr, {});
+    EXPECT_TRUE(Take()) << "one came back";
+}
+
 TEST_F(Explosion, IgnoredObjectsAndEverythingUnderThemAreLeftAlone) {
     const auto body = BodyAt("Body", 2.0f);
     const auto parent = GameObject::Create("Parent");
