@@ -1,6 +1,7 @@
 // Projectile weapons on foot with the desktop keys on the game scene: a rocket fired into the gang kills
 // the one it strikes and its blast knocks the others down into ragdolls, sparing the player who fired it;
-// once they are up again a grenade kills one of them and leaves the other, out of its blast's reach.
+// once they are up again a grenade kills one of them and leaves the other, out of its blast's reach, and a
+// homing missile finds that last one.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/projectiles/HomingProjectile.h"
 #include "game/weapons/projectiles/RangeWeaponProjectile.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
 
@@ -33,7 +35,7 @@ std::vector<Ref<HumanoidStatusNPC>> Gang() {
     return found;
 }
 
-TEST(WreckPlaythrough, ARocketIntoTheGangKnocksItDownAndAGrenadeFinishesOne) {
+TEST(WreckPlaythrough, ARocketKnocksTheGangDownAGrenadeAndAHomingMissileFinishThem) {
     GameSceneRun run;
     run.PlayFile("Wreck.input");
     run.RunUntil(7.5);
@@ -74,6 +76,23 @@ TEST(WreckPlaythrough, ARocketIntoTheGangKnocksItDownAndAGrenadeFinishesOne) {
     EXPECT_TRUE(gang[2]->IsDead()) << "the grenade's hit and its blast";
     EXPECT_FALSE(gang[1]->IsDead());
     EXPECT_FLOAT_EQ(gang[1]->Health.Current, west) << "7 m from the blast, out of its 5 m reach";
+
+    run.RunUntil(15.2);
+    const auto homing =
+        GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
+    ASSERT_TRUE(homing) << "key 8 took the homing launcher in hand";
+    EXPECT_EQ(homing->gameObject().name(), "HomingLauncher(Clone)");
+    std::vector<Ref<Game::Weapons::HomingProjectile>> missiles;
+    for (const auto& missile : engine::Object::FindObjectsOfType<Game::Weapons::HomingProjectile>()) {
+        if (missile->Flying())
+            missiles.push_back(missile);
+    }
+    ASSERT_EQ(missiles.size(), 1u) << "one missile in flight";
+    EXPECT_EQ(missiles[0]->currentTarget, Ref<HitEntity>(gang[1])) << "homing on the body under the crosshair";
+    run.RunUntil(17.0);
+    EXPECT_FALSE(missiles[0]->Flying()) << "it burst";
+    EXPECT_TRUE(gang[1]->IsDead());
+    EXPECT_FLOAT_EQ(GameSceneRun::Body()->Health.Current, GameSceneRun::Body()->Health.Max);
 }
 
 }  // namespace
