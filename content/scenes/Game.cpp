@@ -15,6 +15,8 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/templates/Explosions.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
@@ -283,6 +285,7 @@ void BuildGame(engine::Scene&) {
     moves::AddMoveBlocks();
 
     AddSounds();
+    AddCombatEffects();
     AddPickUpManager();
     AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
@@ -293,6 +296,7 @@ void BuildGame(engine::Scene&) {
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
     AddPlayerWeapons(*player->WeaponController());
+    AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
 }
 
