@@ -2,7 +2,7 @@
 // awning, a deep pool (a trigger volume on the "Water" layer in a hole in the ground) under the sun and two
 // street lights, with the scene's global settings; the game camera in its third-person mode, the on-screen
 // control panels, the object pools and the point-sound player; the stat bars, the message log and the
-// minimap, and the managers of the player's values, levels and game events; the player's body, the
+// minimap, and the managers of the player's values, levels, game events and pickups; the player's body, the
 // transformer robot, on the start point with its manager and forms.
 
 #include <memory>
@@ -17,6 +17,9 @@
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/NavigationMesh.h"
+#include "content/templates/Explosions.h"
+#include "content/templates/Projectiles.h"
+#include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -284,6 +287,8 @@ void BuildGame(engine::Scene&) {
     moves::AddMoveBlocks();
 
     AddSounds();
+    AddCombatEffects();
+    AddPickUpManager();
     AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();
@@ -293,6 +298,7 @@ void BuildGame(engine::Scene&) {
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
     AddPlayerWeapons(*player->WeaponController());
+    AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
     AddGangCamps();
     AddNavigationMesh();

@@ -1,7 +1,9 @@
 #include "content/templates/Players.h"
 
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "content/animators/HumanoidController.h"
 #include "content/characters/HumanoidBoxes.h"
@@ -9,11 +11,13 @@
 #include "content/characters/PlayerStats.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/Weapons.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorUpdateMode.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Templates.h"
@@ -25,6 +29,8 @@
 #include "engine/render/Material.h"
 #include "game/camera/modes/Type.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/character/animation/DontGoThroughThings.h"
+#include "game/character/body/CharacterSource.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
@@ -60,6 +66,13 @@ std::shared_ptr<engine::physics::PhysicMaterial> Friction(const char* name, floa
     return material;
 }
 
+std::vector<std::shared_ptr<engine::audio::AudioClip>> Clips(std::initializer_list<const char*> names) {
+    std::vector<std::shared_ptr<engine::audio::AudioClip>> clips;
+    for (const char* name : names)
+        clips.push_back(engine::audio::ClipLibrary::Get(name));
+    return clips;
+}
+
 int GroundLayers() {
     return engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
 }
@@ -76,6 +89,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     capsule->radius = kCapsuleRadius;
     capsule->height = kCapsuleHeight;
     capsule->center = {0.0f, kCapsuleHeight * 0.5f, 0.0f};
+    // Quest points reached by vehicle know the player's collider by it.
+    root->AddComponent<Game::Character::CharacterSource>();
 
     // What is below the body: ground to stand on, water to swim and drown in. The player's bodies carry
     // no character water sensor: a swimming body's origin sits deeper than that sensor's drowning depth.
@@ -101,6 +116,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     animation->advancedSettings.highFrictionMaterial = Friction("HighFriction", 1.0f);
     animation->MainAnimator = animator;
     animation->SurfaceSensor = sensor;
+    // A body flung or flying fast must not pass through thin walls between two steps.
+    root->AddComponent<DontGoThroughThings>();
 
     const auto agent = root->AddComponent<engine::nav::NavMeshAgent>();
     agent->SetEnabled(false);
@@ -115,6 +132,9 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     player->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUpTemplate);
     player->LayerNumber = layers::SmallDynamic;
     player->StaminaAduioSource = warningSource;
+    player->footsteps = Clips({"footstep_1", "footstep_2", "footstep_3", "footstep_4"});
+    player->SwimSplashes = Clips({"splash_1", "splash_2"});
+    player->FlySounds = Clips({"fly_loop"});
     player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {
@@ -165,7 +185,12 @@ Ref<GameObject> BuildBig() {
 }
 
 Ref<GameObject> BuildGiant() {
-    return BuildBody({kPlayerRobotGiantTemplate, true, 2.5f, 3.0f, Type::ThirdPersonGiant, kRobotRed});
+    const Ref<GameObject> giant =
+        BuildBody({kPlayerRobotGiantTemplate, true, 2.5f, 3.0f, Type::ThirdPersonGiant, kRobotRed});
+    // The giant smashes the ground where nobody stands in front of it.
+    giant->GetComponent<Game::Character::CharacterController::AnimationController>()->SmashPrefab =
+        engine::Templates::Get(kSmashExplosionTemplate);
+    return giant;
 }
 
 Ref<GameObject> BuildTank() {
@@ -176,6 +201,7 @@ Ref<GameObject> BuildTank() {
 }  // namespace
 
 void RegisterPlayerTemplates() {
+    RegisterExplosionTemplates();
     engine::Templates::Register(std::string(kPlayerRobotTemplate), &BuildRobot);
     engine::Templates::Register(std::string(kPlayerHumanoidTemplate), &BuildHumanoid);
     engine::Templates::Register(std::string(kPlayerRobotBigTemplate), &BuildBig);

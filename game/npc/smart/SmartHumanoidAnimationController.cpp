@@ -12,7 +12,9 @@
 #include "game/character/attack/MeleeAttackState.h"
 #include "game/character/attack/RangedAttackState.h"
 #include "game/character/targeting/TargetManager.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/npc/root/BaseNPC.h"
+#include "game/weapons/explosions/Explosion.h"
 #include "game/npc/status/BaseStatusNPC.h"
 
 namespace Game::Enemy {
@@ -302,12 +304,17 @@ bool SmartHumanoidAnimationController::HasRobotInFront() const {
     return object.CompareTag("Player") || object.CompareTag(kRobotTag);
 }
 
-void SmartHumanoidAnimationController::Smash(const Ref<HitEntity>& /*owner*/,
-                                             const std::vector<Ref<engine::GameObject>>& /*ignored*/) {
+void SmartHumanoidAnimationController::Smash(const Ref<HitEntity>& owner,
+                                             const std::vector<Ref<engine::GameObject>>& ignored) {
     if (!SmashPrefab)
         return;
-    // The smash's blow is an explosion, which the scene's robots carry once explosions exist; until then
-    // no robot template names a smash and robots strike like everyone else.
+    const Ref<engine::GameObject> instance = GlobalComponent::PoolManager::Instance().TryGetFromPool(
+        SmashPrefab, transform().position() + transform().forward(), transform().rotation());
+    // The pool may have none to give: the blow is then lost, not the game.
+    if (!instance)
+        return;
+    if (const Ref<Effects::Explosion> explosion = instance->GetComponent<Effects::Explosion>())
+        explosion->Init(owner, explosion->MaxDamage, explosion->ExplosionRange, ignored);
 }
 
 }  // namespace Game::Enemy

@@ -70,7 +70,7 @@ public:
     std::shared_ptr<engine::physics::PhysicMaterial> HighFrictionMaterial;
     float GravityMultiplier = 2.0f;
     Character::CharacterController::AnimationController::LookAtWeights LookAtWeights;
-    // The robot's ground smash; none: robots strike like everyone else.
+    // The robot's ground smash, an explosion template; none: robots strike like everyone else.
     engine::Ref<engine::GameObject> SmashPrefab;
 
     // When set, the head looks at it instead of the look point.

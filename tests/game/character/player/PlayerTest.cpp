@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
 
+#include "content/settings/Layers.h"
 #include "content/templates/Weapons.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "game/camera/modes/CameraManager.h"
 #include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
 #include "game/modes/GameplayFlowManager.h"
+#include "game/ui/ads/HelpfullAdsManager.h"
 #include "game/ui/indicators/DangerIndicator.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/player/PlayerFixture.h"
+#include "tests/support/Contacts.h"
 
 namespace {
 
@@ -26,6 +32,18 @@ using engine::Vector3;
 using game_test::PlayerFixture;
 using MoveState = Game::Character::CharacterController::Player::MoveState;
 using Game::Character::CharacterController::RangedAttackState;
+
+// Counts the stamina offers and declines them.
+class StaminaOffers : public Game::UI::HelpfullAdsManager {
+    ENGINE_COMPONENT(StaminaOffers)
+
+public:
+    void OfferAssistance(Game::UI::HelpfullAdsType type, const HelpCallback& callback) override {
+        count += type == Game::UI::HelpfullAdsType::Stamina ? 1 : 0;
+        HelpfullAdsManager::OfferAssistance(type, callback);
+    }
+    int count = 0;
+};
 
 class PlayerStep : public PlayerFixture {
 protected:
@@ -216,11 +234,15 @@ TEST_F(PlayerStep, StaminaRunsOutInASprintAndComesBackAtItsRateAfterTheRefillDel
     EXPECT_FALSE(body->LastMoveRequest().sprint);
 
     ReleaseAll();
-    Seconds(1.0f);
-    const float rested = body->stats.stamina.Current;
-    EXPECT_NEAR(rested, body->stats.stamina.Current, 0.5f) << "no regeneration within the refill delay";
     Seconds(2.0f);
-    EXPECT_NEAR(body->stats.stamina.Current - rested, 2.0f * regen, 0.25f * regen);
+    // Standing still, a jump's cost starts the refill delay afresh.
+    body->stats.stamina.Set(10.0f);
+    body->ChangeStaminaForJump();
+    const float spent = body->stats.stamina.Current;
+    Seconds(1.4f);
+    EXPECT_FLOAT_EQ(body->stats.stamina.Current, spent) << "no regeneration within the refill delay";
+    Seconds(2.1f);
+    EXPECT_NEAR(body->stats.stamina.Current - spent, 2.0f * regen, 0.25f * regen);
 }
 
 TEST_F(PlayerStep, HoldingTheFlyInputTogglesFlightOnceAndTheNextPressTogglesItBack) {
@@ -262,6 +284,9 @@ TEST_F(PlayerStep, ARandomRespawnMayPlaceTheBodyOnEveryPointTheLastOneIncluded) 
         engine::Random::InitState(seed);
         body->Start();
         reached.insert(body->transform().position().x);
+        // The guard takes the jump to the point for no movement of the body.
+        ASSERT_TRUE(body->dontGoThroughThings);
+        EXPECT_EQ(body->dontGoThroughThings->previousPosition, body->transform().position());
     }
     EXPECT_EQ(reached, (std::set<float>{-6.0f, 6.0f}));
 }
@@ -332,6 +357,102 @@ TEST_F(PlayerStep, AJumpCostsItsStaminaOnceAfterTheBodyWasInitialisedTwice) {
     Hold(InputType::Jump, true);
     Frames(2);
     EXPECT_FALSE(body->LastMoveRequest().jump) << "a jump it cannot pay for is refused";
+}
+
+TEST_F(PlayerStep, AStatUpgradeReachesTheWeaponsInHand) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(2);
+    Game::Character::Stats::StatsManager::SaveStat(Game::Character::Stats::StatsList::MeleeWeaponDamage, 2);
+    body->stats.Init();
+    body->UpdateStats();
+    EXPECT_FLOAT_EQ(body->WeaponController()->MeleeWeaponDamageMultipler(), 1.3f);
+}
+
+TEST_F(PlayerStep, AKnockedDownPlayerLiesFromRestAndGetsUpInControl) {
+    engine::GameObject::Create("Camera")->AddComponent<Game::Character::CameraManager>();
+    const Ref<Player> body = AddPlayer(content::kPlayerHumanoidTemplate, {0.0f, 0.0f, 0.0f});
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Seconds(1.0f);
+    const auto animation = body->GetAnimationController();
+    ASSERT_GT(animation->Velocity().magnitude(), 0.5f);
+    ReleaseAll();
+    body->ReplaceOnRagdoll(true, false);
+    ASSERT_TRUE(body->CurrentRagdoll());
+    EXPECT_EQ(animation->Velocity(), Vector3::zero()) << "the body keeps nothing of its run";
+    body->SetEnabled(false);
+    ASSERT_TRUE(RunUntil([&] { return body->gameObject().activeSelf(); }, 15.0f));
+    EXPECT_TRUE(body->enabled()) << "the player has the body again";
+}
+
+TEST_F(PlayerStep, RunningLowOnStaminaOffersHelpOnceUntilTheStaminaIsBack) {
+    const auto ads = engine::GameObject::Create("Ads")->AddComponent<StaminaOffers>();
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(2);
+    auto& stamina = body->stats.stamina;
+    const float low = 5.0f * body->StaminaPerJump;
+    stamina.Set(low - 1.0f);
+    Frames(30);
+    EXPECT_EQ(ads->count, 1) << "once, not on every step below " << low;
+    stamina.Set(low + 1.0f);
+    Frames(2);
+    stamina.Set(low - 1.0f);
+    Frames(2);
+    EXPECT_EQ(ads->count, 2) << "and again the next time it runs low";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, TheRobotWalksToItsFootstepsAndFliesToItsFlightLoop) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    ASSERT_FALSE(body->SwimSplashes.empty()) << "a swimming body strokes to its splashes";
+    Frames(10);
+    const auto playing = [&body](const auto& clips) {
+        const auto& source = body->AudioSource;
+        return source && source->isPlaying() &&
+               std::find(clips.begin(), clips.end(), source->clip()) != clips.end();
+    };
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Seconds(1.0f);
+    EXPECT_TRUE(playing(body->footsteps)) << "walking";
+    ReleaseAll();
+    Hold(InputType::Fly, true);
+    Frames(2);
+    Release(InputType::Fly);
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Seconds(1.0f);
+    ASSERT_TRUE(body->IsFlying());
+    EXPECT_TRUE(playing(body->FlySounds)) << "flying";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, AFallFromHighUpLevelsOffAtTheFallSpeedCap) {
+    const Ref<Player> body = AddPlayer(content::kPlayerHumanoidTemplate, {0.0f, 1500.0f, 0.0f});
+    const auto animation = body->GetAnimationController();
+    // Without the cap a fall of 14 s reaches some 137 m/s.
+    Seconds(14.0f);
+    ASSERT_FALSE(animation->AnimOnGround());
+    EXPECT_NEAR(body->MainRigidbody()->velocity().y, -110.0f, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, AHeavyObjectHitsThePlayersBodyAtItsOwnWeightNotThreeTimesIt) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    const float health = body->Health.Current;
+    const auto box = engine::GameObject::Create("Heavy box");
+    box->SetLayer(content::layers::BigDynamic);
+    // 5 from the side: tripled it would pass the knock-down threshold of 10.
+    body->OnCollisionEnter(test_support::Contact({5, 0, 0}, {Vector3::right()}, box));
+    EXPECT_FLOAT_EQ(body->Health.Current, health);
+    EXPECT_FALSE(body->CurrentRagdoll());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/animators/GetUpController.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,6 +19,7 @@
 #include "game/character/ragdoll/RagdollDamageReciever.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/character/targeting/TargetManager.h"
 #include "game/npc/EntityManager.h"
 #include "tests/game/character/body/BodyFixture.h"
 
@@ -119,6 +124,40 @@ TEST_F(Ragdolls, AFatalHitKillsTheBodyOnceAndEndsTheEpisode) {
     EXPECT_FALSE(human->gameObject().activeSelf()) << "a dead body stays hidden";
 }
 
+TEST_F(Ragdolls, ThirtyBodiesLieAtOnceThoughTheBoneMarkersRunOutAndTheLimitIsSaidOnce) {
+    const auto log = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(log);
+    std::vector<Ref<Human>> bodies;
+    for (int i = 0; i < 30; ++i)
+        bodies.push_back(KnockDown({static_cast<float>(i % 6) * 3.0f, 0.3f, static_cast<float>(i / 6) * 3.0f}));
+    engine.RunFor(0.5f);
+    engine::Log::RemoveSink(log);
+
+    size_t marked = 0;
+    size_t bare = 0;
+    Ref<RagdollDamageReciever> bareHead;
+    for (const Ref<Human>& body : bodies) {
+        ASSERT_TRUE(body->CurrentRagdoll()) << "every body lies as a ragdoll";
+        const auto status = WakeUperOf(body)->GetComponent<RagdollStatus>();
+        ASSERT_EQ(status->DamageRecievers().size(), RagdollStatus::SourcedBonesNames.size());
+        for (const auto& reciever : status->DamageRecievers()) {
+            (reciever->RecieverSensor ? marked : bare) += 1;
+            if (!reciever->RecieverSensor && reciever->gameObject().name() == "head")
+                bareHead = reciever;
+        }
+    }
+    EXPECT_EQ(marked, 100u) << "the marker pool's maximum";
+    EXPECT_EQ(bare, 30 * RagdollStatus::SourcedBonesNames.size() - 100);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "RagdollBoneSource exceed maximum object count 100"));
+
+    // A bone without its marker still takes its hits.
+    ASSERT_TRUE(bareHead);
+    const auto status = bareHead->RdStatus;
+    bareHead->OnHit(DamageType::Bullet, nullptr, 30.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    EXPECT_TRUE(status->IsDead());
+}
+
 TEST_F(Ragdolls, ARagdollAtRestGetsUpTheWayItLiesAndTheBodyStandsWhereItLay) {
     struct Case {
         const char* name;
@@ -201,6 +240,10 @@ TEST_F(Ragdolls, DrowningALivingRagdollKillsAtOnceAndStopsEveryBone) {
     const auto human = KnockDown({0.0f, 0.3f, 0.0f});
     const auto status = WakeUperOf(human)->GetComponent<RagdollStatus>();
     const auto bodies = human->CurrentRagdoll()->GetComponentsInChildren<Rigidbody>();
+    ASSERT_FALSE(bodies.empty());
+    // Moving, so that stopping them shows.
+    for (const auto& body : bodies)
+        body->SetVelocity({0.0f, -2.0f, 1.0f});
     status->Drowning(-1.0f, 1.0f);
     EXPECT_TRUE(status->IsDead());
     EXPECT_TRUE(human->IsDead());
@@ -265,6 +308,35 @@ TEST_F(PlayerRagdoll, ThePlayerLiesAsItsCommonRagdollAndEachHitCostsItTheSameHea
     EXPECT_FLOAT_EQ(status->Health.Current, 90.0f);
     EXPECT_FLOAT_EQ(robot->Health.Current, 90.0f);
     EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+}
+
+TEST_F(PlayerRagdoll, ThePlayersRagdollIsNeverAnAutoAimTargetAnNpcsIs) {
+    using Game::Character::CharacterController::TargetManager;
+    const auto npc = KnockDown({5.0f, 0.3f, 0.0f});
+    for (const auto& [body, players] : {std::pair{robot, true}, std::pair{npc, false}}) {
+        const auto status = WakeUperOf(body)->GetComponent<RagdollStatus>();
+        EXPECT_EQ(TargetManager::IsPlayersBody(status), players) << body->gameObject().name();
+        ASSERT_FALSE(status->DamageRecievers().empty());
+        for (const auto& bone : status->DamageRecievers())
+            EXPECT_EQ(TargetManager::IsPlayersBody(bone), players) << bone->gameObject().name();
+    }
+}
+
+TEST_F(PlayerRagdoll, APlayerKilledWhileItLiesNeverGetsUp) {
+    AddGround(0.0f);
+    const auto wakeUper = WakeUperOf(robot);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    // A light last blow: the skeleton lies still enough to get up, were it alive.
+    status->Health.Current = 1.0f;
+    RecieverOn(status, "chest")
+        ->OnHit(DamageType::Bullet, nullptr, 2.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    ASSERT_TRUE(robot->IsDead());
+    // Whoever asks it to (the wake-up check, a rope's pull), it stays down.
+    wakeUper->SetRagdollWakeUpStatus(true);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    engine.RunFor(10.0f);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    EXPECT_FALSE(robot->gameObject().activeSelf());
 }
 
 TEST_F(PlayerRagdoll, AKilledPlayerLeavesTheEpisodeToItsDeathHandling) {

@@ -86,7 +86,10 @@ TEST_F(SectorManager, PositionsAndSectorsMapOntoTheGrid) {
     };
     for (const Case& c : cases) {
         log->Clear();
+        bool outside = false;
         EXPECT_EQ(grid->GetSector(c.position), c.sector) << c.position.x << " " << c.position.z;
+        EXPECT_EQ(grid->GetSector(c.position, outside), c.sector);
+        EXPECT_EQ(outside, c.logged) << c.position.x;
         EXPECT_EQ(log->Contains(engine::LogLevel::Error, "Out of sector net"), c.logged) << c.position.x;
     }
 
@@ -150,6 +153,24 @@ TEST_F(SectorManager, AFastCameraAlsoActivatesTheBlockAheadAndEachChangeIsToldOn
     EXPECT_FALSE(grid->IsInActiveSector(Vector3(150, 0, 50)));
 }
 
+TEST_F(SectorManager, TheBlockAheadMovesDiagonallyOnceTheHeadingLeansMoreThanThreeTenthsAside) {
+    struct Case {
+        float aside;
+        bool diagonal;
+    };
+    for (const Case c : {Case{0.35f, true}, Case{0.25f, false}}) {
+        SCOPED_TRACE(c.aside);
+        // 20 m/s from sector 55 along +x leaning towards +z: into 56 after about 2 s, still in row 5.
+        const Vector3 heading(std::sqrt(1.0f - c.aside * c.aside), 0.0f, c.aside);
+        const Ref<Manager> grid = Start(Vector3(60, 0, 50), heading * 20.0f);
+        engine.RunFor(6.5f);
+        EXPECT_EQ(grid->IsInActiveSector(Vector3(350, 0, 250)), c.diagonal) << "sector 78, around 67";
+        EXPECT_EQ(grid->IsInActiveSector(Vector3(350, 0, -50)), !c.diagonal) << "sector 48, around 57";
+        engine::Object::DestroyImmediate(Ref<engine::Object>(grid->gameObject()));
+        engine::Object::DestroyImmediate(Ref<engine::Object>(cameraTransform->gameObject()));
+    }
+}
+
 TEST_F(SectorManager, AtRestTheGridUpdatesEveryTwoSeconds) {
     // Updates at 0, 2, 4, ...: a step across the border into sector 56 at 0.5 s is noticed at 2 s.
     Start(Vector3(99, 0, 50));
@@ -186,6 +207,30 @@ TEST_F(SectorManager, OnlyTheFirstManagerFollowsTheCameraAndAThrowingListenerIsL
     EXPECT_EQ(deactivated.size(), 1u);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "listener failed"));
     EXPECT_TRUE(second->GetAllActiveSectors() == Sectors{-1}) << "a second manager keeps no grid";
+}
+
+TEST_F(SectorManager, LeavingTheGridAndComingBackAreEachSaidOnce) {
+    const Ref<Manager> grid = Start(Vector3(50, 0, 50));
+    log->Clear();
+    bool outside = false;
+    const Vector3 path[] = {{0, 0, 0}, {600, 0, 0}, {700, 0, 0}, {600, 0, 0}, {0, 0, 0}, {10, 0, 0}, {0, 0, -900}};
+    for (const Vector3& position : path) {
+        grid->GetSector(position, outside);
+        grid->IsInActiveSector(position, outside);
+    }
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 2u) << "out twice, each said once";
+    EXPECT_EQ(log->Count(engine::LogLevel::Info), 1u);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Back in sector net"));
+    EXPECT_TRUE(outside);
+
+    // The camera itself, far out for many updates, then back.
+    log->Clear();
+    cameraTransform->SetPosition(Vector3(5000, 0, 0));
+    engine.RunFor(60.0f);
+    cameraTransform->SetPosition(Vector3(50, 0, 50));
+    engine.RunFor(10.0f);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(log->Count(engine::LogLevel::Info), 1u);
 }
 
 }  // namespace
