@@ -27,9 +27,10 @@ engine::nav::NavMeshBuildSettings Settings() {
     settings.agentHeight = 1.8f;
     settings.agentClimb = 0.4f;
     settings.agentSlope = 40.0f;
-    // A coarse grid keeps the build short: the NPCs' passages are metres wide.
-    settings.voxelSize = 0.25f;
-    settings.voxelHeight = 0.1f;
+    // A coarse grid keeps the build short (every load of the scene pays it): the NPCs' passages are
+    // metres wide.
+    settings.voxelSize = 0.4f;
+    settings.voxelHeight = 0.2f;
     settings.tileSize = 64;
     return settings;
 }

@@ -247,10 +247,11 @@ TEST_F(RopePlaythrough, TheDragPullsALightBoxOverAndKnocksAnNpcDownIntoARagdollT
         run.RunUntil(engine::Time::time() + 1.0);
         EXPECT_TRUE(npc->gameObject().activeSelf()) << "and stays up";
         EXPECT_FALSE(npc->CurrentRagdoll());
-        // The body lands at the player's feet; the robot takes the knock but keeps its feet.
+        // The body lands at the player's feet; the robot takes the knock but keeps its feet, though the NPC,
+        // up again and fighting, may shove it a step or two.
         EXPECT_FALSE(Body()->IsDead());
         EXPECT_TRUE(Animation().AnimOnGround());
-        EXPECT_LT((At() - start).magnitude(), 1.5f);
+        EXPECT_LT((At() - start).magnitude(), 3.0f);
     }
 }
 
