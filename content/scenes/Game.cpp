@@ -15,6 +15,7 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/scenes/VehicleYard.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -88,7 +89,10 @@ Ref<GameObject> AddGround() {
         float x0, x1, z0, z1, top;
     };
     const Slab slabs[] = {
-        {-half, west, -half, half, 0.0f},       {east, half, -half, half, 0.0f},
+        {-half, west, -half, half, 0.0f},       {east, yard::kLakeWest, -half, half, 0.0f},
+        {yard::kLakeEast, half, -half, half, 0.0f},
+        {yard::kLakeWest, yard::kLakeEast, -half, yard::kLakeSouth, 0.0f},
+        {yard::kLakeWest, yard::kLakeEast, yard::kLakeNorth, half, 0.0f},
         {west, east, -half, south, 0.0f},       {west, east, north, half, 0.0f},
         {west, east, south, north, kPoolFloor},
     };
@@ -292,6 +296,9 @@ void BuildGame(engine::Scene&) {
     AddPlayerManagers(player, screen, game);
     AddPlayerWeapons(*player->WeaponController());
     AddTestGroundNpcs();
+    yard::AddCarPark();
+    yard::AddTestStraight();
+    yard::AddLake();
 }
 
 }  // namespace content
