@@ -17,6 +17,7 @@
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Sounds.h"
+#include "content/ui/CarRadio.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
 #include "content/ui/WeaponChoice.h"
@@ -247,6 +248,7 @@ Ref<engine::Transform> AddControls() {
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
     ui::BuildWeaponChoice(MakeRef(game->transform()));
+    ui::BuildCarRadio(MakeRef(game->transform()));
     return MakeRef(game->transform());
 }
 
