@@ -19,10 +19,10 @@
 #include "game/character/player/Player.h"
 #include "game/character/moves/ClimbingSensors.h"
 #include "game/character/targeting/TargetManager.h"
-#include "game/core/pool/PoolManager.h"
 #include "game/progression/stats/StatsManager.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/explosions/Explosion.h"
 
 namespace Game::Character::CharacterController {
 
@@ -692,15 +692,14 @@ void AnimationController::Smash() {
     if (!SmashPrefab) {
         return;
     }
-    const Ref<engine::GameObject> effect = GlobalComponent::PoolManager::Instance().GetFromPool(SmashPrefab);
-    if (!effect) {
+    const engine::Transform& body = transform();
+    const Vector3 point = body.position() + body.right() * SmashOffset.x + body.up() * SmashOffset.y +
+                          body.forward() * SmashOffset.z;
+    const Ref<Effects::Explosion> blast = Effects::Explosion::Take(SmashPrefab, point);
+    if (!blast) {
         return;
     }
-    const engine::Transform& body = transform();
-    effect->transform().SetPosition(body.position() + body.right() * SmashOffset.x +
-                                    body.up() * SmashOffset.y + body.forward() * SmashOffset.z);
-    // The effect's explosion is set off by its own component with this body as initiator once explosions
-    // exist; until then the smash shows its effect only.
+    blast->Init(Ref<HitEntity>(human), {Ref<engine::GameObject>(gameObject())});
 }
 
 // ---------------------------------------------------------------------------------------------------

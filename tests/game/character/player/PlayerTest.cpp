@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "content/settings/Layers.h"
 #include "content/templates/Weapons.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -21,6 +22,7 @@
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/player/PlayerFixture.h"
+#include "tests/support/Contacts.h"
 
 namespace {
 
@@ -435,6 +437,22 @@ TEST_F(PlayerStep, AFallFromHighUpLevelsOffAtTheFallSpeedCap) {
     Seconds(14.0f);
     ASSERT_FALSE(animation->AnimOnGround());
     EXPECT_NEAR(body->MainRigidbody()->velocity().y, -110.0f, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, AHeavyObjectHitsThePlayersBodyAtItsOwnWeightNotThreeTimesIt) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    const float health = body->Health.Current;
+    const auto box = engine::GameObject::Create("Heavy box");
+    box->SetLayer(content::layers::BigDynamic);
+    // 5 from the side: tripled it would pass the knock-down threshold of 10.
+    body->OnCollisionEnter(test_support::Contact({5, 0, 0}, {Vector3::right()}, box));
+    EXPECT_FLOAT_EQ(body->Health.Current, health);
+    EXPECT_FALSE(body->CurrentRagdoll());
 }
 
 }  // namespace
