@@ -17,6 +17,8 @@
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/VehicleYard.h"
+#include "content/templates/Explosions.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/CarRadio.h"
@@ -290,6 +292,7 @@ void BuildGame(engine::Scene&) {
     moves::AddMoveBlocks();
 
     AddSounds();
+    AddCombatEffects();
     AddPickUpManager();
     AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
@@ -300,6 +303,7 @@ void BuildGame(engine::Scene&) {
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
     AddPlayerWeapons(*player->WeaponController());
+    AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
     yard::AddCarPark();
     yard::AddTestStraight();

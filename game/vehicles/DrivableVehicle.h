@@ -127,6 +127,9 @@ public:
     void Init() override;
     void DeInit() override;
     virtual VehicleType GetVehicleType() const { return VehicleType::Car; }
+    // The player's rope pulls the vehicle: each kind lets go of what holds it (a car its brakes, a
+    // motorbike its rider) before the pull.
+    virtual void OnRopeDrag() {}
     virtual bool HasExitAnimation() const { return true; }
     virtual bool HasEnterAnimation() const { return true; }
     virtual bool IsControlsPlayerAnimations() const { return false; }
@@ -153,6 +156,7 @@ public:
                                      engine::Vector3& offset, bool horizontalCheckOnly);
 
     engine::Ref<engine::physics::Rigidbody> MainRigidbody();
+    // Looked up among the vehicle's children on first use.
     engine::Ref<VehicleStatus> GetVehicleStatus();
     engine::Ref<VehicleSource> GetVehicleSource() const { return vehicleSource; }
     bool DriverIsVulnerable();
