@@ -29,6 +29,7 @@
 #include "engine/render/Material.h"
 #include "game/camera/modes/Type.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/body/CharacterSource.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInitializer.h"
@@ -115,6 +116,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     animation->advancedSettings.highFrictionMaterial = Friction("HighFriction", 1.0f);
     animation->MainAnimator = animator;
     animation->SurfaceSensor = sensor;
+    // A body flung or flying fast must not pass through thin walls between two steps.
+    root->AddComponent<DontGoThroughThings>();
 
     const auto agent = root->AddComponent<engine::nav::NavMeshAgent>();
     agent->SetEnabled(false);
