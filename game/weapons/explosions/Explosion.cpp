@@ -29,9 +29,10 @@ using engine::physics::Rigidbody;
 
 namespace {
 
-// The body a blast pushes when it hits a vehicle. The vehicle's own main body is not there yet: the body
-// that the hit collider is attached to stands in for it.
-Ref<Rigidbody> VehicleMainRigidbody(const Vehicle::VehicleStatus& /*status*/, const Collider& hit) {
+// The body a blast pushes when it hits a vehicle: the vehicle's own, else the one the hit collider is on.
+Ref<Rigidbody> VehicleMainRigidbody(const Vehicle::VehicleStatus& status, const Collider& hit) {
+    if (const Ref<Vehicle::DrivableVehicle> vehicle = status.RootVehicle())
+        return vehicle->MainRigidbody();
     return hit.attachedRigidbody();
 }
 
