@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/camera/GameCamera.h"
+#include "content/scenes/CombatEffects.h"
 #include "content/scenes/GamePlayer.h"
 #include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
@@ -292,6 +293,7 @@ void BuildGame(engine::Scene&) {
     AddPlayerManagers(player, screen, game);
     AddPlayerWeapons(*player->WeaponController());
     AddTestGroundNpcs();
+    AddCombatEffects(game, player);
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/templates/Players.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
+#include "content/templates/SpecialWeapons.h"
 #include "content/templates/Weapons.h"
 #include "content/ui/GameScreen.h"
 #include "engine/core/SceneManager.h"
@@ -22,6 +23,7 @@ void RegisterScenes() {
     ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
+    RegisterSpecialWeaponTemplates();
     RegisterPlayerTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);

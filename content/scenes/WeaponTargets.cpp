@@ -4,6 +4,7 @@
 
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
+#include "content/templates/SpecialWeapons.h"
 #include "content/templates/Weapons.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -83,12 +84,15 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
     const auto pistol =
         AddItem(catalogue, "PistolItem", kPistolItemId,
                 engine::Templates::Get(kPistolTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
+    const auto fireEyes =
+        AddItem(catalogue, "FireEyesItem", kFireEyesItemId,
+                engine::Templates::Get(kFireEyesTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
     catalogue->AddComponent<Game::Items::ItemsManager>();
     catalogue->SetActive(true);
 
     const auto start = catalogue->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{1, bat}, {2, pistol}};
+    start->Weapons = {{1, bat}, {2, pistol}, {4, fireEyes}};
 }
 
 void AddWeaponTargets() {

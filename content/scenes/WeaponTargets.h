@@ -15,8 +15,8 @@ inline constexpr int kBatItemId = 1001;
 inline constexpr int kPistolItemId = 1002;
 
 // The catalogue of the weapons the player can carry, and the player's loadout as the scene's first frame
-// gives it: the bat in the melee slot (1) and the pistol in the additional slot (2), stored with the
-// loadout; the fists (slot 0) in hand.
+// gives it: the bat in the melee slot (1), the pistol in the additional slot (2) and the fire eyes in the
+// heavy slot (4), stored with the loadout; the fists (slot 0) in hand.
 void AddPlayerWeapons(Game::Weapons::WeaponController& weapons);
 
 }  // namespace content

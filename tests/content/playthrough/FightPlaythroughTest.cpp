@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/scenes/WeaponTargets.h"
+#include "content/templates/SpecialWeapons.h"
 #include "engine/core/Object.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/core/save/BaseProfile.h"
@@ -91,8 +92,9 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_EQ(InHand(), "Fists") << "a game starts with the fists in hand";
         EXPECT_EQ(BaseProfile::ResolveValue<std::string>(Game::Shop::PlayerStoreProfile::loadoutSavingKey, ""),
                   "WeaponSlot1:" + std::to_string(content::kBatItemId) +
-                      ",WeaponSlot2:" + std::to_string(content::kPistolItemId))
-            << "and the bat and the pistol stored as its loadout";
+                      ",WeaponSlot2:" + std::to_string(content::kPistolItemId) +
+                      ",WeaponSlot4:" + std::to_string(content::kFireEyesItemId))
+            << "and the bat, the pistol and the fire eyes stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;
