@@ -84,6 +84,12 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
     const auto pistol =
         AddItem(catalogue, "PistolItem", kPistolItemId,
                 engine::Templates::Get(kPistolTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
+    const auto laser =
+        AddItem(catalogue, "LaserItem", kLaserItemId,
+                engine::Templates::Get(kLaserTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
+    const auto minigun =
+        AddItem(catalogue, "MinigunItem", kMinigunItemId,
+                engine::Templates::Get(kMinigunTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
     const auto fireEyes =
         AddItem(catalogue, "FireEyesItem", kFireEyesItemId,
                 engine::Templates::Get(kFireEyesTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
@@ -92,7 +98,7 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
 
     const auto start = catalogue->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{1, bat}, {2, pistol}, {4, fireEyes}};
+    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}, {5, fireEyes}};
 }
 
 void AddWeaponTargets() {

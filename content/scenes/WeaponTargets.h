@@ -13,10 +13,13 @@ void AddWeaponTargets();
 // The weapon items of the test ground's catalogue, by identifier.
 inline constexpr int kBatItemId = 1001;
 inline constexpr int kPistolItemId = 1002;
+inline constexpr int kLaserItemId = 1003;
+inline constexpr int kMinigunItemId = 1004;
 
 // The catalogue of the weapons the player can carry, and the player's loadout as the scene's first frame
-// gives it: the bat in the melee slot (1), the pistol in the additional slot (2) and the fire eyes in the
-// heavy slot (4), stored with the loadout; the fists (slot 0) in hand.
+// gives it: the bat in the melee slot (1), the pistol in the additional slot (2), the laser in the main
+// slot (3), the minigun in the heavy slot (4) and the fire eyes in the universal slot (5), stored with the
+// loadout; the fists (slot 0) in hand.
 void AddPlayerWeapons(Game::Weapons::WeaponController& weapons);
 
 }  // namespace content

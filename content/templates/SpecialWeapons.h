@@ -16,6 +16,6 @@ void RegisterSpecialWeaponTemplates();
 
 inline constexpr std::string_view kFireEyesTemplate = "FireEyes";
 // The catalogue entry the player's loadout holds it by.
-inline constexpr int kFireEyesItemId = 1003;
+inline constexpr int kFireEyesItemId = 1005;
 
 }  // namespace content

@@ -342,7 +342,8 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
                                    {WeaponSlotTypes::Melee, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Additional, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Main, nullptr, nullptr, hold},
-                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold}};
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Universal, nullptr, nullptr, hold}};
     controller->Initialization();
     return controller;
 }

@@ -60,7 +60,9 @@ void RagdollStatus::AddReciever(const Ref<Rigidbody>& bone, ::Faction newFaction
     reciever->DamageMultiplier = object.name() == HeadName ? HeadDamageMultiplier : DefaultDamageMultiplier;
     if (!BoneSource)
         return;
-    const Ref<engine::GameObject> sensor = GlobalComponent::PoolManager::Instance().GetFromPool(BoneSource);
+    // With every marker out (many bodies lying at once) the bone goes without one: the body still falls
+    // and takes its hits, and the pool says once that it is at its limit.
+    const Ref<engine::GameObject> sensor = GlobalComponent::PoolManager::Instance().TryGetFromPool(BoneSource);
     if (!sensor)
         return;
     sensor->transform().SetParent(Ref<engine::Transform>(object.transform()), false);

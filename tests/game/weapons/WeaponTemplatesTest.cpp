@@ -151,7 +151,8 @@ TEST_F(GameSceneWeapons, TheGameSceneHasTheTargetsTheShotVisualsAndASlotButtonFo
     const Ref<GameObject> panel = engine::MakeRef(row->gameObject());
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(manager->chooseWeaponPanel, panel);
-    EXPECT_EQ(panel->GetComponentsInChildren<Game::Weapons::UIWeaponHelper>(true).size(), 5u);
+    // One for each of the player's six slots.
+    EXPECT_EQ(panel->GetComponentsInChildren<Game::Weapons::UIWeaponHelper>(true).size(), 6u);
     // Opened before any player body is set up, every slot shows empty.
     panel->SetActive(true);
     engine.RunFrames(1);
