@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Cloth.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -17,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/weapons/combos/CloakResetter.h"
 #include "game/weapons/combos/DamageBurstCombo.h"
 #include "game/weapons/combos/DefenceBurstCombo.h"
 #include "game/weapons/combos/EnrageCombo.h"
@@ -122,6 +124,21 @@ void AddCombos(GameObject& object, const Ref<Game::Weapons::FireEyes>& eyes) {
     };
 }
 
+// A cloth ribbon hanging behind the eyes. It rests for a few frames each time the weapon comes into the hand,
+// so that it does not fly after the jump from wherever the weapon waited.
+void AddRibbon(const Ref<Transform>& root) {
+    const Ref<GameObject> ribbon = GameObject::Create("Ribbon", root);
+    ribbon->transform().SetLocalPosition(Vector3(0.0f, -0.1f, -0.1f));
+    // Upright, so that its top row is the highest and stays pinned.
+    ribbon->transform().SetLocalEulerAngles(Vector3(90.0f, 0.0f, 0.0f));
+    ribbon->AddComponent<engine::render::MeshFilter>(engine::render::PrimitiveMesh::Plane(0.2f, 4));
+    const auto material = std::make_shared<engine::render::Material>("Diffuse");
+    material->SetColor(Color(0.8f, 0.15f, 0.1f, 1.0f));
+    ribbon->AddComponent<engine::render::MeshRenderer>(material);
+    ribbon->AddComponent<engine::render::Cloth>();
+    ribbon->AddComponent<CloakResetter>()->Frames = 2;
+}
+
 Ref<GameObject> BuildFireEyes() {
     const Ref<GameObject> object = GameObject::Create(std::string(kFireEyesTemplate));
     const Ref<Transform> root = engine::MakeRef(object->transform());
@@ -150,6 +167,7 @@ Ref<GameObject> BuildFireEyes() {
     tracer->LaserPrefab =
         engine::Templates::Get(kLaserLineTemplate)->GetComponent<engine::render::LineRenderer>();
     AddCombos(*object, eyes);
+    AddRibbon(root);
     return object;
 }
 

@@ -11,6 +11,7 @@ namespace content {
 //   health; from the third, defence against bullets and melee (0.1 a stack, three stacks), immunity to
 //   being knocked down by collisions and explosions, and a burst of experience; the fifth is the finisher,
 //   a rage of 8 s (flames and a trail) that ends the other buffs and holds the combo back until it is over.
+//   A cloth ribbon hangs behind the eyes.
 // Call after RegisterWeaponTemplates: the beams are its pooled laser lines.
 void RegisterSpecialWeaponTemplates();
 

@@ -15,6 +15,8 @@
 #include "game/character/animation/AnimationController.h"
 #include "game/npc/EntityManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
+#include "engine/render/Cloth.h"
+#include "game/weapons/combos/CloakResetter.h"
 #include "game/weapons/combos/ComboManager.h"
 #include "game/weapons/combos/DamageBurstCombo.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -76,6 +78,10 @@ TEST_F(ComboPlaythrough, KillsInARowWithTheFireEyesGrantTheirBuffsAndTheFirePitH
         ASSERT_TRUE(Eyes());
         EXPECT_EQ(Eyes()->Damage, 50.0f);
         EXPECT_FALSE(Combos().MeterShown());
+        const auto ribbon = Eyes()->GetComponentInChildren<CloakResetter>();
+        ASSERT_TRUE(ribbon);
+        EXPECT_TRUE(ribbon->Reseted()) << "the ribbon rested after coming into the hand";
+        EXPECT_TRUE(ribbon->cloak && ribbon->cloak->enabled());
     }
     {
         SCOPED_TRACE("the first kill: a combo of one, credited to the fire eyes, and a stack of damage");
