@@ -16,6 +16,8 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/templates/Explosions.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
@@ -284,6 +286,7 @@ void BuildGame(engine::Scene&) {
     moves::AddMoveBlocks();
 
     AddSounds();
+    AddCombatEffects();
     AddPickUpManager();
     AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
@@ -294,6 +297,7 @@ void BuildGame(engine::Scene&) {
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
     AddPlayerWeapons(*player->WeaponController());
+    AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
     AddCombatEffects(game, player);
 }

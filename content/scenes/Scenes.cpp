@@ -3,8 +3,10 @@
 #include <string>
 
 #include "content/settings/Layers.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Players.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/SpecialWeapons.h"
@@ -25,6 +27,8 @@ void RegisterScenes() {
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
     RegisterSpecialWeaponTemplates();
+    RegisterExplosionTemplates();
+    RegisterProjectileTemplates();
     RegisterPlayerTemplates();
     RegisterPickupTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);

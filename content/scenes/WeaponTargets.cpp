@@ -98,7 +98,7 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
 
     const auto start = catalogue->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}, {5, fireEyes}};
+    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}, {8, fireEyes}};
 }
 
 void AddWeaponTargets() {

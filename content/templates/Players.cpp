@@ -11,6 +11,7 @@
 #include "content/characters/PlayerStats.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/Weapons.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorUpdateMode.h"
@@ -28,6 +29,7 @@
 #include "engine/render/Material.h"
 #include "game/camera/modes/Type.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/body/CharacterSource.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInitializer.h"
@@ -114,6 +116,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     animation->advancedSettings.highFrictionMaterial = Friction("HighFriction", 1.0f);
     animation->MainAnimator = animator;
     animation->SurfaceSensor = sensor;
+    // A body flung or flying fast must not pass through thin walls between two steps.
+    root->AddComponent<DontGoThroughThings>();
 
     const auto agent = root->AddComponent<engine::nav::NavMeshAgent>();
     agent->SetEnabled(false);
@@ -181,7 +185,12 @@ Ref<GameObject> BuildBig() {
 }
 
 Ref<GameObject> BuildGiant() {
-    return BuildBody({kPlayerRobotGiantTemplate, true, 2.5f, 3.0f, Type::ThirdPersonGiant, kRobotRed});
+    const Ref<GameObject> giant =
+        BuildBody({kPlayerRobotGiantTemplate, true, 2.5f, 3.0f, Type::ThirdPersonGiant, kRobotRed});
+    // The giant smashes the ground where nobody stands in front of it.
+    giant->GetComponent<Game::Character::CharacterController::AnimationController>()->SmashPrefab =
+        engine::Templates::Get(kSmashExplosionTemplate);
+    return giant;
 }
 
 Ref<GameObject> BuildTank() {
@@ -192,6 +201,7 @@ Ref<GameObject> BuildTank() {
 }  // namespace
 
 void RegisterPlayerTemplates() {
+    RegisterExplosionTemplates();
     engine::Templates::Register(std::string(kPlayerRobotTemplate), &BuildRobot);
     engine::Templates::Register(std::string(kPlayerHumanoidTemplate), &BuildHumanoid);
     engine::Templates::Register(std::string(kPlayerRobotBigTemplate), &BuildBig);

@@ -343,6 +343,11 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
                                    {WeaponSlotTypes::Additional, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Main, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
+                                   // The launchers' slots.
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
+                                   // The special weapons' slot.
                                    {WeaponSlotTypes::Universal, nullptr, nullptr, hold}};
     controller->Initialization();
     return controller;

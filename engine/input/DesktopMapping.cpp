@@ -70,7 +70,10 @@ constexpr std::string_view kDefaultText = R"({
     "Weapon3": ["Alpha3"],
     "Weapon4": ["Alpha4"],
     "Weapon5": ["Alpha5"],
-    "Weapon6": ["Alpha6"]
+    "Weapon6": ["Alpha6"],
+    "Weapon7": ["Alpha7"],
+    "Weapon8": ["Alpha8"],
+    "Weapon9": ["Alpha9"]
   }
 }
 )";

@@ -22,6 +22,9 @@ public:
     engine::Ref<HitEntity> CurrentDriver;
 
     virtual VehicleType GetVehicleType() const { return VehicleType::Car; }
+    // The player's rope pulls the vehicle: each kind lets go of what holds it (a car its brakes, a
+    // motorbike its rider) before the pull.
+    virtual void OnRopeDrag() {}
     // Looked up among the vehicle's children on first use.
     engine::Ref<VehicleStatus> GetVehicleStatus();
 

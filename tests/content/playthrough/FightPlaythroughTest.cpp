@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/scenes/WeaponTargets.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/NPCs.h"
 #include "content/templates/SpecialWeapons.h"
 #include "engine/core/Object.h"
@@ -96,8 +97,12 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                       ",WeaponSlot2:" + std::to_string(content::kPistolItemId) +
                       ",WeaponSlot3:" + std::to_string(content::kLaserItemId) +
                       ",WeaponSlot4:" + std::to_string(content::kMinigunItemId) +
-                      ",WeaponSlot5:" + std::to_string(content::kFireEyesItemId))
-            << "and the bat, the pistol, the laser, the minigun and the fire eyes stored as its loadout";
+                      ",WeaponSlot5:" + std::to_string(content::kGrenadeLauncherItemId) +
+                      ",WeaponSlot6:" + std::to_string(content::kRocketLauncherItemId) +
+                      ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId) +
+                      ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId))
+            << "and the bat, the pistol, the laser, the minigun, the three launchers and the fire eyes stored as "
+               "its loadout";
         struct Pick {
             double at;
             const char* weapon;
