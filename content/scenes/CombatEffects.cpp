@@ -125,8 +125,8 @@ void AddFlyParticles(const Ref<Game::Character::CharacterController::Player>& pl
 
 }  // namespace
 
-void AddCombatEffects(const Ref<engine::Transform>& game,
-                      const Ref<Game::Character::CharacterController::Player>& player) {
+void AddCombosAndFirePit(const Ref<engine::Transform>& game,
+                         const Ref<Game::Character::CharacterController::Player>& player) {
     AddComboManager(game);
     AddFirePit();
     AddFlyParticles(player);

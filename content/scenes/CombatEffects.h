@@ -13,8 +13,8 @@ namespace content {
 // - the fire pit at (-30, 10), 3 m across (test-ground.md): a damage area on the Default layer whose sphere
 //   trigger hurts bodies on the "Character" layer by 10 a second while they stand in it, with its flames;
 // - the flight particles under the player's body, playing while it super-flies.
-void AddCombatEffects(const engine::Ref<engine::Transform>& game,
-                      const engine::Ref<Game::Character::CharacterController::Player>& player);
+void AddCombosAndFirePit(const engine::Ref<engine::Transform>& game,
+                         const engine::Ref<Game::Character::CharacterController::Player>& player);
 
 inline constexpr float kFirePitX = -30.0f;
 inline constexpr float kFirePitZ = 10.0f;

@@ -16,10 +16,12 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
+#include "content/ui/CarRadio.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
 #include "content/ui/WeaponChoice.h"
@@ -92,7 +94,10 @@ Ref<GameObject> AddGround() {
         float x0, x1, z0, z1, top;
     };
     const Slab slabs[] = {
-        {-half, west, -half, half, 0.0f},       {east, half, -half, half, 0.0f},
+        {-half, west, -half, half, 0.0f},       {east, yard::kLakeWest, -half, half, 0.0f},
+        {yard::kLakeEast, half, -half, half, 0.0f},
+        {yard::kLakeWest, yard::kLakeEast, -half, yard::kLakeSouth, 0.0f},
+        {yard::kLakeWest, yard::kLakeEast, yard::kLakeNorth, half, 0.0f},
         {west, east, -half, south, 0.0f},       {west, east, north, half, 0.0f},
         {west, east, south, north, kPoolFloor},
     };
@@ -247,6 +252,7 @@ Ref<engine::Transform> AddControls() {
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
     ui::BuildWeaponChoice(MakeRef(game->transform()));
+    ui::BuildCarRadio(MakeRef(game->transform()));
     return MakeRef(game->transform());
 }
 
@@ -299,7 +305,10 @@ void BuildGame(engine::Scene&) {
     AddPlayerWeapons(*player->WeaponController());
     AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
-    AddCombatEffects(game, player);
+    yard::AddCarPark();
+    yard::AddTestStraight();
+    yard::AddLake();
+    AddCombosAndFirePit(game, player);
 }
 
 }  // namespace content
