@@ -3,7 +3,8 @@
 // street lights, with the scene's global settings; the game camera in its third-person mode, the on-screen
 // control panels, the object pools and the point-sound player; the stat bars, the message log and the
 // minimap, and the managers of the player's values, levels, game events and pickups; the player's body, the
-// transformer robot, on the start point with its manager and forms.
+// transformer robot, on the start point with its manager and forms; south of the start the vehicle yard
+// (the car park, the test straight and the lake) and the car radio.
 
 #include <memory>
 
