@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "content/camera/GameCamera.h"
+#include "content/scenes/CombatEffects.h"
 #include "content/scenes/GamePlayer.h"
 #include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
@@ -308,6 +309,7 @@ void BuildGame(engine::Scene&) {
     yard::AddCarPark();
     yard::AddTestStraight();
     yard::AddLake();
+    AddCombosAndFirePit(game, player);
 }
 
 }  // namespace content
