@@ -3,11 +3,13 @@
 // street lights, with the scene's global settings; the game camera in its third-person mode, the on-screen
 // control panels, the object pools and the point-sound player; the stat bars, the message log and the
 // minimap, and the managers of the player's values, levels, game events and pickups; the player's body, the
-// transformer robot, on the start point with its manager and forms.
+// transformer robot, on the start point with its manager and forms; south of the start the vehicle yard
+// (the car park, the test straight and the lake) and the car radio.
 
 #include <memory>
 
 #include "content/camera/GameCamera.h"
+#include "content/scenes/CombatEffects.h"
 #include "content/scenes/GamePlayer.h"
 #include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
@@ -17,10 +19,12 @@
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/NavigationMesh.h"
+#include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
+#include "content/ui/CarRadio.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
 #include "content/ui/WeaponChoice.h"
@@ -93,7 +97,10 @@ Ref<GameObject> AddGround() {
         float x0, x1, z0, z1, top;
     };
     const Slab slabs[] = {
-        {-half, west, -half, half, 0.0f},       {east, half, -half, half, 0.0f},
+        {-half, west, -half, half, 0.0f},       {east, yard::kLakeWest, -half, half, 0.0f},
+        {yard::kLakeEast, half, -half, half, 0.0f},
+        {yard::kLakeWest, yard::kLakeEast, -half, yard::kLakeSouth, 0.0f},
+        {yard::kLakeWest, yard::kLakeEast, yard::kLakeNorth, half, 0.0f},
         {west, east, -half, south, 0.0f},       {west, east, north, half, 0.0f},
         {west, east, south, north, kPoolFloor},
     };
@@ -248,6 +255,7 @@ Ref<engine::Transform> AddControls() {
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
     ui::BuildWeaponChoice(MakeRef(game->transform()));
+    ui::BuildCarRadio(MakeRef(game->transform()));
     return MakeRef(game->transform());
 }
 
@@ -302,6 +310,10 @@ void BuildGame(engine::Scene&) {
     AddTestGroundNpcs();
     AddGangCamps();
     AddNavigationMesh();
+    yard::AddCarPark();
+    yard::AddTestStraight();
+    yard::AddLake();
+    AddCombosAndFirePit(game, player);
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
+#include "content/templates/SpecialWeapons.h"
 #include "content/templates/Weapons.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -89,12 +90,15 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
     const auto minigun =
         AddItem(catalogue, "MinigunItem", kMinigunItemId,
                 engine::Templates::Get(kMinigunTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
+    const auto fireEyes =
+        AddItem(catalogue, "FireEyesItem", kFireEyesItemId,
+                engine::Templates::Get(kFireEyesTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
     catalogue->AddComponent<Game::Items::ItemsManager>();
     catalogue->SetActive(true);
 
     const auto start = catalogue->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}};
+    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}, {8, fireEyes}};
 }
 
 void AddWeaponTargets() {

@@ -18,7 +18,8 @@ inline constexpr int kMinigunItemId = 1004;
 
 // The catalogue of the weapons the player can carry, and the player's loadout as the scene's first frame
 // gives it: the bat in the melee slot (1), the pistol in the additional slot (2), the laser in the main
-// slot (3) and the minigun in the heavy slot (4), stored with the loadout; the fists (slot 0) in hand.
+// slot (3), the minigun in the heavy slot (4) and the fire eyes in the universal slot (8; the projectile
+// weapons fill the launchers' slots 5 to 7), stored with the loadout; the fists (slot 0) in hand.
 void AddPlayerWeapons(Game::Weapons::WeaponController& weapons);
 
 }  // namespace content

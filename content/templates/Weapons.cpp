@@ -346,7 +346,9 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
                                    // The launchers' slots.
                                    {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
-                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold}};
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
+                                   // The special weapons' slot.
+                                   {WeaponSlotTypes::Universal, nullptr, nullptr, hold}};
     controller->Initialization();
     return controller;
 }

@@ -12,6 +12,7 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/NPCs.h"
+#include "content/templates/SpecialWeapons.h"
 #include "engine/core/Object.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/core/save/BaseProfile.h"
@@ -103,8 +104,10 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                       ",WeaponSlot4:" + std::to_string(content::kMinigunItemId) +
                       ",WeaponSlot5:" + std::to_string(content::kGrenadeLauncherItemId) +
                       ",WeaponSlot6:" + std::to_string(content::kRocketLauncherItemId) +
-                      ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId))
-            << "and the bat, the pistol, the laser, the minigun and the three launchers stored as its loadout";
+                      ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId) +
+                      ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId))
+            << "and the bat, the pistol, the laser, the minigun, the three launchers and the fire eyes stored as "
+               "its loadout";
         struct Pick {
             double at;
             const char* weapon;

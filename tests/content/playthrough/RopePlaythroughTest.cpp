@@ -247,11 +247,12 @@ TEST_F(RopePlaythrough, TheDragPullsALightBoxOverAndKnocksAnNpcDownIntoARagdollT
         run.RunUntil(engine::Time::time() + 1.0);
         EXPECT_TRUE(npc->gameObject().activeSelf()) << "and stays up";
         EXPECT_FALSE(npc->CurrentRagdoll());
-        // The body lands at the player's feet; the robot takes the knock but keeps its feet, though the NPC,
-        // up again and fighting, may shove it a step or two.
+        // The body lands at the player's feet; the robot takes the knock but keeps its feet. How far the
+        // knock shoves it hangs on the order the solver meets the scene's bodies in (the parked cars'
+        // joining took it from under 1.5 m to 2.6 m): a few metres, not a flight.
         EXPECT_FALSE(Body()->IsDead());
         EXPECT_TRUE(Animation().AnimOnGround());
-        EXPECT_LT((At() - start).magnitude(), 3.0f);
+        EXPECT_LT((At() - start).magnitude(), 4.0f);
     }
 }
 

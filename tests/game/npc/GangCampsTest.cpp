@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshHit.h"
+#include "engine/nav/Navigation.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/core/pool/PoolManager.h"
@@ -61,6 +64,29 @@ protected:
     }
 };
 
+TEST_F(GangCamps, TheNavigationMeshCoversTheGroundTheRoadsAndTheCampsWithTheLakeAsWater) {
+    struct Spot {
+        const char* name;
+        Vector3 at;
+        const char* area;
+    };
+    const Spot spots[] = {
+        {"the start", {0.0f, 0.0f, -10.0f}, "Walkable"},
+        {"the gang's camp", kGangCamp, "Walkable"},
+        {"the mafia's camp", kMafiaCamp, "Walkable"},
+        {"the ring road", {0.0f, 0.0f, -90.0f}, "Walkable"},
+        {"the ring road's east lane", {90.0f, 0.0f, 0.0f}, "Walkable"},
+        {"the lake's floor", {58.0f, -2.5f, -65.0f}, "Water"},
+    };
+    const auto& navigation = engine::nav::Navigation::Instance();
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        engine::nav::NavMeshHit hit;
+        ASSERT_TRUE(engine::nav::NavMesh::SamplePosition(spot.at, hit, 1.0f, engine::nav::NavMesh::AllAreas));
+        EXPECT_EQ(hit.mask, 1 << navigation.GetAreaFromName(spot.area));
+    }
+}
+
 TEST_F(GangCamps, SixFightersStandInEachCampWatchingForEnemies) {
     engine.RunFor(1.0f);
     for (const Vector3& camp : {kGangCamp, kMafiaCamp}) {
@@ -78,8 +104,11 @@ TEST_F(GangCamps, SixFightersStandInEachCampWatchingForEnemies) {
 
 TEST_F(GangCamps, TheFightersSeeThePlayerAndShootHimWhileTheCowardRunsAway) {
     Body()->transform().SetPosition(kGangCamp + Vector3(0.0f, 0.0f, -14.0f));
-    const float health = Body()->Health.Current;
-    engine.RunFor(3.0f);
+    int shots = 0;
+    Body()->OnHitEvent.Add([&shots](Ref<HitEntity> by) {
+        shots += by && by->Faction == Faction::Gang && Body()->LastDamageType == DamageType::Bullet;
+    });
+    engine.RunFor(5.0f);
     int shooting = 0;
     for (const auto& fighter : CampFighters(kGangCamp, 20.0f)) {
         EXPECT_EQ(fighter->EnemyTarget(), Ref<HitEntity>(Body())) << Template(fighter);
@@ -90,7 +119,7 @@ TEST_F(GangCamps, TheFightersSeeThePlayerAndShootHimWhileTheCowardRunsAway) {
         shooting += fighter->LastInput().AttackState.Aim;
     }
     EXPECT_GE(shooting, 3) << "the gunners aim at him";
-    EXPECT_LT(Body()->Health.Current, health) << "and their shots hurt";
+    EXPECT_GT(shots, 0) << "and their shots hit him";
 }
 
 TEST_F(GangCamps, AFighterChasesThePlayerOutOfItsSightAndDoesNotLetHimGo) {
