@@ -91,8 +91,9 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_EQ(InHand(), "Fists") << "a game starts with the fists in hand";
         EXPECT_EQ(BaseProfile::ResolveValue<std::string>(Game::Shop::PlayerStoreProfile::loadoutSavingKey, ""),
                   "WeaponSlot1:" + std::to_string(content::kBatItemId) +
-                      ",WeaponSlot2:" + std::to_string(content::kPistolItemId))
-            << "and the bat and the pistol stored as its loadout";
+                      ",WeaponSlot2:" + std::to_string(content::kPistolItemId) +
+                      ",WeaponSlot3:" + std::to_string(content::kLaserItemId))
+            << "and the bat, the pistol and the laser stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;
@@ -100,7 +101,7 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         };
         const Pick picks[] = {
             {0.8, "Bat(Clone)", 1},
-            {1.3, "Bat(Clone)", 1},
+            {1.3, "Laser(Clone)", 3},
             {1.8, "Pistol(Clone)", 2},
             {2.3, "Fists", 0},
         };
@@ -206,8 +207,13 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_EQ(Stock(), 48 - (12 - loaded));
         EXPECT_EQ(InHand(), "Pistol(Clone)");
         // A conventional gun's shots and reloads change its stock in memory only; what lasts is the
-        // shop's bought count, which nothing here touched.
-        EXPECT_TRUE(BaseProfile::ResolveArray<int32_t>("BoughtItemsValues").empty());
+        // shop's bought count, still the pack the game started with.
+        const std::vector<int32_t> keys = BaseProfile::ResolveArray<int32_t>("BoughtItemsKeys");
+        const std::vector<int32_t> values = BaseProfile::ResolveArray<int32_t>("BoughtItemsValues");
+        const auto mm9 = std::find(keys.begin(), keys.end(), content::kMm9AmmoItemId);
+        ASSERT_NE(mm9, keys.end());
+        ASSERT_EQ(values.size(), keys.size());
+        EXPECT_EQ(values[static_cast<size_t>(mm9 - keys.begin())], 60);
     }
     {
         SCOPED_TRACE("takes the bat, walks up to another gang member and beats it dead");
