@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/camera/GameCamera.h"
+#include "content/scenes/CameraEventZones.h"
 #include "content/scenes/GamePlayer.h"
 #include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
@@ -280,6 +281,7 @@ void BuildGame(engine::Scene&) {
     AddAwning();
     AddPool();
     moves::AddMoveBlocks();
+    AddCameraEventZones();
 
     AddSounds();
     AddWeaponTargets();
