@@ -39,6 +39,7 @@
 #include "game/modes/events/GameEventManager.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
+#include "game/weapons/ambient/UnderwaterEffect.h"
 #include "game/weapons/controller/WeaponController.h"
 
 namespace content {
@@ -179,6 +180,12 @@ void AddPool() {
     volume->center = Vector3(0.0f, -deep * 0.5f, 0.0f);
     volume->size = Vector3(kPoolSize, deep, kPoolSize);
     water->SetStatic(true);
+
+    // The view from under the surface: the pool's own blue, closing in within a few metres.
+    const auto underwater =
+        GameObject::Create("UnderwaterEffect")->AddComponent<Game::GlobalComponent::UnderwaterEffect>();
+    underwater->FogColor = Color(0.08f, 0.25f, 0.45f, 1.0f);
+    underwater->FogStartDistance = 8.0f;
 }
 
 // A roof on four posts at (-3, -6), 3 m high, that the camera sees through: one shared material, so the
