@@ -1,11 +1,13 @@
 // The game executable: parses the command line, starts the engine and runs the frame loop.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,7 @@ struct Options {
     int frames = -1;  // -1: until quit
     std::string scene;
     std::string dataDir = ".";
+    bool dataDirGiven = false;
     std::string persistentDir;
     std::string inputScript;
     std::string recordInput;
@@ -70,7 +73,8 @@ void PrintUsage() {
         "  --frames N         stop after N frames (default: run until the game quits)\n"
         "  --scene NAME       start in this scene (default: %s); one of %s\n"
         "  --data-dir DIR     the folder whose assets/ holds text assets (default: .)\n"
-        "  --persistent-dir   where saved data and the key mapping go (default: %s)\n"
+        "  --persistent-dir DIR\n"
+        "                     where saved data and the key mapping go (default: %s)\n"
         "  --input-script F   play the input timeline in F (its frame lengths too, when it gives them)\n"
         "  --record-input F   record this run's input into F, to be played back with --input-script\n"
         "  --screenshot FILE  write the last frame of the run to FILE as a PNG (default: none)\n"
@@ -80,6 +84,17 @@ void PrintUsage() {
         "                     without a display)\n",
         scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(),
         DefaultPersistentDir().c_str());
+}
+
+// Without its text assets the game still runs, on the values built into the code: say so, and where it looked.
+void WarnWithoutAssets(const std::string& dataDir) {
+    std::error_code error;
+    const std::filesystem::path assets = std::filesystem::absolute(std::filesystem::path(dataDir) / "assets", error);
+    if (std::filesystem::is_directory(assets, error)) {
+        return;
+    }
+    engine::Log::Warning("game: there is no assets folder at " + assets.string() +
+                         "; the game runs on its built-in settings (--data-dir names the folder that holds assets/)");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -101,9 +116,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                 return false;
             }
             char* end = nullptr;
-            const long frames = std::strtol(text.c_str(), &end, 10);
-            if (end == text.c_str() || *end != '\0' || frames < 0) {
-                std::fprintf(stderr, "game: --frames needs a whole number, not '%s'\n", text.c_str());
+            errno = 0;
+            const long long frames = std::strtoll(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || frames < 0 || errno == ERANGE ||
+                frames > std::numeric_limits<int>::max()) {
+                std::fprintf(stderr, "game: --frames needs a whole number from 0 to %d, not '%s'\n",
+                             std::numeric_limits<int>::max(), text.c_str());
                 return false;
             }
             options.frames = static_cast<int>(frames);
@@ -115,6 +133,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (!value(options.dataDir)) {
                 return false;
             }
+            options.dataDirGiven = true;
         } else if (arg == "--persistent-dir") {
             if (!value(options.persistentDir)) {
                 return false;
@@ -227,12 +246,19 @@ int main(int argc, char** argv) {
                              "display), not --headless\n");
         return 2;
     }
+    std::error_code missing;
+    if (options.dataDirGiven && !std::filesystem::is_directory(options.dataDir, missing)) {
+        std::fprintf(stderr, "game: the data folder '%s' given with --data-dir is not a folder\n",
+                     options.dataDir.c_str());
+        return 2;
+    }
     engine::EngineSettings settings;
     settings.headless = options.headless;
     settings.simulatedClock = options.headless || options.simulatedClock;
     settings.dataPath = options.dataDir;
     settings.persistentDataPath = options.persistentDir.empty() ? DefaultPersistentDir() : options.persistentDir;
     engine::Engine engine(settings);
+    WarnWithoutAssets(options.dataDir);
     if (!options.headless) {
         try {
             engine.AddModule<engine::render::RenderModule>();

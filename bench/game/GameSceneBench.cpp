@@ -72,9 +72,12 @@ void GameSceneFrame(benchmark::State& state) {
 
     const double frames = static_cast<double>(state.iterations());
     const auto perFrame = [&](double seconds) { return seconds * 1e6 / frames; };
+    // "Bullet" is timed inside "Physics": summing it as a stage of its own would count it twice.
     double total = 0.0;
     for (const auto& stage : profile->stages()) {
-        total += stage.seconds;
+        if (stage.name != "Bullet") {
+            total += stage.seconds;
+        }
     }
     const double physics = profile->Seconds("Physics");
     const double scripts = profile->Seconds("Scripts");
@@ -88,6 +91,7 @@ void GameSceneFrame(benchmark::State& state) {
     state.counters["ui_us"] = perFrame(ui);
     state.counters["other_us"] = perFrame(total - physics - scripts - animation - navigation - ui);
     state.counters["ui_scripts_us"] = perFrame(ui + scripts);
+    state.counters["bullet_us"] = perFrame(profile->Seconds("Bullet"));
 }
 BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond);
 

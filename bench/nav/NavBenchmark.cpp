@@ -138,6 +138,49 @@ void BM_AgentsPlanningEachFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentsPlanningEachFrame)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// As a fighting NPC chases the player: each agent asks every frame for its own target, which runs along
+// the next road at 6 m/s, a block's width away round a building, while the agent's owner moves it along. The agent
+// follows the moving goal along its corridor and plans again only when the goal has wandered off.
+void BM_AgentsChasingMovingTargets(benchmark::State& state) {
+    CityEngine city;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> crossing(1, static_cast<int>(kCitySize / kBlock) - 2);
+    std::uniform_real_distribution<float> along(5.0f, 30.0f);
+    std::vector<engine::Ref<NavMeshAgent>> agents;
+    std::vector<Vector3> targets;
+    std::vector<float> directions;
+    for (int i = 0; i < state.range(0); ++i) {
+        const Vector3 corner(static_cast<float>(crossing(random)) * kBlock + kRoad / 2, 0.0f,
+                             static_cast<float>(crossing(random)) * kBlock + kRoad / 2);
+        const engine::Ref<engine::GameObject> object = engine::GameObject::Create("Chaser");
+        object->transform().SetPosition(corner + Vector3(0, 0, along(random)));
+        agents.push_back(object->AddComponent<NavMeshAgent>());
+        targets.push_back(corner + Vector3(along(random), 0, kBlock));
+        directions.push_back(random() % 2 ? 1.0f : -1.0f);
+    }
+    constexpr float kTargetStep = 0.1f;
+    for (auto _ : state) {
+        for (size_t i = 0; i < agents.size(); ++i) {
+            Vector3& target = targets[i];
+            target.x += directions[i] * kTargetStep;
+            if (target.x < kRoad || target.x > kCitySize - kRoad) {
+                directions[i] = -directions[i];
+            }
+            const Vector3 toTarget = agents[i]->steeringTarget() - agents[i]->transform().position();
+            agents[i]->transform().Translate(toTarget.normalized() * 0.05f, engine::Space::World);
+            agents[i]->SetDestination(target);
+        }
+        city.engine.Step();
+        for (const auto& agent : agents) {
+            benchmark::DoNotOptimize(agent->steeringTarget());
+        }
+    }
+    state.counters["us_per_agent_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)) * 1e-6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AgentsChasingMovingTargets)->Arg(100)->Unit(benchmark::kMillisecond);
+
 // As the game's walkers are used: each asks for its destination every frame while its owner moves
 // it, and the destinations stand still; now and then one picks a new one.
 void BM_AgentsAskingEachFrameForSteadyGoals(benchmark::State& state) {

@@ -288,7 +288,11 @@ void BM_LayerOverBullet(benchmark::State& state) {
     state.counters["bullet_in_engine_over_raw"] = Median(bulletRatios);
     state.counters["layer_us_per_body"] = Median(perBody);
 }
-BENCHMARK(BM_LayerOverBullet)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerOverBullet)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// An iteration of the largest scene lasts long enough that the library's own choice gives a median of
+// one or two pairs, which one slow second of the machine moves far (0.42 to 1.46 in one run): a fixed
+// count of pairs keeps the figure stable.
+BENCHMARK(BM_LayerOverBullet)->Arg(3600)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_EngineBoxes)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawBulletBoxes)->Arg(100)->Arg(1000)->Arg(3600)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // awning, a deep pool (a trigger volume on the "Water" layer in a hole in the ground) under the sun and two
 // street lights, with the scene's global settings; the game camera in its third-person mode, the on-screen
 // control panels, the object pools and the point-sound player; the stat bars, the message log and the
-// minimap, and the managers of the player's values, levels and game events; the player's body, the
+// minimap, and the managers of the player's values, levels, game events and pickups; the player's body, the
 // transformer robot, on the start point with its manager and forms.
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
@@ -291,6 +292,7 @@ void BuildGame(engine::Scene&) {
     AddCameraEventZones();
 
     AddSounds();
+    AddPickUpManager();
     AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
     SetCameraExecutionOrders();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/settings/Layers.h"
+#include "content/templates/Pickups.h"
 #include "content/templates/Players.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
@@ -23,6 +24,7 @@ void RegisterScenes() {
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
     RegisterPlayerTemplates();
+    RegisterPickupTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Game)), &BuildGame);
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::PerformanceDetecting)),

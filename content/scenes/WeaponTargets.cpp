@@ -121,6 +121,9 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
     const auto laser =
         AddItem(catalogue, "LaserItem", kLaserItemId,
                 engine::Templates::Get(kLaserTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
+    const auto minigun =
+        AddItem(catalogue, "MinigunItem", kMinigunItemId,
+                engine::Templates::Get(kMinigunTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
     using Game::Weapons::AmmoTypes;
     const std::vector<Ref<Game::Shop::GameItemAmmo>> ammo = {
         AddAmmoItem(catalogue, AmmoTypes::mm9, kMm9AmmoItemId, 60),
@@ -134,7 +137,7 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
 
     const auto start = catalogue->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}};
+    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}};
     start->Ammo = ammo;
 }
 

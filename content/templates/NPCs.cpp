@@ -36,6 +36,8 @@ using Game::Enemy::BaseNPC;
 // Seconds a dead NPC's ragdoll lies before it goes back to its pool.
 constexpr float kRagdollDestroyTime = 15.0f;
 
+// Each side wears a colour of its own, apart from the player's red robot and blue humanoid: yellow for the
+// gang, purple for the mafia.
 struct Side {
     std::string_view name;
     std::string ragdoll;
@@ -45,13 +47,13 @@ struct Side {
 
 const Side& Gang() {
     static const Side side{kGangNpcTemplate, std::string(kGangNpcTemplate) + "Ragdoll", ::Faction::Gang,
-                           engine::Color(0.8f, 0.3f, 0.2f, 1.0f)};
+                           engine::Color(0.95f, 0.8f, 0.15f, 1.0f)};
     return side;
 }
 
 const Side& Mafia() {
     static const Side side{kMafiaNpcTemplate, std::string(kMafiaNpcTemplate) + "Ragdoll", ::Faction::Mafia,
-                           engine::Color(0.25f, 0.35f, 0.75f, 1.0f)};
+                           engine::Color(0.6f, 0.2f, 0.75f, 1.0f)};
     return side;
 }
 

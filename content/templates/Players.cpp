@@ -1,7 +1,9 @@
 #include "content/templates/Players.h"
 
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "content/animators/HumanoidController.h"
 #include "content/characters/HumanoidBoxes.h"
@@ -14,6 +16,7 @@
 #include "engine/anim/AnimatorUpdateMode.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Templates.h"
@@ -26,6 +29,7 @@
 #include "game/camera/events/CameraTrigger.h"
 #include "game/camera/modes/Type.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/character/body/CharacterSource.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
@@ -61,6 +65,13 @@ std::shared_ptr<engine::physics::PhysicMaterial> Friction(const char* name, floa
     return material;
 }
 
+std::vector<std::shared_ptr<engine::audio::AudioClip>> Clips(std::initializer_list<const char*> names) {
+    std::vector<std::shared_ptr<engine::audio::AudioClip>> clips;
+    for (const char* name : names)
+        clips.push_back(engine::audio::ClipLibrary::Get(name));
+    return clips;
+}
+
 int GroundLayers() {
     return engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
 }
@@ -77,6 +88,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     capsule->radius = kCapsuleRadius;
     capsule->height = kCapsuleHeight;
     capsule->center = {0.0f, kCapsuleHeight * 0.5f, 0.0f};
+    // Quest points reached by vehicle know the player's collider by it.
+    root->AddComponent<Game::Character::CharacterSource>();
 
     // What is below the body: ground to stand on, water to swim and drown in. The player's bodies carry
     // no character water sensor: a swimming body's origin sits deeper than that sensor's drowning depth.
@@ -118,6 +131,9 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     player->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUpTemplate);
     player->LayerNumber = layers::SmallDynamic;
     player->StaminaAduioSource = warningSource;
+    player->footsteps = Clips({"footstep_1", "footstep_2", "footstep_3", "footstep_4"});
+    player->SwimSplashes = Clips({"splash_1", "splash_2"});
+    player->FlySounds = Clips({"fly_loop"});
     player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {

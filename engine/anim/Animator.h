@@ -18,6 +18,7 @@
 #include "engine/anim/AvatarIKGoal.h"
 #include "engine/anim/AvatarIKHint.h"
 #include "engine/anim/HumanBodyBones.h"
+#include "engine/anim/IRootMotionReceiver.h"
 #include "engine/anim/LookAtIK.h"
 #include "engine/anim/RigidbodyRootMotion.h"
 #include "engine/core/Behaviour.h"
@@ -179,8 +180,21 @@ private:
         std::vector<WeightedClip> clips;
         bool active() const { return state >= 0; }
     };
+    // A transition with its names resolved when the layer is bound, so a step compares indices.
+    struct BoundTransition {
+        const AnimatorStateTransition* transition = nullptr;
+        // The state it enters (the layer's default for an exit), or -1: it is never taken.
+        int destination = -1;
+        // Per condition, in order: the parameter's index, or -1 when the controller has none of that name.
+        std::vector<int> parameters;
+    };
     struct StateEntry {
         const AnimatorState* state = nullptr;
+        std::vector<BoundTransition> transitions;
+        int32_t shortNameHash = 0;
+        int32_t tagHash = 0;
+        // Index of the float parameter that multiplies the speed, or -1.
+        int speedParameter = -1;
         // Indices into the layer's machines of those that hold the state, the layer's own first.
         std::vector<int> machines;
         // StringToHash of "Layer.Sub.State".
@@ -197,6 +211,9 @@ private:
         bool machineEntered = false;
         // Every state of the layer, its sub-machines' included; playbacks index into it.
         std::vector<StateEntry> states;
+        std::vector<BoundTransition> anyState;
+        // Where the layer's machine is entered, or -1.
+        int defaultState = -1;
         // The layer's machine first, then its sub-machines, with the animator's own copies of their
         // behaviour prototypes.
         std::vector<const AnimatorStateMachine*> machines;
@@ -232,21 +249,23 @@ private:
     // The step: state machines, pose, root motion, IK.
     void Advance(float deltaTime);
     void StepLayer(size_t layerIndex, float deltaTime);
-    void AdvancePlayback(const AnimatorState& state, Playback& playback, float deltaTime) const;
+    void AdvancePlayback(const StateEntry& entry, Playback& playback, float deltaTime) const;
     void RefreshClips(const AnimatorState& state, Playback& playback) const;
     bool TryTransitions(size_t layerIndex);
-    bool TryList(size_t layerIndex, const std::vector<AnimatorStateTransition>& transitions,
-                 const Playback& source, bool anyState);
-    bool ConditionsHold(const AnimatorStateTransition& transition) const;
+    bool TryList(size_t layerIndex, const std::vector<BoundTransition>& transitions, const Playback& source,
+                 bool anyState);
+    bool ConditionsHold(const BoundTransition& bound) const;
     bool ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source,
                          bool looping) const;
-    void ConsumeTriggers(const AnimatorStateTransition& transition);
-    void StartTransition(size_t layerIndex, const AnimatorStateTransition& transition,
-                         const Playback& source);
+    void ConsumeTriggers(const BoundTransition& bound);
+    void StartTransition(size_t layerIndex, const BoundTransition& bound, const Playback& source);
     void StartTransitionTo(size_t layerIndex, int state, float duration, float offset,
                            const AnimatorStateTransition* transition);
     void FinishTransition(size_t layerIndex);
     void BuildLayer(size_t layerIndex);
+    // Resolves the layer's transitions to state and parameter indices, once, when it is bound.
+    void BindTransitions(size_t layerIndex);
+    BoundTransition Bind(size_t layerIndex, const AnimatorStateTransition& transition) const;
     // The state a transition to a state or sub-machine of this name lands in, or -1.
     int EntryState(size_t layerIndex, const std::string& destination) const;
     // OnStateMachineEnter for the machines that hold `to` but not `from` (-1: every one that holds `to`).
@@ -257,10 +276,12 @@ private:
     // Calls `call` on the behaviours of the layer's state machine, then on those of the state.
     template <class F>
     void ForEachStateBehaviour(size_t layerIndex, int state, F&& call);
-    float StateSpeed(const AnimatorState& state) const;
+    float StateSpeed(const StateEntry& entry) const;
+    float SpeedMultiplier(const StateEntry& entry) const;
     AnimatorStateInfo MakeInfo(size_t layerIndex, const Playback& playback) const;
     std::vector<AnimatorClipInfo> MakeClipInfo(const Playback& playback, float weight) const;
     const AnimatorState* StateOf(size_t layerIndex, const Playback& playback) const;
+    const StateEntry& EntryOf(size_t layerIndex, const Playback& playback) const;
     // The state of a layer with this short-name or full-path hash, or -1.
     int FindState(size_t layerIndex, int32_t stateHash) const;
     // The first layer that has the state (or `layer` itself when it has it), or -1.
@@ -274,6 +295,9 @@ private:
     void EvaluateRootMotion(float deltaTime);
     void AccumulateRoot(size_t layerIndex, const Playback& playback, float weight, Vector3& position,
                         float& yaw) const;
+    // The object's behaviours, its root-motion receiver and its body, looked up again only after
+    // components joined or left an object.
+    const std::vector<Ref<Behaviour>>& Behaviours();
     void MoveRoot(const std::vector<Ref<Behaviour>>& behaviours);
     void RunIK(const std::vector<Ref<Behaviour>>& behaviours);
     void SolveIK();
@@ -314,6 +338,12 @@ private:
     std::unordered_map<int32_t, size_t> m_parameterIndex;
     mutable std::unordered_set<int32_t> m_reported;
     std::unordered_set<std::string> m_reportedEvents;
+    std::vector<std::string> m_dueEvents;
+    std::vector<Ref<Behaviour>> m_behaviours;
+    Ref<IRootMotionReceiver> m_rootReceiver;
+    Ref<physics::Rigidbody> m_rootBody;
+    uint64_t m_behavioursVersion = 0;
+    bool m_behavioursKnown = false;
     std::vector<Layer> m_layers;
     AnimatorBindings m_bindings;
     AnimatorPose m_layerPose;

@@ -1,5 +1,6 @@
 #include "engine/core/File.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,46 @@ std::optional<std::string> File::ReadAllText(const std::string& path) {
         return std::nullopt;
     }
     return text.str();
+}
+
+std::optional<std::string> File::ReadRegularFile(const std::string& path, size_t maxBytes, std::string& error) {
+    std::error_code status;
+    const std::filesystem::file_status kind = std::filesystem::status(path, status);
+    if (kind.type() == std::filesystem::file_type::not_found) {
+        error = "does not exist";
+        return std::nullopt;
+    }
+    if (status || kind.type() != std::filesystem::file_type::regular) {
+        error = "is not a regular file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, status);
+    if (!status && size > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    // Read in pieces up to one past the limit: a file that grows after the check is still refused, never
+    // read whole.
+    std::string text;
+    char piece[64 * 1024];
+    while (in && text.size() <= maxBytes) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    if (text.size() > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
+    return text;
 }
 
 bool File::WriteAllText(const std::string& path, const std::string& text) {

@@ -11,11 +11,19 @@
 namespace engine {
 namespace {
 
+// A player's terminal shows no developer chatter; a build with assertions shows everything.
+#ifdef NDEBUG
+constexpr LogLevel kConsoleDefaultMinimum = LogLevel::Info;
+#else
+constexpr LogLevel kConsoleDefaultMinimum = LogLevel::Debug;
+#endif
+
 struct LogState {
     std::mutex mutex;
     std::vector<std::shared_ptr<LogSink>> sinks;
     bool console = true;
     LogLevel minimum = LogLevel::Debug;
+    LogLevel consoleMinimum = kConsoleDefaultMinimum;
 };
 
 LogState& State() {
@@ -39,6 +47,7 @@ void ResetLog() {
     state.sinks.clear();
     state.console = true;
     state.minimum = LogLevel::Debug;
+    state.consoleMinimum = kConsoleDefaultMinimum;
 }
 
 StaticResetRegistrar resetLog{&ResetLog};
@@ -72,7 +81,7 @@ void Log::Write(LogLevel level, std::string_view message) {
             return;
         }
         sinks = state.sinks;
-        console = state.console;
+        console = state.console && level >= state.consoleMinimum;
     }
     const LogEntry entry{level, std::string(message)};
     if (console) {
@@ -103,6 +112,11 @@ void Log::SetConsoleEnabled(bool enabled) {
 void Log::SetMinimumLevel(LogLevel level) {
     std::lock_guard lock(State().mutex);
     State().minimum = level;
+}
+
+void Log::SetConsoleMinimumLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().consoleMinimum = level;
 }
 
 LogLevel Log::MinimumLevel() {

@@ -33,7 +33,8 @@ public:
 };
 
 // The engine's log. Entries below the minimum level are dropped; every sink sees the rest.
-// The console sink is installed by default and writes warnings and errors to stderr, the rest to stdout.
+// The console sink is installed by default and writes warnings and errors to stderr, the rest to stdout;
+// it leaves out debug entries in a build without assertions (the release build).
 class Log {
 public:
     static void Write(LogLevel level, std::string_view message);
@@ -46,6 +47,8 @@ public:
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     static void SetConsoleEnabled(bool enabled);
     static void SetMinimumLevel(LogLevel level);
+    // The console's own floor, above the minimum level; sinks still see every entry the minimum lets by.
+    static void SetConsoleMinimumLevel(LogLevel level);
     static LogLevel MinimumLevel();
 
     // The calling thread's stack as text, one frame a line, for error reports.

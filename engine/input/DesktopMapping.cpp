@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -281,11 +282,17 @@ std::optional<DesktopMapping> DesktopMapping::Parse(std::string_view json, std::
 }
 
 DesktopMapping DesktopMapping::LoadOrCreate(const std::string& path) {
-    const std::optional<std::string> text = File::ReadAllText(path);
-    if (!text) {
+    std::error_code missing;
+    if (std::filesystem::symlink_status(path, missing).type() == std::filesystem::file_type::not_found) {
         if (!File::WriteAllText(path, std::string(kDefaultText))) {
             Log::Warning("Cannot write the input mapping " + path + "; using the built-in one.");
         }
+        return Default();
+    }
+    std::string reason;
+    const std::optional<std::string> text = File::ReadRegularFile(path, kMaxFileBytes, reason);
+    if (!text) {
+        Log::Warning("The input mapping " + path + " " + reason + "; using the built-in one.");
         return Default();
     }
     std::string error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,12 @@ public:
     static std::string_view DefaultText();
     // The table of a mapping file; nothing, with the reason in `error`, when the text is not one.
     static std::optional<DesktopMapping> Parse(std::string_view json, std::string& error);
+    // Far past any table of bindings a player writes.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
     // Reads the player's file at `path`; writes the default table there first when there is none. A file
-    // that cannot be read is logged and the default table is used.
+    // that cannot be read, is no regular file or is past kMaxFileBytes is logged, left as it is, and the
+    // default table is used.
     static DesktopMapping LoadOrCreate(const std::string& path);
     std::string ToJson() const;
 

@@ -260,9 +260,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = File::ReadAllText(path);
+    std::string reason;
+    const std::optional<std::string> text = File::ReadRegularFile(path, kMaxFileBytes, reason);
     if (!text) {
-        error = path + ": cannot be read";
+        error = path + ": " + reason;
         return std::nullopt;
     }
     auto script = Parse(*text, error);

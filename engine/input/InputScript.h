@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +36,12 @@ public:
         std::vector<InputEvent> events;
     };
 
+    // Far past a recording of many hours of play: a larger file is refused, not read into memory.
+    static constexpr size_t kMaxFileBytes = size_t{256} << 20;
+
     // Nothing, with the line and reason in `error`, when the text is not a script.
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    // Nothing, with the reason in `error`, also for what is not a regular file or is past kMaxFileBytes.
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
     // The statement for one event, as the recorder writes it.
     static std::string FormatEvent(const InputEvent& event);

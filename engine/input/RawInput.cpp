@@ -1,6 +1,7 @@
 #include "engine/input/RawInput.h"
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
 
 #include "engine/core/Screen.h"
@@ -177,12 +178,16 @@ int RawInput::FindFinger(int32_t source) const {
 }
 
 int RawInput::FreeFingerId() const {
-    for (int id = 0;; ++id) {
-        const bool used = std::any_of(m_touches.begin(), m_touches.end(), [id](const Touch& t) { return t.fingerId == id; });
-        if (!used) {
-            return id;
-        }
+    // Ids run from 0 to kMaxTouches - 1, and the list holds fewer touches when a finger comes down.
+    std::bitset<kMaxTouches> used;
+    for (const Touch& touch : m_touches) {
+        used.set(static_cast<size_t>(touch.fingerId));
     }
+    int id = 0;
+    while (used.test(static_cast<size_t>(id))) {
+        ++id;
+    }
+    return id;
 }
 
 int RawInput::TapCount(Vector2 position) const {
@@ -195,6 +200,9 @@ int RawInput::TapCount(Vector2 position) const {
 void RawInput::TouchDown(int32_t source, Vector2 position) {
     if (FindFinger(source) >= 0) {
         TouchMove(source, position);
+        return;
+    }
+    if (m_touches.size() >= static_cast<size_t>(kMaxTouches)) {
         return;
     }
     Touch touch;

@@ -25,6 +25,9 @@ class RawInput {
 public:
     // The engine's mouse axes read the motion of the frame times this (per pixel, per wheel notch).
     static constexpr float kMouseSensitivity = 0.1f;
+    // As a phone's screen: at most this many touches in the list (those lifted in the frame included);
+    // a finger beyond them is ignored for its whole life, so that every touch costs the same.
+    static constexpr int kMaxTouches = 10;
 
     // Starts a frame at `now` seconds: clears the edges, the mouse motion and the pointer events;
     // fingers lifted in the last frame leave the touch list.

@@ -19,6 +19,12 @@ namespace engine::nav {
 namespace {
 
 constexpr int kMaxCorners = 16;
+// A goal that moves is followed by moving the end of the corridor along the mesh; once it has wandered
+// this far from where the way was last planned in full, the way is planned again, so that a path grown
+// bit by bit never strays far from the shortest one.
+constexpr float kGoalDriftBeforeReplan = 0.5f;
+// How close the moved end of the corridor must come to the goal for the corridor to still serve.
+constexpr float kGoalReachTolerance = 0.05f;
 
 Vector3 ToVector(const float* v) {
     return {v[0], v[1], v[2]};
@@ -57,6 +63,8 @@ struct NavMeshAgent::Runtime {
     bool goalKnown = false;
     Vector3 plannedGoal;
     uint64_t plannedMeshVersion = 0;
+    // Where the goal was when the way to it was last planned in full.
+    Vector3 fullPlanGoal;
     Vector3 velocity;
 };
 
@@ -433,9 +441,10 @@ void NavMeshAgent::Tick(float deltaTime) {
     Runtime& r = *m_runtime;
     if (r.pending && Sync()) {
         r.pending = false;
-        if (!PathStillServes(r.requested) && PlanTo(r.requested)) {
+        if (!PathStillServes(r.requested) && !FollowMovedGoal(r.requested) && PlanTo(r.requested)) {
             r.goalKnown = true;
             r.plannedGoal = r.requested;
+            r.fullPlanGoal = r.requested;
             r.plannedMeshVersion = Navigation::Instance().meshVersion();
         }
     }
@@ -454,6 +463,31 @@ bool NavMeshAgent::PathStillServes(const Vector3& goal) const {
     const Runtime& r = *m_runtime;
     return r.hasPath && r.goalKnown && goal == r.plannedGoal &&
            r.plannedMeshVersion == Navigation::Instance().meshVersion();
+}
+
+// A chaser asks every frame for a goal that has moved a little. While the goal stays near where the way
+// was planned and the corridor's end can slide over the mesh to it, the corridor follows it; a goal that
+// jumped, that went where the slide cannot reach (round a wall, off the mesh) or a partial path plans
+// again from scratch.
+bool NavMeshAgent::FollowMovedGoal(const Vector3& goal) const {
+    Runtime& r = *m_runtime;
+    if (!r.hasPath || !r.goalKnown || r.status != NavMeshPathStatus::PathComplete ||
+        r.plannedMeshVersion != Navigation::Instance().meshVersion() ||
+        HorizontalDistance(goal, r.fullPlanGoal) > kGoalDriftBeforeReplan) {
+        return false;
+    }
+    const float to[3] = {goal.x, goal.y, goal.z};
+    if (!r.corridor.moveTargetPosition(to, &r.mesh->query(), &r.filter)) {
+        return false;
+    }
+    const Vector3 reached = ToVector(r.corridor.getTarget());
+    if (HorizontalDistance(reached, goal) > kGoalReachTolerance ||
+        std::fabs(reached.y - goal.y) > r.mesh->queryExtents().y) {
+        return false;
+    }
+    r.plannedGoal = goal;
+    UpdateCorners();
+    return true;
 }
 
 void NavMeshAgent::Move(float deltaTime) {

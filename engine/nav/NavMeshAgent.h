@@ -93,6 +93,7 @@ private:
     bool Rebind(const Vector3& position) const;
     bool PlanTo(const Vector3& target) const;
     bool PathStillServes(const Vector3& goal) const;
+    bool FollowMovedGoal(const Vector3& goal) const;
     void UpdateCorners() const;
     void ClearPath() const;
     void Tick(float deltaTime);

@@ -109,6 +109,9 @@ void PreferenceStore::OpenFile() {
     database_.reset(database);  // a failed open still hands out a handle that must be closed
     if (opened != SQLITE_OK) Fail("open");
     sqlite3_extended_result_codes(database_.get(), 1);
+    // Until the file is known to be ours, closing must not copy its log into it: a log that belongs to
+    // another database would overwrite the main file's pages.
+    sqlite3_db_config(database_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another process writing the same file holds its lock only for one short transaction.
     SetLockWait(kDefaultLockWaitMs);
 
@@ -116,6 +119,7 @@ void PreferenceStore::OpenFile() {
     // may drop the last commits, never corrupt the file.
     UseWriteAheadLog();
     Execute("PRAGMA synchronous=NORMAL");
+    RequireOurTable();
     Execute(kCreateTable);
     upsert_ = Prepare("INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)");
     // A key is written as a blob, but a plain SQL insert writes it as text, a row of its own: both go.
@@ -124,6 +128,40 @@ void PreferenceStore::OpenFile() {
     LoadEntries();
     // A truncated file or a broken b-tree may still read in part; only a file that checks clean is used.
     if (!CheckIntegrity()) throw PreferenceStoreError("Preference store " + file_.string() + " is damaged", true);
+    sqlite3_db_config(database_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+void PreferenceStore::RequireOurTable() const {
+    // A new file has no schema at all. One with a schema but not our table is another database, or reads
+    // through a log that belongs to another database.
+    const Statement schema = Prepare("SELECT count(*), count(CASE WHEN type = 'table' AND name = 'preferences' "
+                                     "THEN 1 END) FROM sqlite_master");
+    if (sqlite3_step(schema.get()) != SQLITE_ROW) Fail("read");
+    const bool empty = sqlite3_column_int64(schema.get(), 0) == 0;
+    const bool ours = sqlite3_column_int64(schema.get(), 1) == 1;
+    if (!empty && !ours) {
+        throw PreferenceStoreError("Preference store " + file_.string() + " holds no preferences table", true);
+    }
+}
+
+std::optional<std::vector<PreferenceStore::Entry>> PreferenceStore::CleanEntriesOfFileAlone(
+    const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    std::unique_ptr<PreferenceStore> reader(new PreferenceStore(MemoryOnly{}));
+    reader->file_ = file;
+    sqlite3* database = nullptr;
+    const int opened =
+        sqlite3_open_v2(FileUri(file).c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    reader->database_.reset(database);
+    if (opened != SQLITE_OK) return std::nullopt;
+    try {
+        reader->LoadEntries();
+        if (!reader->CheckIntegrity()) return std::nullopt;
+    } catch (const PreferenceStoreError&) {
+        return std::nullopt;
+    }
+    return reader->Entries();
 }
 
 void PreferenceStore::SetLockWait(int milliseconds) {

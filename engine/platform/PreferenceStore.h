@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,9 @@ public:
     static std::unique_ptr<PreferenceStore> InMemory(std::vector<Entry> seed = {});
     // The entries of the store file in `folder`, read without writing anything; empty when it cannot be read.
     static std::vector<Entry> ReadOnlyEntries(const std::filesystem::path& folder);
+    // The entries of a store file read on its own, its log files left out, without writing anything;
+    // nothing when it cannot be read, is no store of ours or does not check clean.
+    static std::optional<std::vector<Entry>> CleanEntriesOfFileAlone(const std::filesystem::path& file);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -108,6 +112,7 @@ private:
     explicit PreferenceStore(MemoryOnly) {}
 
     void OpenFile();
+    void RequireOurTable() const;
     void UseWriteAheadLog() const;
     void Execute(const char* sql) const;
     Statement Prepare(const char* sql) const;

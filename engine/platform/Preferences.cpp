@@ -4,10 +4,12 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
+#include "engine/platform/SaveFolderLock.h"
 #include "engine/platform/WallClock.h"
 
 namespace engine {
@@ -16,6 +18,12 @@ namespace {
 std::unique_ptr<PreferenceStore>& Current() {
     static std::unique_ptr<PreferenceStore> store;
     return store;
+}
+
+// Held while the current store saves to its folder.
+std::unique_ptr<SaveFolderLock>& CurrentLock() {
+    static std::unique_ptr<SaveFolderLock> lock;
+    return lock;
 }
 
 const StaticResetRegistrar resetPreferences{&Preferences::Close};
@@ -104,7 +112,20 @@ std::unique_ptr<PreferenceStore> OpenOrRecover(const std::filesystem::path& fold
     }
     try {
         auto store = std::make_unique<PreferenceStore>(folder);
-        Log::Error(reason + "; it was kept as " + aside.string() + " and the game starts on a fresh store");
+        // A main file that is sound on its own (the damage was in its log files) keeps its values.
+        const std::vector<PreferenceStore::Entry> kept =
+            PreferenceStore::CleanEntriesOfFileAlone(aside).value_or(std::vector<PreferenceStore::Entry>{});
+        for (const PreferenceStore::Entry& entry : kept) {
+            if (entry.kind == PreferenceStore::Kind::Int) {
+                store->SetInt(entry.key, entry.number);
+            } else {
+                store->SetString(entry.key, entry.text);
+            }
+        }
+        store->Save();
+        Log::Error(reason + "; it was kept as " + aside.string() + " and the game starts on a fresh store" +
+                   (kept.empty() ? std::string()
+                                 : " holding the " + std::to_string(kept.size()) + " values of its main file"));
         return store;
     } catch (const PreferenceStoreError& error) {
         Log::Error(reason + "; it was kept as " + aside.string() + ", and a fresh store cannot be made (" +
@@ -118,11 +139,25 @@ std::unique_ptr<PreferenceStore> OpenOrRecover(const std::filesystem::path& fold
 void Preferences::Open(const std::filesystem::path& folder) {
     // The old store is closed first so that reopening the same folder never holds two connections.
     Current().reset();
-    Current() = OpenOrRecover(folder);
+    CurrentLock().reset();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    CurrentLock() = SaveFolderLock::TryTake(folder);
+    if (CurrentLock()) {
+        Current() = OpenOrRecover(folder);
+    } else {
+        // Saving too would overwrite the other game's progress with this one's, or the other way round.
+        Log::Error("The save in " + folder.string() +
+                   " is in use by another game; this game plays on it without saving anything");
+        Current() = PreferenceStore::InMemory(PreferenceStore::ReadOnlyEntries(folder));
+    }
     ListenToTheApplication();
 }
 
-void Preferences::Close() { Current().reset(); }
+void Preferences::Close() {
+    Current().reset();
+    CurrentLock().reset();
+}
 
 bool Preferences::IsOpen() { return Current() != nullptr; }
 

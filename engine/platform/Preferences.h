@@ -19,8 +19,10 @@ class Preferences {
 public:
     // Opens or creates the store in `folder` (the persistent folder), replacing the current one. Never
     // throws for the file: a damaged one is moved aside (named with the time) and a fresh store made; a
-    // folder that cannot be written leaves a store in memory, seeded with what the file held. Either is
-    // logged once as an error.
+    // folder that cannot be written leaves a store in memory, seeded with what the file held. A damaged
+    // file whose main file is sound on its own (a log file of another database beside it) hands its values
+    // to the fresh store. A folder whose save another game holds (its lock, SaveFolderLock) leaves a store
+    // in memory too, so that neither game overwrites the other's progress. Each is logged once as an error.
     static void Open(const std::filesystem::path& folder);
     static void Close();
     static bool IsOpen();

@@ -260,6 +260,9 @@ void Config::RefreshResourceAsset() {
 
 void Config::Deserialize(const std::string& file) {
     std::optional<std::string> text = Utils::IO::ReadTextFile(file);
+    if (text && text->empty())
+        engine::Log::Warning("Camera configuration " + std::string(GetTypeName()) + ": " + file +
+                             " is empty and is ignored.");
     if (!text || text->empty()) {
         if (!ResourceAsset)
             RefreshResourceAsset();
@@ -278,9 +281,14 @@ void Config::Deserialize(const std::string& file) {
 
 void Config::Overlay(const std::string& text) {
     const PalmoraSerializier::Value document = PalmoraSerializier::JSONDeserialize(text);
-    if (!document.Is<ConfigDocument>())
+    if (!document.Is<ConfigDocument>()) {
+        engine::Log::Warning("Camera configuration " + std::string(GetTypeName()) +
+                             " is not a tagged map of presets; it is ignored and the built-in presets are kept.");
         return;
+    }
     const ConfigDocument content = document.Get<ConfigDocument>();
+    for (const std::string& ignored : content.ignored)
+        engine::Log::Warning("Camera configuration " + std::string(GetTypeName()) + ": " + ignored + ".");
     for (const auto& [name, time] : content.transitions) {
         if (!engine::JsonFormat::IsUtf8(name)) {
             Refuse(name, "its transition's name", "is not UTF-8 text");

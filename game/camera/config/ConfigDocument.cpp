@@ -1,6 +1,7 @@
 #include "game/camera/config/ConfigDocument.h"
 
 #include <optional>
+#include <set>
 
 namespace Game::Character::Config {
 
@@ -102,9 +103,19 @@ ConfigDocument ConfigDocument::Read(const JsonValue& form) {
     ConfigDocument document;
     if (!form.IsObject())
         return document;
+    std::set<std::string, std::less<>> seen;
     for (const auto& [name, value] : form.AsObject()) {
-        if (IsReserved(name) || !IsMap(value))
+        if (IsReserved(name))
             continue;
+        if (!IsMap(value)) {
+            document.ignored.push_back("\"" + name + "\" is not a preset (a tagged map of parameters) and is ignored");
+            continue;
+        }
+        // A preset given twice in a hand-edited file: the first copy holds, as a reader of the file sees it.
+        if (!seen.insert(name).second) {
+            document.ignored.push_back("\"" + name + "\" is given more than once; its later copy is ignored");
+            continue;
+        }
         if (name == TransitionsName) {
             document.hasTransitions = true;
             for (const auto& [preset, time] : value.AsObject()) {
@@ -120,6 +131,8 @@ ConfigDocument ConfigDocument::Read(const JsonValue& form) {
                 continue;
             if (std::optional<Array> elements = ReadArray(array))
                 preset.emplace_back(param, std::move(*elements));
+            else
+                document.ignored.push_back("\"" + name + "\": " + param + " is not a tagged array of values and is ignored");
         }
         document.presets.emplace_back(name, std::move(preset));
     }

@@ -26,12 +26,15 @@ struct ConfigDocument {
 
     // The document's form, without the root's own tag.
     static engine::JsonValue Write(const ConfigDocument& document);
-    // Members that are not maps, parameters that are not tagged arrays, are skipped.
+    // Members that are not maps, a preset given again, parameters that are not tagged arrays, are skipped,
+    // each named in `ignored`.
     static ConfigDocument Read(const engine::JsonValue& form);
 
     std::vector<std::pair<std::string, Preset>> presets;
     std::vector<std::pair<std::string, float>> transitions;
     bool hasTransitions = false;
+    // What the text held that has no place in the document, one line each, for the reader to report.
+    std::vector<std::string> ignored;
 };
 
 }  // namespace Game::Character::Config

@@ -40,6 +40,8 @@ void HitEntity::Awake() {
 
 void HitEntity::Initialization(bool setUpHealth) {
     Dead = false;
+    // A pooled body starts its next life without the last one's killer.
+    KilledByAbillity = ::WeaponNameList::None;
     DiedEvent.Clear();
     if (setUpHealth)
         Health.Setup();

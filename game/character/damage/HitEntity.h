@@ -10,6 +10,7 @@
 #include "game/character/factions/Faction.h"
 #include "game/character/damage/HitEffectType.h"
 #include "game/progression/stats/CharacterStat.h"
+#include "game/weapons/WeaponNameList.h"
 
 // Anything that can be hurt: every hit goes through OnHit, every death through OnDie. Humans, the player,
 // NPC, driver, ragdoll and vehicle statuses derive from it and override its virtual operations.
@@ -37,6 +38,8 @@ public:
     Game::Character::Stats::CharacterStat Health{"Health", 100.0f, 0.0f, 0.0f};
     ::Defence Defence;
     float ExperienceForAKill = 100.0f;
+    // The ability that dealt the killing blow, for the kill-combo count; None when a weapon did.
+    ::WeaponNameList KilledByAbillity = ::WeaponNameList::None;
 
     // After an applied hit; after the death handling when the hit was fatal.
     engine::Event<ApplyDamage> DamageEvent;

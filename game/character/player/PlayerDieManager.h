@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticReset.h"
@@ -27,6 +28,8 @@ public:
 
     std::vector<engine::Ref<engine::GameObject>> RessurectPoints;
     std::vector<RagdolChanger> RagdolChangers;
+    // Raised by the player's death sequence with the time of death; the kill combos and their buffs end on it.
+    engine::Event<void(float deathTime)> PlayerDiedEvent;
 
     // Null when the scene has no death manager.
     static PlayerDieManager* Instance();

@@ -26,6 +26,7 @@ void RagdollStatus::Init(float maxHp, float currentHp, const ::Defence& newDefen
     Health.Current = currentHp;
     Defence = newDefence;
     Dead = false;
+    KilledByAbillity = ::WeaponNameList::None;
     Faction = newFaction;
     canNotWakeUpSpeed = wakeUper && wakeUper->IsPlayer() ? CanNotWakeUpSpeedPlayer : CanNotWakeUpSpeedNpc;
     if (rigidbodies.empty())
@@ -59,7 +60,9 @@ void RagdollStatus::AddReciever(const Ref<Rigidbody>& bone, ::Faction newFaction
     reciever->DamageMultiplier = object.name() == HeadName ? HeadDamageMultiplier : DefaultDamageMultiplier;
     if (!BoneSource)
         return;
-    const Ref<engine::GameObject> sensor = GlobalComponent::PoolManager::Instance().GetFromPool(BoneSource);
+    // With every marker out (many bodies lying at once) the bone goes without one: the body still falls
+    // and takes its hits, and the pool says once that it is at its limit.
+    const Ref<engine::GameObject> sensor = GlobalComponent::PoolManager::Instance().TryGetFromPool(BoneSource);
     if (!sensor)
         return;
     sensor->transform().SetParent(Ref<engine::Transform>(object.transform()), false);
@@ -121,6 +124,11 @@ void RagdollStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, fl
                           const Vector3& hitPos, const Vector3& hitVector, float defenceReduction) {
     // The body and its stand-in lose the same health: what the hit took after defence.
     const float before = Health.Current;
+    // A death through the ragdoll is credited to the ability that struck it.
+    if (wakeUper) {
+        if (const Ref<HitEntity> body = wakeUper->OriginHitEntity())
+            body->KilledByAbillity = KilledByAbillity;
+    }
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
     if (wakeUper)
         wakeUper->OnHealthChange(before - Health.Current);
@@ -130,8 +138,10 @@ void RagdollStatus::OnDie() {
     Dead = true;
     if (!wakeUper)
         return;
-    if (const Ref<HitEntity> body = wakeUper->OriginHitEntity())
+    if (const Ref<HitEntity> body = wakeUper->OriginHitEntity()) {
+        body->KilledByAbillity = KilledByAbillity;
         body->Die(LastHitOwner);
+    }
     // The player's own death handling ends the player's episode.
     if (!wakeUper->IsCurrentPlayer())
         wakeUper->DeInitRagdoll(true, true);

@@ -122,6 +122,17 @@ Ref<GameObject> PoolManager::CreateInstance(PoolConfig& config) {
     return instance;
 }
 
+Ref<GameObject> PoolManager::TryGetFromPool(const Ref<GameObject>& prefab) {
+    InitPoolingPrefab(prefab, 2);
+    const std::string& name = prefab->name();
+    const auto found = poolConfigsByName.find(name);
+    if (found != poolConfigsByName.end() && found->second->ItemsInUse >= found->second->MaximumCount) {
+        Refill(*storage.find(name)->second, *found->second);
+        return nullptr;
+    }
+    return GetFromPoolNotInitable(name, engine::Vector3::zero(), engine::Quaternion::identity());
+}
+
 Ref<GameObject> PoolManager::GetFromPoolNotInitable(std::string_view poolName,
                                                     const engine::Vector3& position,
                                                     const engine::Quaternion& rotation) {
@@ -171,8 +182,11 @@ void PoolManager::CallOnInitables(const GameObject& instance, const PoolConfig& 
 
 int32_t PoolManager::Refill(VacantList& vacant, PoolConfig& config) {
     if (config.ItemsInUse >= config.MaximumCount) {
-        engine::Log::Warning("PoolManager: pool, named " + config.Prefab->name() +
-                             " exceed maximum object count " + std::to_string(config.MaximumCount));
+        if (!config.LimitSaid) {
+            engine::Log::Warning("PoolManager: pool, named " + config.Prefab->name() +
+                                 " exceed maximum object count " + std::to_string(config.MaximumCount));
+        }
+        config.LimitSaid = true;
         return 0;
     }
     if (static_cast<int64_t>(vacant.size()) + config.ItemsInUse >= config.MaximumCount)
@@ -216,6 +230,8 @@ bool PoolManager::ReturnToPool(const Ref<GameObject>& poolingObject) {
     PoolConfig& config = *poolConfigsByName.find(poolName)->second;
     poolingObject->SetActive(false);
     --config.ItemsInUse;
+    if (config.ItemsInUse <= config.MaximumCount / 2)
+        config.LimitSaid = false;
     CallOnInitables(*poolingObject, config, false);
     itemsInUse.erase(inUse);
     debugItemsInUse.erase(poolingObject);
@@ -276,6 +292,14 @@ void PoolManager::DebugListing() {
     }
     if (Game::Managers::GameManager::ShowDebugs)
         engine::Log::Debug(listing);
+}
+
+std::vector<Ref<GameObject>> PoolManager::PoolTemplates() const {
+    std::vector<Ref<GameObject>> templates;
+    templates.reserve(poolConfigsByName.size());
+    for (const auto& [name, config] : poolConfigsByName)
+        templates.push_back(config->Prefab);
+    return templates;
 }
 
 }  // namespace Game::GlobalComponent

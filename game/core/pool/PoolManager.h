@@ -44,6 +44,9 @@ public:
         // Where vacant instances wait: "<template name>_Pool", under the manager.
         engine::Ref<engine::GameObject> Wrapper;
         int32_t ItemsInUse = 0;
+        // The limit was said since the pool last had half its maximum or fewer out: a pool that stays
+        // near its limit says so once, not at every take.
+        bool LimitSaid = false;
     };
 
     struct PoolFillRequest {
@@ -70,6 +73,9 @@ public:
     engine::Ref<engine::GameObject> GetFromPool(const engine::Ref<engine::GameObject>& prefab,
                                                 const engine::Vector3& position,
                                                 const engine::Quaternion& rotation);
+    // As GetFromPool, but nothing when the pool has all its instances out (the refill's warning says so):
+    // a caller that can do without an instance degrades what it serves instead of ending the game.
+    engine::Ref<engine::GameObject> TryGetFromPool(const engine::Ref<engine::GameObject>& prefab);
     // The part of kind T of an instance of the template that `prefabPart` belongs to.
     template <class T>
     engine::Ref<T> GetFromPool(const engine::Ref<T>& prefabPart);
@@ -123,6 +129,8 @@ public:
 
     // The template of an instance in use; null otherwise.
     engine::Ref<engine::GameObject> PrefabOf(const engine::Ref<engine::GameObject>& poolingObject) const;
+    // The templates of the pools made so far, in name order (for tools that take each pool to its limit).
+    std::vector<engine::Ref<engine::GameObject>> PoolTemplates() const;
 
     void Awake() override;
     void FixedUpdate() override;

@@ -10,6 +10,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/platform/JsonTypeEntry.h"
 #include "engine/platform/Preferences.h"
+#include "game/core/save/SaveTransaction.h"
 #include "game/character/factions/FactionsManager.h"
 #include "game/core/save/SystemSettingsList.h"
 #include "game/modes/TrainingManager.h"
@@ -106,6 +107,7 @@ void BaseProfile::WriteAndSave(std::string_view key, const std::string& text) {
 }
 
 void BaseProfile::SaveOrKeepPending() {
+    if (SaveTransaction::Open()) return;
     // A store that is read-only or locked by another process must not fail the game: the values stay in
     // memory, reads see them, and the next save writes them all.
     bool& failing = SaveFailing();
@@ -301,8 +303,17 @@ void BaseProfile::CannotConvert(const PalmoraSerializier::Value& convertible, co
                                 PalmoraSerializier::Kinds().NameOf(type));
 }
 
+namespace {
+
+// A volume is a fraction of the full one.
+double WithinVolume(double volume) {
+    return std::isnan(volume) ? 1.0 : std::clamp(volume, 0.0, 1.0);
+}
+
+}  // namespace
+
 float BaseProfile::SoundVolume() {
-    return static_cast<float>(ResolveValue<double>(NameOf(SystemSettingsList::SoundVolume), 1.0));
+    return static_cast<float>(WithinVolume(ResolveValue<double>(NameOf(SystemSettingsList::SoundVolume), 1.0)));
 }
 
 void BaseProfile::SetSoundVolume(float volume) {
@@ -310,7 +321,7 @@ void BaseProfile::SetSoundVolume(float volume) {
 }
 
 float BaseProfile::MusicVolume() {
-    return ResolveValue<float>(NameOf(SystemSettingsList::MusicVolume), 1.0f);
+    return static_cast<float>(WithinVolume(ResolveValue<float>(NameOf(SystemSettingsList::MusicVolume), 1.0f)));
 }
 
 void BaseProfile::SetMusicVolume(float volume) {

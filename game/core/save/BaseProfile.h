@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -77,6 +78,7 @@ public:
     template <class T>
     static T To(const PalmoraSerializier::Value& convertible);
 
+    // The volumes read within 0 to 1, whatever the store holds; a value that is no number reads as 1.
     static float SoundVolume();
     static void SetSoundVolume(float volume);
     static float MusicVolume();
@@ -85,6 +87,8 @@ public:
     static void SetSkipTraining(bool skip);
 
 private:
+    friend class SaveTransaction;
+
     static std::string StoredKey(std::string_view key);
     static std::string ElementKey(std::string_view key, int32_t index);
     static std::string LengthKey(std::string_view key);
@@ -222,7 +226,18 @@ T BaseProfile::To(const PalmoraSerializier::Value& convertible) {
         }
         return static_cast<T>(number);
     } else if constexpr (std::is_floating_point_v<T>) {
-        return static_cast<T>(ToDouble(convertible));
+        const double number = ToDouble(convertible);
+        // Narrowing a number past the kind's range has no defined result: it does not fit, as an integer.
+        // The limit lies half a step past the largest value, where rounding would reach infinity.
+        if constexpr (sizeof(T) < sizeof(double)) {
+            const double limit = static_cast<double>(std::numeric_limits<T>::max()) *
+                                 (1.0 + static_cast<double>(std::numeric_limits<T>::epsilon()) / 2.0);
+            if (std::isfinite(number) && std::abs(number) >= limit) {
+                throw std::out_of_range("Value was either too large or too small for " +
+                                        PalmoraSerializier::Kinds().NameOf(typeid(T)));
+            }
+        }
+        return static_cast<T>(number);
     } else if constexpr (std::is_same_v<T, std::string>) {
         return ToText(convertible);
     } else {

@@ -59,6 +59,7 @@ void BaseNPC::FixedUpdate() {
 void BaseNPC::Init() {
     ChangeController(QuietControllerType);
     toCheckSectorTimer = static_cast<float>(ToCheckSectorTime);
+    outOfSectorNet = false;
 }
 
 void BaseNPC::DeInit() {
@@ -124,7 +125,7 @@ void BaseNPC::CheckSector() {
         toCheckSectorTimer -= slowUpdateProc->DeltaTime();
         return;
     }
-    if (!GlobalComponent::SectorManager::Instance().IsInActiveSector(transform().position()))
+    if (!GlobalComponent::SectorManager::Instance().IsInActiveSector(transform().position(), outOfSectorNet))
         PoolManager::Instance().ReturnToPool(Ref<GameObject>(gameObject()));
 }
 

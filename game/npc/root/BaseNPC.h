@@ -94,6 +94,8 @@ private:
     engine::Ref<BaseControllerNPC> currentNpcController;
     std::optional<GlobalComponent::SlowUpdateProc> slowUpdateProc;
     float toCheckSectorTimer = 0.0f;
+    // Kept for the grid, which says once that the NPC left it and once that it came back.
+    bool outOfSectorNet = false;
 };
 
 }  // namespace Game::Enemy

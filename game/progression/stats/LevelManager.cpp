@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/PlayerInteractionsManager.h"
+#include "game/core/save/SaveTransaction.h"
 #include "game/core/scenes/GameManager.h"
 #include "game/core/sound/PointSoundManager.h"
 #include "game/modes/events/GameEventManager.h"
@@ -46,6 +47,8 @@ int32_t LevelManager::CalculateExpForLvl(int32_t lvl, int32_t exp) {
 }
 
 void LevelManager::AddExperience(int32_t exp, bool useVIPmult) {
+    // The level, the upgrade points and the experience left over are stored together or not at all.
+    const SaveTransaction together;
     PlayerInfoManager::Instance().ChangeInfoValue(PlayerInfoType::Experience, exp, useVIPmult);
     // A threshold of 0 or less (a scene value of 0) would level up forever.
     while (ExpForNextLevel > 0 && PlayerInfoManager::Experience() >= ExpForNextLevel) {

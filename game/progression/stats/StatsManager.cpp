@@ -1,5 +1,6 @@
 #include "game/progression/stats/StatsManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/core/save/BaseProfile.h"
@@ -61,8 +62,9 @@ float StatsManager::GetPlayerStat(StatsList stat) const {
 }
 
 void StatsManager::UpdateSpentPoints() {
+    // A stored level outside the row (a hand-edited or damaged save) reads as the nearest one it has.
     for (StatsMas& row : upgradeValues)
-        row.SpentPoints = GetStat(row.stat);
+        row.SpentPoints = std::clamp(GetStat(row.stat), 0, std::max(static_cast<int32_t>(row.values.size()) - 1, 0));
 }
 
 void StatsManager::UpdateStats() {

@@ -45,12 +45,16 @@ void LaserTracer::ShootLaser() {
 }
 
 void LaserTracer::LineFromMuzzle(const Ref<engine::Transform>& muzzle) {
+    DrawBeam(currentLaser, muzzle);
+}
+
+bool LaserTracer::DrawBeam(Ref<LineRenderer>& line, const Ref<engine::Transform>& muzzle) {
     if (!muzzle || !currentRangedWeapon)
-        return;
-    if (!currentLaser) {
+        return false;
+    if (!line) {
         if (!LaserPrefab)
-            return;
-        currentLaser = GlobalComponent::PoolManager::Instance().GetFromPool(LaserPrefab);
+            return false;
+        line = GlobalComponent::PoolManager::Instance().GetFromPool(LaserPrefab);
     }
     const Vector3 from = muzzle->position();
     const Vector3 dir = currentRangedWeapon->LastHitDirectionVector.normalized();
@@ -66,7 +70,8 @@ void LaserTracer::LineFromMuzzle(const Ref<engine::Transform>& muzzle) {
         }
     }
     points.push_back(from + dir * distance);
-    currentLaser->SetPositions(std::move(points));
+    line->SetPositions(std::move(points));
+    return true;
 }
 
 void LaserTracer::Update() {

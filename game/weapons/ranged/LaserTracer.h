@@ -30,9 +30,16 @@ public:
     void Awake() override;
     void OnDisable() override;
     void Update() override;
-    void ShootLaser();
+    virtual void ShootLaser();
     // Fills the line with the beam's points, taking a line from the pool when there is none.
     void LineFromMuzzle(const engine::Ref<engine::Transform>& muzzle);
+
+protected:
+    // Fills `line` with a beam from the muzzle to the end of the gun's last ray, taking a line from the pool
+    // when `line` is none; false when there is no line to draw into.
+    bool DrawBeam(engine::Ref<engine::render::LineRenderer>& line, const engine::Ref<engine::Transform>& muzzle);
+    const engine::Ref<RangedWeapon>& CurrentRangedWeapon() const { return currentRangedWeapon; }
+    float LastLaserTime() const { return lastLaserTime; }
 
 private:
     void OnShot(engine::Ref<Weapon> weapon);

@@ -66,7 +66,7 @@ void SectorManager::Awake() {
     instance = Ref<SectorManager>(this);
     sectorUpdateProc.emplace([this] { SectorStatusUpdate(); }, kFirstUpdateInterval);
     dynamicWorldCenterOld = transform().position();
-    viewerSector = GetSector(DynamicWorldCenter());
+    viewerSector = GetSector(DynamicWorldCenter(), viewerOutside);
     activeSectors = GetAroundSectors(viewerSector);
     if (IsDebug) {
         const Ref<engine::Object> self(this);
@@ -125,23 +125,42 @@ Vector3 SectorManager::EndPoint() const {
     return Vector3(centre.x + half, centre.y, centre.z + half);
 }
 
-int32_t SectorManager::GetSector(const Vector3& pos) const {
+bool SectorManager::OffGrid(const Vector3& pos) const {
     const Vector3 start = StartPoint();
     const Vector3 end = EndPoint();
     // A position that is not a number lies nowhere; it must not reach the conversion to a column.
     const bool finite = std::isfinite(pos.x) && std::isfinite(pos.z);
-    if (!finite || pos.z > end.z || pos.x < start.x || pos.z < start.z || pos.x > end.x) {
-        engine::Log::Error("Out of sector net");
+    return !finite || pos.z > end.z || pos.x < start.x || pos.z < start.z || pos.x > end.x;
+}
+
+int32_t SectorManager::GetSector(const Vector3& pos) const {
+    if (OffGrid(pos))
         return -1;
-    }
+    const Vector3 start = StartPoint();
     // On the far edge the column or row is SectorLineCount, which SectorByCoords refuses.
     const auto x = static_cast<int32_t>(std::floor((pos.x - start.x) / SectorSize));
     const auto z = static_cast<int32_t>(std::floor((pos.z - start.z) / SectorSize));
     return SectorByCoords(x, z);
 }
 
+int32_t SectorManager::GetSector(const Vector3& pos, bool& outside) const {
+    // The far edge gives -1 too, but is no step out of the grid.
+    const bool out = OffGrid(pos);
+    if (out && !outside)
+        engine::Log::Error("Out of sector net");
+    else if (!out && outside)
+        engine::Log::Info("Back in sector net");
+    outside = out;
+    return GetSector(pos);
+}
+
 bool SectorManager::IsInActiveSector(const Vector3& pos) const {
     const int32_t sector = GetSector(pos);
+    return sector == viewerSector || Contains(activeSectors, sector);
+}
+
+bool SectorManager::IsInActiveSector(const Vector3& pos, bool& outside) const {
+    const int32_t sector = GetSector(pos, outside);
     return sector == viewerSector || Contains(activeSectors, sector);
 }
 
@@ -237,7 +256,7 @@ void SectorManager::SectorStatusUpdate() {
     dynamicCenterVelocity = velocity;
     sectorUpdateProc->SetUpdateTime(SectorUpdateTime / (velocity.magnitude() * SectorUpdateTimeSpeedFactor + 1.0f));
 
-    const int32_t sector = GetSector(current);
+    const int32_t sector = GetSector(current, viewerOutside);
     if (sector != viewerSector) {
         std::vector<int32_t> next = GetAroundSectors(sector);
         if (IsFast()) {

@@ -62,10 +62,15 @@ public:
     bool IsExtraSectors() const;
     float SectorCount() const;
 
-    // -1 outside the grid, logged as "Out of sector net" unless the position lies exactly on the far edge.
+    // -1 outside the grid (a position exactly on the far edge included).
     int32_t GetSector(const engine::Vector3& pos) const;
+    // The same for a body that keeps `outside` for itself: its leaving the grid is logged once as "Out of
+    // sector net" (not for the far edge), and its coming back once as "Back in sector net", however often
+    // its position is asked for in between.
+    int32_t GetSector(const engine::Vector3& pos, bool& outside) const;
     // While the camera is outside the grid, every position outside the grid counts as active.
     bool IsInActiveSector(const engine::Vector3& pos) const;
+    bool IsInActiveSector(const engine::Vector3& pos, bool& outside) const;
     // The active sectors followed by the camera's sector, which so appears twice.
     std::vector<int32_t> GetAllActiveSectors() const;
     void GetAllActiveSectorsNonAlloc(std::vector<int32_t>& listToFil) const;
@@ -93,6 +98,7 @@ public:
 private:
     static void ResetStatics();
 
+    bool OffGrid(const engine::Vector3& pos) const;
     void SectorStatusUpdate();
     // The block ahead of a fast camera in sector `sector`, moving along `velocity`.
     std::vector<int32_t> SectorsAhead(int32_t sector, const engine::Vector3& velocity) const;
@@ -106,6 +112,7 @@ private:
     engine::Vector3 dynamicWorldCenterOld;
     engine::Vector3 dynamicCenterVelocity;
     int32_t viewerSector = -1;
+    bool viewerOutside = false;
     std::vector<int32_t> activeSectors;
     engine::Event<void(const std::vector<int32_t>&)> activateSectors;
     engine::Event<void(const std::vector<int32_t>&)> deactivateSectors;

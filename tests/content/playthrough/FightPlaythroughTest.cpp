@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/scenes/WeaponTargets.h"
+#include "content/templates/NPCs.h"
 #include "engine/core/Object.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/core/save/BaseProfile.h"
@@ -87,13 +88,14 @@ protected:
 TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheStock) {
     ASSERT_TRUE(Body());
     {
-        SCOPED_TRACE("each number key takes its slot's weapon in hand; an empty slot's key changes nothing");
+        SCOPED_TRACE("each number key takes its slot's weapon in hand");
         EXPECT_EQ(InHand(), "Fists") << "a game starts with the fists in hand";
         EXPECT_EQ(BaseProfile::ResolveValue<std::string>(Game::Shop::PlayerStoreProfile::loadoutSavingKey, ""),
                   "WeaponSlot1:" + std::to_string(content::kBatItemId) +
                       ",WeaponSlot2:" + std::to_string(content::kPistolItemId) +
-                      ",WeaponSlot3:" + std::to_string(content::kLaserItemId))
-            << "and the bat, the pistol and the laser stored as its loadout";
+                      ",WeaponSlot3:" + std::to_string(content::kLaserItemId) +
+                      ",WeaponSlot4:" + std::to_string(content::kMinigunItemId))
+            << "and the bat, the pistol, the laser and the minigun stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;
@@ -104,6 +106,8 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
             {1.3, "Laser(Clone)", 3},
             {1.8, "Pistol(Clone)", 2},
             {2.3, "Fists", 0},
+            {2.6, "Minigun(Clone)", 4},
+            {2.95, "Fists", 0},
         };
         for (const Pick& pick : picks) {
             run.RunUntil(pick.at);
@@ -163,7 +167,10 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         ASSERT_TRUE(ragdoll) << "it lies down as its ragdoll";
         EXPECT_TRUE(ragdoll->activeInHierarchy());
         EXPECT_LT(Vector3::Distance(ragdoll->transform().position(), kNearestGangSpot), 1.5f);
-        EXPECT_FALSE(npc->gameObject().activeInHierarchy()) << "the NPC itself went back to its pool";
+        EXPECT_FALSE(npc->gameObject().activeInHierarchy());
+        ASSERT_TRUE(npc->transform().parent());
+        EXPECT_EQ(npc->transform().parent()->gameObject().name(), std::string(content::kGangNpcTemplate) + "_Pool")
+            << "the NPC itself went back to its pool";
         // A kill is worth the body's ExperienceForAKill (100). The player starts at level 1, whose
         // level-up takes ExpForNextLevel = 1200 experience: twelve such kills, twice the test ground's NPCs,
         // so this kill shows the experience gained and no level-up.

@@ -536,6 +536,26 @@ TEST_F(Animator, SubStateMachinesAreEnteredByNameAndHearTheirStates) {
     EXPECT_THROW(controller->Validate(), std::invalid_argument);
 }
 
+TEST_F(Animator, ATransitionThatLandsNowhereIsReportedAtBindAndNeverTaken) {
+    auto controller = std::make_shared<AnimatorController>("Looping defaults");
+    controller->AddParameter("Go", Type::Trigger);
+    AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    layer.stateMachine.AddState("Idle");
+    // Each sub-machine's default is the other: entering either leads round for ever.
+    AnimatorStateMachine& first = layer.stateMachine.AddStateMachine("First");
+    first.defaultState = "Second";
+    first.AddStateMachine("Second").defaultState = "First";
+    layer.stateMachine.states.front()->AddTransition("First").AddCondition(Mode::If, 0.0f, "Go").duration = 0.0f;
+    const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains("'First'"));
+
+    animator->SetTrigger("Go");
+    engine.RunFrames(3);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_EQ(log->Count(LogLevel::Warning), 1u);
+}
+
 TEST_F(Animator, CycleOffsetAndAdditiveLayer) {
     auto controller = std::make_shared<AnimatorController>("Offset");
     AnimatorState& base = controller->AddLayer("Base Layer")

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/StaticReset.h"
 
 namespace engine {
@@ -25,6 +27,23 @@ TEST(Log, MemorySinkSeesEntriesAtOrAboveTheMinimumLevel) {
     StaticReset::ResetAll();
     Log::Info("after reset");
     EXPECT_FALSE(sink->Contains("after reset"));
+}
+
+TEST(Log, TheConsoleLeavesOutEntriesBelowItsOwnFloorThatSinksStillSee) {
+    StaticReset::ResetAll();
+    auto sink = std::make_shared<MemoryLogSink>();
+    Log::AddSink(sink);
+    Log::SetConsoleMinimumLevel(LogLevel::Info);
+
+    testing::internal::CaptureStdout();
+    Log::Debug("Current panel: Character");
+    Log::Info("Loaded");
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(printed.find("Current panel"), std::string::npos);
+    EXPECT_NE(printed.find("[info] Loaded"), std::string::npos);
+    EXPECT_TRUE(sink->Contains(LogLevel::Debug, "Current panel: Character"));
+    StaticReset::ResetAll();
 }
 
 }  // namespace

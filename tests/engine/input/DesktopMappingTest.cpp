@@ -7,6 +7,7 @@
 #include "engine/core/File.h"
 #include "engine/input/DesktopMapping.h"
 #include "engine/input/VirtualInput.h"
+#include "HostileFiles.h"
 #include "InputTestSupport.h"
 
 namespace engine::input {
@@ -318,6 +319,18 @@ TEST_F(DesktopMappingFile, ABrokenFileIsLoggedAndTheDefaultsPlay) {
     EXPECT_EQ(mapping.axes.size(), DesktopMapping::Default().axes.size());
     // The player's file is left as it was.
     EXPECT_EQ(*File::ReadAllText((folder / "InputMapping.json").string()), "{ not json");
+}
+
+TEST_F(DesktopMappingFile, WhatIsNoRegularFileOrPastTheSizeIsLoggedLeftAloneAndTheDefaultsPlay) {
+    const test_support::TempFolder hostile("input-mapping");
+    for (const testing::HostileFile& file : testing::HostileFiles(hostile, DesktopMapping::kMaxFileBytes)) {
+        log->Clear();
+        const DesktopMapping mapping = DesktopMapping::LoadOrCreate(file.path);
+        EXPECT_TRUE(log->Contains(LogLevel::Warning, file.path + " " + file.reason)) << file.name;
+        EXPECT_EQ(mapping.axes.size(), DesktopMapping::Default().axes.size()) << file.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(hostile.path() / "zero"));
+    EXPECT_TRUE(std::filesystem::is_fifo(hostile.path() / "fifo"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/VirtualInput.h"
+#include "HostileFiles.h"
 #include "InputTestSupport.h"
 
 namespace engine::input {
@@ -142,6 +143,15 @@ TEST(InputScript, RejectsWhatItCannotPlayNamingTheLine) {
 TEST_F(InputScriptTest, AMissingScriptFileIsReported) {
     EXPECT_FALSE(input.PlayScript("/nonexistent/input.txt"));
     EXPECT_TRUE(log->Contains(LogLevel::Error, "/nonexistent/input.txt"));
+}
+
+TEST_F(InputScriptTest, WhatIsNoRegularFileOrPastTheSizeIsRefusedWithTheReason) {
+    const test_support::TempFolder folder("input-script");
+    for (const testing::HostileFile& file : testing::HostileFiles(folder, InputScript::kMaxFileBytes)) {
+        log->Clear();
+        EXPECT_FALSE(input.PlayScript(file.path)) << file.name;
+        EXPECT_TRUE(log->Contains(LogLevel::Error, file.path + ": " + file.reason)) << file.name;
+    }
 }
 
 }  // namespace

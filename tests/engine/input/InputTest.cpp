@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/input/RawInput.h"
 #include "InputTestSupport.h"
 
 namespace engine::input {
@@ -127,6 +128,24 @@ TEST_F(InputTest, FingersTakeTheLowestFreeIdAndQuickTapsCount) {
     Frame({TouchAt(Type::TouchUp, 102, 12, 11)});
     Frame({TouchAt(Type::TouchDown, 103, 900, 900)});
     EXPECT_EQ(Input::GetTouch(1).tapCount, 1);
+}
+
+TEST_F(InputTest, TouchesAreBoundedAsOnAPhoneAndAFingerBeyondThemIsIgnored) {
+    std::vector<InputEvent> downs;
+    for (int32_t source = 0; source < 10000; ++source) {
+        downs.push_back(TouchAt(Type::TouchDown, 1000 + source, 10, 10));
+    }
+    Frame(downs);
+    ASSERT_EQ(Input::touchCount(), RawInput::kMaxTouches);
+    EXPECT_EQ(Input::GetTouch(RawInput::kMaxTouches - 1).fingerId, RawInput::kMaxTouches - 1);
+    // A finger that found no room moves and lifts without a touch; a lifted one makes room for the next.
+    Frame({TouchAt(Type::TouchMove, 1000 + RawInput::kMaxTouches, 20, 20), TouchAt(Type::TouchUp, 1003, 10, 10),
+           TouchAt(Type::TouchUp, 1000 + RawInput::kMaxTouches, 20, 20)});
+    EXPECT_EQ(Input::touchCount(), RawInput::kMaxTouches);
+    Frame({TouchAt(Type::TouchDown, 5, 30, 30)});
+    ASSERT_EQ(Input::touchCount(), RawInput::kMaxTouches);
+    EXPECT_EQ(Input::GetTouch(RawInput::kMaxTouches - 1).fingerId, 3);
+    EXPECT_EQ(Input::GetTouch(RawInput::kMaxTouches - 1).position, Vector2(30, 30));
 }
 
 TEST_F(InputTest, PointerEventsFollowTouchesAndTheMouse) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
@@ -20,6 +22,10 @@ using test::FastSettings;
 using test::Floor;
 
 constexpr int kWater = 3;
+
+float HorizontalGap(const Vector3& a, const Vector3& b) {
+    return Vector3::Distance({a.x, 0.0f, a.z}, {b.x, 0.0f, b.z});
+}
 
 class NavMeshAgentTest : public testing::Test {
 protected:
@@ -105,6 +111,53 @@ TEST_F(NavMeshAgentTest, DesiredVelocityFollowsSpeedStoppingAndBraking) {
     EXPECT_FALSE(agent->hasPath());
     EXPECT_EQ(agent->desiredVelocity(), Vector3::zero());
     EXPECT_EQ(agent->steeringTarget(), agent->transform().position());
+}
+
+TEST_F(NavMeshAgentTest, AChaserFollowsAMovingGoalOnTheWayAPlanFromScratchWouldTake) {
+    // A thin wall across a floor 30 m wide, open at both ends (x -8 to 8 at z = 0).
+    const NavMeshBuildSource wall = Box({0.0f, 1.0f, 0.0f}, {16.0f, 2.0f, 0.2f});
+    Load({Floor(30.0f, 20.0f), wall});
+    struct Case {
+        const char* what;
+        Vector3 chaser;
+        std::vector<Vector3> goals;
+    };
+    std::vector<Case> cases{
+        // A short step over the wall, which the end of the corridor cannot slide across.
+        {"steps over the wall", {-2, 0, -5}, {}},
+        // Along the far side from east to west: the shortest way flips from the east end to the west end.
+        {"walks along the far side", {0, 0, -5}, {}},
+    };
+    for (float z = -1.2f; z < 3.0f; z += 0.1f) {
+        if (std::abs(z) > 0.65f) {
+            cases[0].goals.emplace_back(-2.0f, 0.0f, z);
+        }
+    }
+    for (float x = 12.0f; x > -12.0f; x -= 0.1f) {
+        cases[1].goals.emplace_back(x, 0.0f, 3.0f);
+    }
+    NavMeshPath fresh;
+    for (const Case& c : cases) {
+        const Ref<NavMeshAgent> agent = MakeAgent(c.chaser);
+        for (const Vector3& goal : c.goals) {
+            // Asked every frame, as a chasing NPC asks.
+            ASSERT_TRUE(agent->SetDestination(goal));
+            engine.Step();
+            ASSERT_TRUE(agent->hasPath()) << c.what;
+            EXPECT_LT(HorizontalGap(agent->destination(), goal), 0.06f) << c.what << " at " << goal.x << ", " << goal.z;
+            // Never through the wall, and never longer than the shortest way by more than twice the
+            // distance the goal may wander before the way is planned again (0.5 m).
+            ASSERT_TRUE(agent->CalculatePath(goal, fresh));
+            const float shortest = test::PathLength(fresh);
+            EXPECT_GT(agent->remainingDistance(), shortest - 0.3f) << c.what;
+            EXPECT_LT(agent->remainingDistance(), shortest + 1.0f) << c.what << " at " << goal.x << ", " << goal.z;
+            const auto& corners = agent->path().corners();
+            for (size_t i = 1; i < corners.size(); ++i) {
+                EXPECT_FALSE(test::SegmentCrossesBox(corners[i - 1], corners[i], wall)) << c.what;
+            }
+        }
+        Object::Destroy(Ref<Object>(&agent->gameObject()));
+    }
 }
 
 TEST_F(NavMeshAgentTest, OffTheMeshItAnswersNoPathQuery) {

@@ -14,6 +14,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveFolderLock.h"
 #include "engine/platform/WallClock.h"
 #include "tests/support/TempFolder.h"
 
@@ -104,6 +105,11 @@ TEST_F(PreferenceRecovery, ADamagedFileIsKeptAsideAndTheGameStartsOnAFreshStore)
              fs::remove(file);
              RunSql(file, "PRAGMA journal_mode=WAL; CREATE TABLE preferences (name TEXT, data TEXT)");
          }},
+        {"another database",
+         [](const fs::path& file) {
+             fs::remove(file);
+             RunSql(file, "PRAGMA journal_mode=WAL; CREATE TABLE scores (name TEXT, points INTEGER)");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +132,75 @@ TEST_F(PreferenceRecovery, ADamagedFileIsKeptAsideAndTheGameStartsOnAFreshStore)
         EXPECT_EQ(Preferences::GetString("after"), "works");
         EXPECT_EQ(log->Count(LogLevel::Error), 1u);
     }
+}
+
+TEST_F(PreferenceRecovery, ALogOfAnotherDatabaseIsKeptAsideAndTheMainFilesValuesStay) {
+    {
+        PreferenceStore store(folder.path());
+        store.SetString("money", "999");
+        store.SetInt("experience", 900);
+        store.Save();
+    }
+    const std::string main = ReadBytes(File());
+    // Another database's log, left by a process that never checkpointed it, next to our file.
+    const TempFolder other{"prefs-other"};
+    const fs::path otherFile = other.path() / "other.sqlite";
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(otherFile.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE scores (points); "
+                           "INSERT INTO scores VALUES (1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(otherFile.string() + "-wal", File().string() + "-wal");
+    sqlite3_close(database);
+    const std::string foreignLog = ReadBytes(File().string() + "-wal");
+
+    ASSERT_NO_THROW(Preferences::Open(folder.path()));
+    EXPECT_FALSE(Preferences::Store().IsInMemory());
+    EXPECT_EQ(Preferences::GetString("money"), "999");
+    EXPECT_EQ(Preferences::GetInt("experience"), 900);
+    EXPECT_EQ(log->Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "holds no preferences table"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error, Aside().string()));
+    // Kept as they were: the main file untouched by the foreign log, and the log beside it.
+    EXPECT_TRUE(ReadBytes(Aside()) == main);
+    EXPECT_TRUE(ReadBytes(Aside().string() + "-wal") == foreignLog);
+
+    // The values are in the fresh file itself.
+    Preferences::Close();
+    Preferences::Open(folder.path());
+    EXPECT_EQ(Preferences::GetInt("experience"), 900);
+    EXPECT_EQ(log->Count(LogLevel::Error), 1u);
+}
+
+TEST_F(PreferenceRecovery, ASecondGameOnTheSameSavePlaysWithoutSavingAndNothingIsLost) {
+    // The first game's progress, and the lock it holds while it runs.
+    Preferences::Open(folder.path());
+    Preferences::SetInt("experience", 900);
+    Preferences::Save();
+    Preferences::Close();
+    std::unique_ptr<engine::SaveFolderLock> first = engine::SaveFolderLock::TryTake(folder.path());
+    ASSERT_TRUE(first);
+
+    ASSERT_NO_THROW(Preferences::Open(folder.path()));
+    EXPECT_TRUE(Preferences::Store().IsInMemory());
+    EXPECT_EQ(Preferences::GetInt("experience"), 900);
+    EXPECT_EQ(log->Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "is in use by another game"));
+    Preferences::SetInt("experience", 700);
+    EXPECT_NO_THROW(Preferences::Save());
+    Preferences::Close();
+    EXPECT_FALSE(engine::SaveFolderLock::TryTake(folder.path())) << "still the first game's";
+
+    // Once the first game has ended, the next one saves again, on the first game's progress.
+    first.reset();
+    log->Clear();
+    Preferences::Open(folder.path());
+    EXPECT_FALSE(Preferences::Store().IsInMemory());
+    EXPECT_EQ(Preferences::GetInt("experience"), 900);
+    EXPECT_EQ(log->Count(LogLevel::Error), 0u);
+    EXPECT_FALSE(engine::SaveFolderLock::TryTake(folder.path())) << "the game holds the lock while it runs";
 }
 
 TEST_F(PreferenceRecovery, AFolderWhereTheFileBelongsIsMovedAside) {

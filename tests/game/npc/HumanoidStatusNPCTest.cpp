@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,12 @@ TEST_F(HumanoidStatusNPC, AContactKnocksTheNpcDownFromTenScaledByHeavyBodiesAndB
     };
     const Vector3 back = Vector3::back();
     const Vector3 side = Vector3::right();
+    // Pushed along the body's facing at a slant: a blow counts as from behind beyond 0.2 of the facing.
+    const auto slant = [](float along) { return Vector3(std::sqrt(1.0f - along * along), 0.0f, along); };
     const Case cases[] = {
+        {"6 at 0.25 of the facing is from behind", slant(0.25f) * 6.0f, slant(0.25f),
+         content::layers::Character, 12},
+        {"6 at 0.15 of the facing is not", slant(0.15f) * 6.0f, slant(0.15f), content::layers::Character, 0},
         {"10 head-on knocks", {0, 0, -10}, back, content::layers::Character, 10},
         {"9.99 head-on does not", {0, 0, -9.99f}, back, content::layers::Character, 0},
         {"5 from behind counts double", {0, 0, 5}, Vector3::forward(), content::layers::Character, 10},

@@ -137,13 +137,26 @@ TEST_F(RangedWeapon, ScatterStaysWithinItsConeAcrossTheMuzzleAndIsNoneAtZeroDegr
     for (const int seed : {1, 7, 42}) {
         engine::Random::InitState(seed);
         float widest = 0.0f;
-        for (int i = 0; i < 500; ++i) {
+        float total = 0.0f;
+        int quadrants[4] = {};
+        constexpr int kShots = 500;
+        for (int i = 0; i < kShots; ++i) {
             const Vector3 scatter = gun->ScatterVector();
             ASSERT_LE(scatter.magnitude(), cone + 1e-6f) << seed;
             ASSERT_NEAR(Vector3::Dot(scatter, forward), 0.0f, 1e-5f) << seed;
             widest = std::max(widest, scatter.magnitude());
+            total += scatter.magnitude();
+            const bool up = Vector3::Dot(scatter, gun->Muzzle->up()) >= 0.0f;
+            const bool right = Vector3::Dot(scatter, gun->Muzzle->right()) >= 0.0f;
+            ++quadrants[(up ? 2 : 0) + (right ? 1 : 0)];
         }
         EXPECT_GT(widest, cone * 0.8f) << seed;
+        // The radius grows with the square of a uniform draw: shots gather near the aim, a third of the
+        // cone out on average (half of it for a radius that grew evenly).
+        EXPECT_NEAR(total / kShots, cone / 3.0f, cone * 0.05f) << seed;
+        // The angle is even all round.
+        for (const int count : quadrants)
+            EXPECT_GT(count, kShots * 15 / 100) << seed;
     }
     const Ref<Ranged> straight = Hold("Pistol", [](Ranged& pistol) { pistol.ScatterAngle = 0.0f; });
     EXPECT_EQ(straight->ScatterVector(), Vector3::zero());

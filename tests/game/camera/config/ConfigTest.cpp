@@ -313,4 +313,44 @@ TEST_F(Config, NamesThatAreNotUtf8AreRefusedAtLoadSoTheFileCanBeWrittenBack) {
     EXPECT_EQ(copy->GetFloat("Default", "FOV"), 55.0f);
 }
 
+TEST_F(Config, ATextOfTheWrongShapeIsReportedWithWhatWasIgnored) {
+    const std::string map = R"("$type":"System.Collections.Generic.Dictionary`2[System.String,System.Object]")";
+    const auto fov = [&](const char* value) {
+        return std::string(R"({"FOV":{"$content":[{"$content":"Range","$type":"System.String"},{"$content":)") + value +
+               R"(,"$type":"System.Single"},{"$content":20.0,"$type":"System.Single"},)"
+               R"({"$content":100.0,"$type":"System.Single"}],"$type":"System.Object[]"},)" + map + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* said;
+        float fov;
+    };
+    const Case cases[] = {
+        {"an array", "[]", "is not a tagged map of presets; it is ignored", 60.0f},
+        {"null", "null", "is not a tagged map of presets; it is ignored", 60.0f},
+        {"a number", "42", "is not a tagged map of presets; it is ignored", 60.0f},
+        {"untagged", R"({"Default":{}})", "is not a tagged map of presets; it is ignored", 60.0f},
+        {"empty", "", "is empty and is ignored", 60.0f},
+        {"a preset as text", "{\"Aim\":\"wide\"," + map + "}", "\"Aim\" is not a preset", 60.0f},
+        {"a parameter as text", "{\"Default\":{\"FOV\":\"wide\"," + map + "}," + map + "}",
+         "\"Default\": FOV is not a tagged array of values and is ignored", 60.0f},
+        {"a preset twice", "{\"Default\":" + fov("55.0") + ",\"Default\":" + fov("70.0") + "," + map + "}",
+         "\"Default\" is given more than once; its later copy is ignored", 55.0f},
+    };
+    for (const Case& c : cases) {
+        const std::string file = TempFile("shape.json");
+        engine::File::WriteAllText(file, c.text);
+        const auto log = std::make_shared<engine::MemoryLogSink>();
+        engine::Log::AddSink(log);
+        const auto config = Make<ThirdPersonConfig>();
+        config->Deserialize(file);
+        engine::Log::RemoveSink(log);
+        EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1u) << c.name;
+        EXPECT_TRUE(log->Contains(c.said)) << c.name;
+        EXPECT_EQ(PresetNames(*config).size(), 12u) << c.name;
+        EXPECT_EQ(config->GetFloat("Default", "FOV"), c.fov) << c.name;
+    }
+}
+
 }  // namespace

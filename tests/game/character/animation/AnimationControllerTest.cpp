@@ -134,6 +134,20 @@ TEST_F(AnimationControllerTest, AJumpIsRefusedWhileCrouchingAimingAndJustAfterLa
     }
 }
 
+TEST_F(AnimationControllerTest, AJumpHeldFromTheLandingWaitsForTheRepeatDelay) {
+    Body body = AddBody({0.0f, 1.0f, 0.0f});
+    for (int frame = 0; frame < 120 && !body.controller->AnimOnGround(); ++frame)
+        engine.Step();
+    ASSERT_TRUE(body.controller->AnimOnGround()) << "landed";
+    body.driver->input.jump = true;
+    const float delay = body.controller->advancedSettings.jumpRepeatDelayTime;
+    engine.RunFor(delay * 0.6f);
+    EXPECT_TRUE(body.controller->AnimOnGround()) << "refused within the delay";
+    EXPECT_LT(body.object->transform().position().y, 0.1f);
+    engine.RunFor(delay + 0.1f);
+    EXPECT_GT(body.object->transform().position().y, 0.1f) << "jumps once the delay is over";
+}
+
 TEST_F(AnimationControllerTest, CrouchingLowersTheCapsuleAndStandingRaisesItAgain) {
     Body body = AddBody({0.0f, 0.0f, 0.0f});
     engine.RunFor(0.3f);

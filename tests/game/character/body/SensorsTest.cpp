@@ -168,6 +168,7 @@ TEST_F(Sensors, ABodyDrownsAtEachCheckOnceTheSurfaceIsItsDrowningDepthAboveIt) {
         if (c.checksInOneSecond == 0) {
             EXPECT_FALSE(body->IsInWater) << "a check above the drowning depth clears the flag";
         } else {
+            ASSERT_FALSE(body->heights.empty());
             EXPECT_FLOAT_EQ(body->heights.front(), -1.6f);
             EXPECT_FLOAT_EQ(body->multipliers.front(), 1.0f);
         }

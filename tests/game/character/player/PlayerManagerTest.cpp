@@ -6,6 +6,7 @@
 #include "engine/core/Quaternion.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerSetuperHelper.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/progression/items/ItemsManager.h"
 #include "game/progression/shop/GameItemWeapon.h"
 #include "game/progression/shop/PlayerStoreProfile.h"
@@ -103,12 +104,19 @@ TEST_F(PlayerManagerTest, AFormSwitchHandsTheLoadoutsWeaponsOverAndKeepsThoseInP
     giantWeapons->EquipWeapon(*bat, 1, true);
     Game::Shop::PlayerStoreProfile::CurrentLoadout.Weapons["WeaponSlot1"] = 0;
     const Ref<Game::Weapons::Weapon> giantsShotgun = giantWeapons->WeaponSet.Slots[3].WeaponInstance;
+    // Equipping again would hand the instance back to its pool and take the same one out again.
+    bool shotgunReturned = false;
+    ASSERT_TRUE(Game::GlobalComponent::PoolManager::Instance().AddBeforeReturnEvent(
+        Ref<engine::GameObject>(giantsShotgun->gameObject()),
+        Game::GlobalComponent::PoolEventProcessor::PoolEvent::Lambda(
+            nullptr, [&shotgunReturned](const Ref<engine::GameObject>&) { shotgunReturned = true; })));
 
     manager->SwitchTransformer(1);
 
     EXPECT_EQ(manager->WeaponController, giantWeapons);
     EXPECT_EQ(giantWeapons->WeaponSet.Slots[2].WeaponPrefab, pistol->Weapon);
-    EXPECT_EQ(giantWeapons->WeaponSet.Slots[3].WeaponInstance, giantsShotgun) << "kept, not equipped again";
+    EXPECT_EQ(giantWeapons->WeaponSet.Slots[3].WeaponInstance, giantsShotgun);
+    EXPECT_FALSE(shotgunReturned) << "kept, not equipped again";
     EXPECT_FALSE(giantWeapons->WeaponSet.Slots[1].WeaponPrefab) << "emptied like the robot's";
     EXPECT_EQ(giantWeapons->GetCurrentSlot(), 3);
     EXPECT_EQ(giantWeapons->CurrentWeapon(), giantsShotgun);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
 
 #include "content/templates/Weapons.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "game/character/player/PlayerDieManager.h"
@@ -216,11 +218,15 @@ TEST_F(PlayerStep, StaminaRunsOutInASprintAndComesBackAtItsRateAfterTheRefillDel
     EXPECT_FALSE(body->LastMoveRequest().sprint);
 
     ReleaseAll();
-    Seconds(1.0f);
-    const float rested = body->stats.stamina.Current;
-    EXPECT_NEAR(rested, body->stats.stamina.Current, 0.5f) << "no regeneration within the refill delay";
     Seconds(2.0f);
-    EXPECT_NEAR(body->stats.stamina.Current - rested, 2.0f * regen, 0.25f * regen);
+    // Standing still, a jump's cost starts the refill delay afresh.
+    body->stats.stamina.Set(10.0f);
+    body->ChangeStaminaForJump();
+    const float spent = body->stats.stamina.Current;
+    Seconds(1.4f);
+    EXPECT_FLOAT_EQ(body->stats.stamina.Current, spent) << "no regeneration within the refill delay";
+    Seconds(2.1f);
+    EXPECT_NEAR(body->stats.stamina.Current - spent, 2.0f * regen, 0.25f * regen);
 }
 
 TEST_F(PlayerStep, HoldingTheFlyInputTogglesFlightOnceAndTheNextPressTogglesItBack) {
@@ -332,6 +338,45 @@ TEST_F(PlayerStep, AJumpCostsItsStaminaOnceAfterTheBodyWasInitialisedTwice) {
     Hold(InputType::Jump, true);
     Frames(2);
     EXPECT_FALSE(body->LastMoveRequest().jump) << "a jump it cannot pay for is refused";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, TheRobotWalksToItsFootstepsAndFliesToItsFlightLoop) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    ASSERT_FALSE(body->SwimSplashes.empty()) << "a swimming body strokes to its splashes";
+    Frames(10);
+    const auto playing = [&body](const auto& clips) {
+        const auto& source = body->AudioSource;
+        return source && source->isPlaying() &&
+               std::find(clips.begin(), clips.end(), source->clip()) != clips.end();
+    };
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Seconds(1.0f);
+    EXPECT_TRUE(playing(body->footsteps)) << "walking";
+    ReleaseAll();
+    Hold(InputType::Fly, true);
+    Frames(2);
+    Release(InputType::Fly);
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Seconds(1.0f);
+    ASSERT_TRUE(body->IsFlying());
+    EXPECT_TRUE(playing(body->FlySounds)) << "flying";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, AFallFromHighUpLevelsOffAtTheFallSpeedCap) {
+    const Ref<Player> body = AddPlayer(content::kPlayerHumanoidTemplate, {0.0f, 1500.0f, 0.0f});
+    const auto animation = body->GetAnimationController();
+    // Without the cap a fall of 14 s reaches some 137 m/s.
+    Seconds(14.0f);
+    ASSERT_FALSE(animation->AnimOnGround());
+    EXPECT_NEAR(body->MainRigidbody()->velocity().y, -110.0f, 1.0f);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/animators/GetUpController.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -119,6 +122,40 @@ TEST_F(Ragdolls, AFatalHitKillsTheBodyOnceAndEndsTheEpisode) {
     EXPECT_FALSE(human->gameObject().activeSelf()) << "a dead body stays hidden";
 }
 
+TEST_F(Ragdolls, ThirtyBodiesLieAtOnceThoughTheBoneMarkersRunOutAndTheLimitIsSaidOnce) {
+    const auto log = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(log);
+    std::vector<Ref<Human>> bodies;
+    for (int i = 0; i < 30; ++i)
+        bodies.push_back(KnockDown({static_cast<float>(i % 6) * 3.0f, 0.3f, static_cast<float>(i / 6) * 3.0f}));
+    engine.RunFor(0.5f);
+    engine::Log::RemoveSink(log);
+
+    size_t marked = 0;
+    size_t bare = 0;
+    Ref<RagdollDamageReciever> bareHead;
+    for (const Ref<Human>& body : bodies) {
+        ASSERT_TRUE(body->CurrentRagdoll()) << "every body lies as a ragdoll";
+        const auto status = WakeUperOf(body)->GetComponent<RagdollStatus>();
+        ASSERT_EQ(status->DamageRecievers().size(), RagdollStatus::SourcedBonesNames.size());
+        for (const auto& reciever : status->DamageRecievers()) {
+            (reciever->RecieverSensor ? marked : bare) += 1;
+            if (!reciever->RecieverSensor && reciever->gameObject().name() == "head")
+                bareHead = reciever;
+        }
+    }
+    EXPECT_EQ(marked, 100u) << "the marker pool's maximum";
+    EXPECT_EQ(bare, 30 * RagdollStatus::SourcedBonesNames.size() - 100);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "RagdollBoneSource exceed maximum object count 100"));
+
+    // A bone without its marker still takes its hits.
+    ASSERT_TRUE(bareHead);
+    const auto status = bareHead->RdStatus;
+    bareHead->OnHit(DamageType::Bullet, nullptr, 30.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    EXPECT_TRUE(status->IsDead());
+}
+
 TEST_F(Ragdolls, ARagdollAtRestGetsUpTheWayItLiesAndTheBodyStandsWhereItLay) {
     struct Case {
         const char* name;
@@ -201,6 +238,10 @@ TEST_F(Ragdolls, DrowningALivingRagdollKillsAtOnceAndStopsEveryBone) {
     const auto human = KnockDown({0.0f, 0.3f, 0.0f});
     const auto status = WakeUperOf(human)->GetComponent<RagdollStatus>();
     const auto bodies = human->CurrentRagdoll()->GetComponentsInChildren<Rigidbody>();
+    ASSERT_FALSE(bodies.empty());
+    // Moving, so that stopping them shows.
+    for (const auto& body : bodies)
+        body->SetVelocity({0.0f, -2.0f, 1.0f});
     status->Drowning(-1.0f, 1.0f);
     EXPECT_TRUE(status->IsDead());
     EXPECT_TRUE(human->IsDead());

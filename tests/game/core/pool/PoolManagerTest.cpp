@@ -298,6 +298,37 @@ TEST_F(PoolManager, AFullPoolRefusesTheTakeAndNeverBlocksOtherPools) {
     EXPECT_EQ(manager->TotalItemsCount, 100 + 2 + 3);
 }
 
+TEST_F(PoolManager, ATryAtTheLimitAnswersNothingAndTheLimitIsSaidOncePerTimeItIsReached) {
+    std::vector<Ref<GameObject>> taken;
+    const Ref<GameObject> crate = engine::Templates::Get("Crate");
+    while (const Ref<GameObject> one = manager->TryGetFromPool(crate))
+        taken.push_back(one);
+    EXPECT_EQ(taken.size(), 100u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FALSE(manager->TryGetFromPool(crate));
+    engine.RunFor(5.0f);
+    const auto said = [&] {
+        size_t count = 0;
+        for (const auto& entry : log->entries)
+            count += entry.message.find("named Crate exceed maximum") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(said(), 1u);
+
+    // Near the limit it stays said; once half the pool is back, reaching it again is said again.
+    manager->ReturnToPool(taken.back());
+    taken.pop_back();
+    taken.push_back(manager->TryGetFromPool(crate));
+    EXPECT_FALSE(manager->TryGetFromPool(crate));
+    EXPECT_EQ(said(), 1u);
+    for (size_t i = 0; i < 50; ++i)
+        manager->ReturnToPool(taken[i]);
+    for (size_t i = 0; i < 50; ++i)
+        taken[i] = manager->TryGetFromPool(crate);
+    EXPECT_FALSE(manager->TryGetFromPool(crate));
+    EXPECT_EQ(said(), 2u);
+}
+
 TEST_F(PoolManager, ErrorsNameWhatIsWrong) {
     EXPECT_THROW(
         manager->GetFromPoolNotInitable("Nothing", engine::Vector3::zero(), engine::Quaternion::identity()),

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,35 @@ TEST_F(BaseProfile, SettingsKeepTheirKindsAndDefaults) {
     EXPECT_FALSE(engine::Preferences::HasKey("PrivacyPolicyAcceptedKey"));
     EXPECT_EQ(::BaseProfile::MusicVolume(), 1.0f);
     EXPECT_FALSE(::BaseProfile::SkipTraining());
+}
+
+TEST_F(BaseProfile, VolumesReadWithinTheirLimitsWhateverIsStored) {
+    struct Case {
+        const char* text;
+        float sound;
+        // The music volume is a float: a number no float holds does not fit it, and reads as the default,
+        // as an integer that does not fit does.
+        float music;
+    };
+    const Case cases[] = {
+        {R"({"$content":1E+300,"$type":"System.Double"})", 1.0f, 1.0f},
+        {R"({"$content":-1E+300,"$type":"System.Double"})", 0.0f, 1.0f},
+        {R"({"$content":2.5,"$type":"System.Double"})", 1.0f, 1.0f},
+        {R"({"$content":-0.5,"$type":"System.Single"})", 0.0f, 0.0f},
+        {R"({"$content":0.4,"$type":"System.Double"})", 0.4f, 0.4f},
+    };
+    for (const Case& c : cases) {
+        Put("SoundVolume", c.text);
+        Put("MusicVolume", c.text);
+        EXPECT_FLOAT_EQ(::BaseProfile::SoundVolume(), c.sound) << c.text;
+        EXPECT_FLOAT_EQ(::BaseProfile::MusicVolume(), c.music) << c.text;
+    }
+    Put("MusicVolume", R"({"$content":-1E+300,"$type":"System.Double"})");
+    EXPECT_THROW(::BaseProfile::To<float>(PalmoraSerializier::JSONDeserialize(Stored("MusicVolume"))),
+                 std::out_of_range);
+    Put("MusicVolume", R"({"$content":3.40282346638529E+38,"$type":"System.Single"})");
+    EXPECT_EQ(::BaseProfile::To<float>(PalmoraSerializier::JSONDeserialize(Stored("MusicVolume"))),
+              std::numeric_limits<float>::max());
 }
 
 // Every kind of entry that one of the resets touches or must keep.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/modes/achievements/Achievement.h"
 #include "game/progression/stats/OnLevelUpEffectEnabler.h"
@@ -123,6 +126,36 @@ TEST_F(LevelManager, AZeroThresholdDoesNotLevelUpForever) {
     levels->AddExperience(10, false);
     EXPECT_EQ(Info::Level(), 1);
     EXPECT_EQ(Info::Experience(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// What a process started now would read for a value: the store's file as last committed.
+std::string Committed(const std::filesystem::path& folder, PlayerInfoType type) {
+    return engine::PreferenceStore(folder).GetString("v1_3_" + Info::SavedKey(type));
+}
+
+TEST_F(LevelManager, ALevelUpReachesTheDiskInOneCommit) {
+    Info::SetExperience(1000);
+    Info::Instance().SaveAllInfoValues();
+    std::vector<std::string> seenMidway;
+    levels->OnLevelUpAction.Add([&] {
+        seenMidway.push_back(Committed(folder.path(), PlayerInfoType::LvL));
+        seenMidway.push_back(Committed(folder.path(), PlayerInfoType::UpgradePoints));
+        seenMidway.push_back(Committed(folder.path(), PlayerInfoType::Experience));
+    });
+    levels->AddExperience(300, false);
+    // A kill at the level-up finds the level before it with its experience, not level 2 with 1,300.
+    EXPECT_EQ(seenMidway, (std::vector<std::string>{R"({"$content":1,"$type":"System.Int32"})",
+                                                    R"({"$content":0,"$type":"System.Int32"})",
+                                                    R"({"$content":1000,"$type":"System.Int32"})"}));
+    EXPECT_EQ(Committed(folder.path(), PlayerInfoType::LvL), R"({"$content":2,"$type":"System.Int32"})");
+    EXPECT_EQ(Committed(folder.path(), PlayerInfoType::UpgradePoints), R"({"$content":1,"$type":"System.Int32"})");
+    // The 100 left over waits for the save step, as every rise of experience does.
+    EXPECT_EQ(Committed(folder.path(), PlayerInfoType::Experience), R"({"$content":0,"$type":"System.Int32"})");
+    EXPECT_FALSE(engine::Preferences::Store().HasUnsavedChanges());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -63,6 +64,19 @@ TEST_F(StatsManager, OnlyTheFirstBodyInitialisedIsInstanceAndALevelOutsideTheRow
     BaseProfile::StoreValue(int32_t{-3}, "Health");
     body.Init();
     EXPECT_FLOAT_EQ(body.GetPlayerStat(StatsList::Health), 300.0f);
+    // What the upgrade panels show and add to is bounded too.
+    const auto spent = [&] {
+        for (const auto& row : body.upgradeValues)
+            if (row.stat == StatsList::Health)
+                return row.SpentPoints;
+        return -1;
+    };
+    BaseProfile::StoreValue(std::numeric_limits<int32_t>::min(), "Health");
+    body.Init();
+    EXPECT_EQ(spent(), 0);
+    BaseProfile::StoreValue(int32_t{9}, "Health");
+    body.Init();
+    EXPECT_EQ(spent(), 5);
 }
 
 }  // namespace

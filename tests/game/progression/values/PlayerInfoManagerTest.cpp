@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -83,6 +85,33 @@ TEST_F(PlayerInfoManager, StoredValuesAreReadBackAfterARestart) {
     EXPECT_EQ(Info::AllRecievedGems(), 40);
 }
 
+TEST_F(PlayerInfoManager, EachMomentThatMayEndTheGameStoresACreditBelowTheStep) {
+    struct Case {
+        const char* moment;
+        std::function<void()> happen;
+    };
+    const Case cases[] = {
+        {"the pause panel opens", [] { UIGame::OnPausePanelOpen.Invoke(); }},
+        {"the application is paused", [this] { engine.SetApplicationPaused(true); }},
+        {"the game scene unloads", [this] { Load("Other"); }},
+        {"the application quits", [this] { engine.Quit(); }},
+    };
+    engine::SceneManager::RegisterScene("Game", [](engine::Scene&) {});
+    engine::SceneManager::RegisterScene("Other", [](engine::Scene&) {});
+    int32_t money = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        Load("Game");
+        engine.SetApplicationPaused(false);
+        // Small credits: all four stay below the step of 1,000 from the fresh save's 0.
+        Info::Instance().ChangeInfoValue(PlayerInfoType::Money, 100, false);
+        money += 100;
+        ASSERT_LT(StoredValue(PlayerInfoType::Money), money) << "below the step, not stored yet";
+        c.happen();
+        EXPECT_EQ(StoredValue(PlayerInfoType::Money), money);
+    }
+}
+
 TEST_F(PlayerInfoManager, ChangesGetTheVipBonusWhenAskedAndStayWithinTheLimits) {
     Info::SetVipLevel(10);
     struct Case {
@@ -150,6 +179,13 @@ TEST_F(PlayerInfoManager, StoredValuesAreClampedWhenLoadedAndASecondManagerGoes)
     Info::Instance().InitInfoDictionary();
     EXPECT_EQ(Info::Level(), 50);
     EXPECT_EQ(Info::Money(), 4000);
+    BaseProfile::StoreValue(std::numeric_limits<int32_t>::min(), Info::SavedKey(PlayerInfoType::LvL));
+    BaseProfile::StoreValue(std::numeric_limits<int32_t>::min(), Info::SavedKey(PlayerInfoType::Money));
+    BaseProfile::StoreValue(std::numeric_limits<int32_t>::max(), Info::SavedKey(PlayerInfoType::Experience));
+    Info::Instance().InitInfoDictionary();
+    EXPECT_EQ(Info::Level(), 1);
+    EXPECT_EQ(Info::Money(), 0);
+    EXPECT_EQ(Info::Experience(), Info::UniversalMaxValue);
 
     Info& first = Info::Instance();
     const auto second = engine::GameObject::Create("Second");

@@ -53,12 +53,23 @@ TEST_F(InGameLogManager, LinesTakeTheirKindsFormatAndColour) {
         const char* expected;
         engine::Color color;
     };
+    // Every kind, its format filled with the sender's text, in its colour.
     const Case cases[] = {
-        {MessageType::QuestFailed, "Escape", "'Escape' failed!", {1.0f, 0.0f, 0.0f}},
-        {MessageType::HealthPack, "25% ", "+25% HP", {1.0f, 0.8f, 0.8f}},
         {MessageType::Money, "500", "500$", {0.8f, 1.0f, 0.8f}},
-        {MessageType::Experience, "100", "+100 EXP", {0.0f, 0.8f, 0.0f}},
+        {MessageType::HealthPack, "25% ", "+25% HP", {1.0f, 0.8f, 0.8f}},
         {MessageType::Item, "{1} braces", "{1} braces", {0.7f, 0.4f, 0.7f}},
+        {MessageType::Bullets, "mm9", "mm9 ammo", {0.8f, 0.8f, 0.8f}},
+        {MessageType::QuestItem, "Parcel", "Parcel", {0.8f, 0.8f, 1.0f}},
+        {MessageType::QuestStart, "Escape", "'Escape' starting.", {1.0f, 1.0f, 0.8f}},
+        {MessageType::QuestFinished, "Escape", "'Escape' complete!", {1.0f, 1.0f, 0.8f}},
+        {MessageType::QuestFailed, "Escape", "'Escape' failed!", {1.0f, 0.0f, 0.0f}},
+        {MessageType::SitInCar, "Taxi", "Taxi", {1.0f, 0.8f, 0.1f}},
+        {MessageType::AddQuestTime, "30", "+30 seconds", {1.0f, 0.5f, 0.5f}},
+        {MessageType::RadioName, "Rock FM", "Rock FM", {0.0f, 0.5f, 1.0f}},
+        {MessageType::Energy, "20", "+20 stamina", {1.0f, 0.5f, 1.0f}},
+        {MessageType::Experience, "100", "+100 EXP", {0.0f, 0.8f, 0.0f}},
+        {MessageType::Gems, "3", "+3 Gems", {1.0f, 1.0f, 1.0f}},
+        {MessageType::Collect, "2/10", "+2/10", {1.0f, 1.0f, 1.0f}},
     };
     for (const Case& c : cases) {
         log->RegisterNewMessage(c.type, c.text);
@@ -75,6 +86,7 @@ TEST_F(InGameLogManager, LinesShowOneBySpacingAtMostThreeAtOnceAndExpire) {
     engine.RunFor(1.0f);
     for (const char* text : {"1", "2", "3", "4", "5"})
         log->RegisterNewMessage(MessageType::Gems, text);
+    const std::vector<engine::Ref<engine::ui::Text>> lines = log->WaitingLines();
     engine.Step();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"+1 Gems"}));
     engine.RunFor(0.45f);
@@ -98,6 +110,8 @@ TEST_F(InGameLogManager, LinesShowOneBySpacingAtMostThreeAtOnceAndExpire) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"+5 Gems"}));
     engine.RunFor(0.3f);
     EXPECT_TRUE(Shown().empty());
+    for (const auto& line : lines)
+        EXPECT_FALSE(line->gameObject().activeSelf()) << line->text() << " left the screen, back to its pool";
 }
 
 TEST_F(InGameLogManager, AskingBeforeALogExistsThrows) {

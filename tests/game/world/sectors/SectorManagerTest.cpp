@@ -86,7 +86,10 @@ TEST_F(SectorManager, PositionsAndSectorsMapOntoTheGrid) {
     };
     for (const Case& c : cases) {
         log->Clear();
+        bool outside = false;
         EXPECT_EQ(grid->GetSector(c.position), c.sector) << c.position.x << " " << c.position.z;
+        EXPECT_EQ(grid->GetSector(c.position, outside), c.sector);
+        EXPECT_EQ(outside, c.logged) << c.position.x;
         EXPECT_EQ(log->Contains(engine::LogLevel::Error, "Out of sector net"), c.logged) << c.position.x;
     }
 
@@ -186,6 +189,30 @@ TEST_F(SectorManager, OnlyTheFirstManagerFollowsTheCameraAndAThrowingListenerIsL
     EXPECT_EQ(deactivated.size(), 1u);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "listener failed"));
     EXPECT_TRUE(second->GetAllActiveSectors() == Sectors{-1}) << "a second manager keeps no grid";
+}
+
+TEST_F(SectorManager, LeavingTheGridAndComingBackAreEachSaidOnce) {
+    const Ref<Manager> grid = Start(Vector3(50, 0, 50));
+    log->Clear();
+    bool outside = false;
+    const Vector3 path[] = {{0, 0, 0}, {600, 0, 0}, {700, 0, 0}, {600, 0, 0}, {0, 0, 0}, {10, 0, 0}, {0, 0, -900}};
+    for (const Vector3& position : path) {
+        grid->GetSector(position, outside);
+        grid->IsInActiveSector(position, outside);
+    }
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 2u) << "out twice, each said once";
+    EXPECT_EQ(log->Count(engine::LogLevel::Info), 1u);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Back in sector net"));
+    EXPECT_TRUE(outside);
+
+    // The camera itself, far out for many updates, then back.
+    log->Clear();
+    cameraTransform->SetPosition(Vector3(5000, 0, 0));
+    engine.RunFor(60.0f);
+    cameraTransform->SetPosition(Vector3(50, 0, 50));
+    engine.RunFor(10.0f);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 1u);
+    EXPECT_EQ(log->Count(engine::LogLevel::Info), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// The animator's parameters, set and read by name or hash, and the conditions of transitions on them.
+
+#include <string>
+#include <utility>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+
+namespace engine::anim {
+namespace {
+const char* TypeName(AnimatorControllerParameterType type) {
+    switch (type) {
+        case AnimatorControllerParameterType::Float:
+            return "a float";
+        case AnimatorControllerParameterType::Int:
+            return "an int";
+        case AnimatorControllerParameterType::Bool:
+            return "a bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "a trigger";
+    }
+    return "a parameter";
+}
+}  // namespace
+
+bool Animator::ConditionsHold(const BoundTransition& bound) const {
+    const std::vector<AnimatorCondition>& conditions = bound.transition->conditions;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        const AnimatorCondition& condition = conditions[i];
+        const int index = bound.parameters[i];
+        if (index < 0) {
+            return false;
+        }
+        const Parameter& parameter = m_parameters[static_cast<size_t>(index)];
+        const float value = parameter.type == AnimatorControllerParameterType::Int
+                                ? static_cast<float>(parameter.intValue)
+                                : parameter.floatValue;
+        bool holds = false;
+        switch (condition.mode) {
+            case AnimatorConditionMode::If:
+                holds = parameter.boolValue;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = !parameter.boolValue;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = value > condition.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = value < condition.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = parameter.intValue == static_cast<int32_t>(condition.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = parameter.intValue != static_cast<int32_t>(condition.threshold);
+                break;
+        }
+        if (!holds) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Animator::ConsumeTriggers(const BoundTransition& bound) {
+    for (const int index : bound.parameters) {
+        if (index >= 0 && m_parameters[static_cast<size_t>(index)].type == AnimatorControllerParameterType::Trigger) {
+            m_parameters[static_cast<size_t>(index)].boolValue = false;
+        }
+    }
+}
+
+
+// ---------------------------------------------------------------------------------------------------
+// Parameters
+
+void Animator::ReportParameter(int32_t id, std::string_view name, const char* problem) const {
+    if (!m_reported.insert(id).second) {
+        return;
+    }
+    const std::string what = name.empty() ? "with hash " + std::to_string(id) : "'" + std::string(name) + "'";
+    Log::Warning("Animator on '" + gameObject().Path() + "': parameter " + what + " " + problem + ".");
+}
+
+const Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type,
+                                                   std::string_view name) const {
+    const auto found = m_parameterIndex.find(id);
+    if (found == m_parameterIndex.end()) {
+        if (m_initialized) {
+            ReportParameter(id, name, "does not exist");
+        }
+        return nullptr;
+    }
+    const Parameter& parameter = m_parameters[found->second];
+    if (parameter.type != type) {
+        ReportParameter(id, name, (std::string("is not ") + TypeName(type)).c_str());
+        return nullptr;
+    }
+    return &parameter;
+}
+
+Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type,
+                                             std::string_view name) {
+    return const_cast<Parameter*>(std::as_const(*this).FindParameter(id, type, name));
+}
+
+float Animator::ReadFloat(int32_t id) const {
+    const auto found = m_parameterIndex.find(id);
+    if (found == m_parameterIndex.end()) {
+        return 0.0f;
+    }
+    const Parameter& parameter = m_parameters[found->second];
+    return parameter.type == AnimatorControllerParameterType::Int ? static_cast<float>(parameter.intValue)
+                                                                  : parameter.floatValue;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name)) {
+        parameter->floatValue = value;
+        parameter->dampVelocity = 0.0f;
+    }
+}
+
+void Animator::SetFloat(int32_t id, float value) {
+    if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Float, {})) {
+        parameter->floatValue = value;
+        parameter->dampVelocity = 0.0f;
+    }
+}
+
+void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name)) {
+        parameter->floatValue = Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity,
+                                                  dampTime, Mathf::Infinity, deltaTime);
+    }
+}
+
+void Animator::SetFloat(int32_t id, float value, float dampTime, float deltaTime) {
+    if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Float, {})) {
+        parameter->floatValue = Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity,
+                                                  dampTime, Mathf::Infinity, deltaTime);
+    }
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Parameter* parameter =
+        FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name);
+    return parameter ? parameter->floatValue : 0.0f;
+}
+
+float Animator::GetFloat(int32_t id) const {
+    const Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Float, {});
+    return parameter ? parameter->floatValue : 0.0f;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, name)) {
+        parameter->boolValue = value;
+    }
+}
+
+void Animator::SetBool(int32_t id, bool value) {
+    if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Bool, {})) {
+        parameter->boolValue = value;
+    }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const Parameter* parameter =
+        FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, name);
+    return parameter != nullptr && parameter->boolValue;
+}
+
+bool Animator::GetBool(int32_t id) const {
+    const Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Bool, {});
+    return parameter != nullptr && parameter->boolValue;
+}
+
+void Animator::SetInteger(std::string_view name, int32_t value) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, name)) {
+        parameter->intValue = value;
+    }
+}
+
+void Animator::SetInteger(int32_t id, int32_t value) {
+    if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Int, {})) {
+        parameter->intValue = value;
+    }
+}
+
+int32_t Animator::GetInteger(std::string_view name) const {
+    const Parameter* parameter =
+        FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, name);
+    return parameter ? parameter->intValue : 0;
+}
+
+int32_t Animator::GetInteger(int32_t id) const {
+    const Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Int, {});
+    return parameter ? parameter->intValue : 0;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name)) {
+        parameter->boolValue = true;
+    }
+}
+
+void Animator::SetTrigger(int32_t id) {
+    if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Trigger, {})) {
+        parameter->boolValue = true;
+    }
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Parameter* parameter =
+            FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name)) {
+        parameter->boolValue = false;
+    }
+}
+
+void Animator::ResetTrigger(int32_t id) {
+    if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Trigger, {})) {
+        parameter->boolValue = false;
+    }
+}
+
+
+}  // namespace engine::anim

@@ -1,0 +1,248 @@
+// Layers blended into one pose, root motion handed to the object, and the IK pass.
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/IRootMotionReceiver.h"
+#include "engine/anim/RigSearch.h"
+#include "engine/anim/TwoBoneIK.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::anim {
+
+// ---------------------------------------------------------------------------------------------------
+// Pose and root motion
+
+void Animator::EvaluatePose() {
+    if (m_bindings.boneCount() == 0 && m_bindings.propertyCount() == 0) {
+        return;
+    }
+    m_pose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        const Layer& layer = m_layers[i];
+        const AnimatorControllerLayer& asset = LayerAsset(i);
+        m_layerPose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
+        AccumulateLayer(i, m_layerPose);
+        m_bindings.Combine(m_layerPose, i, layer.weight, asset.blendingMode, m_pose);
+    }
+    m_bindings.Write(m_pose);
+}
+
+void Animator::AccumulateLayer(size_t layerIndex, AnimatorPose& pose) const {
+    const Layer& layer = m_layers[layerIndex];
+    const float progress = layer.transitionProgress();
+    if (layer.hasFrozen) {
+        pose.AddScaled(layer.frozen, 1.0f - progress);
+    } else if (layer.current.active()) {
+        AccumulatePlayback(layerIndex, layer.current, 1.0f - progress, pose);
+    }
+    if (layer.next.active()) {
+        AccumulatePlayback(layerIndex, layer.next, progress, pose);
+    }
+}
+
+void Animator::FreezePose(size_t layerIndex) {
+    Layer& layer = m_layers[layerIndex];
+    AnimatorPose frozen;
+    frozen.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
+    AccumulateLayer(layerIndex, frozen);
+    layer.frozen = std::move(frozen);
+    layer.hasFrozen = true;
+}
+
+void Animator::AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight,
+                                  AnimatorPose& pose) const {
+    if (weight <= 0.0f) {
+        return;
+    }
+    const AnimatorState& state = *StateOf(layerIndex, playback);
+    for (const WeightedClip& clip : playback.clips) {
+        const float time = (playback.normalizedTime + state.cycleOffset) * clip.clip->length();
+        m_bindings.Accumulate(clip, time, clip.weight * weight, pose);
+    }
+}
+
+void Animator::AccumulateRoot(size_t layerIndex, const Playback& playback, float weight, Vector3& position,
+                              float& yaw) const {
+    if (!playback.active() || weight <= 0.0f) {
+        return;
+    }
+    const AnimatorState& state = *StateOf(layerIndex, playback);
+    for (const WeightedClip& clip : playback.clips) {
+        const float length = clip.clip->length();
+        Vector3 delta;
+        float turn = 0.0f;
+        clip.clip->SampleRootDelta((playback.previousNormalizedTime + state.cycleOffset) * length,
+                                   (playback.normalizedTime + state.cycleOffset) * length, delta, turn);
+        if (clip.mirror) {
+            delta.x = -delta.x;
+            turn = -turn;
+        }
+        position += delta * (clip.weight * weight);
+        yaw += turn * clip.weight * weight;
+    }
+}
+
+void Animator::EvaluateRootMotion(float deltaTime) {
+    Vector3 local;
+    float yaw = 0.0f;
+    // Root motion comes from the first layer, which always plays at full weight.
+    if (!m_layers.empty()) {
+        const Layer& layer = m_layers[0];
+        const float progress = layer.transitionProgress();
+        AccumulateRoot(0, layer.current, 1.0f - progress, local, yaw);
+        AccumulateRoot(0, layer.next, progress, local, yaw);
+    }
+    const Transform& self = transform();
+    const Quaternion rotation = self.rotation();
+    m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+    m_deltaPosition = rotation * local;
+    m_velocity = deltaTime > 0.0f ? m_deltaPosition / deltaTime : Vector3::zero();
+    m_angularVelocity =
+        deltaTime > 0.0f ? Vector3::up() * (yaw * Mathf::Deg2Rad / deltaTime) : Vector3::zero();
+    m_rootPosition = self.position() + m_deltaPosition;
+    m_rootRotation = (rotation * m_deltaRotation).normalized();
+}
+
+const std::vector<Ref<Behaviour>>& Animator::Behaviours() {
+    const uint64_t version = World::Instance().componentsVersion();
+    if (!m_behavioursKnown || version != m_behavioursVersion) {
+        m_behaviours = GetComponents<Behaviour>();
+        m_rootReceiver = GetComponent<IRootMotionReceiver>();
+        m_rootBody = GetComponent<physics::Rigidbody>();
+        m_behavioursVersion = version;
+        m_behavioursKnown = true;
+    }
+    return m_behaviours;
+}
+
+void Animator::MoveRoot(const std::vector<Ref<Behaviour>>& behaviours) {
+    bool handled = false;
+    for (const Ref<Behaviour>& receiver : behaviours) {
+        Behaviour* behaviour = receiver.Get();
+        if (behaviour == nullptr || behaviour == this || !behaviour->isActiveAndEnabled() ||
+            !behaviour->handlesAnimatorMove()) {
+            continue;
+        }
+        World::SafeCall(*behaviour, "OnAnimatorMove", [&] { behaviour->OnAnimatorMove(); });
+        handled |= behaviour->handlesAnimatorMove();
+    }
+    if (handled || !m_applyRootMotion || !isActiveAndEnabled()) {
+        return;
+    }
+    Transform& self = transform();
+    const Quaternion worldTurn = (m_rootRotation * Quaternion::Inverse(self.rotation())).normalized();
+    const Ref<IRootMotionReceiver>& receiver = m_rootReceiver;
+    // The body is told of still steps too: the one after motion stops it.
+    if (const Ref<physics::Rigidbody>& body = m_rootBody; !receiver && body && body->isActiveAndEnabled()) {
+        m_bodyMotion.Apply(*body, m_deltaPosition, worldTurn, m_stepTime);
+        return;
+    }
+    if (m_deltaPosition == Vector3::zero() && m_deltaRotation == Quaternion::identity()) {
+        return;
+    }
+    if (receiver) {
+        receiver->ApplyRootMotion(m_deltaPosition, worldTurn, m_stepTime);
+        return;
+    }
+    self.SetPositionAndRotation(m_rootPosition, m_rootRotation);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// IK
+
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
+                               float clampWeight) {
+    m_lookAt = LookAtIK::Weights{weight, bodyWeight, headWeight, eyesWeight, clampWeight};
+}
+
+void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
+    bool ran = false;
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        if (!LayerAsset(i).iKPass) {
+            continue;
+        }
+        ran = true;
+        for (const Ref<Behaviour>& receiver : behaviours) {
+            Behaviour* behaviour = receiver.Get();
+            if (behaviour != nullptr && behaviour != this && behaviour->isActiveAndEnabled()) {
+                World::SafeCall(*behaviour, "OnAnimatorIK",
+                                [&] { behaviour->OnAnimatorIK(static_cast<int>(i)); });
+            }
+        }
+    }
+    if (ran) {
+        SolveIK();
+    }
+    // Goals hold for one pass: a handler that stops setting them lets the animation show again.
+    m_lookAt.weight = 0.0f;
+    for (IKGoalState& goal : m_goals) {
+        goal.positionWeight = 0.0f;
+        goal.rotationWeight = 0.0f;
+    }
+    for (IKHintState& hint : m_hints) {
+        hint.weight = 0.0f;
+    }
+}
+
+Transform* Animator::Bone(HumanBodyBones role) const {
+    return GetBoneTransform(role).Get();
+}
+
+void Animator::SolveIK() {
+    if (!isHuman()) {
+        return;
+    }
+    if (m_lookAt.weight > 0.0f) {
+        const LookAtIK::Bones bones{Bone(HumanBodyBones::Spine), Bone(HumanBodyBones::Chest),
+                                    Bone(HumanBodyBones::Neck), Bone(HumanBodyBones::Head)};
+        LookAtIK::Solve(bones, m_lookAtPosition, m_lookAt, transform().forward());
+    }
+    SolveLimb(HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
+              AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow);
+    SolveLimb(HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand,
+              AvatarIKGoal::RightHand, AvatarIKHint::RightElbow);
+    SolveLimb(HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot,
+              AvatarIKGoal::LeftFoot, AvatarIKHint::LeftKnee);
+    SolveLimb(HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot,
+              AvatarIKGoal::RightFoot, AvatarIKHint::RightKnee);
+}
+
+void Animator::SolveLimb(HumanBodyBones upper, HumanBodyBones middle, HumanBodyBones end, AvatarIKGoal goal,
+                         AvatarIKHint hint) {
+    const IKGoalState& target = Goal(goal);
+    if (target.positionWeight <= 0.0f && target.rotationWeight <= 0.0f) {
+        return;
+    }
+    Transform* upperBone = Bone(upper);
+    Transform* middleBone = Bone(middle);
+    Transform* endBone = Bone(end);
+    if (upperBone == nullptr || middleBone == nullptr || endBone == nullptr) {
+        return;
+    }
+    const IKHintState& bend = Hint(hint);
+    TwoBoneIK::Solve(*upperBone, *middleBone, *endBone, target.position, target.positionWeight, bend.position,
+                     bend.weight);
+    TwoBoneIK::SolveRotation(*endBone, target.rotation, target.rotationWeight);
+}
+
+Ref<Transform> Animator::GetBoneTransform(HumanBodyBones role) const {
+    const auto index = static_cast<size_t>(role);
+    if (!m_avatar || index >= m_boneCache.size()) {
+        return Ref<Transform>();
+    }
+    if (m_boneCache[index]) {
+        return m_boneCache[index];
+    }
+    const std::string& name = m_avatar->BoneName(role);
+    if (name.empty() || !attached()) {
+        return Ref<Transform>();
+    }
+    m_boneCache[index] = RigSearch::FindDescendant(transform(), name);
+    return m_boneCache[index];
+}
+
+
+}  // namespace engine::anim
