@@ -5,6 +5,7 @@
 // minimap, and the managers of the player's values, levels, game events and pickups; the player's body, the
 // transformer robot, on the start point with its manager and forms.
 
+#include <cmath>
 #include <memory>
 
 #include "content/camera/GameCamera.h"
@@ -40,6 +41,7 @@
 #include "game/modes/events/GameEventManager.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
+#include "game/weapons/ambient/SpeedEffect.h"
 #include "game/weapons/ambient/UnderwaterEffect.h"
 #include "game/weapons/controller/WeaponController.h"
 
@@ -228,6 +230,27 @@ void AddStreetLight(const Vector3& position) {
     light->range = 14.0f;
 }
 
+// Thin streaks in a ring around the view, which the speed effect brings forward into sight at speed.
+void AddSpeedLines(const Ref<engine::Transform>& lens) {
+    const Ref<GameObject> holder = GameObject::Create("SpeedEffect", lens);
+    const auto effect = holder->AddComponent<SpeedEffect>();
+    holder->transform().SetLocalPosition(Vector3(0.0f, 0.0f, effect->minZPos));
+    const auto material = std::make_shared<Material>("Unlit/Transparent");
+    material->SetColor(Color(1.0f, 1.0f, 1.0f, 0.35f));
+    constexpr int kLines = 10;
+    constexpr float kRadius = 4.0f;
+    for (int i = 0; i < kLines; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(kLines);
+        const Ref<GameObject> line = GameObject::Create("Line", MakeRef(holder->transform()));
+        line->transform().SetLocalPosition(
+            Vector3(kRadius * std::cos(angle), kRadius * std::sin(angle), effect->lineLocalZPos));
+        line->transform().SetLocalScale(Vector3(0.02f, 0.02f, 3.0f));
+        line->AddComponent<MeshFilter>(PrimitiveMesh::Get(PrimitiveType::Cube));
+        line->AddComponent<MeshRenderer>(material);
+        effect->lines.push_back(MakeRef(line->transform()));
+    }
+}
+
 // The game camera behind its target in the third-person mode, which places it from the first frame; the
 // other modes wait beside it for the moves and forms that switch to them.
 Ref<Camera> AddGameCamera(const Ref<engine::Transform>& target) {
@@ -239,6 +262,7 @@ Ref<Camera> AddGameCamera(const Ref<engine::Transform>& target) {
     const Ref<Camera> lens = root->transform().Find("Camera")->gameObject().GetComponent<Camera>();
     lens->clearFlags = CameraClearFlags::SolidColor;
     lens->backgroundColor = Color(0.55f, 0.7f, 0.85f, 1.0f);
+    AddSpeedLines(MakeRef(lens->transform()));
     return lens;
 }
 
