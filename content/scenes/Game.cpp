@@ -17,8 +17,12 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/scenes/VehicleYard.h"
+#include "content/templates/Explosions.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
+#include "content/ui/CarRadio.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
 #include "content/ui/WeaponChoice.h"
@@ -93,7 +97,10 @@ Ref<GameObject> AddGround() {
         float x0, x1, z0, z1, top;
     };
     const Slab slabs[] = {
-        {-half, west, -half, half, 0.0f},       {east, half, -half, half, 0.0f},
+        {-half, west, -half, half, 0.0f},       {east, yard::kLakeWest, -half, half, 0.0f},
+        {yard::kLakeEast, half, -half, half, 0.0f},
+        {yard::kLakeWest, yard::kLakeEast, -half, yard::kLakeSouth, 0.0f},
+        {yard::kLakeWest, yard::kLakeEast, yard::kLakeNorth, half, 0.0f},
         {west, east, -half, south, 0.0f},       {west, east, north, half, 0.0f},
         {west, east, south, north, kPoolFloor},
     };
@@ -276,6 +283,7 @@ Ref<engine::Transform> AddControls() {
     game->Stretch();
     ui::BuildControlPanels(MakeRef(game->transform()));
     ui::BuildWeaponChoice(MakeRef(game->transform()));
+    ui::BuildCarRadio(MakeRef(game->transform()));
     return MakeRef(game->transform());
 }
 
@@ -316,6 +324,7 @@ void BuildGame(engine::Scene&) {
     AddCameraEventZones();
 
     AddSounds();
+    AddCombatEffects();
     AddPickUpManager();
     AddWeaponTargets();
     const Ref<engine::Transform> game = AddControls();
@@ -326,7 +335,11 @@ void BuildGame(engine::Scene&) {
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
     AddPlayerWeapons(*player->WeaponController());
+    AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
+    yard::AddCarPark();
+    yard::AddTestStraight();
+    yard::AddLake();
 }
 
 }  // namespace content

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "content/settings/Layers.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Players.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
 #include "content/templates/Weapons.h"
@@ -23,6 +25,8 @@ void RegisterScenes() {
     ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
+    RegisterExplosionTemplates();
+    RegisterProjectileTemplates();
     RegisterPlayerTemplates();
     RegisterPickupTemplates();
     SceneManager::RegisterScene(std::string(Constants::NameOf(Constants::Scenes::Menu)), &BuildMenu);

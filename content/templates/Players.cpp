@@ -11,6 +11,7 @@
 #include "content/characters/PlayerStats.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/Weapons.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorUpdateMode.h"
@@ -29,6 +30,7 @@
 #include "game/camera/events/CameraTrigger.h"
 #include "game/camera/modes/Type.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/body/CharacterSource.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInitializer.h"
@@ -115,6 +117,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     animation->advancedSettings.highFrictionMaterial = Friction("HighFriction", 1.0f);
     animation->MainAnimator = animator;
     animation->SurfaceSensor = sensor;
+    // A body flung or flying fast must not pass through thin walls between two steps.
+    root->AddComponent<DontGoThroughThings>();
 
     const auto agent = root->AddComponent<engine::nav::NavMeshAgent>();
     agent->SetEnabled(false);
@@ -184,7 +188,12 @@ Ref<GameObject> BuildBig() {
 }
 
 Ref<GameObject> BuildGiant() {
-    return BuildBody({kPlayerRobotGiantTemplate, true, 2.5f, 3.0f, Type::ThirdPersonGiant, kRobotRed});
+    const Ref<GameObject> giant =
+        BuildBody({kPlayerRobotGiantTemplate, true, 2.5f, 3.0f, Type::ThirdPersonGiant, kRobotRed});
+    // The giant smashes the ground where nobody stands in front of it.
+    giant->GetComponent<Game::Character::CharacterController::AnimationController>()->SmashPrefab =
+        engine::Templates::Get(kSmashExplosionTemplate);
+    return giant;
 }
 
 Ref<GameObject> BuildTank() {
@@ -195,6 +204,7 @@ Ref<GameObject> BuildTank() {
 }  // namespace
 
 void RegisterPlayerTemplates() {
+    RegisterExplosionTemplates();
     engine::Templates::Register(std::string(kPlayerRobotTemplate), &BuildRobot);
     engine::Templates::Register(std::string(kPlayerHumanoidTemplate), &BuildHumanoid);
     engine::Templates::Register(std::string(kPlayerRobotBigTemplate), &BuildBig);

@@ -345,6 +345,10 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
                                    {WeaponSlotTypes::Melee, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Additional, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Main, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
+                                   // The launchers' slots.
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Heavy, nullptr, nullptr, hold}};
     controller->Initialization();
     return controller;

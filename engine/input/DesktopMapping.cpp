@@ -69,7 +69,10 @@ constexpr std::string_view kDefaultText = R"({
     "Weapon2": ["Alpha2"],
     "Weapon3": ["Alpha3"],
     "Weapon4": ["Alpha4"],
-    "Weapon5": ["Alpha5"]
+    "Weapon5": ["Alpha5"],
+    "Weapon6": ["Alpha6"],
+    "Weapon7": ["Alpha7"],
+    "Weapon8": ["Alpha8"]
   }
 }
 )";

@@ -201,10 +201,32 @@ void PhysicsWorld::Impl::HoldShape(btCollisionObject& object, btCollisionShape* 
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
     if (s.object) {
+        if (!s.info.trigger) {
+            WakeOverlapping(*s.object);
+        }
         world.removeCollisionObject(s.object.get());
         s.object.reset();
     }
     s.attachedTo = nullptr;
+}
+
+// Bodies asleep on a collider that goes (switched off, turned into a trigger, rebuilt) would float where
+// it held them: they are woken to find out. Rare enough to walk the pairs.
+void PhysicsWorld::Impl::WakeOverlapping(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr) {
+        return;
+    }
+    btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& pair = pairs[i];
+        const btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
+                                         : pair.m_pProxy1 == proxy ? pair.m_pProxy0
+                                                                   : nullptr;
+        if (other != nullptr) {
+            static_cast<btCollisionObject*>(other->m_clientObject)->activate(true);
+        }
+    }
 }
 
 btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider) {

@@ -37,8 +37,10 @@ void BloodHitEffect::Emit(const engine::Vector3& pos) {
     const int count = static_cast<int>(BloodSFXPrefabs.size());
     const auto& prefab = BloodSFXPrefabs[static_cast<size_t>(engine::Random::Range(0, count))];
     auto& pool = GlobalComponent::PoolManager::Instance();
-    const auto blood = pool.GetFromPool(prefab, pos, engine::Quaternion::identity());
-    pool.ReturnToPoolWithDelay(blood, DestructPrefabTime);
+    // With every splash out, this hit shows none.
+    const auto blood = pool.TryGetFromPool(prefab, pos, engine::Quaternion::identity());
+    if (blood)
+        pool.ReturnToPoolWithDelay(blood, DestructPrefabTime);
 }
 
 }  // namespace Game::Character::Extras

@@ -28,6 +28,14 @@ float PlayerWeaponStats::ScatterBullets() {
     return PlayerStat(Character::Stats::StatsList::ScatterBullets);
 }
 
+float PlayerWeaponStats::ExplosionDamageMult() {
+    return PlayerStat(Character::Stats::StatsList::ExplosionDamageMult);
+}
+
+float PlayerWeaponStats::ExplosionForceMult() {
+    return PlayerStat(Character::Stats::StatsList::ExplosionForceMult);
+}
+
 Character::Stats::CharacterStat* PlayerWeaponStats::Stamina() {
     Character::Stats::StatsManager* stats = Character::Stats::StatsManager::Instance();
     return stats ? &stats->stamina : nullptr;

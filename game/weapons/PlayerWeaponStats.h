@@ -12,6 +12,8 @@ struct PlayerWeaponStats {
     static float MeleeWeaponDamage();
     static float MeleeWeaponAttackSpeed();
     static float ScatterBullets();
+    static float ExplosionDamageMult();
+    static float ExplosionForceMult();
     // What the player's stamina weapons spend; none without a stats manager.
     static Character::Stats::CharacterStat* Stamina();
     // The stamina of the current player body (it changes with the body); none without one.

@@ -1,23 +1,28 @@
 // A seeded random-input soak of every registered scene: random keys, clicks (never on the menu's Exit),
 // touches and gamepad moves, with frame lengths from 0 to the engine's clamp, on the simulated clock.
 //
-// A run fails on an exception out of a frame, an exception logged by a routine or a scene build, or a
-// pool that is still growing in the last third of a scene's run. The sanitizers of the build add their
-// own reports. Memory is reported as the process's peak resident size after the first scene's warm-up and
-// at the end.
+// A run fails on an exception out of a frame, an exception logged by a routine or a scene build, a log
+// line written more often than a bound (a message said on every frame or call instead of once), or a pool
+// that is still growing in the last third of a scene's run. With --stress, every pool the scene has made
+// is taken to its limit twice in the first half of the run, held there for a while with the input going
+// on, and given back: the game must play on. The sanitizers of the build add their own reports. Memory is
+// reported as the process's peak resident size after the first scene's warm-up and at the end.
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/scenes/Scenes.h"
@@ -49,15 +54,17 @@ struct Options {
     double minutes = 2.0;  // simulated, per scene
     std::string dataDir = ".";
     bool reportMemory = false;
+    bool stress = false;
 };
 
 void PrintUsage() {
     std::puts(
-        "usage: soak [--seed N] [--minutes M] [--data-dir DIR] [--report-memory]\n"
+        "usage: soak [--seed N] [--minutes M] [--data-dir DIR] [--report-memory] [--stress]\n"
         "  --seed N          the random input's seed (default 1)\n"
         "  --minutes M       simulated minutes per registered scene (default 2)\n"
         "  --data-dir DIR    the folder that holds assets/\n"
-        "  --report-memory   print the peak resident size after the warm-up and at the end");
+        "  --report-memory   print the peak resident size after the warm-up and at the end\n"
+        "  --stress          take every pool of the scene to its limit twice, and play on");
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -73,6 +80,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.dataDir = argv[++i];
         } else if (arg == "--report-memory") {
             options.reportMemory = true;
+        } else if (arg == "--stress") {
+            options.stress = true;
         } else {
             PrintUsage();
             return std::nullopt;
@@ -94,15 +103,26 @@ long PeakResidentKiB() {
 // Counts what the soak fails on among the log's entries.
 class FailureSink : public engine::LogSink {
 public:
+    // Far more than any message a run should repeat: what is said once per episode (a body leaving the
+    // grid, a pool reaching its limit) stays well below it over a long soak.
+    static constexpr int kRepeatBound = 200;
+
     void Write(const engine::LogEntry& entry) override {
-        if (entry.level != engine::LogLevel::Error) return;
         const std::string& text = entry.message;
+        if (++repeats_[text] == kRepeatBound + 1) {
+            failures.push_back("the log line \"" + text + "\" is written more than " + std::to_string(kRepeatBound) +
+                               " times");
+        }
+        if (entry.level != engine::LogLevel::Error) return;
         if (text.find("Exception") != std::string::npos || text.find("exception") != std::string::npos ||
             text.find("failed to build") != std::string::npos) {
             failures.push_back(text);
         }
     }
     std::vector<std::string> failures;
+
+private:
+    std::map<std::string, int> repeats_;
 };
 
 // Keys the game reads, and a few it does not.
@@ -253,6 +273,39 @@ int32_t PooledInstances() {
     return total;
 }
 
+// Takes every pool of the scene to its limit, spreading what it takes around the camera's place, and later
+// gives it all back.
+class PoolStress {
+public:
+    // How many instances it took, and from how many pools.
+    std::pair<size_t, size_t> TakeEverything() {
+        size_t pools = 0;
+        for (const auto& manager : engine::Object::FindObjectsOfType<Game::GlobalComponent::PoolManager>()) {
+            for (const engine::Ref<engine::GameObject>& prefab : manager->PoolTemplates()) {
+                ++pools;
+                while (const engine::Ref<engine::GameObject> taken = manager->TryGetFromPool(prefab)) {
+                    const float angle = static_cast<float>(taken_.size()) * 0.7f;
+                    const float radius = 5.0f + static_cast<float>(taken_.size() % 40);
+                    taken->transform().SetPosition(
+                        engine::Vector3(std::cos(angle) * radius, 2.0f, std::sin(angle) * radius));
+                    taken_.push_back({manager, taken});
+                }
+            }
+        }
+        return {taken_.size(), pools};
+    }
+
+    void GiveBack() {
+        for (const auto& [manager, taken] : taken_) {
+            if (manager && taken) manager->ReturnToPool(taken);
+        }
+        taken_.clear();
+    }
+
+private:
+    std::vector<std::pair<engine::Ref<Game::GlobalComponent::PoolManager>, engine::Ref<engine::GameObject>>> taken_;
+};
+
 struct SceneResult {
     std::string scene;
     std::vector<std::string> failures;
@@ -284,10 +337,25 @@ SceneResult Soak(int buildIndex, const Options& options, RandomInput& input, con
         }
 
         int32_t pooledAtTwoThirds = -1;
+        PoolStress stress;
+        // Each round takes everything at its start and gives it back a twentieth of the run later.
+        const double rounds[] = {total / 6.0, total / 2.0};
+        size_t round = 0;
+        bool holding = false;
         while (elapsed < total && !engine.quitRequested()) {
             module.Queue(input.Frame());
             const float length = input.FrameLength();
             try {
+                if (options.stress && round < std::size(rounds) && !holding && elapsed >= rounds[round]) {
+                    const auto [instances, pools] = stress.TakeEverything();
+                    std::printf("soak: %s at %.0f s: took %zu instances, every pool of the %zu at its limit\n",
+                                engine::SceneManager::GetActiveScene().name().c_str(), elapsed, instances, pools);
+                    holding = true;
+                } else if (holding && elapsed >= rounds[round] + total / 20.0) {
+                    stress.GiveBack();
+                    holding = false;
+                    ++round;
+                }
                 engine.Step(length);
             } catch (const std::exception& error) {
                 result.failures.push_back(std::string("exception out of a frame: ") + error.what());

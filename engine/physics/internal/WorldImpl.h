@@ -164,6 +164,7 @@ struct PhysicsWorld::Impl {
     // ---- Own objects: static colliders, triggers, meshes ------------------------------------------
 
     void RemoveOwnObject(ColliderState& s);
+    void WakeOverlapping(const btCollisionObject& object);
 
     static btTransform WorldPoseOf(const Collider& collider);
 

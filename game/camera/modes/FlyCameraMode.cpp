@@ -25,12 +25,25 @@ void FlyCameraMode::FixedStepUpdate() {
     targetFilter.AddSample(Target->position());
     UpdateCollision();
     const Vector2 deadZone = config->GetVector2("DeadZone");
-    if (deadZone != Vector2::zero()) {
+    if (deadZone != Vector2::zero())
         UpdateDeadZone(deadZone);
-        return;
+    else
+        targetPos = Vector3::SmoothDamp(targetPos, targetFilter.value, springVelocity,
+                                        config->GetFloat("Spring"), Mathf::Infinity, engine::Time::deltaTime());
+    MeasureFollowedVelocity();
+}
+
+// Over the last physics step: the body moves only in those steps, and a frame without one (one in six at
+// 60 frames a second) would read a standing body and drop the auto-turn's speed.
+void FlyCameraMode::MeasureFollowedVelocity() {
+    const bool raw = config->GetFloat("Spring") <= 0.0f && config->GetVector2("DeadZone") == Vector2::zero();
+    const Vector3 followed = raw ? Target->position() : targetPos;
+    const float dt = engine::Time::deltaTime();
+    if (dt > 0.0f) {
+        targetVelocity = (followed - lastSampledPos) / dt;
+        velocityFilter.AddSample(targetVelocity);
     }
-    targetPos = Vector3::SmoothDamp(targetPos, targetFilter.value, springVelocity, config->GetFloat("Spring"),
-                                    Mathf::Infinity, engine::Time::deltaTime());
+    lastSampledPos = followed;
 }
 
 void FlyCameraMode::GameUpdate() {
@@ -40,11 +53,6 @@ void FlyCameraMode::GameUpdate() {
     if (config->GetFloat("Spring") <= 0.0f && config->GetVector2("DeadZone") == Vector2::zero())
         targetPos = Target->position();
     UpdateTargetDummy();
-    const float dt = engine::Time::deltaTime();
-    if (dt > 0.0f) {
-        targetVelocity = (targetPos - lastTargetPos) / dt;
-        velocityFilter.AddSample(targetVelocity);
-    }
 }
 
 float FlyCameraMode::DefaultPitch() const {

@@ -5,8 +5,8 @@
 namespace Game::GlobalComponent {
 
 // Follows the player while gliding and in rope flight: the vehicle chase camera for a body that moves in
-// three dimensions. Its pitch comes from the direction of movement, and the velocity is measured each frame
-// from the followed point.
+// three dimensions. Its pitch comes from the direction of movement, and the velocity is measured each
+// physics step from the followed point.
 class FlyCameraMode : public VehicleCameraMode {
     ENGINE_COMPONENT(FlyCameraMode)
 public:
@@ -20,6 +20,9 @@ protected:
     // The pitch of the filtered velocity; level when the body stands still.
     float DefaultPitch() const override;
     void UpdateDir() override;
+
+private:
+    void MeasureFollowedVelocity();
 };
 
 }  // namespace Game::GlobalComponent

@@ -85,10 +85,22 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
     targetFilter.AddSample(Target->position());
     UpdateCollision();
     Vector3 goal = targetFilter.GetValue();
-    if (!DeadZoneGoal(goal))
-        return;
-    targetPos = Vector3::SmoothDamp(targetPos, goal, springVelocity, config->GetFloat("Spring"),
-                                    Mathf::Infinity, engine::Time::deltaTime());
+    if (DeadZoneGoal(goal))
+        targetPos = Vector3::SmoothDamp(targetPos, goal, springVelocity, config->GetFloat("Spring"),
+                                        Mathf::Infinity, engine::Time::deltaTime());
+    MeasureTargetSpeed();
+}
+
+// Over the last physics step: the body moves only in those steps, and a frame without one (one in six at
+// 60 frames a second) would read a standing body.
+void ThirdPersonCameraMode::MeasureTargetSpeed() {
+    const bool raw = config->GetFloat("Spring") <= 0.0f && config->GetVector2("DeadZone") == Vector2::zero();
+    const Vector3 followed = raw ? targetFilter.GetValue() : targetPos;
+    const float dt = engine::Time::deltaTime();
+    Vector3 h = followed - lastTargetPos;
+    h.y = 0.0f;
+    targetVelocity = dt > 0.0f ? Mathf::Min(h.magnitude(), 5.0f) / dt : 0.0f;
+    lastTargetPos = followed;
 }
 
 bool ThirdPersonCameraMode::DeadZoneGoal(Vector3& goal) {
@@ -185,9 +197,6 @@ void ThirdPersonCameraMode::RotateCamera(const Vector2& mousePosition) {
 
 void ThirdPersonCameraMode::UpdateFollow() {
     const float dt = engine::Time::deltaTime();
-    Vector3 h = targetPos - lastTargetPos;
-    h.y = 0.0f;
-    targetVelocity = dt > 0.0f ? Mathf::Min(h.magnitude(), 5.0f) / dt : 0.0f;
     Vector2 move;
     if (!ReadInput(*InputManager, InputType::Move, move))
         return;
@@ -238,7 +247,6 @@ void ThirdPersonCameraMode::UpdateDir() {
     engine::Transform& camera = SceneCamera->transform();
     camera.SetForward(dir);
     camera.SetPosition(cameraTarget - camera.forward() * targetDistance);
-    lastTargetPos = targetPos;
 }
 
 void ThirdPersonCameraMode::UpdateAutoReset(Vector3& dir) {

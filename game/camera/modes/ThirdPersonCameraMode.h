@@ -40,6 +40,7 @@ public:
     float collisionTargetDist = 0.0f;
     float collisionTargetVelocity = 0.0f;
     engine::Vector3 targetPos;
+    // The followed point at the previous physics step.
     engine::Vector3 lastTargetPos;
     engine::Vector3 springVelocity;
     engine::Ref<engine::GameObject> debugRing;
@@ -57,6 +58,8 @@ protected:
 
     void RotateCamera(const engine::Vector2& mousePosition);
     void UpdateFollow();
+    // The followed point's horizontal speed over the last physics step, into `targetVelocity`.
+    void MeasureTargetSpeed();
     void UpdateDistance();
     engine::Vector3 GetOffsetPos() const;
     void UpdateFOV();

@@ -64,7 +64,6 @@ protected:
     // Moves the followed point only when the filtered target leaves the dead-zone ellipse of radii z.
     void UpdateDeadZone(const engine::Vector2& z);
 
-private:
     // The target's own position at the previous physics step. The speed is measured from it rather than
     // from the followed point, which a spring keeps behind the target and a dead zone holds still.
     engine::Vector3 lastSampledPos;

@@ -19,10 +19,10 @@
 #include "game/character/player/Player.h"
 #include "game/character/moves/ClimbingSensors.h"
 #include "game/character/targeting/TargetManager.h"
-#include "game/core/pool/PoolManager.h"
 #include "game/progression/stats/StatsManager.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/explosions/Explosion.h"
 
 namespace Game::Character::CharacterController {
 
@@ -163,7 +163,8 @@ void AnimationController::ComponentInitialize() {
     coll = GetComponent<engine::physics::Collider>();
     weaponController = GetComponent<Weapons::WeaponController>();
     human = GetComponentInParent<Human>();
-    player = GetComponent<Player>();
+    // The player may sit on the body or above it.
+    player = GetComponentInParent<Player>();
     isPlayer = static_cast<bool>(player);
     if (!SurfaceSensor) {
         SurfaceSensor = GetComponentInChildren<Character::SurfaceSensor>();
@@ -248,7 +249,8 @@ void AnimationController::UpdatePlayerStats() {
     if (!isPlayer) {
         return;
     }
-    const Stats::StatsManager* stats = Stats::StatsManager::Instance();
+    // This body's own stats: each form of the player has its stats.
+    const Stats::StatsManager* stats = player ? &player->stats : nullptr;
     if (stats != nullptr) {
         meleeWeaponAttackSpeedMultipler = stats->GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
         const float flySpeed = stats->GetPlayerStat(Stats::StatsList::SuperFlySpeedMult);
@@ -690,15 +692,14 @@ void AnimationController::Smash() {
     if (!SmashPrefab) {
         return;
     }
-    const Ref<engine::GameObject> effect = GlobalComponent::PoolManager::Instance().GetFromPool(SmashPrefab);
-    if (!effect) {
+    const engine::Transform& body = transform();
+    const Vector3 point = body.position() + body.right() * SmashOffset.x + body.up() * SmashOffset.y +
+                          body.forward() * SmashOffset.z;
+    const Ref<Effects::Explosion> blast = Effects::Explosion::Take(SmashPrefab, point);
+    if (!blast) {
         return;
     }
-    const engine::Transform& body = transform();
-    effect->transform().SetPosition(body.position() + body.right() * SmashOffset.x +
-                                    body.up() * SmashOffset.y + body.forward() * SmashOffset.z);
-    // The effect's explosion is set off by its own component with this body as initiator once explosions
-    // exist; until then the smash shows its effect only.
+    blast->Init(Ref<HitEntity>(human), {Ref<engine::GameObject>(gameObject())});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -785,8 +786,8 @@ bool AnimationController::NeedCollisionCheckInCurrentState() const {
     if (ropeActive || isGliding) {
         return false;
     }
-    // Superfly's collision invulnerability is a setting of the flying stage.
-    return !SuperFlying();
+    // A superflying body is knocked down by collisions unless its flight makes it immune to them.
+    return !(SuperFlying() && RDCollInvulOnFly);
 }
 
 void AnimationController::PreventStandingInLowHeadroom() {
@@ -824,7 +825,11 @@ void AnimationController::Reset() {
         SurfaceSensor->SetAboveGround(true);
     }
     isSuperFlying = false;
-    const Input cleared = input;
+    // At rest: the step's move and sprint are not made again, or the body would get up running.
+    Input cleared = input;
+    cleared.camMove = Vector3::zero();
+    cleared.inputMove = Vector3::zero();
+    cleared.sprint = false;
     Move(cleared);
 }
 

@@ -18,12 +18,14 @@
 #include "game/camera/modes/Type.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/body/Human.h"
+#include "game/character/player/Player.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/character/rope/Rope.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/core/sound/PointSoundManager.h"
 #include "game/npc/root/BaseNPC.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/vehicles/DrivableVehicle.h"
 #include "game/progression/stats/StatsManager.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/world/props/PseudoDynamicObject.h"
@@ -97,9 +99,10 @@ void AnimationController::ReturnCameraFromFly() {
     flyCameraEnabled = false;
 }
 
+// The shooting body's own stamina: each form of the player has its stats.
 void AnimationController::SpendRopeStamina() const {
-    if (Stats::StatsManager* stats = Stats::StatsManager::Instance())
-        stats->stamina.SetAmount(-StaminaCost);
+    if (player)
+        player->stats.stamina.SetAmount(-StaminaCost);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -145,8 +148,7 @@ void AnimationController::HandleRopeStage() {
 void AnimationController::HideShowButtons() {
     if (SprintButton)
         SprintButton->SetActive(!ropeActive && animState != AnimState::WallClimb);
-    const Stats::StatsManager* stats = Stats::StatsManager::Instance();
-    const bool affordable = stats != nullptr && stats->stamina.Current >= StaminaCost;
+    const bool affordable = player && player->stats.stamina.Current >= StaminaCost;
     if (affordable && animState != AnimState::MoveAim) {
         for (const Ref<engine::GameObject>& button : ShootRopeButtons)
             ActivateObjectWithDelay(button, kRopeButtonsDelay);
@@ -461,8 +463,11 @@ void AnimationController::Drag() {
             return;
         }
     }
-    if (const auto parentBody = object.GetComponentInParent<Rigidbody>())
+    if (const auto parentBody = object.GetComponentInParent<Rigidbody>()) {
+        if (const auto vehicle = parentBody->GetComponent<Vehicle::DrivableVehicle>())
+            vehicle->OnRopeDrag();
         Push(*parentBody, kVehiclePush, 1.0f, movingTargetOffset);
+    }
 }
 
 }  // namespace Game::Character::CharacterController

@@ -56,7 +56,8 @@ void DontGoThroughThings::FixedUpdate() {
             if (hit->collider->isTrigger) {
                 NotifyTrigger(*hit->collider);
             } else {
-                myRigidbody->SetPosition(hit->point - direction * partialExtent);
+                // The ray ran from the sampled point, `offset` above the body's origin.
+                myRigidbody->SetPosition(hit->point - direction * partialExtent - offset);
                 myRigidbody->SetVelocity(Vector3::ClampMagnitude(myRigidbody->velocity(), MaxCorrectedSpeed));
                 previousTime = Time::fixedTime();
             }

@@ -16,6 +16,7 @@
 #include "engine/physics/Collision.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
+#include "game/character/animation/AnimationController.h"
 #include "game/character/body/SurfaceSensor.h"
 #include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerInteractionsManager.h"
@@ -326,19 +327,22 @@ Ref<GameObject> Human::TakeRagdoll(bool canWakeUp) {
         return currentRagdoll;
     currentRagdollPooled = true;
     if (specificRagdollTemplate)
-        return PoolManager::Instance().GetFromPool(specificRagdollTemplate);
+        return PoolManager::Instance().TryGetFromPool(specificRagdollTemplate);
     // The player shares one ragdoll across its forms; any other humanoid lies as its own template.
     if (IsPlayer()) {
         currentRagdollPooled = false;
         return PlayerManager::Instance().PlayerRagdoll();
     }
-    return Ragdoll ? PoolManager::Instance().GetFromPool(Ragdoll) : Ref<GameObject>();
+    // Nothing with every ragdoll of the kind lying about: the body stays on its feet.
+    return Ragdoll ? PoolManager::Instance().TryGetFromPool(Ragdoll) : Ref<GameObject>();
 }
 
 void Human::ReplaceOnRagdoll(bool canWakeUp, Ref<GameObject>& initRagdoll, bool isDrowning) {
     const Ref<GameObject> ragdoll = TakeRagdoll(canWakeUp);
     if (!ragdoll) {
-        engine::Log::Error("Human '" + gameObject().name() + "' has no ragdoll to fall into");
+        // A template whose pool is at its limit has been said by the pool.
+        if (!Ragdoll && !specificRagdollTemplate)
+            engine::Log::Error("Human '" + gameObject().name() + "' has no ragdoll to fall into");
         return;
     }
     currentRagdoll = ragdoll;
@@ -363,6 +367,9 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Ref<GameObject>& initRagdoll, bool 
     gameObject().SetActive(false);
     if (mainRigidbody)
         mainRigidbody->SetVelocity(Vector3::zero());
+    // A body that gets up again starts from rest, not with the velocity and flags it fell with.
+    if (const auto animation = GetComponent<Game::Character::CharacterController::AnimationController>())
+        animation->Reset();
 
     if (isDrowning) {
         ragdollDrowning = ragdoll->AddComponent<Game::Enemy::RagdollDrowning>();
@@ -398,7 +405,10 @@ void Human::StartWakeUp(const Ref<GameObject>& ragdoll) {
             engine::Log::Error("Ragdoll '" + ragdoll->name() + "' has no metarig/hips to get up by");
             return;
         }
-        const Ref<GameObject> object = PoolManager::Instance().GetFromPool(RagdollWakeUper);
+        // With every wake-up out, the ragdoll lies as a body that does not get up.
+        const Ref<GameObject> object = PoolManager::Instance().TryGetFromPool(RagdollWakeUper);
+        if (!object)
+            return;
         object->transform().SetParent(ragdollHips, false);
         object->transform().SetLocalPosition(Vector3::zero());
         object->transform().SetLocalRotation(engine::Quaternion::identity());

@@ -136,6 +136,7 @@ void Player::Initialization(bool setUpHealth) {
         collider = GetComponent<engine::physics::Collider>();
     if (!CharacterSensor)
         CharacterSensor = GetComponentInChildren<Character::CharacterSensor>(true);
+    dontGoThroughThings = GetComponent<DontGoThroughThings>();
     if (!agent)
         agent = GetComponent<engine::nav::NavMeshAgent>();
     if (agent)
@@ -170,6 +171,8 @@ void Player::UpdateStats() {
     stats.UpdateStats();
     if (animationController)
         animationController->UpdatePlayerStats();
+    if (const Ref<Weapons::WeaponController>& weapons = WeaponController())
+        weapons->UpdatePlayerStats();
 }
 
 void Player::UpdateOnFallImpact() {
@@ -199,6 +202,11 @@ void Player::PlaceAtRespawnPoint() {
         return;
     transform().SetPosition(point->transform().position());
     transform().SetRotation(point->transform().rotation());
+    // Start may come before the body is first made current.
+    if (!dontGoThroughThings)
+        dontGoThroughThings = GetComponent<DontGoThroughThings>();
+    if (dontGoThroughThings)
+        dontGoThroughThings->SetPrevPostion(point->transform().position());
 }
 
 void Player::OnEnable() {
@@ -365,9 +373,13 @@ void Player::UpdateStamina() {
     }
     if (inputs.sprint)
         inputs.moveInput.y = 1.0f;
-    if (stamina.Current < 5.0f * StaminaPerJump) {
-        if (UI::HelpfullAdsManager* ads = UI::HelpfullAdsManager::Instance())
+    if (stamina.Current >= 5.0f * StaminaPerJump) {
+        staminaOfferMade = false;
+    } else if (!staminaOfferMade) {
+        if (UI::HelpfullAdsManager* ads = UI::HelpfullAdsManager::Instance()) {
             ads->OfferAssistance(UI::HelpfullAdsType::Stamina, {});
+            staminaOfferMade = true;
+        }
     }
     // A stamina weapon's counter shows the stamina.
     if (const Ref<Weapons::WeaponController>& weapons = WeaponController();

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/attack/AttackState.h"
 #include "game/character/body/Human.h"
 #include "game/core/input/InputFilter.h"
@@ -93,6 +94,8 @@ public:
     engine::Ref<engine::physics::Collider> collider;
     engine::Ref<engine::physics::Rigidbody> rigidbody;
     engine::Ref<Character::CharacterSensor> CharacterSensor;
+    // The body's anti-tunnelling guard, told of every teleport.
+    engine::Ref<DontGoThroughThings> dontGoThroughThings;
     int BlockedLayerMask = 0;
     // Per second.
     float StaminaPerSprint = 0.4f;
@@ -183,6 +186,8 @@ private:
     bool jumpHandlerAttached = false;
     float lowerHpThreshold = 0.0f;
     float timeBeforNextHelpOffer = -1.0f;
+    // The stamina offer is made once each time the stamina runs low.
+    bool staminaOfferMade = false;
 };
 
 }  // namespace Game::Character::CharacterController

@@ -140,12 +140,7 @@ void PlayerManager::MakeCurrent(const PlayerSetuperHelper& helper) {
 }
 
 bool PlayerManager::OnPowerUpBody() const {
-    if (!currPlayerInstance || currPlayerInstance == defaultPlayerInstance)
-        return false;
-    return std::none_of(TransformersForms.begin(), TransformersForms.end(),
-                        [this](const Ref<PlayerSetuperHelper>& form) {
-                            return form && Ref<GameObject>(form->gameObject()) == currPlayerInstance;
-                        });
+    return currPlayerInstance && currPlayerInstance != defaultPlayerInstance && !IsForm(currPlayerInstance);
 }
 
 // Switching --------------------------------------------------------------------------------------------
@@ -197,12 +192,9 @@ void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
     const Ref<GameObject> old = currPlayerInstance;
     const engine::Vector3 position = old ? old->transform().position() : engine::Vector3::zero();
     const engine::Quaternion rotation = old ? old->transform().rotation() : engine::Quaternion::identity();
-    if (old && old != defaultPlayerInstance) {
-        ResetShotSounds();
-        engine::Object::Destroy(old);
-    } else if (old) {
-        old->SetActive(false);
-    }
+    const int32_t inHand = WeaponController ? WeaponController->GetCurrentSlot() : 0;
+    if (old)
+        RetireBody(old);
 
     const Ref<GameObject> body = engine::Object::Instantiate(newPlayerPrefab, position, rotation);
     MakeCurrent(*body->GetComponent<PlayerSetuperHelper>());
@@ -215,7 +207,34 @@ void PlayerManager::SwitchPlayer(const Ref<GameObject>& newPlayerPrefab) {
     if (playerRagdollInstance)
         playerRagdollInstance->SetActive(false);
     SetUpBody(body->GetComponent<PlayerSetuperHelper>());
+    // The new body's set-up takes the fists in hand; the player goes on with the weapon held before.
+    if (WeaponController)
+        WeaponController->ChooseSlot(inHand);
     ApplyShares();
+}
+
+bool PlayerManager::IsForm(const Ref<GameObject>& body) const {
+    return std::any_of(TransformersForms.begin(), TransformersForms.end(),
+                       [&body](const Ref<PlayerSetuperHelper>& form) {
+                           return form && Ref<GameObject>(form->gameObject()) == body;
+                       });
+}
+
+int32_t PlayerManager::DefaultFormIndex() const {
+    for (size_t i = 0; i < TransformersForms.size(); ++i) {
+        if (TransformersForms[i] && Ref<GameObject>(TransformersForms[i]->gameObject()) == defaultPlayerInstance)
+            return static_cast<int32_t>(i);
+    }
+    return 0;
+}
+
+// The default body and the forms wait to be switched to again; only a power-up body goes for good.
+void PlayerManager::RetireBody(const Ref<GameObject>& body) const {
+    ResetShotSounds();
+    if (body == defaultPlayerInstance || IsForm(body))
+        body->SetActive(false);
+    else
+        engine::Object::Destroy(body);
 }
 
 void PlayerManager::ResetPlayer() {
@@ -224,12 +243,13 @@ void PlayerManager::ResetPlayer() {
     CarryShares();
     const Ref<GameObject> old = currPlayerInstance;
     const Ref<Weapons::WeaponController> oldWeapons = WeaponController;
+    const int32_t inHand = oldWeapons ? oldWeapons->GetCurrentSlot() : 0;
     defaultPlayerInstance->transform().SetPosition(old->transform().position());
     defaultPlayerInstance->transform().SetForward(old->transform().forward());
     MoveLoadoutWeapons(oldWeapons, defaultWeaponController, oldWeapons);
-    ResetShotSounds();
-    engine::Object::Destroy(old);
+    RetireBody(old);
     defaultPlayerInstance->SetActive(true);
+    currentFormIndex = DefaultFormIndex();
     currPlayerInstance = defaultPlayerInstance;
     Player = defaulPlayer;
     WeaponController = defaultWeaponController;
@@ -250,6 +270,8 @@ void PlayerManager::ResetPlayer() {
     Tools::PlayerSetuper::SetUpUI(*defaultHelper, *defaultHelper, nullptr);
     if (defaultHelper->Initializer)
         defaultHelper->Initializer->Initialaize();
+    if (WeaponController)
+        WeaponController->ChooseSlot(inHand);
     ApplyShares();
     if (CameraManager* cameras = Cameras()) {
         cameras->ActivateModeOnStart = defaulCameraMode;
@@ -313,6 +335,8 @@ void PlayerManager::MoveLoadoutWeapons(const Ref<Weapons::WeaponController>& fro
                                        const Ref<Weapons::WeaponController>& templatesOf) {
     if (!from || !to || !templatesOf)
         return;
+    // Read before the slots are emptied: emptying the slot in hand takes the fists.
+    const int32_t inHand = from->GetCurrentSlot();
     const auto slotCount = static_cast<int32_t>(templatesOf->WeaponSet.Slots.size());
     for (int32_t i = 1; i < slotCount; ++i) {
         if (!templatesOf->WeaponSet.Slots[static_cast<size_t>(i)].WeaponPrefab)
@@ -324,7 +348,7 @@ void PlayerManager::MoveLoadoutWeapons(const Ref<Weapons::WeaponController>& fro
         if (item)
             to->EquipWeapon(*item, i, false);
     }
-    to->ChooseSlot(from->GetCurrentSlot());
+    to->ChooseSlot(inHand);
 }
 
 // Health and stamina shares ------------------------------------------------------------------------------

@@ -125,6 +125,10 @@ private:
 
     // The helper's body becomes the current one in every manager that asks for it.
     void MakeCurrent(const PlayerSetuperHelper& helper);
+    bool IsForm(const engine::Ref<engine::GameObject>& body) const;
+    // The default body's place among the forms; 0 when it is none of them.
+    int32_t DefaultFormIndex() const;
+    void RetireBody(const engine::Ref<engine::GameObject>& body) const;
     engine::Ref<engine::GameObject> MakeRagdoll() const;
     void ReplaceRagdoll();
     // Points the camera, the map and the game screen at the body and initialises it.

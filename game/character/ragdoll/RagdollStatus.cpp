@@ -136,6 +136,7 @@ void RagdollStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, fl
 
 void RagdollStatus::OnDie() {
     Dead = true;
+    StopRoutine(wakeUpCheck);
     if (!wakeUper)
         return;
     if (const Ref<HitEntity> body = wakeUper->OriginHitEntity()) {

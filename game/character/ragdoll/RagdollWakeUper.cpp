@@ -11,9 +11,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
+#include "game/character/animation/AnimationController.h"
 #include "game/character/body/Human.h"
 #include "game/character/damage/HitEntity.h"
+#include "game/character/player/Player.h"
 #include "game/character/player/PlayerInteractionsManager.h"
+#include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollDrowning.h"
 #include "game/character/ragdoll/RagdollMark.h"
 #include "game/character/ragdoll/RagdollStatus.h"
@@ -88,7 +91,7 @@ void RagdollWakeUper::Init(const Ref<GameObject>& rootObject, float maxHp, float
 }
 
 void RagdollWakeUper::TryWakeup() {
-    if (!IsPlayer() || engine::Time::time() <= knockdownTime + ForceWakeupTime)
+    if (!IsPlayer() || BodyIsDead() || engine::Time::time() <= knockdownTime + ForceWakeupTime)
         return;
     const Vector3 centre = transform().position();
     const int bigDynamic = engine::LayerMask::NameToLayer("BigDynamic");
@@ -103,9 +106,14 @@ void RagdollWakeUper::TryWakeup() {
         rdStatus->OnHit(DamageType::Instant, nullptr, PeriodicDamage, centre, Vector3::zero(), 0.0f);
 }
 
+bool RagdollWakeUper::BodyIsDead() const {
+    return (rdStatus && rdStatus->IsDead()) || (mainHitEntity && mainHitEntity->IsDead());
+}
+
 void RagdollWakeUper::SetRagdollWakeUpStatus(bool wakeUp) {
     if (wakeUp) {
-        if (CurrentState != RagdollState::Ragdolled)
+        // A body killed while it lies stays down: its death handling ends the episode.
+        if (CurrentState != RagdollState::Ragdolled || BodyIsDead())
             return;
         rdEndTime = engine::Time::time();
         for (BodyPart& part : bodyParts) {
@@ -277,12 +285,8 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent) {
             mainHitEntity->Health.Current = rdStatus->Health.Current;
         if (mainHuman) {
             mainHuman->ClearCurrentRagdoll();
-            if (IsCurrentPlayer()) {
-                auto& camera = Character::CameraManager::Instance();
-                camera.SetCameraTarget(Ref<Transform>(body->transform()));
-                if (const auto mode = camera.GetCurrentCameraMode())
-                    mode->SetCameraConfigMode("Default");
-            }
+            if (IsCurrentPlayer())
+                ReturnPlayerControl(*body);
             mainHuman->CheckReloadOnWakeUp();
         } else {
             PoolManager::Instance().ReturnToPool(ragdollRoot);
@@ -295,6 +299,23 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent) {
     if (hanger)
         SetupRagdollMark(hanger, ragdollRoot);
     PoolManager::Instance().ReturnToPool(Ref<GameObject>(gameObject()));
+}
+
+// The camera, the body's heading, its input and its wall contact go back to a standing player's.
+void RagdollWakeUper::ReturnPlayerControl(GameObject& body) const {
+    auto& camera = Character::CameraManager::Instance();
+    if (camera.GetCurrentCameraMode() != camera.ActivateModeOnStart)
+        camera.ResetCameraMode();
+    camera.SetCameraTarget(Ref<Transform>(body.transform()));
+    if (const auto mode = camera.GetCurrentCameraMode())
+        mode->SetCameraConfigMode("Default");
+    if (const auto player = mainHitEntity.As<Character::CharacterController::Player>()) {
+        player->ResetRotation();
+        player->SetEnabled(true);
+    }
+    if (auto* players = Character::CharacterController::PlayerManager::Current();
+        players != nullptr && players->AnimationController)
+        players->AnimationController->ResetCollisionNormal();
 }
 
 void RagdollWakeUper::SetupRagdollMark(const Ref<GameObject>& objectForAttaching,

@@ -96,6 +96,8 @@ private:
     float GroundHeightBelow(const engine::Vector3& point) const;
     engine::Ref<engine::Transform> Bone(engine::anim::HumanBodyBones role) const;
     void SetPhysicsRagdolled(bool ragdolled) const;
+    bool BodyIsDead() const;
+    void ReturnPlayerControl(engine::GameObject& body) const;
 
     float rdEndTime = -100.0f;
     engine::Vector3 rdHipPosition;

@@ -7,7 +7,11 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/factions/FactionsManager.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
+#include "game/character/ragdoll/RagdollDamageReciever.h"
+#include "game/character/ragdoll/RagdollStatus.h"
+#include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/core/save/BaseProfile.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
@@ -71,7 +75,8 @@ void TargetManager::AutoAimSearch() {
     if (!Physics::Raycast(GetCameraScreenPointToRay(), hit, FarClip(), AimingLayerMask) || !hit.collider)
         return;
     const Ref<::HitEntity> entity = hit.collider->gameObject().GetComponent<::HitEntity>();
-    if (!entity || entity->IsDead())
+    // The camera's ray crosses the player's own body whenever the view looks past it.
+    if (!entity || entity->IsDead() || IsPlayersBody(entity))
         return;
     AutoAimTarget = engine::MakeRef(entity->transform());
     autoAimOffset = entity->NPCShootVectorOffset();
@@ -209,6 +214,18 @@ const CastResult& TargetManager::ShootAt(const Ref<::HitEntity>& owner, const Ve
 const CastResult& TargetManager::ShootFromAt(const Ref<::HitEntity>& owner, const Vector3& fromPos,
                                              const Vector3& direction, float maxShootDistance) {
     return CastWithRay(owner, Ray(fromPos, direction), maxShootDistance);
+}
+
+bool TargetManager::IsPlayersBody(const Ref<::HitEntity>& entity) {
+    const Ref<::HitEntity> player = Game::Character::PlayerInteractionsManager::CurrentPlayer();
+    if (!player)
+        return false;
+    if (entity == player)
+        return true;
+    Ref<Game::Enemy::RagdollStatus> status = entity.As<Game::Enemy::RagdollStatus>();
+    if (const auto bone = entity.As<Game::Enemy::RagdollDamageReciever>())
+        status = bone->RdStatus;
+    return status && status->WakeUper() && status->WakeUper()->OriginHitEntity() == player;
 }
 
 bool TargetManager::IsVehicle(const ::HitEntity& entity) {

@@ -40,6 +40,8 @@ public:
 
     // The scene's targeting, or none before it was created.
     static TargetManager* Instance();
+    // The body the player plays, standing or lying as its ragdoll: never an auto-aim target.
+    static bool IsPlayersBody(const engine::Ref<::HitEntity>& entity);
 
     TargetManager();
     void Awake() override;

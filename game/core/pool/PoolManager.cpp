@@ -123,6 +123,11 @@ Ref<GameObject> PoolManager::CreateInstance(PoolConfig& config) {
 }
 
 Ref<GameObject> PoolManager::TryGetFromPool(const Ref<GameObject>& prefab) {
+    return TryGetFromPool(prefab, engine::Vector3::zero(), engine::Quaternion::identity());
+}
+
+Ref<GameObject> PoolManager::TryGetFromPool(const Ref<GameObject>& prefab, const engine::Vector3& position,
+                                            const engine::Quaternion& rotation) {
     InitPoolingPrefab(prefab, 2);
     const std::string& name = prefab->name();
     const auto found = poolConfigsByName.find(name);
@@ -130,7 +135,7 @@ Ref<GameObject> PoolManager::TryGetFromPool(const Ref<GameObject>& prefab) {
         Refill(*storage.find(name)->second, *found->second);
         return nullptr;
     }
-    return GetFromPoolNotInitable(name, engine::Vector3::zero(), engine::Quaternion::identity());
+    return GetFromPoolNotInitable(name, position, rotation);
 }
 
 Ref<GameObject> PoolManager::GetFromPoolNotInitable(std::string_view poolName,

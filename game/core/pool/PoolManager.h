@@ -76,6 +76,15 @@ public:
     // As GetFromPool, but nothing when the pool has all its instances out (the refill's warning says so):
     // a caller that can do without an instance degrades what it serves instead of ending the game.
     engine::Ref<engine::GameObject> TryGetFromPool(const engine::Ref<engine::GameObject>& prefab);
+    engine::Ref<engine::GameObject> TryGetFromPool(const engine::Ref<engine::GameObject>& prefab,
+                                                   const engine::Vector3& position,
+                                                   const engine::Quaternion& rotation);
+    // The part of kind T of an instance, or nothing at the limit.
+    template <class T>
+    engine::Ref<T> TryGetFromPool(const engine::Ref<T>& prefabPart) {
+        const engine::Ref<engine::GameObject> instance = TryGetFromPool(ObjectOf(prefabPart));
+        return instance ? instance->template GetComponent<T>() : engine::Ref<T>();
+    }
     // The part of kind T of an instance of the template that `prefabPart` belongs to.
     template <class T>
     engine::Ref<T> GetFromPool(const engine::Ref<T>& prefabPart);

@@ -106,7 +106,10 @@ void PointSoundManager::PlaySound(std::shared_ptr<AudioClip> clip, const Vector3
         return;
     }
     PoolManager& pool = PoolManager::Instance();
-    const Ref<GameObject> sound = pool.GetFromPool(chosen, position, engine::Quaternion::identity());
+    // With every point sound playing, this one is not heard; the pool says once that it is at its limit.
+    const Ref<GameObject> sound = pool.TryGetFromPool(chosen, position, engine::Quaternion::identity());
+    if (!sound)
+        return;
     const Ref<AudioSource> source = sound->GetComponent<AudioSource>();
     if (!source) {
         engine::Log::Error("The point sound " + chosen->name() + " has no audio source");

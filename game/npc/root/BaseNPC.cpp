@@ -64,6 +64,9 @@ void BaseNPC::Init() {
 
 void BaseNPC::DeInit() {
     DeInitCurrentController();
+    // The next NPC drawn from the pool starts dry wherever this one stood.
+    if (WaterSensor)
+        WaterSensor->Reset();
 }
 
 void BaseNPC::ChangeController(NPCControllerType newControllerType) {
@@ -89,8 +92,16 @@ void BaseNPC::ChangeController(NPCControllerType newControllerType, Ref<BaseCont
         throw std::runtime_error("Controller type '" + std::string(NameOf(newControllerType)) +
                                  "' for NPC '" + gameObject().name() + "' not assigned!");
     }
-    const Ref<BaseControllerNPC> instance =
-        PoolManager::Instance().GetFromPool(link->Controller, transform().position(), transform().rotation());
+    // With every controller of the kind out, the NPC stands without one until the next change: the pool
+    // says once that it is at its limit, and the game plays on.
+    const Ref<engine::GameObject> taken =
+        PoolManager::Instance().TryGetFromPool(engine::MakeRef(link->Controller->gameObject()));
+    const Ref<BaseControllerNPC> instance = taken ? taken->GetComponent<BaseControllerNPC>() : nullptr;
+    if (!instance) {
+        controller = nullptr;
+        return;
+    }
+    instance->transform().SetPositionAndRotation(transform().position(), transform().rotation());
     instance->transform().SetParent(engine::MakeRef(transform()));
     currentNpcController = instance;
     instance->Init(Ref<BaseNPC>(this));

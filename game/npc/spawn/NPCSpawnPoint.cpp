@@ -11,8 +11,9 @@ void NPCSpawnPoint::Start() {
         engine::Log::Error("NPCSpawnPoint '" + gameObject().name() + "': NPC prefab not assigned!");
         return;
     }
-    spawned = GlobalComponent::PoolManager::Instance().GetFromPool(NPCPrefab, transform().position(),
-                                                                   transform().rotation());
+    // With every NPC of the kind out, the point stays empty.
+    spawned = GlobalComponent::PoolManager::Instance().TryGetFromPool(NPCPrefab, transform().position(),
+                                                                      transform().rotation());
 }
 
 }  // namespace Game::Enemy

@@ -154,9 +154,11 @@ void HumanoidStatusNPC::LieDown(bool dying, Ref<GameObject>& initedRagdoll) {
     if (!Ragdoll || currentRagdoll)
         return;
     auto& pool = PoolManager::Instance();
-    const Ref<GameObject> ragdoll = pool.GetFromPool(RagdollTemplate(dying));
+    // With every ragdoll of the kind lying about, the body does not fall: a living one stays on its feet,
+    // a dead one goes without a body left behind. The pool says once that it is at its limit.
+    const Ref<GameObject> ragdoll = pool.TryGetFromPool(RagdollTemplate(dying));
     if (!ragdoll)
-        throw std::runtime_error("Current ragdoll for object " + gameObject().name() + " not inited!");
+        return;
     currentRagdoll = ragdoll;
     const Ref<HumanoidStatusNPC> self(this);
     pool.AddBeforeReturnEvent(
@@ -229,7 +231,9 @@ void HumanoidStatusNPC::HandOverToWakeUp(const Ref<GameObject>& ragdoll) {
                                " to get up by");
             return;
         }
-        const Ref<GameObject> wakeUp = PoolManager::Instance().GetFromPool(RagdollWakeUper);
+        const Ref<GameObject> wakeUp = PoolManager::Instance().TryGetFromPool(RagdollWakeUper);
+        if (!wakeUp)
+            return;
         wakeUp->transform().SetParent(hips, false);
         wakeUp->transform().SetLocalPosition(Vector3::zero());
         wakeUp->transform().SetLocalRotation(engine::Quaternion::identity());

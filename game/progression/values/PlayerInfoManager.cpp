@@ -136,11 +136,15 @@ void PlayerInfoManager::SaveItemInfoValue(PlayerInfoType type) {
     item.OnValueSave();
 }
 
-void PlayerInfoManager::SaveAllInfoValues() const {
+void PlayerInfoManager::SaveAllInfoValues() {
     if (!s_instance || &*s_instance != this)
         return;
-    for (const auto& [type, item] : InfoItems)
+    // The store becomes the mark that the save step and the fall rule compare with: a later fall must
+    // reach the store, or a crash hands the spent amount back.
+    for (auto& [type, item] : InfoItems) {
         BaseProfile::StoreValue(item.Value(), SavedKey(type));
+        item.OnValueSave();
+    }
 }
 
 void PlayerInfoManager::InitInfoDictionary() {

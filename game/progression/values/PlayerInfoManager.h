@@ -120,7 +120,7 @@ public:
     // The same listener added twice is called twice.
     void AddOnValueChangedEvent(PlayerInfoType type, OnInfoValueChanged listener);
     // Stores every value; only the surviving manager does.
-    void SaveAllInfoValues() const;
+    void SaveAllInfoValues();
     // Rebuilds the records from the defaults and the stored values; listeners stay.
     void InitInfoDictionary();
 

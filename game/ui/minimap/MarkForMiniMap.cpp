@@ -56,7 +56,10 @@ void MarkForMiniMap::DrawIcon() {
     if (icon)
         return;
     icon = CreateSprite("MapIcon", Vector3(90.0f, 0.0f, 0.0f), IconScale, IconImage, iconRenderer);
-    isDrawing = true;
+    if (hiddenByCaller)
+        HideIcon();
+    else
+        isDrawing = true;
 }
 
 void MarkForMiniMap::Update() {
@@ -118,11 +121,13 @@ void MarkForMiniMap::SetAlpha(float alpha) const {
 
 void MarkForMiniMap::ShowIcon() {
     isDrawing = true;
+    hiddenByCaller = false;
     SetAlpha(1.0f);
 }
 
 void MarkForMiniMap::HideIcon() {
     isDrawing = false;
+    hiddenByCaller = true;
     SetAlpha(0.0f);
 }
 

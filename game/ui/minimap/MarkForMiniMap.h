@@ -72,6 +72,8 @@ protected:
     engine::Ref<engine::GameObject> arrow;
     engine::Ref<engine::render::SpriteRenderer> arrowRenderer;
     bool isDrawing = false;
+    // Hidden by a caller (a quest's mark waiting for its quest); the icon drawn at set-up stays hidden.
+    bool hiddenByCaller = false;
     float iconY = 0.0f;
     engine::Ref<engine::Transform> target;
     engine::Ref<engine::Transform> parent;

@@ -54,7 +54,9 @@ bool LaserTracer::DrawBeam(Ref<LineRenderer>& line, const Ref<engine::Transform>
     if (!line) {
         if (!LaserPrefab)
             return false;
-        line = GlobalComponent::PoolManager::Instance().GetFromPool(LaserPrefab);
+        line = GlobalComponent::PoolManager::Instance().TryGetFromPool(LaserPrefab);
+        if (!line)
+            return false;
     }
     const Vector3 from = muzzle->position();
     const Vector3 dir = currentRangedWeapon->LastHitDirectionVector.normalized();

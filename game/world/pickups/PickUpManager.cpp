@@ -114,7 +114,10 @@ Ref<PickUp> PickUpManager::Place(const Ref<GameObject>& prefab, const engine::Ve
             pool.ReturnToPool(oldest);
         takedPickup.insert(oldest);
     }
-    const Ref<GameObject> placed = pool.GetFromPool(prefab, position, engine::Quaternion::identity());
+    // With every pickup of the kind lying about, this drop is not placed.
+    const Ref<GameObject> placed = pool.TryGetFromPool(prefab, position, engine::Quaternion::identity());
+    if (!placed)
+        return nullptr;
     const Ref<PickUp> pickUp = placed->GetComponent<PickUp>();
     dropedPickup.push_back(pickUp);
     takedPickup.erase(pickUp);

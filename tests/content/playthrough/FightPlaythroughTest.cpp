@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/scenes/WeaponTargets.h"
+#include "content/templates/Projectiles.h"
 #include "content/templates/NPCs.h"
 #include "engine/core/Object.h"
 #include "game/character/animation/AnimationController.h"
@@ -94,8 +95,11 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                   "WeaponSlot1:" + std::to_string(content::kBatItemId) +
                       ",WeaponSlot2:" + std::to_string(content::kPistolItemId) +
                       ",WeaponSlot3:" + std::to_string(content::kLaserItemId) +
-                      ",WeaponSlot4:" + std::to_string(content::kMinigunItemId))
-            << "and the bat, the pistol, the laser and the minigun stored as its loadout";
+                      ",WeaponSlot4:" + std::to_string(content::kMinigunItemId) +
+                      ",WeaponSlot5:" + std::to_string(content::kGrenadeLauncherItemId) +
+                      ",WeaponSlot6:" + std::to_string(content::kRocketLauncherItemId) +
+                      ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId))
+            << "and the bat, the pistol, the laser, the minigun and the three launchers stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;

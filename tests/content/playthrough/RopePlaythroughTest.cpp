@@ -186,7 +186,10 @@ TEST_F(RopePlaythrough, TheDragPullsALightBoxOverAndKnocksAnNpcDownIntoARagdollT
         SCOPED_TRACE("the box comes to rest by the player, not past it");
         run.RunUntil(4.95);
         const Vector3 rest = box->transform().position();
-        EXPECT_LT((rest - start).magnitude(), 3.0f) << rest.x << " " << rest.z;
+        EXPECT_LT((rest - start).magnitude(), 4.0f) << rest.x << " " << rest.z;
+        const Vector3 pull = Vector3(start.x - boxStart.x, 0.0f, start.z - boxStart.z).normalized();
+        EXPECT_LT(Vector3::Dot(Vector3(rest.x - start.x, 0.0f, rest.z - start.z), pull), 0.5f)
+            << "not past the player";
         EXPECT_NEAR(rest.y, 0.4f, 0.1f) << "on the ground";
         EXPECT_LT(box->GetComponent<engine::physics::Rigidbody>()->velocity().magnitude(), 0.1f);
         EXPECT_FLOAT_EQ(Body()->Health.Current, 100.0f) << "it does not hurt the player";

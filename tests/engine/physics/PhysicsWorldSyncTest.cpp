@@ -88,12 +88,15 @@ TEST(PhysicsWorld, EveryChangeToAResolvedSceneReachesBulletInTheNextStep) {
              EXPECT_NEAR(HitHeight(10, 0, ~(1 << 3)), 0.0f, 0.01f);
              EXPECT_NEAR(HitHeight(10, 0, 1 << 3), 2.5f, 0.01f);
          }},
-        // A collider's change does not wake what sleeps on it, so the box is woken here.
+        // What sleeps on a collider that stops holding it up falls.
         {"trigger flag of the ground under a body",
+         [](SettledScene& s) { s.ground->GetComponent<BoxCollider>()->isTrigger = true; },
          [](SettledScene& s) {
-             s.ground->GetComponent<BoxCollider>()->isTrigger = true;
-             s.box->WakeUp();
-         },
+             s.scene.engine.RunFor(0.5f);
+             EXPECT_LT(s.box->position().y, 0.0f);
+         }},
+        {"the ground under a body switched off",
+         [](SettledScene& s) { s.ground->GetComponent<BoxCollider>()->SetEnabled(false); },
          [](SettledScene& s) {
              s.scene.engine.RunFor(0.5f);
              EXPECT_LT(s.box->position().y, 0.0f);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/anim/Ragdoll.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
+#include "game/character/body/WaterSensor.h"
 #include "game/npc/EntityManager.h"
 #include "game/npc/controllers/BaseControllerNPC.h"
 #include "tests/game/npc/NpcFixture.h"
@@ -205,6 +207,23 @@ TEST_F(BaseNPC, ADeathGivesTheNpcBackToItsPoolAndTheNextTakeIsAFreshBody) {
 
     engine.RunFor(15.1f);
     EXPECT_EQ(lying(), 0);
+}
+
+TEST_F(BaseNPC, AnNpcBackInItsPoolLeavesItsWaterBehind) {
+    const auto npc = TakeNpc(Vector3::zero());
+    ASSERT_TRUE(npc->WaterSensor);
+    const auto water = GameObject::Create("Water");
+    water->SetLayer(engine::LayerMask::NameToLayer("Water"));
+    const auto volume = water->AddComponent<engine::physics::BoxCollider>();
+    volume->isTrigger = true;
+    npc->WaterSensor->OnTriggerEnter(*volume);
+    engine.Step();
+    ASSERT_TRUE(npc->WaterSensor->InWater());
+
+    Pool().ReturnToPool(Ref<GameObject>(npc->gameObject()));
+    const auto again = TakeNpc({20.0f, 0.0f, 0.0f});
+    ASSERT_EQ(again, npc);
+    EXPECT_FALSE(again->WaterSensor->InWater());
 }
 
 }  // namespace

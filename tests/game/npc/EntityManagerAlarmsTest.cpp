@@ -6,6 +6,7 @@
 #include "content/settings/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/character/body/Human.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/npc/EntityManager.h"
 #include "game/npc/root/SpecificNPCLinks.h"
@@ -107,6 +108,19 @@ TEST_F(EntityManagerAlarms, OneDisturberRaisesAtMostOneAreaAlarmEveryTwoSeconds)
     EXPECT_EQ(coward->alarms.size(), 2u);
     ::EntityManager::Instance().OverallAlarm(nullptr, nullptr, Vector3::zero(), 20.0f);
     EXPECT_EQ(coward->alarms.size(), 2u) << "no disturber, no alarm";
+}
+
+TEST_F(EntityManagerAlarms, AHitOnAHumanoidBodyAlarmsTheCowardsAroundAgainstTheHitter) {
+    const auto coward = AddNpc("Coward", {-3.0f, 0.0f, 0.0f}, Faction::Rednecks, ActionType::Coward);
+    const auto body = GameObject::Create("Walker")->AddComponent<Game::Character::CharacterController::Human>();
+    body->Faction = Faction::Gang;
+    body->Initialization(true);
+    engine.RunFrames(2);
+    body->OnHit(DamageType::Bullet, nullptr, 5.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    EXPECT_TRUE(coward->alarms.empty()) << "a hit from nobody alarms nobody";
+    body->OnHit(DamageType::Bullet, player, 5.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    ASSERT_EQ(coward->alarms.size(), 1u);
+    EXPECT_EQ(coward->alarms[0], Ref<HitEntity>(player));
 }
 
 TEST_F(EntityManagerAlarms, ASingleAlarmReachesOnlyAnNpcVictim) {

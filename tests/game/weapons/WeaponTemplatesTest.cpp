@@ -12,6 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "game/character/body/Human.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerManager.h"
 #include "game/weapons/controller/WeaponManager.h"
 #include "game/weapons/melee/MeleeDamageTrigger.h"
 #include "game/weapons/ranged/LaserTracer.h"
@@ -151,7 +153,12 @@ TEST_F(GameSceneWeapons, TheGameSceneHasTheTargetsTheShotVisualsAndASlotButtonFo
     const Ref<GameObject> panel = engine::MakeRef(row->gameObject());
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(manager->chooseWeaponPanel, panel);
-    EXPECT_EQ(panel->GetComponentsInChildren<Game::Weapons::UIWeaponHelper>(true).size(), 5u);
+    const auto& body = Game::Character::CharacterController::PlayerManager::Instance().Player;
+    ASSERT_TRUE(body);
+    EXPECT_EQ(panel->GetComponentsInChildren<Game::Weapons::UIWeaponHelper>(true).size(),
+              body->WeaponController()->WeaponSet.Slots.size())
+        << "a button for each of the player's slots";
+    EXPECT_EQ(body->WeaponController()->WeaponSet.Slots.size(), 8u);
     // Opened before any player body is set up, every slot shows empty.
     panel->SetActive(true);
     engine.RunFrames(1);

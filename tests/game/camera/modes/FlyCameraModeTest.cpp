@@ -25,14 +25,13 @@ protected:
         mode = manager->GetCameraModeByType(Type::Fly).As<Fly>();
     }
 
-    // Frames of one physics step each: the mode measures the body's movement frame to frame, and a frame
-    // without a physics step would show none.
+    // Frames of 1/60 s: one frame in six has no physics step, and the body moves only in those steps.
     void Glide(float seconds) {
-        for (int frame = 0; frame < static_cast<int>(std::lround(seconds / kStep)); ++frame)
-            engine.Step(kStep);
+        for (int frame = 0; frame < static_cast<int>(std::lround(seconds / kFrame)); ++frame)
+            engine.Step(kFrame);
     }
 
-    static constexpr float kStep = 0.02f;
+    static constexpr float kFrame = 1.0f / 60.0f;
     Ref<Fly> mode;
 };
 

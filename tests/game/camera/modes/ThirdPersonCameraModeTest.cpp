@@ -24,6 +24,7 @@
 #include "game/camera/modes/ThirdPersonCameraModeTANK.h"
 #include "game/camera/utilities/Math.h"
 #include "game/character/targeting/TargetManager.h"
+#include "tests/game/camera/modes/ModeRigFixture.h"
 
 namespace {
 
@@ -113,6 +114,18 @@ TEST_F(ThirdPersonCameraMode, EachSizeFollowsAWalkingTargetAtItsOwnPresetDistanc
         EXPECT_NEAR(Vector3::Dot(camera().forward(), Vector3::forward()), 1.0f, 1e-4f);
         engine::Object::DestroyImmediate(GameObject::Find("GameCamera"));
         engine::Object::DestroyImmediate(engine::MakeRef(target->gameObject()));
+    }
+}
+
+TEST_F(ThirdPersonCameraMode, ABodyMovingInPhysicsStepsShowsItsSpeedInEveryFrame) {
+    Build();
+    // 1/60 s frames: one in six has no physics step.
+    ASSERT_NEAR(engine.settings().frameTime, 1.0f / 60.0f, 1e-6f);
+    target->gameObject().AddComponent<game_test::ScriptedBody>()->velocity = Vector3(2.0f, 0.0f, 0.0f);
+    engine.RunFor(3.0f);
+    for (int frame = 0; frame < 12; ++frame) {
+        engine.Step();
+        EXPECT_NEAR(mode.As<Mode>()->targetVelocity, 2.0f, 0.1f) << frame;
     }
 }
 

@@ -67,6 +67,23 @@ TEST_F(AnimationControllerFlying, SuperflyFollowsTheFlyModeWithItsDragEventsAndC
     EXPECT_TRUE(body.controller->FlyInputs[0]->activeSelf());
 }
 
+TEST_F(AnimationControllerFlying, CollisionsKnockASuperflyingBodyDownUnlessItsFlightMakesItImmune) {
+    engine.RunFor(1.0f);
+    struct Case {
+        bool flying;
+        bool immuneOnFly;
+        bool checked;
+    };
+    const Case cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        body.controller->RDCollInvulOnFly = c.immuneOnFly;
+        SetFlying(c.flying);
+        ASSERT_EQ(body.controller->IsSuperFlying(), c.flying);
+        EXPECT_EQ(body.controller->NeedCollisionCheckInCurrentState(), c.checked)
+            << c.flying << " " << c.immuneOnFly;
+    }
+}
+
 TEST_F(AnimationControllerFlying, TheStickFliesTheBodyAndWithoutItTheBodyDriftsAndSlows) {
     SetFlying(true);
     body.rigidbody->SetPosition({0.0f, 20.0f, 0.0f});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,7 +10,9 @@
 #include "game/character/animation/AnimationController.h"
 #include "game/character/moves/ClimbingSensors.h"
 #include "game/character/rope/Rope.h"
+#include "game/vehicles/DrivableVehicle.h"
 #include "tests/game/character/animation/AnimationFixture.h"
+#include "tests/support/Contacts.h"
 #include "tests/support/VectorNear.h"
 
 namespace {
@@ -18,6 +22,15 @@ using game_test::AnimationFixture;
 using Controller = Game::Character::CharacterController::AnimationController;
 using AnimState = Controller::AnimState;
 using RopeShootState = Controller::RopeShootState;
+
+// A vehicle kind that counts the rope's pulls.
+class PulledVehicle : public Game::Vehicle::DrivableVehicle {
+    ENGINE_COMPONENT(PulledVehicle)
+
+public:
+    void OnRopeDrag() override { ++pulls; }
+    int pulls = 0;
+};
 
 TEST(AnimationControllerRopeMath, TheDragPullsHardestAtFiftyMetresAndNeverPushesAway) {
     struct Case {
@@ -195,6 +208,19 @@ TEST_F(AnimationControllerRope, AShotAtALooseBoxDragsItTowardsThePlayerAndUp) {
     EXPECT_FALSE(rope->RopeEnabled());
 }
 
+TEST_F(AnimationControllerRope, AVehicleLetsGoBeforeItIsPulled) {
+    body.controller->DragLayerMask |= 1 << content::layers::BigDynamic;
+    const auto car = AddBlock({0.0f, 1.5f, 10.0f}, {2.0f, 1.5f, 4.0f}, content::layers::BigDynamic);
+    const auto carBody = car->AddComponent<engine::physics::Rigidbody>();
+    carBody->mass = 1000.0f;
+    carBody->useGravity = false;
+    const auto vehicle = car->AddComponent<PulledVehicle>();
+    Shoot({0.0f, 1.5f, 10.0f});
+    engine.RunFor(0.6f);
+    EXPECT_EQ(vehicle->pulls, 1);
+    EXPECT_LT(carBody->velocity().z, -1.0f) << "and is pulled";
+}
+
 TEST_F(AnimationControllerRope, AShotAtALoosePartOfARagdollPullsTheWholeSkeletonByItsHips) {
     const auto hips = engine::GameObject::Create("hips");
     hips->transform().SetPosition({0.0f, 1.0f, 10.0f});
@@ -251,5 +277,52 @@ TEST_F(AnimationControllerRope, ABoxBeyondTheReachOfThePullIsLiftedNotPushedAway
     EXPECT_NEAR(box->velocity().z, 0.0f, 0.05f);
     EXPECT_GT(box->velocity().y, 1.0f);
 }
+
+}  // namespace
+
+namespace {
+
+struct FlightContact {
+    const char* name;
+    int layer;
+    Vector3 normal;
+    bool hangs;
+    bool flying;
+};
+
+std::ostream& operator<<(std::ostream& out, const FlightContact& c) {
+    return out << c.name;
+}
+
+class AnimationControllerRopeFlightContact : public AnimationControllerRope,
+                                             public testing::WithParamInterface<FlightContact> {};
+
+// In flight to a wall 40 m ahead, the body touches something on the way.
+TEST_P(AnimationControllerRopeFlightContact, AContactOnTheWayHangsOnAClimbableFaceCancelsOnAnyOtherAndIgnoresTheRest) {
+    const FlightContact& c = GetParam();
+    AddBlock({0.0f, 10.0f, 40.5f}, {10.0f, 20.0f, 1.0f}, kWalls);
+    Shoot({0.0f, 8.0f, 40.0f});
+    engine.RunFor(0.6f);
+    ASSERT_EQ(State(), RopeShootState::Flying);
+    const auto touched = AddBlock({0.0f, 30.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, c.layer);
+    body.controller->OnCollisionEnter(test_support::Contact(Vector3::zero(), c.normal, touched));
+    EXPECT_EQ(body.controller->IsRopeFlying(), c.flying);
+    EXPECT_EQ(body.controller->CurAnimState() == AnimState::WallClimb, c.hangs);
+    if (c.hangs) {
+        EXPECT_EQ(body.controller->RopeTarget().point, Vector3(0.0f, 1.0f, 0.0f)) << "where it touched";
+        EXPECT_LT(Vector3::Distance(body.object->transform().position(), Vector3(0.0f, 1.0f, -0.5f)), 0.01f)
+            << "half a metre off the face";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, AnimationControllerRopeFlightContact,
+    testing::Values(FlightContact{"a climbable face of the walls", content::layers::ComplexStaticObject,
+                                  Vector3::back(), true, false},
+                    FlightContact{"a ceiling of the walls", content::layers::ComplexStaticObject,
+                                  Vector3::down(), false, false},
+                    FlightContact{"a box off the walls' layers", content::layers::SmallDynamic,
+                                  Vector3::back(), false, true}),
+    [](const testing::TestParamInfo<FlightContact>& info) { return std::to_string(info.index); });
 
 }  // namespace

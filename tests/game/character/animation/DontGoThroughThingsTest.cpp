@@ -64,7 +64,10 @@ TEST_F(DontGoThroughThingsTest, AFastAirborneBodyStopsInFrontOfAThinWallOnlyWith
         const float z = body.object->transform().position().z;
         if (c.guard) {
             EXPECT_LT(z, kWallZ);
-            EXPECT_LE(body.rigidbody->velocity().magnitude(), DontGoThroughThings::MaxCorrectedSpeed + 1.0f);
+            // 5 m/s at the correction, and gravity since.
+            EXPECT_LE(body.rigidbody->velocity().magnitude(), 6.0f);
+            // Put back at the height it hit the wall, not lifted by the sampled point's height.
+            EXPECT_LT(body.object->transform().position().y, 10.0f);
         } else {
             EXPECT_GT(z, kWallZ + 1.0f);
         }

@@ -75,6 +75,15 @@ TEST_F(HumanBody, ACollisionHurtsByItsImpactAlongTheNormalAndKnocksTheBodyDown) 
     }
 }
 
+TEST_F(HumanBody, WhileCollisionInvulnerableAContactHurtsButNeverKnocksTheBodyDown) {
+    const auto human = AddHumanoid("Guarded", {0, 0, 0});
+    human->SetRDCollInvul(true);
+    const auto other = GameObject::Create("Other");
+    human->OnCollisionEnter(Contact({-15, 0, 0}, {Vector3::right()}, other));
+    EXPECT_FLOAT_EQ(human->Health.Current, 85.0f);
+    EXPECT_FALSE(KnockedDown(human));
+}
+
 TEST_F(HumanBody, WithoutAWakeUpTemplateOrInWaterAContactDoesNothing) {
     const auto other = GameObject::Create("Other");
     const auto noWakeUp = AddHumanoid("Stiff", {0, 0, 0});

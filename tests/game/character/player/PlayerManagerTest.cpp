@@ -10,6 +10,7 @@
 #include "game/progression/items/ItemsManager.h"
 #include "game/progression/shop/GameItemWeapon.h"
 #include "game/progression/shop/PlayerStoreProfile.h"
+#include "game/weapons/WeaponNameList.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "tests/game/character/player/PlayerFixture.h"
 
@@ -72,6 +73,19 @@ TEST_F(PlayerManagerTest, AFormSwitchCarriesHealthAndStaminaAsSharesOfTheNewMaxi
     manager->SwitchTransformer(0);
     EXPECT_EQ(manager->Player, robot);
     EXPECT_FLOAT_EQ(robot->Health.Current, 10.0f);
+}
+
+TEST_F(PlayerManagerTest, EachFormsRopeIsPaidFromItsOwnStamina) {
+    manager->SwitchTransformer(1);
+    const auto rope = giant->GetAnimationController();
+    ASSERT_TRUE(rope);
+    rope->StaminaCost = 10.0f;
+    const float robots = robot->stats.stamina.Current;
+    const float giants = giant->stats.stamina.Current;
+    ASSERT_GE(giants, 10.0f);
+    rope->BeginDragStage();
+    EXPECT_FLOAT_EQ(giant->stats.stamina.Current, giants - 10.0f);
+    EXPECT_FLOAT_EQ(robot->stats.stamina.Current, robots);
 }
 
 TEST_F(PlayerManagerTest, AFormSwitchHandsTheLoadoutsWeaponsOverAndKeepsThoseInPlace) {
@@ -170,6 +184,50 @@ TEST_F(PlayerManagerTest, ATemplateWithoutASetUpRecordIsRefused) {
     manager->SwitchPlayer(engine::Templates::Get(content::kHumanoidTemplate));
     EXPECT_EQ(manager->Player, robot);
     EXPECT_TRUE(robot->gameObject().activeSelf());
+}
+
+TEST_F(PlayerManagerTest, AChangeOfBodyKeepsTheWeaponInHandAndTheFormsStayForTheirNextTurn) {
+    const auto catalogue = engine::GameObject::Create("Items");
+    catalogue->SetActive(false);
+    const auto pistol = engine::GameObject::Create("PistolItem", Ref<engine::Transform>(catalogue->transform()))
+                            ->AddComponent<Game::Shop::GameItemWeapon>();
+    pistol->ID = 7;
+    pistol->Weapon = engine::Templates::Get(content::kPistolTemplate)->GetComponent<Game::Weapons::Weapon>();
+    catalogue->AddComponent<Game::Items::ItemsManager>();
+    catalogue->SetActive(true);
+    const auto robotWeapons = robot->GetComponent<Game::Weapons::WeaponController>();
+    robotWeapons->EquipWeapon(*pistol, 2, false);
+    robotWeapons->ChooseSlot(2);
+    const auto inHand = [this] {
+        const auto weapon = manager->WeaponController->CurrentWeapon();
+        return weapon ? weapon->WeaponNameInList : WeaponNameList::None;
+    };
+    const auto pistolName = pistol->Weapon->WeaponNameInList;
+
+    manager->SwitchPlayer(engine::Templates::Get(content::kPlayerHumanoidTemplate));
+    EXPECT_EQ(inHand(), pistolName) << "to a power-up body";
+    manager->ResetPlayer();
+    EXPECT_EQ(inHand(), pistolName) << "and back";
+
+    // A form left for the default body, or for a power-up body, is only put away.
+    for (const bool powerUp : {false, true}) {
+        SCOPED_TRACE(powerUp ? "for a power-up body" : "for the default body");
+        manager->SwitchTransformer(1);
+        ASSERT_EQ(manager->Player, giant);
+        if (powerUp) {
+            manager->SwitchPlayer(engine::Templates::Get(content::kPlayerHumanoidTemplate));
+            ASSERT_TRUE(manager->OnPowerUpBody());
+        }
+        manager->ResetPlayer();
+        Frames(1);
+        ASSERT_TRUE(giant);
+        EXPECT_FALSE(giant->gameObject().activeSelf());
+        EXPECT_EQ(manager->Player, robot);
+        EXPECT_EQ(manager->CurrentFormIndex(), 0);
+        manager->SwitchTransformer(1);
+        EXPECT_EQ(manager->Player, giant);
+        manager->SwitchTransformer(0);
+    }
 }
 
 }  // namespace

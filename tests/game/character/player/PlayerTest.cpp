@@ -7,18 +7,22 @@
 #include <optional>
 #include <set>
 
+#include "content/settings/Layers.h"
 #include "content/templates/Weapons.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "game/camera/modes/CameraManager.h"
 #include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
 #include "game/modes/GameplayFlowManager.h"
+#include "game/ui/ads/HelpfullAdsManager.h"
 #include "game/ui/indicators/DangerIndicator.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/game/character/player/PlayerFixture.h"
+#include "tests/support/Contacts.h"
 
 namespace {
 
@@ -28,6 +32,18 @@ using engine::Vector3;
 using game_test::PlayerFixture;
 using MoveState = Game::Character::CharacterController::Player::MoveState;
 using Game::Character::CharacterController::RangedAttackState;
+
+// Counts the stamina offers and declines them.
+class StaminaOffers : public Game::UI::HelpfullAdsManager {
+    ENGINE_COMPONENT(StaminaOffers)
+
+public:
+    void OfferAssistance(Game::UI::HelpfullAdsType type, const HelpCallback& callback) override {
+        count += type == Game::UI::HelpfullAdsType::Stamina ? 1 : 0;
+        HelpfullAdsManager::OfferAssistance(type, callback);
+    }
+    int count = 0;
+};
 
 class PlayerStep : public PlayerFixture {
 protected:
@@ -268,6 +284,9 @@ TEST_F(PlayerStep, ARandomRespawnMayPlaceTheBodyOnEveryPointTheLastOneIncluded) 
         engine::Random::InitState(seed);
         body->Start();
         reached.insert(body->transform().position().x);
+        // The guard takes the jump to the point for no movement of the body.
+        ASSERT_TRUE(body->dontGoThroughThings);
+        EXPECT_EQ(body->dontGoThroughThings->previousPosition, body->transform().position());
     }
     EXPECT_EQ(reached, (std::set<float>{-6.0f, 6.0f}));
 }
@@ -340,6 +359,47 @@ TEST_F(PlayerStep, AJumpCostsItsStaminaOnceAfterTheBodyWasInitialisedTwice) {
     EXPECT_FALSE(body->LastMoveRequest().jump) << "a jump it cannot pay for is refused";
 }
 
+TEST_F(PlayerStep, AStatUpgradeReachesTheWeaponsInHand) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(2);
+    Game::Character::Stats::StatsManager::SaveStat(Game::Character::Stats::StatsList::MeleeWeaponDamage, 2);
+    body->stats.Init();
+    body->UpdateStats();
+    EXPECT_FLOAT_EQ(body->WeaponController()->MeleeWeaponDamageMultipler(), 1.3f);
+}
+
+TEST_F(PlayerStep, AKnockedDownPlayerLiesFromRestAndGetsUpInControl) {
+    engine::GameObject::Create("Camera")->AddComponent<Game::Character::CameraManager>();
+    const Ref<Player> body = AddPlayer(content::kPlayerHumanoidTemplate, {0.0f, 0.0f, 0.0f});
+    Hold(InputType::Move, Vector2(0.0f, 1.0f));
+    Seconds(1.0f);
+    const auto animation = body->GetAnimationController();
+    ASSERT_GT(animation->Velocity().magnitude(), 0.5f);
+    ReleaseAll();
+    body->ReplaceOnRagdoll(true, false);
+    ASSERT_TRUE(body->CurrentRagdoll());
+    EXPECT_EQ(animation->Velocity(), Vector3::zero()) << "the body keeps nothing of its run";
+    body->SetEnabled(false);
+    ASSERT_TRUE(RunUntil([&] { return body->gameObject().activeSelf(); }, 15.0f));
+    EXPECT_TRUE(body->enabled()) << "the player has the body again";
+}
+
+TEST_F(PlayerStep, RunningLowOnStaminaOffersHelpOnceUntilTheStaminaIsBack) {
+    const auto ads = engine::GameObject::Create("Ads")->AddComponent<StaminaOffers>();
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(2);
+    auto& stamina = body->stats.stamina;
+    const float low = 5.0f * body->StaminaPerJump;
+    stamina.Set(low - 1.0f);
+    Frames(30);
+    EXPECT_EQ(ads->count, 1) << "once, not on every step below " << low;
+    stamina.Set(low + 1.0f);
+    Frames(2);
+    stamina.Set(low - 1.0f);
+    Frames(2);
+    EXPECT_EQ(ads->count, 2) << "and again the next time it runs low";
+}
+
 }  // namespace
 
 namespace {
@@ -377,6 +437,22 @@ TEST_F(PlayerStep, AFallFromHighUpLevelsOffAtTheFallSpeedCap) {
     Seconds(14.0f);
     ASSERT_FALSE(animation->AnimOnGround());
     EXPECT_NEAR(body->MainRigidbody()->velocity().y, -110.0f, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerStep, AHeavyObjectHitsThePlayersBodyAtItsOwnWeightNotThreeTimesIt) {
+    const Ref<Player> body = AddPlayer(content::kPlayerRobotTemplate, {0.0f, 0.0f, 0.0f});
+    Frames(10);
+    const float health = body->Health.Current;
+    const auto box = engine::GameObject::Create("Heavy box");
+    box->SetLayer(content::layers::BigDynamic);
+    // 5 from the side: tripled it would pass the knock-down threshold of 10.
+    body->OnCollisionEnter(test_support::Contact({5, 0, 0}, {Vector3::right()}, box));
+    EXPECT_FLOAT_EQ(body->Health.Current, health);
+    EXPECT_FALSE(body->CurrentRagdoll());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/animators/GetUpController.h"
@@ -18,6 +19,7 @@
 #include "game/character/ragdoll/RagdollDamageReciever.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/character/targeting/TargetManager.h"
 #include "game/npc/EntityManager.h"
 #include "tests/game/character/body/BodyFixture.h"
 
@@ -306,6 +308,35 @@ TEST_F(PlayerRagdoll, ThePlayerLiesAsItsCommonRagdollAndEachHitCostsItTheSameHea
     EXPECT_FLOAT_EQ(status->Health.Current, 90.0f);
     EXPECT_FLOAT_EQ(robot->Health.Current, 90.0f);
     EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+}
+
+TEST_F(PlayerRagdoll, ThePlayersRagdollIsNeverAnAutoAimTargetAnNpcsIs) {
+    using Game::Character::CharacterController::TargetManager;
+    const auto npc = KnockDown({5.0f, 0.3f, 0.0f});
+    for (const auto& [body, players] : {std::pair{robot, true}, std::pair{npc, false}}) {
+        const auto status = WakeUperOf(body)->GetComponent<RagdollStatus>();
+        EXPECT_EQ(TargetManager::IsPlayersBody(status), players) << body->gameObject().name();
+        ASSERT_FALSE(status->DamageRecievers().empty());
+        for (const auto& bone : status->DamageRecievers())
+            EXPECT_EQ(TargetManager::IsPlayersBody(bone), players) << bone->gameObject().name();
+    }
+}
+
+TEST_F(PlayerRagdoll, APlayerKilledWhileItLiesNeverGetsUp) {
+    AddGround(0.0f);
+    const auto wakeUper = WakeUperOf(robot);
+    const auto status = wakeUper->GetComponent<RagdollStatus>();
+    // A light last blow: the skeleton lies still enough to get up, were it alive.
+    status->Health.Current = 1.0f;
+    RecieverOn(status, "chest")
+        ->OnHit(DamageType::Bullet, nullptr, 2.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    ASSERT_TRUE(robot->IsDead());
+    // Whoever asks it to (the wake-up check, a rope's pull), it stays down.
+    wakeUper->SetRagdollWakeUpStatus(true);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    engine.RunFor(10.0f);
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    EXPECT_FALSE(robot->gameObject().activeSelf());
 }
 
 TEST_F(PlayerRagdoll, AKilledPlayerLeavesTheEpisodeToItsDeathHandling) {

@@ -163,6 +163,20 @@ TEST_F(TargetManager, TheSearchFindsTheBodyUnderTheCrosshairButOnlyAutoAimTurnsI
     EXPECT_EQ(targeting->TargetLocalOffset(), Vector3::zero());
 }
 
+TEST_F(TargetManager, TheSearchNeverTakesThePlayersOwnBody) {
+    // The camera looks past the robot: its ray crosses the robot's own colliders.
+    const Ref<HitEntity> robot = Box("Robot", Vector3(0.0f, 0.0f, 10.0f), Faction::Player);
+    interactions->SetPlayer(robot);
+    const Ref<Targeting> targeting = MakeTargeting();
+    engine.RunFor(0.6f);
+    EXPECT_FALSE(targeting->AutoAimTarget);
+    EXPECT_EQ(targeting->CrosshairImage->color().g, 1.0f);
+    // The same body is a target once the player has left it.
+    interactions->SetPlayer(player);
+    engine.RunFor(0.6f);
+    EXPECT_EQ(targeting->AutoAimTarget, engine::MakeRef(robot->transform()));
+}
+
 TEST_F(TargetManager, ACameraAimedShotLeavesTheMuzzleTowardsWhatTheCrosshairCovers) {
     const Ref<Targeting> targeting = MakeTargeting();
     const Ref<GameObject> wall = CameraFacingAWall();

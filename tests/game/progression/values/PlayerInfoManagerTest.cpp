@@ -64,6 +64,25 @@ TEST_F(PlayerInfoManager, ARiseIsStoredByTheSaveStepAndAFallAtOnce) {
     EXPECT_EQ(StoredValue(PlayerInfoType::Money), 2000);
 }
 
+TEST_F(PlayerInfoManager, AFallAfterAStoreOfAllValuesIsStoredAtOnce) {
+    struct Case {
+        PlayerInfoType type;
+        int32_t rise;
+        int32_t valueAfterFall;
+    };
+    // A purchase after a pause, and a level-up's reset of the experience after a pause.
+    const Case cases[] = {
+        {PlayerInfoType::Money, 999, 499},
+        {PlayerInfoType::Experience, 900, 0},
+    };
+    for (const Case& c : cases) {
+        Info::Instance().ChangeInfoValue(c.type, c.rise, false);
+        Info::Instance().SaveAllInfoValues();
+        Info::Instance().SetInfoValue(c.type, c.valueAfterFall);
+        EXPECT_EQ(StoredValue(c.type), c.valueAfterFall) << static_cast<int>(c.type);
+    }
+}
+
 TEST_F(PlayerInfoManager, StoredValuesAreReadBackAfterARestart) {
     engine::SceneManager::RegisterScene("Game", [](engine::Scene&) {});
     Load("Game");

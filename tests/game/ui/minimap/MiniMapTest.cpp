@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/render/Texture2D.h"
 #include "engine/physics/BoxCollider.h"
@@ -75,6 +76,32 @@ protected:
     Ref<Map> map;
 };
 
+TEST_F(MiniMap, ThePlayersArrowAndTheViewTurnAgainstTheirHeadingsAsTheMapFollows) {
+    const auto icon = GameObject::Create("PlayerIcon");
+    const auto view = GameObject::Create("VisibleArea");
+    const auto camera = GameObject::Create("GameCamera");
+    map->PlayerIcon = engine::MakeRef(icon->transform());
+    map->VisibleAreaImage = engine::MakeRef(view->transform());
+    map->GameCamera = engine::MakeRef(camera->transform());
+    struct Case {
+        float playerHeading;
+        float cameraHeading;
+    };
+    for (const Case c : {Case{30.0f, 120.0f}, Case{-90.0f, 200.0f}}) {
+        player->transform().SetPositionAndRotation(Vector3(12.0f, 3.0f, -7.0f),
+                                                   engine::Quaternion::Euler(0.0f, c.playerHeading, 0.0f));
+        camera->transform().SetRotation(engine::Quaternion::Euler(10.0f, c.cameraHeading, 0.0f));
+        engine.Step();
+        const auto turned = [](const GameObject& object, float heading) {
+            return engine::Quaternion::Angle(object.transform().rotation(),
+                                             engine::Quaternion::Euler(0.0f, 0.0f, -heading));
+        };
+        EXPECT_LT(turned(*icon, c.playerHeading), 0.5f) << c.playerHeading;
+        EXPECT_LT(turned(*view, c.cameraHeading), 0.5f) << c.cameraHeading;
+        EXPECT_EQ(map->transform().position(), Vector3(12.0f, 0.0f, -7.0f));
+    }
+}
+
 TEST_F(MiniMap, AMarkPastTheEdgeShowsAnArrowOnItsSideInsteadOfItsIcon) {
     player->transform().SetPosition(Vector3(10.0f, 0.0f, 10.0f));
     const auto far = Mark(Vector3(10.0f, 5.0f, 210.0f));
@@ -101,6 +128,20 @@ TEST_F(MiniMap, AMarkPastTheEdgeShowsAnArrowOnItsSideInsteadOfItsIcon) {
     engine.Step();
     EXPECT_FALSE(ShowsArrow(*beyond));
     EXPECT_TRUE(ShowsArrow(*within));
+}
+
+TEST_F(MiniMap, AMarkHiddenBeforeItsSetUpIsDrawnHidden) {
+    // The quests' start marks are hidden when the game starts, before their icons exist.
+    const auto mark = Mark(Vector3(20.0f, 0.0f, 10.0f));
+    mark->HideIcon();
+    engine.Step();
+    ASSERT_TRUE(mark->Icon());
+    const auto icon = mark->Icon()->GetComponent<engine::render::SpriteRenderer>();
+    EXPECT_FALSE(mark->drawing());
+    EXPECT_FLOAT_EQ(icon->color.a, 0.0f);
+    mark->ShowIcon();
+    EXPECT_TRUE(mark->drawing());
+    EXPECT_FLOAT_EQ(icon->color.a, 1.0f);
 }
 
 TEST_F(MiniMap, TheFullMapShowsNoArrowsAndScalesIcons) {

@@ -153,6 +153,24 @@ TEST_F(SectorManager, AFastCameraAlsoActivatesTheBlockAheadAndEachChangeIsToldOn
     EXPECT_FALSE(grid->IsInActiveSector(Vector3(150, 0, 50)));
 }
 
+TEST_F(SectorManager, TheBlockAheadMovesDiagonallyOnceTheHeadingLeansMoreThanThreeTenthsAside) {
+    struct Case {
+        float aside;
+        bool diagonal;
+    };
+    for (const Case c : {Case{0.35f, true}, Case{0.25f, false}}) {
+        SCOPED_TRACE(c.aside);
+        // 20 m/s from sector 55 along +x leaning towards +z: into 56 after about 2 s, still in row 5.
+        const Vector3 heading(std::sqrt(1.0f - c.aside * c.aside), 0.0f, c.aside);
+        const Ref<Manager> grid = Start(Vector3(60, 0, 50), heading * 20.0f);
+        engine.RunFor(6.5f);
+        EXPECT_EQ(grid->IsInActiveSector(Vector3(350, 0, 250)), c.diagonal) << "sector 78, around 67";
+        EXPECT_EQ(grid->IsInActiveSector(Vector3(350, 0, -50)), !c.diagonal) << "sector 48, around 57";
+        engine::Object::DestroyImmediate(Ref<engine::Object>(grid->gameObject()));
+        engine::Object::DestroyImmediate(Ref<engine::Object>(cameraTransform->gameObject()));
+    }
+}
+
 TEST_F(SectorManager, AtRestTheGridUpdatesEveryTwoSeconds) {
     // Updates at 0, 2, 4, ...: a step across the border into sector 56 at 0.5 s is noticed at 2 s.
     Start(Vector3(99, 0, 50));
