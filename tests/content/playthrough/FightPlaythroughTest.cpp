@@ -226,8 +226,13 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_EQ(Stock(), 48 - (12 - loaded));
         EXPECT_EQ(InHand(), "Pistol(Clone)");
         // A conventional gun's shots and reloads change its stock in memory only; what lasts is the
-        // shop's bought count, which nothing here touched.
-        EXPECT_TRUE(BaseProfile::ResolveArray<int32_t>("BoughtItemsValues").empty());
+        // shop's bought count, still the pack the game started with.
+        const std::vector<int32_t> keys = BaseProfile::ResolveArray<int32_t>("BoughtItemsKeys");
+        const std::vector<int32_t> values = BaseProfile::ResolveArray<int32_t>("BoughtItemsValues");
+        const auto mm9 = std::find(keys.begin(), keys.end(), content::kMm9AmmoItemId);
+        ASSERT_NE(mm9, keys.end());
+        ASSERT_EQ(values.size(), keys.size());
+        EXPECT_EQ(values[static_cast<size_t>(mm9 - keys.begin())], 60);
     }
     {
         SCOPED_TRACE("takes the bat and swings it at the gang, which has come at him since the first fight");
