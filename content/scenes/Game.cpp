@@ -16,6 +16,7 @@
 #include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/Sky.h"
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
@@ -335,6 +336,7 @@ void BuildGame(engine::Scene&) {
     SetCameraExecutionOrders();
     const Ref<Game::Character::CharacterController::Player> player = AddPlayerBody();
     const Ref<Camera> camera = AddGameCamera(MakeRef(player->transform()));
+    AddSky(camera);
     const ui::GameScreen screen = ui::BuildGameScreen(game, camera);
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
