@@ -19,6 +19,7 @@
 #include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
+#include "content/ui/DeadPanel.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
 #include "content/ui/WeaponChoice.h"
@@ -298,6 +299,7 @@ void BuildGame(engine::Scene&) {
     AddPlayerWeapons(*player->WeaponController());
     AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
+    ui::AddPlayerDeath(game);
 }
 
 }  // namespace content

@@ -145,6 +145,11 @@ public:
     void LostCurrentWeapon() const;
     void BakeRootModelOnPose(const engine::Ref<engine::Transform>& newPose);
 
+    // Death (PlayerDeath.cpp): the player's own, which ends the game through the death manager.
+    void OnDie() override;
+    void OnDieAction(bool notDie);
+    void OnDieSpecific() override;
+
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
