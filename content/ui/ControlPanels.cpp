@@ -16,6 +16,7 @@
 #include "engine/ui/UiModule.h"
 #include "game/core/controls/BikeControlPanel.h"
 #include "game/core/controls/CarControlPanel.h"
+#include "game/core/controls/Wheel.h"
 #include "game/core/controls/ControlButtonManager.h"
 #include "game/core/controls/InputButton.h"
 #include "game/core/controls/LookControlsSwitcher.h"
@@ -210,6 +211,23 @@ std::vector<Ref<Joystick>> CreateDrivingSticks(const Ref<Transform>& parent, Joy
     return sticks;
 }
 
+// A steering wheel at the lower left that turns with the finger dragged round it and writes "Horizontal".
+void CreateSteeringWheel(const Ref<Transform>& parent) {
+    Ref<RectTransform> area = RectTransform::Create("SteeringWheel", parent);
+    area->SetAnchorMin(Vector2(0.0f, 0.0f));
+    area->SetAnchorMax(Vector2(0.0f, 0.0f));
+    area->SetPivot(Vector2(0.0f, 0.0f));
+    area->SetSizeDelta(Vector2(640.0f, 640.0f));
+    area->SetAnchoredPosition(Vector2(0.0f, 0.0f));
+    // Inactive while it is set up: the wheel measures its picture when it wakes.
+    area->gameObject().SetActive(false);
+    AddImage(area, "", kInvisible, true);
+    const Ref<RectTransform> picture = Place(TransformOf(*area), "WheelImage", Vector2(300.0f, 300.0f), Vector2(320.0f, 320.0f));
+    AddImage(picture, "Circle", kTranslucent, false);
+    area->gameObject().AddComponent<::Wheel>()->WheelImage = MakeRef(picture->gameObject());
+    area->gameObject().SetActive(true);
+}
+
 Ref<GameObject> CreateCarPanel(const Ref<Transform>& parent, const std::string& name, ControlsType type) {
     Ref<GameObject> panel = CreatePanel(parent, name);
     const Ref<Transform> at = MakeRef(panel->transform());
@@ -218,8 +236,14 @@ Ref<GameObject> CreateCarPanel(const Ref<Transform>& parent, const std::string& 
     const bool copter = type == ControlsType::Copter;
     if (copter)
         CreateLookPad(at, "RotatePad");
-    CreateDrivingSticks(at, copter ? Joystick::AxisOption::Both : Joystick::AxisOption::OnlyHorizontal,
-                        copter ? "Vertical_Heli" : "Vertical");
+    std::vector<Ref<Joystick>> sticks =
+        CreateDrivingSticks(at, copter ? Joystick::AxisOption::Both : Joystick::AxisOption::OnlyHorizontal,
+                            copter ? "Vertical_Heli" : "Vertical");
+    // The car steers with its wheel instead of the stick.
+    if (type == ControlsType::Car) {
+        engine::Object::DestroyImmediate(MakeRef(sticks.front()->gameObject()));
+        CreateSteeringWheel(at);
+    }
     if (copter)
         CreateScreenButton(at, "Fire", "Fire", "Fire", ThumbSlot(0));
     CreatePlainButton(at, "GetOutButton", "Exit", CornerSlot(0), false);

@@ -35,6 +35,8 @@ public:
 
     // Inside a vehicle.
     bool inVehicle = false;
+    // The vehicle the player last drove or walked to; none before the first.
+    engine::Ref<Vehicle::DrivableVehicle> LastVehicle;
 
     // A vehicle near the body, a candidate to get into; each is listed once.
     void NewNearestVehicle(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);

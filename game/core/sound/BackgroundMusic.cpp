@@ -6,9 +6,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/core/save/BaseProfile.h"
+#include "game/core/sound/RadioManager.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/core/save/SystemSettingsList.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 using engine::Ref;
 using engine::audio::AudioSource;
@@ -84,6 +88,10 @@ Ref<AudioSource> BackgroundMusic::GetAudioSource() const {
 void BackgroundMusic::PlayTimeQuestClip() {
     if (!_thisAudio)
         return;
+    if (auto* radio = Game::GlobalComponent::RadioManager::Instance()) {
+        radio->DisableRadio();
+        radio->BlockRadio = true;
+    }
     _thisAudio->SetClip(TimeQuestClip);
     _thisAudio->loop = true;
     if (!_thisAudio->isPlaying())
@@ -93,6 +101,20 @@ void BackgroundMusic::PlayTimeQuestClip() {
 void BackgroundMusic::StopTimeQuestClip() {
     if (!_thisAudio)
         return;
+    if (auto* radio = Game::GlobalComponent::RadioManager::Instance())
+        radio->BlockRadio = false;
     _thisAudio->Stop();
     _thisAudio->loop = false;
+    ResumeRadio();
+}
+
+// The radio comes back on when the player still sits in a vehicle that has one.
+void BackgroundMusic::ResumeRadio() {
+    auto* radio = Game::GlobalComponent::RadioManager::Instance();
+    const auto* interactions = Game::Character::PlayerInteractionsManager::Current();
+    if (radio == nullptr || interactions == nullptr || !interactions->inVehicle || !interactions->LastVehicle)
+        return;
+    const auto& model = interactions->LastVehicle->VehicleSpecificPrefab;
+    if (model && model->HasRadio)
+        radio->EnableRadio();
 }

@@ -45,6 +45,7 @@ private:
     void OnMusicChanged(float newValue);
     // The next menu track: a random one, never the one just played unless it is the only one.
     void PlayOther();
+    void ResumeRadio();
 
     engine::Ref<engine::audio::AudioSource> _thisAudio;
     bool playClips = false;

@@ -60,11 +60,6 @@ void MeleeDamageTrigger::OnTriggerEnter(engine::physics::Collider& other) {
     Touch(other);
 }
 
-// A body that stood in the volume when the window opened is hit too.
-void MeleeDamageTrigger::OnTriggerStay(engine::physics::Collider& other) {
-    Touch(other);
-}
-
 void MeleeDamageTrigger::Touch(engine::physics::Collider& other) {
     if (!IsOn())
         return;

@@ -12,6 +12,7 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/NPCs.h"
+#include "content/templates/SpecialWeapons.h"
 #include "engine/core/Object.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/core/save/BaseProfile.h"
@@ -98,8 +99,10 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                       ",WeaponSlot4:" + std::to_string(content::kMinigunItemId) +
                       ",WeaponSlot5:" + std::to_string(content::kGrenadeLauncherItemId) +
                       ",WeaponSlot6:" + std::to_string(content::kRocketLauncherItemId) +
-                      ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId))
-            << "and the bat, the pistol, the laser, the minigun and the three launchers stored as its loadout";
+                      ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId) +
+                      ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId))
+            << "and the bat, the pistol, the laser, the minigun, the three launchers and the fire eyes stored as "
+               "its loadout";
         struct Pick {
             double at;
             const char* weapon;
@@ -218,8 +221,13 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         EXPECT_EQ(Stock(), 48 - (12 - loaded));
         EXPECT_EQ(InHand(), "Pistol(Clone)");
         // A conventional gun's shots and reloads change its stock in memory only; what lasts is the
-        // shop's bought count, which nothing here touched.
-        EXPECT_TRUE(BaseProfile::ResolveArray<int32_t>("BoughtItemsValues").empty());
+        // shop's bought count, still the pack the game started with.
+        const std::vector<int32_t> keys = BaseProfile::ResolveArray<int32_t>("BoughtItemsKeys");
+        const std::vector<int32_t> values = BaseProfile::ResolveArray<int32_t>("BoughtItemsValues");
+        const auto mm9 = std::find(keys.begin(), keys.end(), content::kMm9AmmoItemId);
+        ASSERT_NE(mm9, keys.end());
+        ASSERT_EQ(values.size(), keys.size());
+        EXPECT_EQ(values[static_cast<size_t>(mm9 - keys.begin())], 60);
     }
     {
         SCOPED_TRACE("takes the bat, walks up to another gang member and beats it dead");
