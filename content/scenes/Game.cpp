@@ -28,6 +28,7 @@
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/CarRadio.h"
+#include "content/ui/DeadPanel.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
 #include "content/ui/WeaponChoice.h"
@@ -349,6 +350,7 @@ void BuildGame(engine::Scene&) {
     yard::AddTestStraight();
     yard::AddLake();
     AddCombosAndFirePit(game, player);
+    ui::AddPlayerDeath(game);
 }
 
 }  // namespace content
