@@ -105,15 +105,17 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                       ",WeaponSlot5:" + std::to_string(content::kGrenadeLauncherItemId) +
                       ",WeaponSlot6:" + std::to_string(content::kRocketLauncherItemId) +
                       ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId) +
-                      ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId))
-            << "and the bat, the pistol, the laser, the minigun, the three launchers and the fire eyes stored as "
-               "its loadout";
+                      ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId) +
+                      ",WeaponSlot9:" + std::to_string(content::kShotgunItemId))
+            << "and the bat, the pistol, the laser, the minigun, the three launchers, the fire eyes and the "
+               "shotgun stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;
             int32_t slot;
         };
         const Pick picks[] = {
+            {0.45, "Shotgun(Clone)", 9},
             {0.8, "Bat(Clone)", 1},
             {1.3, "Laser(Clone)", 3},
             {1.8, "Pistol(Clone)", 2},
