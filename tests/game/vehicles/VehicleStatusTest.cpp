@@ -7,9 +7,11 @@
 
 #include "content/templates/Wrecks.h"
 #include "engine/core/Object.h"
+#include "engine/core/Templates.h"
 #include "game/vehicles/DestroyedCar.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
+#include "game/ui/ads/HelpfullAdsManager.h"
 #include "tests/game/vehicles/VehicleFixture.h"
 
 namespace {
@@ -141,6 +143,65 @@ TEST_F(VehicleStatus, AChainOfCarsThreeMetresApartExplodesEachOnce) {
     StatusOf(cars[0])->OnHit(DamageType::Bullet, player, 50.0f, Vector3::zero(), Vector3::forward(), 0.0f);
     EXPECT_EQ(deaths, std::vector<int>(4, 1));
     EXPECT_EQ(Wrecks().size(), 4u);
+}
+
+// Keeps each offer open until the test answers it, or declines it at once when told to.
+class HeldAds : public Game::UI::HelpfullAdsManager {
+    ENGINE_COMPONENT(HeldAds)
+
+public:
+    void OfferAssistance(Game::UI::HelpfullAdsType type, const HelpCallback& callback) override {
+        offers.push_back(type);
+        pending = callback;
+        if (declineAtOnce)
+            pending(false);
+    }
+
+    std::vector<Game::UI::HelpfullAdsType> offers;
+    HelpCallback pending;
+    bool declineAtOnce = false;
+};
+
+TEST_F(VehicleStatus, ThePlayersOwnCarHitIntoTheLastBandOffersARepairAndTakesNoDamageUntilAnswered) {
+    const auto ads = GameObject::Create("Ads")->AddComponent<HeldAds>();
+    const auto stranger = TakeCar(Vector3(-10.0f, 0.0f, 10.0f));
+    const auto own = TakeCar(Vector3(0.0f, 0.0f, 10.0f));
+    engine.RunFrames(2);
+    interactions->inVehicle = true;
+    interactions->LastVehicle = own;
+
+    HitDownTo(*StatusOf(stranger), 0.15f);
+    EXPECT_TRUE(ads->offers.empty()) << "only the player's own car is offered a repair";
+    EXPECT_TRUE(StatusOf(stranger)->burned) << "it took the hit";
+
+    const auto status = StatusOf(own);
+    HitDownTo(*status, 0.5f);
+    EXPECT_TRUE(ads->offers.empty()) << "Medium is not the last band";
+    const float before = status->Health.Current;
+    HitDownTo(*status, 0.15f);
+    ASSERT_EQ(ads->offers, std::vector<Game::UI::HelpfullAdsType>{Game::UI::HelpfullAdsType::VehicleRepair});
+    EXPECT_FLOAT_EQ(status->Health.Current, before) << "no damage while the offer is open";
+    EXPECT_FALSE(status->burned);
+
+    ASSERT_TRUE(ads->pending);
+    ads->pending(false);
+    EXPECT_FALSE(status->Immortal) << "whatever the answer";
+    ads->declineAtOnce = true;
+    HitDownTo(*status, 0.15f);
+    EXPECT_EQ(ads->offers.size(), 3u) << "the hit and the fire's first burn each offer again";
+    EXPECT_LT(status->Health.Current, before) << "a declined offer lets the hit through";
+    EXPECT_TRUE(status->burned);
+}
+
+TEST_F(VehicleStatus, ACarPlacedInTheSceneIsDestroyedOnItsDeathAndLeavesOnlyItsWreck) {
+    const auto placed = engine::Object::Instantiate(engine::Templates::Get(content::kCervoTemplate),
+                                                    Vector3(0.0f, 0.0f, 10.0f), engine::Quaternion::identity());
+    engine.RunFrames(2);
+    const auto status = placed->GetComponent<Game::Vehicle::DrivableVehicle>()->GetVehicleStatus();
+    status->OnHit(DamageType::Bullet, player, 5000.0f, Vector3::zero(), Vector3::forward(), 0.0f);
+    engine.RunFrames(1);
+    EXPECT_FALSE(placed) << "the pool refused it, so it is gone";
+    EXPECT_EQ(Wrecks().size(), 1u);
 }
 
 }  // namespace
