@@ -16,6 +16,7 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/scenes/TransformationGround.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
@@ -308,6 +309,8 @@ void BuildGame(engine::Scene&) {
     yard::AddCarPark();
     yard::AddTestStraight();
     yard::AddLake();
+    transformation::AddAlley();
+    transformation::WireTransformation(game, MakeRef(player->gameObject()));
 }
 
 }  // namespace content
