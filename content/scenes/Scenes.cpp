@@ -9,6 +9,7 @@
 #include "content/templates/Projectiles.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Sounds.h"
+#include "content/templates/SpecialWeapons.h"
 #include "content/templates/Weapons.h"
 #include "content/ui/GameScreen.h"
 #include "engine/core/SceneManager.h"
@@ -25,6 +26,7 @@ void RegisterScenes() {
     ui::RegisterGameScreenTemplates();
     RegisterRagdollTemplates();
     RegisterWeaponTemplates();
+    RegisterSpecialWeaponTemplates();
     RegisterExplosionTemplates();
     RegisterProjectileTemplates();
     RegisterPlayerTemplates();

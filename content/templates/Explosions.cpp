@@ -93,11 +93,11 @@ Ref<GameObject> BuildExplosion(const Blast& blast) {
 }
 
 const Blast kBlasts[] = {
-    {kRocketExplosionTemplate, 6.0f, 120.0f, 20.0f, 400.0f},
-    {kGrenadeExplosionTemplate, 5.0f, 100.0f, 18.0f, 300.0f},
-    {kVehicleExplosionTemplate, 8.0f, 150.0f, 25.0f, 500.0f},
-    {kSmashExplosionTemplate, 4.0f, 40.0f, 12.0f, 200.0f},
-    {kLandingExplosionTemplate, 3.0f, 30.0f, 10.0f, 150.0f},
+    {kRocketExplosionTemplate, 6.0f, 120.0f, 20.0f, 60.0f},
+    {kGrenadeExplosionTemplate, 5.0f, 100.0f, 18.0f, 50.0f},
+    {kVehicleExplosionTemplate, 8.0f, 150.0f, 25.0f, 80.0f},
+    {kSmashExplosionTemplate, 4.0f, 40.0f, 12.0f, 40.0f},
+    {kLandingExplosionTemplate, 3.0f, 30.0f, 10.0f, 30.0f},
 };
 
 }  // namespace

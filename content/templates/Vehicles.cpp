@@ -6,6 +6,7 @@
 
 #include "content/animators/CarDoorController.h"
 #include "content/settings/Layers.h"
+#include "content/templates/Wrecks.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -279,6 +280,7 @@ Ref<GameObject> BuildCar(const Model& model) {
     const Ref<Game::Vehicle::VehicleStatus> status = statusObject->AddComponent<Game::Vehicle::VehicleStatus>();
     status->Health.Max = 1000.0f;
     status->Health.Current = 1000.0f;
+    SetUpCarDamage(*status, *root);
     // The solid body feels the water.
     vehicle->WaterSensor = statusObject->AddComponent<Game::Character::WaterSensor>();
 

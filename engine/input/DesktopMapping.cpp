@@ -72,7 +72,8 @@ constexpr std::string_view kDefaultText = R"({
     "Weapon5": ["Alpha5"],
     "Weapon6": ["Alpha6"],
     "Weapon7": ["Alpha7"],
-    "Weapon8": ["Alpha8"]
+    "Weapon8": ["Alpha8"],
+    "Weapon9": ["Alpha9"]
   }
 }
 )";

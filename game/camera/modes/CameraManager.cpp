@@ -118,6 +118,13 @@ void CameraManager::LateUpdate() {
     if (engine::Time::deltaTime() > 0.0f)
         currMode->PostUpdate();
     if (transition && SceneCamera) {
+        // The old pose travels with the target: a body falling or flying fast would leave a blend from a
+        // pose that stays where the switch happened.
+        if (CameraTarget) {
+            const Vector3 now = CameraTarget->position();
+            oldModeTransform.pos += now - oldModeTransform.targetPos;
+            oldModeTransform.targetPos = now;
+        }
         transition = oldModeTransform.Interpolate(*SceneCamera, TransitionSpeed(), TransitionTimeMax());
         if (!transition)
             finishedCallbak.Invoke();
@@ -136,6 +143,8 @@ Ref<CameraMode> CameraManager::SetMode(const Ref<CameraMode>& cameraMode, bool f
         currMode->gameObject().SetActive(false);
         if (SceneCamera) {
             oldModeTransform = CameraTransform(*SceneCamera);
+            if (CameraTarget)
+                oldModeTransform.targetPos = CameraTarget->position();
             transition = true;
         }
     }

@@ -39,6 +39,8 @@ public:
         float fovVel = 0.0f;
         float timeout = 0.0f;
         float speedRatio = 1.0f;
+        // The followed target's position when the blend last moved with it.
+        engine::Vector3 targetPos;
     };
 
     using OnTransitionFinished = engine::Event<void()>;

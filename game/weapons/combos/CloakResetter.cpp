@@ -8,6 +8,9 @@ void CloakResetter::Start() {
 }
 
 void CloakResetter::OnEnable() {
+    // The first enabling comes before the start step: the cloth is looked for then already.
+    if (!cloak)
+        cloak = GetComponent<engine::render::Cloth>();
     if (!cloak)
         return;
     cloak->SetEnabled(false);

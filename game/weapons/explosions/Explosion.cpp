@@ -29,9 +29,10 @@ using engine::physics::Rigidbody;
 
 namespace {
 
-// The body a blast pushes when it hits a vehicle. The vehicle's own main body is not there yet: the body
-// that the hit collider is attached to stands in for it.
-Ref<Rigidbody> VehicleMainRigidbody(const Vehicle::VehicleStatus& /*status*/, const Collider& hit) {
+// The body a blast pushes when it hits a vehicle: the vehicle's own, else the one the hit collider is on.
+Ref<Rigidbody> VehicleMainRigidbody(const Vehicle::VehicleStatus& status, const Collider& hit) {
+    if (const Ref<Vehicle::DrivableVehicle> vehicle = status.RootVehicle())
+        return vehicle->MainRigidbody();
     return hit.attachedRigidbody();
 }
 
@@ -207,7 +208,9 @@ void Explosion::PushVehicle(const Ref<HitEntity>& entity, const Collider& collid
     const Vector3 lift = Vector3::up() * engine::Random::Range(0.3f, 1.0f);
     const Vector3 force = (currentDirection + lift) * currentForce * k;
     const float side = currentDirection.y < 0.0f ? 1.0f : -1.0f;
-    const Vector3 spin = Vector3::Cross(currentDirection, Vector3::up()) * side * currentForce * k * body->mass;
+    // Not times the body's mass as well: an impulse of force times mass spins a car at hundreds of turns
+    // a second and flings it out of the world; this spins it at a few.
+    const Vector3 spin = Vector3::Cross(currentDirection, Vector3::up()) * side * currentForce * k;
     Push(body, force, spin);
 }
 

@@ -60,13 +60,10 @@ void MeleeDamageTrigger::OnTriggerEnter(engine::physics::Collider& other) {
     Touch(other);
 }
 
-// A body that stood in the volume when the window opened is hit too.
-void MeleeDamageTrigger::OnTriggerStay(engine::physics::Collider& other) {
-    Touch(other);
-}
-
 void MeleeDamageTrigger::Touch(engine::physics::Collider& other) {
-    if (!IsOn())
+    // A sensor volume round a body (an NPC's sight, a vehicle's feelers) is not the body: a blow lands
+    // only on what is solid.
+    if (!IsOn() || other.isTrigger)
         return;
     const Ref<HitEntity> entity = EntityOf(other.gameObject());
     if (!entity || entity == owner)

@@ -36,7 +36,6 @@ public:
     void SetAttackStatus(bool status);
 
     void OnTriggerEnter(engine::physics::Collider& other) override;
-    void OnTriggerStay(engine::physics::Collider& other) override;
 
 private:
     void FindCollider();

@@ -57,6 +57,21 @@ TEST_F(FlyCameraMode, FollowsAGlideBehindTheBodyAtThePitchOfItsDescent) {
     EXPECT_NEAR(Vector3::Angle(toBody, camera().forward()), 0.0f, 1.0f);
 }
 
+TEST_F(FlyCameraMode, AGlideThatStartsInAFastFallKeepsTheBodyInViewThroughTheBlend) {
+    manager->SetMode(Type::ThirdPersonVehicle, false);
+    Glide(1.0f);
+    body->velocity = Vector3(0.0f, -15.0f, 6.0f);
+    Glide(0.1f);
+    manager->SetMode(Type::Fly, false);
+    ASSERT_TRUE(manager->InTransition());
+    for (int frame = 0; frame < 40; ++frame) {
+        Glide(kFrame);
+        const Vector3 toBody = bodyPosition() - camera().position();
+        // Half the vertical field of view of 60 degrees.
+        EXPECT_LT(Vector3::Angle(toBody, camera().forward()), 30.0f) << frame;
+    }
+}
+
 TEST_F(FlyCameraMode, EveryFlightStartsFromTheBuiltInPresets) {
     manager->SetMode(Type::Fly, false);
     const Ref<Game::Character::Config::Config> config = mode->Configuration();
