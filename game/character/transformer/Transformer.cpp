@@ -147,8 +147,9 @@ void Transformer::Update() {
         if (hub.GetInput<bool>(Game::Character::Input::InputType::Action, false))
             Transform(nullptr, nullptr);
     }
-    if (mainAnimator)
-        mainAnimator->SetApplyRootMotion(!transformating);
+    // No root motion moves the body while it transforms; otherwise the animation controller chooses.
+    if (mainAnimator && transformating)
+        mainAnimator->SetApplyRootMotion(false);
 }
 
 void Transformer::FixedUpdate() {
