@@ -22,6 +22,7 @@
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/NavigationMesh.h"
+#include "content/scenes/TransformationGround.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
@@ -351,6 +352,8 @@ void BuildGame(engine::Scene&) {
     yard::AddLake();
     AddCombosAndFirePit(game, player);
     ui::AddPlayerDeath(game);
+    transformation::AddAlley();
+    transformation::WireTransformation(game, MakeRef(player->gameObject()));
 }
 
 }  // namespace content

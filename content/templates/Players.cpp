@@ -11,6 +11,8 @@
 #include "content/characters/PlayerStats.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
+#include "content/templates/RobotTransformation.h"
+#include "content/templates/Vehicles.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Weapons.h"
 #include "engine/anim/Animator.h"
@@ -175,7 +177,9 @@ using Game::Character::Modes::Type;
 const engine::Color kRobotRed(0.75f, 0.2f, 0.15f, 1.0f);
 
 Ref<GameObject> BuildRobot() {
-    return BuildBody({kPlayerRobotTemplate, true, 1.0f, 1.0f, Type::ThirdPerson, kRobotRed});
+    const Ref<GameObject> robot = BuildBody({kPlayerRobotTemplate, true, 1.0f, 1.0f, Type::ThirdPerson, kRobotRed});
+    AddRobotTransformation(*robot);
+    return robot;
 }
 
 Ref<GameObject> BuildHumanoid() {
@@ -205,6 +209,7 @@ Ref<GameObject> BuildTank() {
 
 void RegisterPlayerTemplates() {
     RegisterExplosionTemplates();
+    RegisterVehicleTemplates();
     engine::Templates::Register(std::string(kPlayerRobotTemplate), &BuildRobot);
     engine::Templates::Register(std::string(kPlayerHumanoidTemplate), &BuildHumanoid);
     engine::Templates::Register(std::string(kPlayerRobotBigTemplate), &BuildBig);

@@ -27,6 +27,8 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "game/character/body/WaterSensor.h"
 #include "game/vehicles/CarSpecific.h"
+#include "game/vehicles/CarTransformer.h"
+#include "game/vehicles/DrivableCarForTransformer.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSound.h"
 #include "game/vehicles/VehicleSource.h"
@@ -257,13 +259,14 @@ void AddPoints(const Ref<GameObject>& root, Game::Vehicle::DrivableVehicle& vehi
     vehicle.VehiclePoints.JumpOutPosition = point("JumpOut", Vector3(-2.6f, 0.0f, -0.6f));
 }
 
+template <class Kind = Game::Vehicle::DrivableVehicle>
 Ref<GameObject> BuildCar(const Model& model) {
     const Ref<GameObject> root = GameObject::Create(model.car);
     root->SetLayer(layers::BigDynamic);
     const Ref<engine::physics::Rigidbody> body = root->AddComponent<engine::physics::Rigidbody>();
     body->mass = kMass;
     body->angularDrag = 0.5f;
-    const Ref<Game::Vehicle::DrivableVehicle> vehicle = root->AddComponent<Game::Vehicle::DrivableVehicle>();
+    const Ref<Game::Vehicle::DrivableVehicle> vehicle = root->AddComponent<Kind>();
 
     const Ref<GameObject> source = Child(root, "Source", Vector3(0.0f, kCarHeight * 0.5f, 0.0f));
     const Ref<engine::physics::BoxCollider> outline = source->AddComponent<engine::physics::BoxCollider>();
@@ -314,6 +317,19 @@ Ref<GameObject> BuildCar(const Model& model) {
     return root;
 }
 
+// The player robot's car form, in the robot's red.
+const Model& TransformerCarModel() {
+    static const Model model{"TransformerCarInterior", "TransformerCar", VehicleList::MuscleCar,
+                             {{0.75f, 0.2f, 0.15f, 1.0f}}, {}, 150.0f, 1.1f};
+    return model;
+}
+
+Ref<GameObject> BuildTransformerCar() {
+    const Ref<GameObject> root = BuildCar<Game::Vehicle::DrivableCarForTransformer>(TransformerCarModel());
+    root->AddComponent<Game::Vehicle::CarTransformer>();
+    return root;
+}
+
 }  // namespace
 
 void RegisterVehicleTemplates() {
@@ -326,6 +342,8 @@ void RegisterVehicleTemplates() {
         engine::Templates::Register(model.interior, [&model] { return BuildInterior(model); });
         engine::Templates::Register(model.car, [&model] { return BuildCar(model); });
     }
+    engine::Templates::Register(TransformerCarModel().interior, [] { return BuildInterior(TransformerCarModel()); });
+    engine::Templates::Register(std::string(kTransformerCarTemplate), &BuildTransformerCar);
 }
 
 }  // namespace content

@@ -14,6 +14,8 @@ namespace content {
 //   colliders with their models (the front two steer), the substrate collider, the simple model, the
 //   five entry points and the jump-out point. Spawn them from their pool: a car placed in a scene is
 //   never initialised.
+// - "TransformerCar" (with "TransformerCarInterior"): the player robot's car form, a car of the same build
+//   that marks itself a transformer's car and carries the robot's health.
 // Registering again leaves the registered templates as they are.
 void RegisterVehicleTemplates();
 
@@ -23,6 +25,7 @@ inline constexpr std::string_view kCarScratchSparksTemplate = "CarScratchSparks"
 inline constexpr std::string_view kCervoTemplate = "Cervo";
 inline constexpr std::string_view kPoliceCarTemplate = "PoliceCar";
 inline constexpr std::string_view kTaxiTemplate = "Taxi";
+inline constexpr std::string_view kTransformerCarTemplate = "TransformerCar";
 
 // Metres, in the car's frame: half its width (to its sides) and the height of its source box's top.
 inline constexpr float kCarHalfWidth = 0.9f;

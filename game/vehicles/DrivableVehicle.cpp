@@ -1,4 +1,5 @@
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/CarTransformer.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -88,6 +89,7 @@ DrivableVehicle::DrivableVehicle(const DrivableVehicle& other)
 void DrivableVehicle::Awake() {
     ResolveLayers();
     AnimateGetInOut = true;
+    isTransformer = static_cast<bool>(GetComponent<CarTransformer>());
     vehicleSource = gameObject().GetComponentInChildren<VehicleSource>(true);
     if (vehicleSource) {
         boxSource = vehicleSource->SourceCollider();

@@ -44,9 +44,18 @@ void HitEntity::Initialization(bool setUpHealth) {
     KilledByAbillity = ::WeaponNameList::None;
     DiedEvent.Clear();
     if (setUpHealth)
-        Health.Setup();
+        HealthStat().Setup();
     EntityManager::Instance().Register(Self());
     LastDamageType = DamageType::Instant;
+}
+
+void HitEntity::ShareHealth(const Ref<HitEntity>& holder) {
+    healthHolder = holder.Get() == this ? Ref<HitEntity>() : holder;
+}
+
+void HitEntity::OwnHealth(const Game::Character::Stats::CharacterStat& fresh) {
+    healthHolder = nullptr;
+    Health = fresh;
 }
 
 void HitEntity::Drowning(float /*waterHeight*/, float /*drowningDamageCounter*/) {}
@@ -65,7 +74,7 @@ void HitEntity::Die() {
 }
 
 void HitEntity::Die(const Ref<HitEntity>& lastHitOwner) {
-    OnHit(DamageType::Instant, lastHitOwner, 2.0f * Health.Current, Vector3::zero(), Vector3::zero(),
+    OnHit(DamageType::Instant, lastHitOwner, 2.0f * HealthStat().Current, Vector3::zero(), Vector3::zero(),
           kDefenceIgnored);
 }
 
@@ -83,9 +92,9 @@ void HitEntity::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float 
     LastDamage = damage;
     LastDamageType = damageType;
     if (!Immortal) {
-        Health.Change(-damage);
+        HealthStat().Change(-damage);
         OnHitEvent.Invoke(owner);
-        if (Health.Current <= 0.0f)
+        if (HealthStat().Current <= 0.0f)
             OnDie();
         DamageEvent.Invoke(damage, owner);
     }
@@ -109,9 +118,9 @@ void HitEntity::SpecifficEffect(const Vector3& hitPos) {
 }
 
 bool HitEntity::OnHealthPickUp(float hp) {
-    if (Dead || Health.Current >= Health.Max)
+    if (Dead || HealthStat().Current >= HealthStat().Max)
         return false;
-    Health.Change(hp);
+    HealthStat().Change(hp);
     return true;
 }
 

@@ -56,7 +56,20 @@ public:
     // In the body's own axes.
     void SetNPCShootVectorOffset(const engine::Vector3& offset) { NpcShootVectorOffset = offset; }
     // Whether the damage, without defence, would use up the health.
-    bool DeadByDamage(float damage) const { return damage >= Health.Current; }
+    bool DeadByDamage(float damage) const { return damage >= HealthStat().Current; }
+
+    // The stat hits lower: the entity's own Health, or the Health of the entity it shares with (a robot's
+    // car form shares the robot's, so a hit on the car is a hit on the robot). The holder ticks its stat;
+    // the sharer never does.
+    Game::Character::Stats::CharacterStat& HealthStat() { return healthHolder ? healthHolder->Health : Health; }
+    const Game::Character::Stats::CharacterStat& HealthStat() const {
+        return healthHolder ? healthHolder->Health : Health;
+    }
+    bool SharesHealth() const { return static_cast<bool>(healthHolder); }
+    // From now on hits land on the holder's Health; none (or the entity itself) is the same as OwnHealth.
+    void ShareHealth(const engine::Ref<HitEntity>& holder);
+    // Back to its own Health, set to `fresh`: whatever refills it later heals nobody else.
+    void OwnHealth(const Game::Character::Stats::CharacterStat& fresh);
 
     void Awake() override;
     virtual void Initialization(bool setUpHealth);
@@ -83,4 +96,6 @@ private:
     engine::Ref<HitEntity> Self() { return engine::Ref<HitEntity>(this); }
 
     engine::Vector3 NpcShootVectorOffset{0.0f, 1.0f, 0.0f};
+    // The entity whose Health this one shares; none while it uses its own.
+    engine::Ref<HitEntity> healthHolder;
 };

@@ -1,4 +1,5 @@
 #include "game/character/player/PlayerManager.h"
+#include "game/character/transformer/Transformer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -162,6 +163,9 @@ void PlayerManager::SwitchTransformer(int32_t formIndex) {
 
     const Ref<GameObject> old = currPlayerInstance;
     const Ref<Weapons::WeaponController> oldWeapons = WeaponController;
+    // Mid-sequence or in its car form, the old form first stands as a robot again where it is.
+    if (const Ref<Transformer> transformer = old->GetComponent<Transformer>())
+        transformer->ForcedResetToRobotForm();
     const engine::Vector3 position = old->transform().position();
     const engine::Quaternion rotation = old->transform().rotation();
     old->SetActive(false);

@@ -1,0 +1,218 @@
+// The player robot of the game scene turning into its car and back: the sequence's times, the shared
+// health, the cool-down, the refusal for lack of space and the forced and instant returns.
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/Scenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerManager.h"
+#include "game/character/transformer/Transformer.h"
+#include "game/ui/screen/FadeOutText.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
+#include "game/vehicles/controllers/VehicleController.h"
+#include "tests/game/core/save/SaveStoreFixture.h"
+
+namespace game_test {
+namespace {
+
+using engine::Ref;
+using engine::Vector3;
+using Game::Character::CharacterController::PlayerManager;
+using Game::Vehicle::DrivableVehicle;
+using Game::Vehicle::VehicleStatus;
+
+// Seconds of the robot-to-car sequence: the pose, then the model's animation.
+constexpr float kPose = 0.3f;
+constexpr float kAnimation = 3.54f;
+// On the open field, clear of everything.
+const Vector3 kField(0.0f, 0.0f, 50.0f);
+// Between the alley's walls.
+const Vector3 kAlley(10.0f, 0.0f, -52.0f);
+
+class TransformerTest : public SaveStoreFixture {
+protected:
+    TransformerTest() {
+        content::RegisterScenes();
+        engine::SceneManager::LoadScene("Game");
+        engine.RunFor(1.0f);
+        body = PlayerManager::Instance().Player;
+        transformer = body->GetComponent<Transformer>();
+        PlaceRobot(kField, 0.0f);
+    }
+    ~TransformerTest() override {
+        engine::input::VirtualInput::SetButtonUp("Action");
+        engine::input::VirtualInput::SetDeviceAxis("Vertical", 0.0f);
+    }
+
+    void PlaceRobot(const Vector3& at, float heading) {
+        body->transform().SetPositionAndRotation(at, engine::Quaternion::Euler(0.0f, heading, 0.0f));
+        body->GetComponent<engine::physics::Rigidbody>()->SetVelocity(Vector3::zero());
+        engine.RunFor(0.5f);
+    }
+
+    void PressAction() {
+        engine::input::VirtualInput::SetButtonDown("Action");
+        engine.Step();
+        engine::input::VirtualInput::SetButtonUp("Action");
+    }
+
+    Ref<VehicleStatus> CarStatus() const {
+        return transformer->Car()->GetComponent<DrivableVehicle>()->GetVehicleStatus();
+    }
+
+    bool Kinematic() const { return body->GetComponent<engine::physics::Rigidbody>()->isKinematic; }
+
+    Ref<Game::Character::CharacterController::Player> body;
+    Ref<Transformer> transformer;
+};
+
+TEST_F(TransformerTest, TheRobotTurnsIntoItsCarAtTheSequencesTimesAndBack) {
+    ASSERT_TRUE(transformer);
+    const Vector3 start = body->transform().position();
+    const float health = body->Health.Current;
+    PressAction();
+    engine.RunFor(kPose - 0.1f);
+    EXPECT_TRUE(transformer->IsTransformating());
+    EXPECT_TRUE(transformer->robotModel->activeSelf()) << "the pose holds the robot";
+    EXPECT_FALSE(transformer->transformationModel->activeSelf());
+
+    engine.RunFor(0.2f + kAnimation * 0.5f);
+    EXPECT_FALSE(transformer->robotModel->activeSelf());
+    EXPECT_TRUE(transformer->transformationModel->activeSelf());
+    EXPECT_TRUE(Kinematic());
+    const Vector3 half = transformer->transformationCollider->size;
+    EXPECT_GT(half.z, 1.0f) << "the box grows";
+    EXPECT_LT(half.z, 3.2f);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+
+    engine.RunFor(kAnimation * 0.5f + 0.1f);
+    ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    EXPECT_FALSE(transformer->IsTransformating());
+    EXPECT_FALSE(transformer->transformationModel->activeSelf());
+    EXPECT_FALSE(transformer->transformationCollider->gameObject().activeSelf());
+    const Ref<DrivableVehicle> car = transformer->Car()->GetComponent<DrivableVehicle>();
+    EXPECT_LT(Vector3::Distance(car->transform().position(), start + transformer->carOffset), 0.2f)
+        << car->transform().position().x << " " << car->transform().position().y << " " << car->transform().position().z
+        << " from " << start.x << " " << start.y << " " << start.z;
+    EXPECT_LT(car->MainRigidbody()->velocity().magnitude(), 0.5f) << "the car starts at rest";
+    EXPECT_TRUE(car->controller) << "the player is at the wheel";
+    EXPECT_TRUE(CarStatus()->SharesHealth());
+    EXPECT_FLOAT_EQ(CarStatus()->HealthStat().Current, health);
+    EXPECT_EQ(Ref<engine::Transform>(body->transform().parent()), Ref<engine::Transform>(car->transform()));
+
+    // The car form drives.
+    engine::input::VirtualInput::SetDeviceAxis("Vertical", 1.0f);
+    engine.RunFor(3.0f);
+    engine::input::VirtualInput::SetDeviceAxis("Vertical", 0.0f);
+    EXPECT_GT(Vector3::Distance(car->transform().position(), start), 5.0f);
+    engine.RunFor(3.0f);
+
+    const Vector3 carAt = car->transform().position();
+    transformer->Transform();
+    EXPECT_TRUE(transformer->IsTransformating());
+    EXPECT_FALSE(car->gameObject().activeSelf()) << "the car goes at once";
+    EXPECT_FALSE(body->transform().parent());
+    EXPECT_LT(Vector3::Distance(body->transform().position(), carAt - transformer->carOffset), 0.3f);
+    engine.RunFor(kAnimation + 0.1f);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+    EXPECT_FALSE(transformer->IsTransformating());
+    EXPECT_TRUE(transformer->robotModel->activeSelf());
+    EXPECT_FALSE(Kinematic());
+    EXPECT_TRUE(body->enabled());
+    EXPECT_FLOAT_EQ(body->Health.Current, health);
+}
+
+// Hits on the car are hits on the robot; the car's way back to its pool heals nobody.
+TEST_F(TransformerTest, DamageToTheCarFormLowersTheRobotsHealthWhichItKeeps) {
+    transformer->Transform();
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    const float before = body->Health.Current;
+    CarStatus()->OnHit(DamageType::Collision, nullptr, 30.0f, Vector3::zero(), Vector3::zero(), 1.0f);
+    EXPECT_NEAR(body->Health.Current, before - 30.0f, 0.5f);
+    const Ref<VehicleStatus> status = CarStatus();
+    transformer->Transform();
+    engine.RunFor(kAnimation + 0.2f);
+    ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+    // The robot regenerates slowly; a refill would have brought it back to its maximum.
+    EXPECT_LT(body->Health.Current, before - 25.0f);
+    EXPECT_FALSE(status->SharesHealth());
+    const float after = body->Health.Current;
+    status->OnHit(DamageType::Collision, nullptr, 20.0f, Vector3::zero(), Vector3::zero(), 1.0f);
+    EXPECT_FLOAT_EQ(body->Health.Current, after) << "the returned car no longer holds the robot's health";
+}
+
+TEST_F(TransformerTest, TheAlleyRefusesTheCarWithTheTextAndARequestWithinTheCoolDownIsIgnored) {
+    for (const float heading : {90.0f, 0.0f}) {
+        PlaceRobot(kAlley, heading);
+        engine.RunFor(1.1f);
+        transformer->Transform();
+        EXPECT_FALSE(transformer->IsTransformating()) << heading;
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        ASSERT_TRUE(transformer->NotEnoughSpaceText);
+        EXPECT_TRUE(transformer->NotEnoughSpaceText->IsShown());
+    }
+    // Out in the open half a second later: still within the cool-down of the refused request.
+    body->transform().SetPosition(kField);
+    engine.RunFor(0.5f);
+    transformer->Transform();
+    EXPECT_FALSE(transformer->IsTransformating());
+    engine.RunFor(0.6f);
+    transformer->Transform();
+    EXPECT_TRUE(transformer->IsTransformating());
+    engine.RunFor(3.0f);
+    EXPECT_FALSE(transformer->NotEnoughSpaceText->IsShown()) << "the text fades out";
+}
+
+// Action is a held button: held through a sequence, the car turns straight back.
+TEST_F(TransformerTest, HoldingActionSwapsTheFormsBackAndForth) {
+    engine::input::VirtualInput::SetButtonDown("Action");
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    EXPECT_TRUE(transformer->IsTransformating()) << "already on its way back";
+    engine.RunFor(kAnimation);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+}
+
+// A body that dies in its car form: the car goes back to its pool without the robot's health.
+TEST_F(TransformerTest, DeInitInTheCarFormReturnsTheCar) {
+    transformer->Transform();
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    const Ref<engine::GameObject> car = transformer->Car();
+    const Ref<VehicleStatus> status = CarStatus();
+    const float health = body->Health.Current;
+    transformer->DeInit();
+    EXPECT_FALSE(car->activeSelf());
+    EXPECT_FALSE(transformer->Car());
+    EXPECT_FALSE(body->transform().parent());
+    EXPECT_FALSE(status->SharesHealth());
+    status->OnHit(DamageType::Collision, nullptr, 20.0f, Vector3::zero(), Vector3::zero(), 1.0f);
+    EXPECT_FLOAT_EQ(body->Health.Current, health);
+    transformer->Init(TransformerForm::Robot);
+}
+
+TEST_F(TransformerTest, SwitchingFormsMidSequenceLeavesAStandingRobotAndNoCar) {
+    transformer->Transform();
+    engine.RunFor(kPose + 1.0f);
+    ASSERT_TRUE(transformer->IsTransformating());
+    PlayerManager::Instance().SwitchTransformer(1);
+    EXPECT_FALSE(transformer->IsTransformating());
+    EXPECT_TRUE(transformer->robotModel->activeSelf());
+    EXPECT_FALSE(transformer->transformationModel->activeSelf());
+    EXPECT_FALSE(Kinematic());
+    PlayerManager::Instance().SwitchTransformer(0);
+    engine.RunFor(kAnimation);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+    EXPECT_FALSE(transformer->Car());
+}
+
+}  // namespace
+}  // namespace game_test
