@@ -351,7 +351,9 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
                                    {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
                                    {WeaponSlotTypes::Heavy, nullptr, nullptr, hold},
                                    // The special weapons' slot.
-                                   {WeaponSlotTypes::Universal, nullptr, nullptr, hold}};
+                                   {WeaponSlotTypes::Universal, nullptr, nullptr, hold},
+                                   // The plasma launcher's slot.
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold}};
     controller->Initialization();
     return controller;
 }

@@ -73,7 +73,8 @@ constexpr std::string_view kDefaultText = R"({
     "Weapon6": ["Alpha6"],
     "Weapon7": ["Alpha7"],
     "Weapon8": ["Alpha8"],
-    "Weapon9": ["Alpha9"]
+    "Weapon9": ["Alpha9"],
+    "Weapon10": ["Alpha0"]
   }
 }
 )";

@@ -100,7 +100,8 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                       ",WeaponSlot5:" + std::to_string(content::kGrenadeLauncherItemId) +
                       ",WeaponSlot6:" + std::to_string(content::kRocketLauncherItemId) +
                       ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId) +
-                      ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId))
+                      ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId) +
+                      ",WeaponSlot9:" + std::to_string(content::kPlasmaLauncherItemId))
             << "and the bat, the pistol, the laser, the minigun, the three launchers and the fire eyes stored as "
                "its loadout";
         struct Pick {
