@@ -19,6 +19,8 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/scenes/GangCamps.h"
+#include "content/scenes/NavigationMesh.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
@@ -339,6 +341,8 @@ void BuildGame(engine::Scene&) {
     AddPlayerWeapons(*player->WeaponController());
     AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
+    AddGangCamps();
+    AddNavigationMesh();
     yard::AddCarPark();
     yard::AddTestStraight();
     yard::AddLake();
