@@ -26,6 +26,13 @@ using Controller = BaseNPC::NPCControllerType;
 
 class SmartHumanoidControllerTest : public SmartNpcFixture {
 protected:
+    // A camp's batter made calm: its quiet controller is the plain one.
+    static Ref<Game::Enemy::HumanoidNPC> CalmFighter(const Vector3& at) {
+        const auto npc = TakeNpc(at, content::kGangBatterTemplate);
+        npc->QuietControllerType = Controller::Simple;
+        npc->ChangeController(Controller::Simple);
+        return npc;
+    }
     Ref<TracedBody> BodyAt(const char* name, Faction faction, const Vector3& at) {
         const auto body = MakeBody(name, faction);
         body->transform().SetPosition(at);
@@ -192,7 +199,7 @@ TEST_F(SmartHumanoidControllerTest, AFlightOutsideTheActiveSectorsGivesUpAtWalki
 }
 
 TEST_F(SmartHumanoidControllerTest, ACalmedNpcGoesBackToItsQuietControllerAboutEightSecondsAfterItsLastTarget) {
-    const auto npc = TakeNpc({0.0f, 0.0f, 0.0f});
+    const auto npc = CalmFighter({0.0f, 0.0f, 0.0f});
     ASSERT_EQ(npc->CurrentControllerType(), Controller::Simple);
     const auto enemy = BodyAt("Enemy", Faction::Mafia, {0.0f, 0.0f, 40.0f});
     npc->OnAlarm(enemy);
@@ -212,7 +219,7 @@ TEST_F(SmartHumanoidControllerTest, ACalmedNpcGoesBackToItsQuietControllerAboutE
 }
 
 TEST_F(SmartHumanoidControllerTest, WithoutTheReturnArmedAnNpcWithoutTargetsStaysAFighter) {
-    const auto npc = TakeNpc({0.0f, 0.0f, 0.0f});
+    const auto npc = CalmFighter({0.0f, 0.0f, 0.0f});
     npc->ChangeController(Controller::Smart);
     const auto smart = npc->CurrentController().As<SmartHumanoidController>();
     const auto enemy = BodyAt("Enemy", Faction::Mafia, {0.0f, 0.0f, 40.0f});
@@ -224,7 +231,7 @@ TEST_F(SmartHumanoidControllerTest, WithoutTheReturnArmedAnNpcWithoutTargetsStay
 }
 
 TEST_F(SmartHumanoidControllerTest, AFriendlyDisturberChangesNothingAndAFriendIsNoPersonalEnemy) {
-    const auto npc = TakeNpc({0.0f, 0.0f, 0.0f});
+    const auto npc = CalmFighter({0.0f, 0.0f, 0.0f});
     npc->OnAlarm(BodyAt("Friend", Faction::Gang, {0.0f, 0.0f, 5.0f}));
     EXPECT_EQ(npc->CurrentControllerType(), Controller::Simple);
 }

@@ -51,9 +51,10 @@ protected:
         });
     }
 
-    // A calm gang NPC carrying the kit, switched to the fighting controller.
+    // A camp's fighter carrying the kit, its controller started again with it.
     Ref<SmartHumanoidWeaponController> ArmedWith(std::string_view kit, const Vector3& at = {0.0f, 0.0f, 0.0f}) {
-        npc = TakeNpc(at);
+        npc = TakeNpc(at, content::kGangBatterTemplate);
+        npc->ChangeController(Game::Enemy::BaseNPC::NPCControllerType::Simple);
         npc->SpecificNpcLinks->UsingWeapons = engine::Templates::Get(kit)->GetComponent<WeaponForSmartHumanoidNPC>();
         npc->ChangeController(Game::Enemy::BaseNPC::NPCControllerType::Smart);
         return npc->CurrentController().As<Game::Enemy::SmartHumanoidController>()->WeaponController;
@@ -106,7 +107,8 @@ TEST_F(SmartHumanoidWeaponControllerTest, AKitTakenAgainComesBackWithTheStockOfI
 }
 
 TEST_F(SmartHumanoidWeaponControllerTest, WithoutAKitTheNpcNeitherSwitchesNorAttacks) {
-    npc = TakeNpc({0.0f, 0.0f, 0.0f});
+    npc = TakeNpc({0.0f, 0.0f, 0.0f}, content::kGangBatterTemplate);
+    npc->ChangeController(Game::Enemy::BaseNPC::NPCControllerType::Simple);
     npc->SpecificNpcLinks->UsingWeapons = nullptr;
     npc->ChangeController(Game::Enemy::BaseNPC::NPCControllerType::Smart);
     const auto weapons = npc->CurrentController().As<Game::Enemy::SmartHumanoidController>()->WeaponController;
