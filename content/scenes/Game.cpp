@@ -16,6 +16,7 @@
 #include "content/scenes/MoveBlocks.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/Sky.h"
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
@@ -27,6 +28,7 @@
 #include "content/templates/Pickups.h"
 #include "content/templates/Sounds.h"
 #include "content/ui/CarRadio.h"
+#include "content/ui/DeadPanel.h"
 #include "content/ui/ControlPanels.h"
 #include "content/ui/GameScreen.h"
 #include "content/ui/WeaponChoice.h"
@@ -335,6 +337,7 @@ void BuildGame(engine::Scene&) {
     SetCameraExecutionOrders();
     const Ref<Game::Character::CharacterController::Player> player = AddPlayerBody();
     const Ref<Camera> camera = AddGameCamera(MakeRef(player->transform()));
+    AddSky(camera);
     const ui::GameScreen screen = ui::BuildGameScreen(game, camera);
     AddProgression(screen);
     AddPlayerManagers(player, screen, game);
@@ -347,6 +350,7 @@ void BuildGame(engine::Scene&) {
     yard::AddTestStraight();
     yard::AddLake();
     AddCombosAndFirePit(game, player);
+    ui::AddPlayerDeath(game);
 }
 
 }  // namespace content

@@ -125,6 +125,9 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
     const auto minigun =
         AddItem(catalogue, "MinigunItem", kMinigunItemId,
                 engine::Templates::Get(kMinigunTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
+    const auto shotgun =
+        AddItem(catalogue, "ShotgunItem", kShotgunItemId,
+                engine::Templates::Get(kShotgunTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
     const auto fireEyes =
         AddItem(catalogue, "FireEyesItem", kFireEyesItemId,
                 engine::Templates::Get(kFireEyesTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
@@ -141,7 +144,7 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
 
     const auto start = catalogue->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}, {8, fireEyes}};
+    start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}, {8, fireEyes}, {9, shotgun}};
     start->Ammo = ammo;
 }
 

@@ -262,7 +262,7 @@ void AddProjectileWeapons(Game::Weapons::WeaponController& weapons) {
     const auto plasma = Item(list, kPlasmaLauncherTemplate, kPlasmaLauncherItemId);
     const auto start = list->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{5, grenades}, {6, rockets}, {7, homing}, {9, plasma}};
+    start->Weapons = {{5, grenades}, {6, rockets}, {7, homing}, {10, plasma}};
 }
 
 }  // namespace content

@@ -30,7 +30,7 @@ inline constexpr int kPlasmaLauncherItemId = 1104;
 
 // Items of the four launchers under "ProjectileItems", and the player's loadout of them on the scene's first
 // frame: the grenade launcher in slot 5, the rocket launcher in slot 6 and the homing launcher in slot 7
-// (keys 6, 7 and 8), the plasma launcher in slot 9 (key 0), stored with the loadout.
+// (keys 6, 7 and 8), the plasma launcher in slot 10 (key P), stored with the loadout.
 void AddProjectileWeapons(Game::Weapons::WeaponController& weapons);
 
 inline constexpr std::string_view kRocketTemplate = "Rocket";

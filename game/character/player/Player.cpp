@@ -98,7 +98,12 @@ Player::Player(const Player& other)
       StaminaPerSwim(other.StaminaPerSwim),
       StaminaPerJump(other.StaminaPerJump),
       StaminaRefillDelay(other.StaminaRefillDelay),
-      FlySounds(other.FlySounds) {}
+      FlySounds(other.FlySounds),
+      UseSuperLandingExplosion(other.UseSuperLandingExplosion),
+      LandingExplosionPrefab(other.LandingExplosionPrefab),
+      LandingExplosionOffset(other.LandingExplosionOffset),
+      TriggerSpeed(other.TriggerSpeed),
+      TriggerSpeedMults(other.TriggerSpeedMults) {}
 
 bool Player::ToHighToFly() const {
     return IsFlying() && animationController && transform().position().y > animationController->MaxHigh;
@@ -176,9 +181,18 @@ void Player::UpdateStats() {
 }
 
 void Player::UpdateOnFallImpact() {
-    // The landing reaction belongs to the damage handling; until it is in, a landing does nothing here.
-    if (animationController)
-        animationController->OnFallImpactCallback = nullptr;
+    if (!animationController)
+        return;
+    const Ref<Player> self(this);
+    const bool superhero = animationController->useSuperheroLandings;
+    animationController->OnFallImpactCallback = [self, superhero](const Vector3& velocity) {
+        if (!self)
+            return;
+        if (superhero)
+            self->OnFallImpactSuperhero(velocity);
+        else
+            self->OnFallImpact(velocity);
+    };
 }
 
 void Player::Start() {

@@ -110,6 +110,13 @@ public:
     engine::Event<PlayerEnableDisableDelegate> PlayerDisableEvent;
     engine::Event<PlayerEnableDisableDelegate> PlayerEnableEvent;
     engine::Event<PlayerGetInOutVehicle> PlayerGetInOutVehicleEvent;
+    // The superhero landing's explosion, taken from the pool.
+    bool UseSuperLandingExplosion = false;
+    engine::Ref<engine::GameObject> LandingExplosionPrefab;
+    engine::Vector3 LandingExplosionOffset{0.0f, 0.03f, 0.0f};
+    // The superhero landing triggers at this length of the landing velocity scaled by TriggerSpeedMults.
+    float TriggerSpeed = 5.0f;
+    engine::Vector3 TriggerSpeedMults{0.0f, 1.0f, 0.0f};
 
     MoveState State() const { return state; }
     MoveState DefMoveState() const { return defMoveState; }
@@ -144,6 +151,24 @@ public:
     void ResetRotation();
     void LostCurrentWeapon() const;
     void BakeRootModelOnPose(const engine::Ref<engine::Transform>& newPose);
+
+    // Damage (PlayerDamage.cpp): the heal offer before a near-fatal hit, healing, landings and contacts.
+    void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage,
+               const engine::Vector3& hitPos, const engine::Vector3& hitVector, float defenceReduction) override;
+    void AddHealth(float amount);
+    void OnFallImpact(const engine::Vector3& velocity);
+    void OnFallImpactSuperhero(const engine::Vector3& velocity);
+    void LandingExplosion();
+    void OnCollisionEnter(const engine::physics::Collision& col) override;
+    void OnCollisionSpecific(const engine::physics::Collision& col) override;
+    void VelocityCheck() override;
+    bool HelpOfferPending() const { return helpOfferPending; }
+    float TimeBeforNextHelpOffer() const { return timeBeforNextHelpOffer; }
+
+    // Death (PlayerDeath.cpp): the player's own, which ends the game through the death manager.
+    void OnDie() override;
+    void OnDieAction(bool notDie);
+    void OnDieSpecific() override;
 
     void Start() override;
     void OnEnable() override;
@@ -186,6 +211,8 @@ private:
     bool jumpHandlerAttached = false;
     float lowerHpThreshold = 0.0f;
     float timeBeforNextHelpOffer = -1.0f;
+    // A heal offer waits for its answer; hits meanwhile pass straight through.
+    bool helpOfferPending = false;
     // The stamina offer is made once each time the stamina runs low.
     bool staminaOfferMade = false;
 };

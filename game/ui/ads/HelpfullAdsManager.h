@@ -20,6 +20,12 @@ public:
     // None in a scene without one.
     static HelpfullAdsManager* Instance();
 
+    // Seconds between two help offers.
+    float HelpTimerLength = 60.0f;
+
+    // Moves the last offer back by HelpTimerLength; the stand-in keeps no offer time.
+    virtual void DecraseLastofferTime() {}
+
     // Calls the callback, when given, with whether the help was granted.
     virtual void OfferAssistance(HelpfullAdsType helpType, const HelpCallback& helpCallback);
 

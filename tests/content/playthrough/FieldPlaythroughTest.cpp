@@ -11,6 +11,9 @@
 #include "game/camera/modes/CameraMode.h"
 #include "game/camera/modes/Type.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/weapons/ambient/SpeedEffect.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
@@ -142,6 +145,24 @@ TEST_F(FieldPlaythrough, AtSpeedTheSpeedLinesComeForwardAroundTheViewAndAtAWalkT
     }
     EXPECT_GT(fastest, 15.0f) << "the glide down is fast";
     EXPECT_GT(furthest, -5.0f) << "and brings the lines well forward";
+}
+
+TEST_F(FieldPlaythrough, OverTheFlightTheSkyBehindTheViewTurnsSlowlyWithTheGameTime) {
+    using engine::render::RenderSettings;
+    const auto& camera = *Game::Character::CameraManager::Instance().SceneCamera;
+    ASSERT_EQ(camera.clearFlags, engine::render::CameraClearFlags::Skybox) << "the view clears to the sky";
+    const auto sky = RenderSettings::skybox();
+    ASSERT_TRUE(sky);
+    ASSERT_TRUE(sky->mainTexture()) << "a panorama, which shows its turning";
+    float last = -1.0f;
+    for (const double at : {5.4, 12.4, 15.5}) {
+        run.RunUntil(at);
+        SCOPED_TRACE(at);
+        const float rotation = sky->GetFloat("_Rotation");
+        EXPECT_NEAR(rotation, engine::Time::time() * 0.35f, 0.02f) << "a third of a degree a second";
+        EXPECT_GT(rotation, last);
+        last = rotation;
+    }
 }
 
 }  // namespace

@@ -106,15 +106,17 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                       ",WeaponSlot6:" + std::to_string(content::kRocketLauncherItemId) +
                       ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId) +
                       ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId) +
-                      ",WeaponSlot9:" + std::to_string(content::kPlasmaLauncherItemId))
-            << "and the bat, the pistol, the laser, the minigun, the three launchers and the fire eyes stored as "
-               "its loadout";
+                      ",WeaponSlot9:" + std::to_string(content::kShotgunItemId) +
+                      ",WeaponSlot10:" + std::to_string(content::kPlasmaLauncherItemId))
+            << "and the bat, the pistol, the laser, the minigun, the three launchers, the fire eyes, the "
+               "shotgun and the plasma launcher stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;
             int32_t slot;
         };
         const Pick picks[] = {
+            {0.45, "Shotgun(Clone)", 9},
             {0.8, "Bat(Clone)", 1},
             {1.3, "Laser(Clone)", 3},
             {1.8, "Pistol(Clone)", 2},

@@ -71,7 +71,7 @@ TEST_F(PlasmaPlaythrough, ThePoolLeftWhereTheBallLandsBurnsOnItsClockWhileInside
     ASSERT_TRUE(Body());
     run.RunUntil(1.0);
     const auto launcher = Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
-    ASSERT_TRUE(launcher) << "key 0 took the plasma launcher in hand";
+    ASSERT_TRUE(launcher) << "key P took the plasma launcher in hand";
     EXPECT_EQ(launcher->gameObject().name(), std::string(content::kPlasmaLauncherTemplate) + "(Clone)");
     EXPECT_FALSE(Pool() && Pool()->IsActive());
 

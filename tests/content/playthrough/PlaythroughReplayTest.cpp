@@ -65,13 +65,17 @@ TEST_P(PlaythroughReplay, ARecordedRunReplaysToTheSameFinalState) {
     if (std::string_view(leg.name) == "OnFoot") {
         EXPECT_TRUE(first.dead) << "the walk ends drowned in the pool";
     }
+    if (std::string_view(leg.name) == "Death") {
+        EXPECT_FALSE(first.dead) << "the death ends in a new game";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Legs, PlaythroughReplay,
-                         ::testing::Values(Leg{"OnFoot", 37.0}, Leg{"Course", 32.0}, Leg{"Field", 15.5},
+                         ::testing::Values(Leg{"OnFoot", 36.0}, Leg{"Course", 32.0}, Leg{"Field", 15.5},
                                            Leg{"Rope", 14.0}, Leg{"Drag", 6.5}, Leg{"Fight", 25.5},
                                            Leg{"Swim", 27.5}, Leg{"Wreck", 17.0}, Leg{"Laser", 18.5},
-                                           Leg{"Combo", 34.8}, Leg{"Battle", 37.0}, Leg{"Plasma", 12.5}),
+                                           Leg{"Combo", 34.8}, Leg{"Battle", 37.0}, Leg{"Death", 21.0},
+                                           Leg{"Plasma", 12.5}),
                          [](const ::testing::TestParamInfo<Leg>& info) { return std::string(info.param.name); });
 
 }  // namespace

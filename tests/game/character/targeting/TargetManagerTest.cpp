@@ -163,6 +163,18 @@ TEST_F(TargetManager, TheSearchFindsTheBodyUnderTheCrosshairButOnlyAutoAimTurnsI
     EXPECT_EQ(targeting->TargetLocalOffset(), Vector3::zero());
 }
 
+TEST_F(TargetManager, AutoAimIsOnInAFreshStoreAndTheSearchLetsGoOfABodyThatDies) {
+    const Ref<HitEntity> enemy = Box("Gangster", Vector3(0.0f, 0.0f, 10.0f), Faction::Gang);
+    const Ref<Targeting> targeting = MakeTargeting();
+    EXPECT_TRUE(targeting->UseAutoAim) << "nothing stored under \"AutoAim\"";
+    engine.RunFor(0.6f);
+    ASSERT_EQ(targeting->AutoAimTarget, engine::MakeRef(enemy->transform()));
+    enemy->Die();
+    engine.RunFor(0.6f);
+    EXPECT_FALSE(targeting->AutoAimTarget);
+    EXPECT_EQ(targeting->CrosshairImage->color().g, 1.0f) << "the crosshair is white again";
+}
+
 TEST_F(TargetManager, TheSearchNeverTakesThePlayersOwnBody) {
     // The camera looks past the robot: its ray crosses the robot's own colliders.
     const Ref<HitEntity> robot = Box("Robot", Vector3(0.0f, 0.0f, 10.0f), Faction::Player);
