@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/settings/Layers.h"
 #include "content/templates/Explosions.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Color.h"
@@ -16,9 +17,13 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "game/progression/shop/GameItemWeapon.h"
 #include "game/progression/shop/StartLoadout.h"
+#include "game/weapons/areas/DamageOverTimeArea.h"
+#include "game/weapons/areas/EffectAreaProjectile.h"
+#include "game/weapons/effects/AreaVFX.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/projectiles/BallisticProjectile.h"
 #include "game/weapons/projectiles/HomingProjectile.h"
@@ -120,6 +125,50 @@ Ref<GameObject> BuildHomingMissile() {
     return object;
 }
 
+// Plasma spilt where a plasma ball struck: it spreads from 1 m to 2.5 m and burns the bodies standing in
+// it once a second until it cools down.
+Ref<GameObject> BuildPlasmaPool() {
+    const Ref<GameObject> object = GameObject::Create(std::string(kPlasmaPoolTemplate));
+    const Ref<Transform> root(&object->transform());
+    const Ref<GameObject> flames = GameObject::Create("Flames", root);
+    // Emitting upwards from a disc of the pool's radius on the ground.
+    flames->transform().SetLocalEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));
+    const auto particles = flames->AddComponent<engine::render::ParticleSystem>();
+    particles->startColor = Color(0.45f, 1.0f, 0.35f, 0.9f);
+    particles->startSize = 0.35f;
+    particles->startSpeed = 1.2f;
+    particles->startLifetime = 0.7f;
+    particles->emissionRate = 40.0f;
+    particles->shapeRadius = 1.0f;
+
+    const auto trigger = object->AddComponent<engine::physics::SphereCollider>();
+    const auto look = object->AddComponent<AreaVFX>();
+    look->GameObjects = {flames};
+    look->SampleCollider = trigger;
+    // The disc is the emitter's own x and y.
+    look->ScaleMultiplier = Vector3(1.0f, 1.0f, 0.0f);
+    const auto area = object->AddComponent<DamageOverTimeArea>();
+    area->TriggerCollider = trigger;
+    area->AffectedLayers = 1 << layers::Character;
+    area->EffectDuration = kPlasmaPoolDuration;
+    area->MinRadius = 1.0f;
+    area->MaxRadius = 2.5f;
+    area->GrowPerSecond = 0.5f;
+    area->TicPeriod = 1.0f;
+    area->DamagePerTic = kPlasmaPoolDamagePerTic;
+    area->DamageType = ::DamageType::Energy;
+    area->VisualEffects = look;
+    return object;
+}
+
+Ref<GameObject> BuildPlasmaBall() {
+    const Ref<GameObject> object = ShotBody(kPlasmaBallTemplate, 0.12f, 1.0f, true, Color(0.5f, 1.0f, 0.4f, 1.0f));
+    const auto ball =
+        AddShot<Game::Weapons::EffectAreaProjectile>(*object, kGrenadeExplosionTemplate, 3.0f, 30.0f, 0.0f);
+    ball->AreaEffectPrefab = engine::Templates::Get(kPlasmaPoolTemplate);
+    return object;
+}
+
 struct Launcher {
     std::string_view name;
     std::string_view shot;
@@ -179,6 +228,8 @@ const Launcher kLaunchers[] = {
     {kHomingLauncherTemplate, kHomingMissileTemplate, WeaponNameList::RocketLauncher,
      RangedWeaponType::RocketLauncher, AmmoTypes::HomingRocket, 1.0f, 20.0f, 0.0f, 2, 8,
      Color(0.5f, 0.5f, 0.55f, 1.0f)},
+    {kPlasmaLauncherTemplate, kPlasmaBallTemplate, WeaponNameList::PlasmaLauncher, RangedWeaponType::Launcher,
+     AmmoTypes::HVBattery, 0.8f, 12.0f, 0.2f, 3, 12, Color(0.3f, 0.5f, 0.35f, 1.0f)},
 };
 
 Ref<Game::Shop::GameItemWeapon> Item(const Ref<GameObject>& list, std::string_view launcher, int id) {
@@ -197,6 +248,8 @@ void RegisterProjectileTemplates() {
     engine::Templates::Register(std::string(kRocketTemplate), &BuildRocket);
     engine::Templates::Register(std::string(kGrenadeTemplate), &BuildGrenade);
     engine::Templates::Register(std::string(kHomingMissileTemplate), &BuildHomingMissile);
+    engine::Templates::Register(std::string(kPlasmaPoolTemplate), &BuildPlasmaPool);
+    engine::Templates::Register(std::string(kPlasmaBallTemplate), &BuildPlasmaBall);
     for (const Launcher& launcher : kLaunchers)
         engine::Templates::Register(std::string(launcher.name), [&launcher] { return BuildLauncher(launcher); });
 }
@@ -206,9 +259,10 @@ void AddProjectileWeapons(Game::Weapons::WeaponController& weapons) {
     const auto grenades = Item(list, kGrenadeLauncherTemplate, kGrenadeLauncherItemId);
     const auto rockets = Item(list, kRocketLauncherTemplate, kRocketLauncherItemId);
     const auto homing = Item(list, kHomingLauncherTemplate, kHomingLauncherItemId);
+    const auto plasma = Item(list, kPlasmaLauncherTemplate, kPlasmaLauncherItemId);
     const auto start = list->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = Ref<Game::Weapons::WeaponController>(&weapons);
-    start->Weapons = {{5, grenades}, {6, rockets}, {7, homing}};
+    start->Weapons = {{5, grenades}, {6, rockets}, {7, homing}, {10, plasma}};
 }
 
 }  // namespace content

@@ -28,6 +28,7 @@
 #include "game/weapons/combos/SpecialWeaponComboController.h"
 #include "game/weapons/combos/SpeedBurstCombo.h"
 #include "game/weapons/effects/BaseComboVFX.h"
+#include "game/weapons/effects/BaseGameObjectsVFX.h"
 #include "game/weapons/effects/TrailedComboVFX.h"
 #include "game/weapons/ranged/FireEyes.h"
 #include "game/weapons/ranged/FireEyesTracer.h"
@@ -76,6 +77,21 @@ Ref<ParticleSystem> AddParticles(const Ref<Transform>& root, const char* name, c
     return particles;
 }
 
+// A pale blue glow around the eyes, shown while the defence buff runs.
+Ref<BaseGameObjectsVFX> AddShieldGlow(const Ref<Transform>& root) {
+    const Ref<GameObject> glow = GameObject::Create("ShieldGlow", root);
+    glow->transform().SetLocalScale(Vector3(0.3f, 0.2f, 0.2f));
+    glow->AddComponent<engine::render::MeshFilter>(
+        engine::render::PrimitiveMesh::Get(engine::render::PrimitiveType::Sphere));
+    const auto material = std::make_shared<engine::render::Material>("Diffuse");
+    material->SetColor(Color(0.4f, 0.7f, 1.0f, 0.35f));
+    glow->AddComponent<engine::render::MeshRenderer>(material);
+    glow->SetActive(false);
+    const auto look = GameObject::Create("DefenceGlow", root)->AddComponent<BaseGameObjectsVFX>();
+    look->GameObjects = {glow};
+    return look;
+}
+
 template <class Buff>
 Ref<Buff> AddBuff(GameObject& object, int32_t maxStacks, float duration) {
     const auto buff = object.AddComponent<Buff>();
@@ -99,6 +115,7 @@ void AddCombos(GameObject& object, const Ref<Game::Weapons::FireEyes>& eyes) {
     const auto defence = AddBuff<DefenceBurstCombo>(object, 3, 6.0f);
     defence->DefencePerStack.SetValue(DamageType::Bullet, 0.1f);
     defence->DefencePerStack.SetValue(DamageType::MeleeHit, 0.1f);
+    defence->VFX = AddShieldGlow(root);
     const auto steady = AddBuff<ImuneToFallCombo>(object, 1, 6.0f);
     steady->CollisionInvul = true;
     steady->ExplosionInvul = true;

@@ -353,7 +353,9 @@ Ref<Game::Weapons::WeaponController> ArmHumanoid(GameObject& body) {
                                    // The special weapons' slot.
                                    {WeaponSlotTypes::Universal, nullptr, nullptr, hold},
                                    // A second bullet gun's, last so that the slots before it keep their keys.
-                                   {WeaponSlotTypes::Additional, nullptr, nullptr, hold}};
+                                   {WeaponSlotTypes::Additional, nullptr, nullptr, hold},
+                                   // The plasma launcher's slot.
+                                   {WeaponSlotTypes::Heavy, nullptr, nullptr, hold}};
     controller->Initialization();
     return controller;
 }

@@ -27,8 +27,9 @@ void RegisterWeaponTemplates();
 
 // Gives a humanoid body its weapon controller: the fists (an object named "Fists" whose punches and kicks
 // strike with triggers on the body's hands and feet) in slot 0, then a melee, an additional, a main and a
-// heavy slot, three heavy slots for the launchers, a universal slot for the special weapons and a second
-// additional slot (the player's shotgun beside its pistol), whose weapons the right hand holds ("WeaponHold" under "hand.R"). The fists are in hand.
+// heavy slot, three heavy slots for the launchers, a universal slot for the special weapons, a second
+// additional slot (the player's shotgun beside its pistol) and a heavy slot for the plasma launcher, whose
+// weapons the right hand holds ("WeaponHold" under "hand.R"). The fists are in hand.
 engine::Ref<Game::Weapons::WeaponController> ArmHumanoid(engine::GameObject& body);
 
 // Puts the melee weapons' hit behaviour on a strike state of a humanoid's animator: on entering the state

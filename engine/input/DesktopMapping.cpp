@@ -74,7 +74,8 @@ constexpr std::string_view kDefaultText = R"({
     "Weapon7": ["Alpha7"],
     "Weapon8": ["Alpha8"],
     "Weapon9": ["Alpha9"],
-    "Weapon10": ["Alpha0"]
+    "Weapon10": ["Alpha0"],
+    "Weapon11": ["P"]
   }
 }
 )";

@@ -51,6 +51,10 @@ protected:
     Ref<Game::Weapons::FireEyes> Eyes() const {
         return Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::FireEyes>();
     }
+    bool ShieldGlows() const {
+        const auto glow = Eyes()->transform().Find("ShieldGlow");
+        return glow && glow->gameObject().activeInHierarchy();
+    }
     static float Speed() { return Body()->GetAnimationController()->SpeedMults().x; }
     static float DistanceToPit() {
         const Vector3 p = Body()->transform().position();
@@ -85,6 +89,7 @@ TEST_F(ComboPlaythrough, KillsInARowWithTheFireEyesGrantTheirBuffsAndTheFirePitH
         ASSERT_TRUE(ribbon);
         EXPECT_TRUE(ribbon->Reseted()) << "the ribbon rested after coming into the hand";
         EXPECT_TRUE(ribbon->cloak && ribbon->cloak->enabled());
+        EXPECT_FALSE(ShieldGlows());
     }
     {
         SCOPED_TRACE("the first kill: a combo of one, credited to the fire eyes, and a stack of damage");
@@ -117,6 +122,7 @@ TEST_F(ComboPlaythrough, KillsInARowWithTheFireEyesGrantTheirBuffsAndTheFirePitH
         EXPECT_FLOAT_EQ(Speed(), speed * 1.2f);
         EXPECT_FLOAT_EQ(Body()->Defence.GetValue(DamageType::Bullet), defence.GetValue(DamageType::Bullet) + 0.1f);
         EXPECT_TRUE(Body()->RDFullInvul());
+        EXPECT_TRUE(ShieldGlows()) << "the defence shows around the eyes";
         // Three kills of 100, and 0.15 of the last victim's 100 for a combo of three.
         EXPECT_EQ(PlayerInfoManager::Experience(), experience + 300 + 15);
     }
@@ -128,6 +134,7 @@ TEST_F(ComboPlaythrough, KillsInARowWithTheFireEyesGrantTheirBuffsAndTheFirePitH
         EXPECT_FLOAT_EQ(Body()->Defence.GetValue(DamageType::Bullet), defence.GetValue(DamageType::Bullet));
         EXPECT_FALSE(Body()->RDCollInvul());
         EXPECT_FALSE(Body()->RDExpInvul());
+        EXPECT_FALSE(ShieldGlows());
         EXPECT_EQ(Meter(), "X3 COMBO with FireEyes") << "the combo itself runs on";
     }
     EXPECT_TRUE(hitTimes.empty()) << "nobody hurt the player on the way";

@@ -98,7 +98,9 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
         SCOPED_TRACE("each number key takes its slot's weapon in hand");
         EXPECT_EQ(InHand(), "Fists") << "a game starts with the fists in hand";
         EXPECT_EQ(BaseProfile::ResolveValue<std::string>(Game::Shop::PlayerStoreProfile::loadoutSavingKey, ""),
+                  // Stored in the order of the slots' names: "WeaponSlot10" comes after "WeaponSlot1".
                   "WeaponSlot1:" + std::to_string(content::kBatItemId) +
+                      ",WeaponSlot10:" + std::to_string(content::kPlasmaLauncherItemId) +
                       ",WeaponSlot2:" + std::to_string(content::kPistolItemId) +
                       ",WeaponSlot3:" + std::to_string(content::kLaserItemId) +
                       ",WeaponSlot4:" + std::to_string(content::kMinigunItemId) +
@@ -107,8 +109,8 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                       ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId) +
                       ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId) +
                       ",WeaponSlot9:" + std::to_string(content::kShotgunItemId))
-            << "and the bat, the pistol, the laser, the minigun, the three launchers, the fire eyes and the "
-               "shotgun stored as its loadout";
+            << "and the bat, the pistol, the laser, the minigun, the three launchers, the fire eyes, the "
+               "shotgun and the plasma launcher stored as its loadout";
         struct Pick {
             double at;
             const char* weapon;

@@ -154,7 +154,7 @@ TEST_F(DesktopMappingTest, TheDefaultTableWritesEveryNameTheGameReads) {
     for (const char* button : {"Reset", "Aim", "Fire", "Fire2", "Crouch", "Walk", "Jump", "Sprint", "Jab", "Cross",
                                "ShootRope", "Fly", "Action", "TurnLeft", "TurnRight", "SuperKick", "Reload",
                                "Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5", "Weapon6", "Weapon7", "Weapon8",
-                               "Weapon9", "Weapon10"}) {
+                               "Weapon9", "Weapon10", "Weapon11"}) {
         EXPECT_TRUE(has(mapping.buttons, button)) << button;
     }
 }

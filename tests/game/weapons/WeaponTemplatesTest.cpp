@@ -158,7 +158,7 @@ TEST_F(GameSceneWeapons, TheGameSceneHasTheTargetsTheShotVisualsAndASlotButtonFo
     EXPECT_EQ(panel->GetComponentsInChildren<Game::Weapons::UIWeaponHelper>(true).size(),
               body->WeaponController()->WeaponSet.Slots.size())
         << "a button for each of the player's slots";
-    EXPECT_EQ(body->WeaponController()->WeaponSet.Slots.size(), 10u);
+    EXPECT_EQ(body->WeaponController()->WeaponSet.Slots.size(), 11u);
     // Opened before any player body is set up, every slot shows empty.
     panel->SetActive(true);
     engine.RunFrames(1);
