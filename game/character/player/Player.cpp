@@ -97,7 +97,8 @@ Player::Player(const Player& other)
       StaminaPerSwim(other.StaminaPerSwim),
       StaminaPerJump(other.StaminaPerJump),
       StaminaRefillDelay(other.StaminaRefillDelay),
-      FlySounds(other.FlySounds) {}
+      FlySounds(other.FlySounds),
+      DriverStatusPrefab(other.DriverStatusPrefab) {}
 
 bool Player::ToHighToFly() const {
     return IsFlying() && animationController && transform().position().y > animationController->MaxHigh;
@@ -475,7 +476,6 @@ void Player::Footsteps(float forwardAmount, float strafeAmount) {
 // Movement ---------------------------------------------------------------------------------------------
 
 void Player::MoveToCarFunction(const Vector2& moveInput) {
-    // The walk to a car's door comes with vehicle entry; until then the stick is all there is.
     if (cam) {
         camForward = cam->forward();
         if (!IsFlying()) {
@@ -486,10 +486,8 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
     } else {
         move = transform().forward() * moveInput.y + transform().right() * moveInput.x;
     }
-    MoveToCar = false;
-    MoveToCarTimer = 0.0f;
-    if (agent && agent->enabled())
-        agent->SetEnabled(false);
+    if (MoveToCar)
+        WalkToCar(moveInput);
 }
 
 Player::MoveState Player::NextMoveState(bool aimWish) {

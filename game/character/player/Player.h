@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -20,6 +21,13 @@
 #include "game/character/body/Human.h"
 #include "game/core/input/InputFilter.h"
 #include "game/progression/stats/StatsManager.h"
+
+namespace Game::Enemy {
+class DriverStatus;
+}
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
 
 namespace Game::Character {
 class CharacterSensor;
@@ -110,6 +118,11 @@ public:
     engine::Event<PlayerEnableDisableDelegate> PlayerDisableEvent;
     engine::Event<PlayerEnableDisableDelegate> PlayerEnableEvent;
     engine::Event<PlayerGetInOutVehicle> PlayerGetInOutVehicleEvent;
+    // The template of the seat status that stands in for the body while it drives.
+    engine::Ref<engine::GameObject> DriverStatusPrefab;
+    engine::Ref<Enemy::DriverStatus> InitiatedDriverStatus;
+    // Its object while it is out of the pool.
+    engine::Ref<engine::GameObject> initiatedDriverStatusGO;
 
     MoveState State() const { return state; }
     MoveState DefMoveState() const { return defMoveState; }
@@ -145,6 +158,22 @@ public:
     void LostCurrentWeapon() const;
     void BakeRootModelOnPose(const engine::Ref<engine::Transform>& newPose);
 
+    // Vehicles. `isInOut` true gets in.
+    void GetInOutVehicle(bool isInOut, bool force, const engine::Ref<Vehicle::DrivableVehicle>& vehicle, bool crash);
+    void EnterToVehicleInstantly(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    void ForcedOutOfTheVehicle(const engine::Vector3& offset, const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    // Leaving a moving vehicle: the jump plays, the body lands after `animationTimeLength` s.
+    void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                            bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish,
+                            const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    bool IsJumpingOut() const { return jumpingOut; }
+    engine::Ref<Enemy::DriverStatus> ProceedDriverStatus(const engine::Ref<Vehicle::DrivableVehicle>& vehicle,
+                                                         bool isGettingIn, float delayedActivateTime);
+    void DelayedDriverStatusActivator();
+    // The walk to a car's door; every walk starts its timer afresh.
+    void StartWalkToCar(const engine::Ref<engine::Transform>& door);
+    float MoveToCarTime() const { return MoveToCarTimer; }
+
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -155,6 +184,13 @@ private:
     void ReadInputs();
     void UpdateStamina();
     void MoveToCarFunction(const engine::Vector2& moveInput);
+    void WalkToCar(const engine::Vector2& moveInput);
+    void EndWalk();
+    // The direction of the walk's next stretch: along the navigation mesh when the body stands on one,
+    // else straight at the door.
+    engine::Vector3 WalkDirection(const engine::Vector3& door);
+    engine::Routine JumpOut(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
+                            bool revertYRotateOnFinish, engine::Ref<Vehicle::DrivableVehicle> vehicle);
     void UpdateFlightSound();
     void UpdateWaterEffect();
     void ApplyHeightLimit();
@@ -188,6 +224,7 @@ private:
     float timeBeforNextHelpOffer = -1.0f;
     // The stamina offer is made once each time the stamina runs low.
     bool staminaOfferMade = false;
+    bool jumpingOut = false;
 };
 
 }  // namespace Game::Character::CharacterController
