@@ -148,7 +148,9 @@ void PlayerInteractionsManager::ChooseVehicle() {
         return !vehicle || !vehicle->gameObject().activeInHierarchy();
     });
     if (nearestVehicles.empty() || !InteractionsAllowed || !player) {
-        SwitchInOutVehicleButtons(false, false, false);
+        // A scene without the buttons hears of them when something is offered, not ten times a second.
+        if (GetInVehicleButton && GetOutVehicleButton)
+            SwitchInOutVehicleButtons(false, false, false);
         return;
     }
     if (nearestVehicles.size() == 1 && nearestVehicles.front()->IsAbleToEnter()) {
@@ -197,7 +199,10 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
     if (const Ref<PlayerBody> body = Body(); body && body->IsTransformer)
         return;
     if (!GetInVehicleButton || !GetOutVehicleButton) {
-        engine::Log::Warning("GetOutButton or GetInButton is not set");
+        // Said once: the choice asks ten times a second.
+        if (!buttonsWarned)
+            engine::Log::Warning("GetOutButton or GetInButton is not set");
+        buttonsWarned = true;
         return;
     }
     currentStateForGetInButton = vehicleIn;

@@ -189,6 +189,7 @@ private:
     bool outFromCar = false;
     bool currentStateForGetInButton = false;
     bool useKeyHeld = false;
+    bool buttonsWarned = false;
     std::vector<engine::Ref<Vehicle::DrivableVehicle>> nearestVehicles;
     std::vector<engine::Ref<Vehicle::DrivableVehicle>> vehiclesWithObstacles;
     std::vector<PendingButtons> pendingButtons;
