@@ -407,7 +407,8 @@ void PlayerInteractionsManager::GetOutOfCar(DrivableVehicle& vehicle) {
     const Ref<DrivableVehicle> self = engine::MakeRef(vehicle);
     if (speed >= DropFromSpeedCar && vehicle.HasExitAnimation()) {
         ResetCharacterHipsPlace();
-        body->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false, self);
+        // A dead driver's jump ends as a ragdoll that stays down.
+        body->JumpOutFromVehicle(!dying, JumpOutFromCarAnimationLenght, true, true, false, false, self);
         return;
     }
     const bool crash = !vehicle.controller || !vehicle.controller->EnabledToExit();
@@ -478,7 +479,9 @@ void PlayerInteractionsManager::DieInCar() {
     }
     const Ref<DrivableVehicle> vehicle = LastDrivableVehicle;
     const bool jumping = body->IsJumpingOut();
+    dying = true;
     GetOutFromVehicle(false);
+    dying = false;
     if (!vehicle || vehicle->GetVehicleType() != VehicleType::Car)
         return;
     ResetCharacterHipsPlace();

@@ -190,6 +190,8 @@ private:
     bool currentStateForGetInButton = false;
     bool useKeyHeld = false;
     bool buttonsWarned = false;
+    // Leaving because the driver died.
+    bool dying = false;
     std::vector<engine::Ref<Vehicle::DrivableVehicle>> nearestVehicles;
     std::vector<engine::Ref<Vehicle::DrivableVehicle>> vehiclesWithObstacles;
     std::vector<PendingButtons> pendingButtons;
