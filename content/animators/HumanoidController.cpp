@@ -358,7 +358,8 @@ void AddLaterStages(AnimatorStateMachine& machine) {
     FromAny(machine, "Ability").AddCondition(AnimatorConditionMode::If, 0.0f, "DoAbility");
 }
 
-void AddUpperBody(engine::anim::AnimatorController& controller) {
+void AddUpperBody(engine::anim::AnimatorController& controller,
+                  const std::function<void(AnimatorState&)>& decorateShootState) {
     engine::anim::AnimatorControllerLayer& layer = controller.AddLayer(kHumanoidUpperBodyLayer);
     // The look-at pass runs once, for the base layer.
     layer.iKPass = false;
@@ -376,7 +377,10 @@ void AddUpperBody(engine::anim::AnimatorController& controller) {
                                                   kShootClipLength, Vector3::zero(), true, false}));
         shooting.speedParameterActive = true;
         shooting.speedParameter = "ShootSpeed";
-        shooting.AddStateMachineBehaviour<Game::Character::ShootingAssistant>();
+        if (decorateShootState)
+            decorateShootState(shooting);
+        else
+            shooting.AddStateMachineBehaviour<Game::Character::ShootingAssistant>();
         FromAny(machine, shoot, 0.05f)
             .AddCondition(AnimatorConditionMode::If, 0.0f, "RangedWeaponShoot")
             .AddCondition(AnimatorConditionMode::Equals, static_cast<float>(ranged.kind), "RangedWeaponType");
@@ -429,14 +433,15 @@ std::string ReloadStateName(RangedWeaponType kind) {
 }
 
 std::shared_ptr<engine::anim::AnimatorController> HumanoidController(
-    const std::function<void(AnimatorState&)>& decorateMeleeState) {
+    const std::function<void(AnimatorState&)>& decorateMeleeState,
+    const std::function<void(AnimatorState&)>& decorateShootState) {
     auto controller = std::make_shared<engine::anim::AnimatorController>("Humanoid");
     AddParameters(*controller);
     AnimatorStateMachine& base = controller->AddLayer(kHumanoidBaseLayer).stateMachine;
     AddLocomotion(base);
     AddMelee(base, decorateMeleeState);
     AddLaterStages(base);
-    AddUpperBody(*controller);
+    AddUpperBody(*controller, decorateShootState);
     controller->Validate();
     return controller;
 }

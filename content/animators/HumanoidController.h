@@ -56,8 +56,10 @@ std::string ReloadStateName(Game::Weapons::RangedWeaponType kind);
 // vehicle get-in and get-out states and the abilities. Upper-body layer: "Shoot<kind>" at "ShootSpeed",
 // each carrying the shooting assistant, and "Reload<kind>", per ranged weapon kind.
 // `decorateMeleeState` is called for every strike state, so the melee weapons can put their hit
-// behaviour there.
+// behaviour there; `decorateShootState`, when given, puts a behaviour of its own on every shooting state
+// in place of the shooting assistant (the NPCs fire through their own).
 std::shared_ptr<engine::anim::AnimatorController> HumanoidController(
-    const std::function<void(engine::anim::AnimatorState&)>& decorateMeleeState = {});
+    const std::function<void(engine::anim::AnimatorState&)>& decorateMeleeState = {},
+    const std::function<void(engine::anim::AnimatorState&)>& decorateShootState = {});
 
 }  // namespace content

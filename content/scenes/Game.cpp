@@ -6,9 +6,11 @@
 // transformer robot, on the start point with its manager and forms; south of the start the vehicle yard
 // (the car park, the test straight and the lake) and the car radio.
 
+#include <cmath>
 #include <memory>
 
 #include "content/camera/GameCamera.h"
+#include "content/scenes/CameraEventZones.h"
 #include "content/scenes/CombatEffects.h"
 #include "content/scenes/GamePlayer.h"
 #include "content/scenes/MoveBlocks.h"
@@ -17,6 +19,8 @@
 #include "content/scenes/WeaponTargets.h"
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
+#include "content/scenes/GangCamps.h"
+#include "content/scenes/NavigationMesh.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
@@ -45,6 +49,8 @@
 #include "game/modes/events/GameEventManager.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
+#include "game/weapons/ambient/SpeedEffect.h"
+#include "game/weapons/ambient/UnderwaterEffect.h"
 #include "game/weapons/controller/WeaponController.h"
 
 namespace content {
@@ -188,6 +194,12 @@ void AddPool() {
     volume->center = Vector3(0.0f, -deep * 0.5f, 0.0f);
     volume->size = Vector3(kPoolSize, deep, kPoolSize);
     water->SetStatic(true);
+
+    // The view from under the surface: the pool's own blue, closing in within a few metres.
+    const auto underwater =
+        GameObject::Create("UnderwaterEffect")->AddComponent<Game::GlobalComponent::UnderwaterEffect>();
+    underwater->FogColor = Color(0.08f, 0.25f, 0.45f, 1.0f);
+    underwater->FogStartDistance = 8.0f;
 }
 
 // A roof on four posts at (-3, -6), 3 m high, that the camera sees through: one shared material, so the
@@ -229,6 +241,27 @@ void AddStreetLight(const Vector3& position) {
     light->range = 14.0f;
 }
 
+// Thin streaks in a ring around the view, which the speed effect brings forward into sight at speed.
+void AddSpeedLines(const Ref<engine::Transform>& lens) {
+    const Ref<GameObject> holder = GameObject::Create("SpeedEffect", lens);
+    const auto effect = holder->AddComponent<SpeedEffect>();
+    holder->transform().SetLocalPosition(Vector3(0.0f, 0.0f, effect->minZPos));
+    const auto material = std::make_shared<Material>("Unlit/Transparent");
+    material->SetColor(Color(1.0f, 1.0f, 1.0f, 0.35f));
+    constexpr int kLines = 10;
+    constexpr float kRadius = 4.0f;
+    for (int i = 0; i < kLines; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(kLines);
+        const Ref<GameObject> line = GameObject::Create("Line", MakeRef(holder->transform()));
+        line->transform().SetLocalPosition(
+            Vector3(kRadius * std::cos(angle), kRadius * std::sin(angle), effect->lineLocalZPos));
+        line->transform().SetLocalScale(Vector3(0.02f, 0.02f, 3.0f));
+        line->AddComponent<MeshFilter>(PrimitiveMesh::Get(PrimitiveType::Cube));
+        line->AddComponent<MeshRenderer>(material);
+        effect->lines.push_back(MakeRef(line->transform()));
+    }
+}
+
 // The game camera behind its target in the third-person mode, which places it from the first frame; the
 // other modes wait beside it for the moves and forms that switch to them.
 Ref<Camera> AddGameCamera(const Ref<engine::Transform>& target) {
@@ -240,6 +273,7 @@ Ref<Camera> AddGameCamera(const Ref<engine::Transform>& target) {
     const Ref<Camera> lens = root->transform().Find("Camera")->gameObject().GetComponent<Camera>();
     lens->clearFlags = CameraClearFlags::SolidColor;
     lens->backgroundColor = Color(0.55f, 0.7f, 0.85f, 1.0f);
+    AddSpeedLines(MakeRef(lens->transform()));
     return lens;
 }
 
@@ -291,6 +325,7 @@ void BuildGame(engine::Scene&) {
     AddAwning();
     AddPool();
     moves::AddMoveBlocks();
+    AddCameraEventZones();
 
     AddSounds();
     AddCombatEffects();
@@ -306,6 +341,8 @@ void BuildGame(engine::Scene&) {
     AddPlayerWeapons(*player->WeaponController());
     AddProjectileWeapons(*player->WeaponController());
     AddTestGroundNpcs();
+    AddGangCamps();
+    AddNavigationMesh();
     yard::AddCarPark();
     yard::AddTestStraight();
     yard::AddLake();

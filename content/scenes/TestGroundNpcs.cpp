@@ -32,6 +32,11 @@ void AddFactions() {
         {Faction::Mafia, Faction::Mafia, Relations::Friendly},
         {Faction::Gang, Faction::Mafia, Relations::Hostile},
     };
+    // Both sides start hostile to the player: their fighters shoot on sight.
+    object->GetComponent<FactionsManager>()->PlayerDefaultRelations = {
+        {Faction::Gang, PlayerRelations::HostileRelationsTreshold},
+        {Faction::Mafia, PlayerRelations::HostileRelationsTreshold},
+    };
     object->SetActive(true);
 }
 

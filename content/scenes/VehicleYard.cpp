@@ -21,6 +21,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/nav/NavMeshModifier.h"
+#include "engine/nav/Navigation.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "game/world/respawn/ControlableObjectRespawner.h"
 #include "game/world/sectors/SectorManager.h"
@@ -150,6 +152,10 @@ void AddTestStraight() {
 void AddLake() {
     const Ref<GameObject> lake = GameObject::Create("Lake");
     const Ref<engine::Transform> at = MakeRef(lake->transform());
+    // On the navigation mesh the whole basin is water: walkers keep out of it unless their areas allow it.
+    const auto water = lake->AddComponent<engine::nav::NavMeshModifier>();
+    water->overrideArea = true;
+    water->area = engine::nav::Navigation::Instance().GetAreaFromName("Water");
     const float floorBottom = kLakeFloor - 1.0f;
     // The floor round the shaft's mouth.
     Slab("Lake Floor West", at, {kLakeWest, floorBottom, kLakeSouth}, {kShaftWest, kLakeFloor, kLakeNorth});

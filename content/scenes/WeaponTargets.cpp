@@ -1,6 +1,9 @@
 #include "content/scenes/WeaponTargets.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
@@ -20,9 +23,13 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "game/character/body/Human.h"
 #include "game/character/damage/HitEntity.h"
+#include "game/progression/ammo/AmmoManager.h"
 #include "game/progression/items/ItemsManager.h"
+#include "game/progression/shop/GameItemAmmo.h"
 #include "game/progression/shop/GameItemWeapon.h"
 #include "game/progression/shop/StartLoadout.h"
+#include "game/weapons/ammo/EnergyAmmoContainer.h"
+#include "game/weapons/ammo/JointAmmoContainer.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/melee/MeleeWeapon.h"
 #include "game/weapons/ranged/RangedWeapon.h"
@@ -73,6 +80,34 @@ Ref<Game::Shop::GameItemWeapon> AddItem(const Ref<GameObject>& catalogue, const 
     return item;
 }
 
+Ref<Game::Shop::GameItemAmmo> AddAmmoItem(const Ref<GameObject>& catalogue, Game::Weapons::AmmoTypes type,
+                                          int id, int32_t pack) {
+    const std::string name = std::string(Game::Weapons::NameOf(type)) + "Ammo";
+    const Ref<GameObject> object = GameObject::Create(name, engine::MakeRef(catalogue->transform()));
+    const auto item = object->AddComponent<Game::Shop::GameItemAmmo>();
+    item->ID = id;
+    item->AmmoType = type;
+    item->ShopVariables.PerStackAmount = pack;
+    return item;
+}
+
+// The shared stocks under the ammunition manager, one per item; the laser's kind reports the stamina.
+void AddAmmoStocks(const std::vector<Ref<Game::Shop::GameItemAmmo>>& items) {
+    const Ref<GameObject> manager = GameObject::Create("AmmoManager");
+    manager->AddComponent<AmmoManager>();
+    for (const Ref<Game::Shop::GameItemAmmo>& item : items) {
+        const Ref<GameObject> object = GameObject::Create(std::string(Game::Weapons::NameOf(item->AmmoType)),
+                                                          engine::MakeRef(manager->transform()));
+        if (item->AmmoType == Game::Weapons::AmmoTypes::Battery) {
+            const auto container = object->AddComponent<Game::Weapons::EnergyAmmoContainer>();
+            container->IsPlayer = true;
+            container->GameItemAmmo = item;
+        } else {
+            object->AddComponent<Game::Weapons::JointAmmoContainer>()->GameItemAmmo = item;
+        }
+    }
+}
+
 }  // namespace
 
 void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
@@ -93,12 +128,21 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
     const auto fireEyes =
         AddItem(catalogue, "FireEyesItem", kFireEyesItemId,
                 engine::Templates::Get(kFireEyesTemplate)->GetComponent<Game::Weapons::RangedWeapon>());
+    using Game::Weapons::AmmoTypes;
+    const std::vector<Ref<Game::Shop::GameItemAmmo>> ammo = {
+        AddAmmoItem(catalogue, AmmoTypes::mm9, kMm9AmmoItemId, 60),
+        AddAmmoItem(catalogue, AmmoTypes::cal12, kCal12AmmoItemId, 30),
+        AddAmmoItem(catalogue, AmmoTypes::mm762, kMm762AmmoItemId, 360),
+        AddAmmoItem(catalogue, AmmoTypes::Battery, kBatteryAmmoItemId, 40),
+    };
     catalogue->AddComponent<Game::Items::ItemsManager>();
     catalogue->SetActive(true);
+    AddAmmoStocks(ammo);
 
     const auto start = catalogue->AddComponent<Game::Shop::StartLoadout>();
     start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
     start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}, {8, fireEyes}};
+    start->Ammo = ammo;
 }
 
 void AddWeaponTargets() {

@@ -7,6 +7,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/CharacterBody.h"
 #include "content/templates/Ragdolls.h"
+#include "content/templates/SmartNPCs.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/HumanoidClips.h"
@@ -24,6 +25,8 @@
 #include "game/npc/root/HumanoidNPC.h"
 #include "game/npc/root/SpecificNPCLinks.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/npc/talking/TalkingObject.h"
+#include "game/npc/weapons/WeaponForSmartHumanoidNPC.h"
 
 namespace content {
 namespace {
@@ -101,6 +104,7 @@ Ref<GameObject> BuildNpc(const Side& side) {
     const auto status = root->AddComponent<Game::Enemy::HumanoidStatusNPC>();
     const auto links = root->AddComponent<Game::Enemy::SpecificNPCLinks>();
     const auto water = root->AddComponent<Game::Character::CharacterWaterSensor>();
+    AddNpcVoice(*root);
 
     links->Hips = Bone(model, "hips");
     links->Head = Bone(model, "head");
@@ -108,6 +112,8 @@ Ref<GameObject> BuildNpc(const Side& side) {
     links->RightHand = Bone(model, "hand.R");
     links->ModelColliders = {capsule};
     links->SmartActionType = Game::Enemy::ActionType::Agressive;
+    links->UsingWeapons =
+        engine::Templates::Get(kNpcBatKitTemplate)->GetComponent<Game::Enemy::WeaponForSmartHumanoidNPC>();
 
     status->Faction = side.faction;
     status->BaseNPC = npc;
@@ -121,7 +127,8 @@ Ref<GameObject> BuildNpc(const Side& side) {
         {BaseNPC::NPCControllerType::Simple,
          engine::Templates::Get(kNpcQuietControllerTemplate)->GetComponent<Game::Enemy::BaseControllerNPC>()},
         {BaseNPC::NPCControllerType::Smart,
-         engine::Templates::Get(kNpcSmartControllerTemplate)->GetComponent<Game::Enemy::BaseControllerNPC>()},
+         // The test ground's groups still stand when alarmed: the legs that aim at them rely on it.
+         engine::Templates::Get(kNpcStandingControllerTemplate)->GetComponent<Game::Enemy::BaseControllerNPC>()},
     };
     npc->QuietControllerType = BaseNPC::NPCControllerType::Simple;
     npc->NPCRigidbody = body;
@@ -130,6 +137,7 @@ Ref<GameObject> BuildNpc(const Side& side) {
     npc->SpecificNpcLinks = links;
     npc->StatusNpc = status;
     npc->WaterSensor = water;
+    npc->NPCPhrases = root->GetComponent<Game::Enemy::TalkingObject>();
     return root;
 }
 
@@ -146,8 +154,10 @@ void RegisterNpcTemplates() {
         RegisterRagdollTemplates();
     RegisterOnce(std::string(kNpcQuietControllerTemplate),
                  [] { return BuildController(kNpcQuietControllerTemplate); });
-    RegisterOnce(std::string(kNpcSmartControllerTemplate),
-                 [] { return BuildController(kNpcSmartControllerTemplate); });
+    RegisterNpcKitTemplates();
+    RegisterOnce(std::string(kNpcSmartControllerTemplate), [] { return BuildSmartController(); });
+    RegisterOnce(std::string(kNpcStandingControllerTemplate),
+                 [] { return BuildController(kNpcStandingControllerTemplate); });
     for (const Side* side : {&Gang(), &Mafia()}) {
         RegisterOnce(side->ragdoll, [side] { return BuildRagdoll(*side); });
         RegisterOnce(std::string(side->name), [side] { return BuildNpc(*side); });

@@ -28,6 +28,7 @@
 #include "engine/physics/RigidbodyConstraints.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
+#include "game/camera/events/CameraTrigger.h"
 #include "game/camera/modes/Type.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/animation/DontGoThroughThings.h"
@@ -154,6 +155,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     const auto warningSource = warning->AddComponent<engine::audio::AudioSource>();
     warningSource->loop = true;
 
+    // Camera event zones react to the player's body.
+    root->AddComponent<Game::Character::Events::CameraTrigger>();
     const auto player = root->AddComponent<Player>();
     player->IsTransformer = spec.isTransformer;
     player->rootModel = root;

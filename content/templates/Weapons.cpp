@@ -29,6 +29,7 @@
 #include "game/weapons/melee/MeleeDamageTrigger.h"
 #include "game/weapons/melee/MeleeHitAssistant.h"
 #include "game/weapons/melee/MeleeWeapon.h"
+#include "game/weapons/ranged/EnergyAmmoRangedWeapon.h"
 #include "game/weapons/ranged/LaserTracer.h"
 #include "game/weapons/ranged/MinigunRangedWeapon.h"
 #include "game/weapons/ranged/RangedWeapon.h"
@@ -160,7 +161,9 @@ Ref<GameObject> BuildMinigun() {
 
 Ref<GameObject> BuildLaser() {
     const Ref<GameObject> object = GunBody(kLaserTemplate, 0.5f, Color(0.2f, 0.45f, 0.8f, 1.0f));
-    const auto gun = AddGun(*object, "gunshot_rifle");
+    // Fed by the player body's stamina: ten shots from full, then one as each tenth regenerates.
+    const auto gun = AddGun<Game::Weapons::EnergyAmmoRangedWeapon>(*object, "gunshot_rifle");
+    gun->EnergyPerShot = 10.0f;
     gun->Name = "Laser";
     gun->Type = Game::Weapons::WeaponTypes::Energy;
     gun->AmmoType = Game::Weapons::AmmoTypes::Battery;

@@ -75,6 +75,10 @@ constexpr Entry kRecipes[] = {
     {"rope_shoot", [](std::string n) { return S::Sweep(std::move(n), 0.4f, 1200.0f, 300.0f); }},
     {"stamina_warning", [](std::string n) { return S::Click(std::move(n), 0.5f, 880.0f); }},
     // Impacts.
+    {"npc_greeting", [](std::string n) { return S::Sweep(std::move(n), 0.4f, 300.0f, 450.0f); }},
+    {"npc_alarm", [](std::string n) { return S::Siren(std::move(n), 0.6f, 400.0f, 700.0f, 3); }},
+    {"npc_run_out", [](std::string n) { return S::Sweep(std::move(n), 0.5f, 700.0f, 300.0f); }},
+    {"npc_attack", [](std::string n) { return S::Horn(std::move(n), 0.4f, 250.0f); }},
     {"hit_punch", [](std::string n) { return S::Hit(std::move(n), 0.25f, 140.0f); }},
     {"hit_kick_human", [](std::string n) { return S::Hit(std::move(n), 0.3f, 120.0f); }},
     {"hit_kick_car", [](std::string n) { return S::Hit(std::move(n), 0.5f, 260.0f); }},

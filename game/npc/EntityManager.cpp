@@ -55,7 +55,9 @@ void EntityManager::OnDeath(const Ref<HitEntity>& enemy) {
         PlayerKillEvent.Invoke(enemy);
     killedEntities.insert(enemy);
     enemies.erase(enemy);
-    if (GameplayFlowManager* match = GameplayFlowManager::Instance()) {
+    // A destroyed vehicle is no player of the match.
+    GameplayFlowManager* match = GameplayFlowManager::Instance();
+    if (match && !enemy.As<Game::Vehicle::VehicleStatus>()) {
         if (byPlayer)
             match->PlayerKillEnemy();
         else

@@ -1,5 +1,7 @@
 #include "game/weapons/PlayerWeaponStats.h"
 
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/progression/stats/StatsList.h"
 #include "game/progression/stats/StatsManager.h"
 
@@ -37,6 +39,12 @@ float PlayerWeaponStats::ExplosionForceMult() {
 Character::Stats::CharacterStat* PlayerWeaponStats::Stamina() {
     Character::Stats::StatsManager* stats = Character::Stats::StatsManager::Instance();
     return stats ? &stats->stamina : nullptr;
+}
+
+Character::Stats::CharacterStat* PlayerWeaponStats::CurrentPlayerStamina() {
+    const engine::Ref<Character::CharacterController::Player> body =
+        Character::PlayerInteractionsManager::CurrentPlayer().As<Character::CharacterController::Player>();
+    return body ? &body->stats.stamina : nullptr;
 }
 
 }  // namespace Game::Weapons

@@ -16,6 +16,8 @@ struct PlayerWeaponStats {
     static float ExplosionForceMult();
     // What the player's stamina weapons spend; none without a stats manager.
     static Character::Stats::CharacterStat* Stamina();
+    // The stamina of the current player body (it changes with the body); none without one.
+    static Character::Stats::CharacterStat* CurrentPlayerStamina();
 };
 
 }  // namespace Game::Weapons

@@ -41,6 +41,7 @@
 #include "game/ui/indicators/DangerIndicator.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/ranged/EnergyAmmoRangedWeapon.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 
 namespace Game::Character::CharacterController {
@@ -385,7 +386,7 @@ void Player::UpdateStamina() {
     if (const Ref<Weapons::WeaponController>& weapons = WeaponController();
         weapons && weapons->CurrentWeapon()) {
         const Ref<Weapons::RangedWeapon> ranged = weapons->CurrentWeapon().As<Weapons::RangedWeapon>();
-        if (ranged && ranged->EnergyCost != 0.0f)
+        if (ranged && (ranged->EnergyCost != 0.0f || ranged.As<Weapons::EnergyAmmoRangedWeapon>()))
             weapons->UpdateAmmoText(*ranged);
     }
 

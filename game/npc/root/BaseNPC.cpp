@@ -9,6 +9,8 @@
 #include "game/character/factions/FactionsManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/npc/controllers/BaseControllerNPC.h"
+#include "game/npc/smart/SmartHumanoidController.h"
+#include "game/npc/talking/TalkingObject.h"
 #include "game/npc/status/BaseStatusNPC.h"
 #include "game/world/sectors/SectorManager.h"
 
@@ -44,6 +46,7 @@ BaseNPC::BaseNPC(const BaseNPC& other)
       RootModel(other.RootModel),
       SpecificNpcLinks(other.SpecificNpcLinks),
       StatusNpc(other.StatusNpc),
+      NPCPhrases(other.NPCPhrases),
       WaterSensor(other.WaterSensor) {}
 
 void BaseNPC::Awake() {
@@ -126,9 +129,18 @@ void BaseNPC::OnAlarm(const Ref<HitEntity>& disturber) {
     if (FactionsManager::Instance().GetRelations(disturber->Faction, StatusNpc->Faction) ==
         Relations::Friendly)
         return;
-    // The fighting controller takes the disturber as its target once it carries one; until then the NPC
-    // only switches behaviour.
-    ChangeController(NPCControllerType::Smart);
+    Ref<BaseControllerNPC> controller;
+    ChangeController(NPCControllerType::Smart, controller);
+    if (const Ref<SmartHumanoidController> smart = controller ? controller.As<SmartHumanoidController>()
+                                                              : Ref<SmartHumanoidController>()) {
+        smart->AddPersonalTarget(disturber);
+        smart->InitBackToDummyLogic();
+    }
+}
+
+void BaseNPC::TryTalk(TalkingObject::PhraseType type) {
+    if (NPCPhrases)
+        NPCPhrases->TalkPhraseOfType(type);
 }
 
 void BaseNPC::CheckSector() {

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/pool/IInitable.h"
 #include "game/core/scheduling/SlowUpdateProc.h"
+#include "game/npc/talking/TalkingObject.h"
 
 class HitEntity;
 
@@ -66,13 +67,18 @@ public:
     engine::Ref<engine::GameObject> RootModel;
     engine::Ref<Game::Enemy::SpecificNPCLinks> SpecificNpcLinks;
     engine::Ref<BaseStatusNPC> StatusNpc;
+    // May be none: the NPC stays silent.
+    engine::Ref<TalkingObject> NPCPhrases;
     // Found among the children when unset.
     engine::Ref<Game::Character::WaterSensor> WaterSensor;
 
     const engine::Ref<BaseControllerNPC>& CurrentController() const { return currentNpcController; }
     NPCControllerType CurrentControllerType() const { return currentControllerType; }
 
-    // Something turned against this NPC: unless it is a friend, the NPC switches to fighting.
+    // Says a phrase of the kind, within the voice's cool-down.
+    void TryTalk(TalkingObject::PhraseType type);
+    // Something turned against this NPC: unless it is a friend, the NPC switches to fighting, takes the
+    // disturber as its enemy, and goes back to its quiet controller once it has no enemy left.
     virtual void OnAlarm(const engine::Ref<HitEntity>& disturber);
     // IInitable: the pool hands the NPC out and takes it back.
     void Init() override;

@@ -1,6 +1,12 @@
 #include "game/npc/root/HumanoidNPC.h"
 
+#include "game/npc/smart/SmartHumanoidAnimationController.h"
+#include "game/npc/smart/SmartHumanoidController.h"
+#include "game/npc/status/BaseStatusNPC.h"
+
 namespace Game::Enemy {
+
+using engine::Ref;
 
 // A copy takes the operations with the behaviour.
 HumanoidNPC::HumanoidNPC() {
@@ -16,7 +22,11 @@ void HumanoidNPC::DeInit() {
 }
 
 void HumanoidNPC::Smash() {
-    // No controller yet carries a body that strikes: the blow lands with the fighting controller.
+    const Ref<SmartHumanoidController> smart =
+        CurrentController() ? CurrentController().As<SmartHumanoidController>() : Ref<SmartHumanoidController>();
+    if (!smart || !smart->AnimationController)
+        return;
+    smart->AnimationController->Smash(StatusNpc, {Ref<engine::GameObject>(gameObject())});
 }
 
 }  // namespace Game::Enemy

@@ -10,6 +10,8 @@
 
 namespace Game::Enemy {
 
+class WeaponForSmartHumanoidNPC;
+
 // The designer's links to an NPC's body parts and its temper, read by the fighting controllers and by
 // the registry's alarms.
 class SpecificNPCLinks : public engine::Behaviour {
@@ -21,6 +23,8 @@ public:
     engine::Ref<engine::GameObject> LeftHand;
     engine::Ref<engine::GameObject> RightHand;
     std::vector<engine::Ref<engine::physics::Collider>> ModelColliders;
+    // The kit template the fighting controller draws; none: the NPC fights with nothing.
+    engine::Ref<WeaponForSmartHumanoidNPC> UsingWeapons;
     // Every coward in range of an area alarm is alarmed, whoever the victim.
     ActionType SmartActionType = ActionType::Neutral;
     // Seconds.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
+#include "game/progression/shop/ShopVariables.h"
 
 namespace Game::Shop {
 
@@ -12,6 +13,7 @@ class GameItem : public engine::Behaviour {
 
 public:
     int32_t ID = 0;
+    Shop::ShopVariables ShopVariables;
 };
 
 }  // namespace Game::Shop

@@ -1,12 +1,19 @@
 #include "game/progression/shop/StartLoadout.h"
 
+#include "game/progression/shop/GameItemAmmo.h"
 #include "game/progression/shop/GameItemWeapon.h"
+#include "game/progression/shop/ShopManager.h"
 #include "game/weapons/WeaponSlotTypes.h"
 #include "game/weapons/controller/WeaponController.h"
 
 namespace Game::Shop {
 
 void StartLoadout::Start() {
+    // Before the weapons: each gun takes its stock when it goes into its slot.
+    for (const engine::Ref<GameItemAmmo>& item : Ammo) {
+        if (item && ShopManager::BoughtItemsCoins().count(item->ID) == 0)
+            ShopManager::Give(*item, false);
+    }
     if (!WeaponController)
         return;
     for (const Entry& entry : Weapons) {

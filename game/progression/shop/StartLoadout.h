@@ -12,10 +12,13 @@ class WeaponController;
 
 namespace Game::Shop {
 
+class GameItemAmmo;
 class GameItemWeapon;
 
-// The weapons a game starts with: on its first frame each listed item goes into its slot of the player's
-// weapons, stored with the loadout, and the fists are taken in hand. The first frame, because the pools
+// The weapons a game starts with: on its first frame each listed ammunition item that the bought-items
+// table does not hold yet is given once (so a new game starts with a pack of each), each listed weapon
+// item goes into its slot of the player's weapons, stored with the loadout, and the fists are taken in
+// hand. The first frame, because the pools
 // that the slots take their instances from wake with the scene.
 class StartLoadout : public engine::Behaviour {
     ENGINE_COMPONENT(StartLoadout)
@@ -28,6 +31,7 @@ public:
 
     engine::Ref<Weapons::WeaponController> WeaponController;
     std::vector<Entry> Weapons;
+    std::vector<engine::Ref<GameItemAmmo>> Ammo;
 
     void Start() override;
 };

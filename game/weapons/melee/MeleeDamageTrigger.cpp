@@ -61,7 +61,9 @@ void MeleeDamageTrigger::OnTriggerEnter(engine::physics::Collider& other) {
 }
 
 void MeleeDamageTrigger::Touch(engine::physics::Collider& other) {
-    if (!IsOn())
+    // A sensor volume round a body (an NPC's sight, a vehicle's feelers) is not the body: a blow lands
+    // only on what is solid.
+    if (!IsOn() || other.isTrigger)
         return;
     const Ref<HitEntity> entity = EntityOf(other.gameObject());
     if (!entity || entity == owner)

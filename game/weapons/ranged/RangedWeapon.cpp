@@ -12,13 +12,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/character/body/Human.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/factions/FactionsManager.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerManager.h"
 #include "game/character/targeting/TargetManager.h"
 #include "game/npc/EntityManager.h"
+#include "game/progression/ammo/AmmoManager.h"
 #include "game/progression/stats/CharacterStat.h"
 #include "game/ui/ads/HelpfullAdsManager.h"
 #include "game/weapons/PlayerWeaponStats.h"
+#include "game/weapons/ammo/JointAmmoContainer.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/controller/WeaponManager.h"
 
@@ -81,9 +86,11 @@ void RangedWeapon::Init() {
         charactetLayerNumber = engine::LayerMask::NameToLayer("Character");
         characterLayerMask = charactetLayerNumber >= 0 ? 1 << charactetLayerNumber : 0;
     }
+    player = OwnerIsPlayer();
+    AmmoManager* ammo = player ? AmmoManager::Instance() : nullptr;
+    AmmoContainer = ammo ? ammo->GetContainer(AmmoType) : Ref<JointAmmoContainer>();
     if (AmmoInCartridgeCount() <= 0)
         RechargeFinish();
-    player = OwnerIsPlayer();
 }
 
 void RangedWeapon::Update() {
@@ -113,7 +120,28 @@ std::string RangedWeapon::AmmoCountText() const {
     return std::to_string(ammoInCartridgeCount) + " / " + std::to_string(Stock());
 }
 
-bool RangedWeapon::FriendInLineOfFire() const {
+int32_t RangedWeapon::Stock() const {
+    return AmmoContainer ? AmmoContainer->GetAmmoCount() : AmmoOutOfCartridgeCount;
+}
+
+void RangedWeapon::AddToStock(int32_t amount) {
+    if (AmmoContainer)
+        AmmoContainer->SetAmmoCount(AmmoContainer->GetAmmoCount() + amount);
+    else
+        AmmoOutOfCartridgeCount += amount;
+}
+
+void RangedWeapon::StoreStockWhenDue() const {
+    if (!AmmoContainer || EnergyCost <= 0.0f)
+        return;
+    const Character::CharacterController::PlayerManager* players =
+        Character::CharacterController::PlayerManager::Current();
+    const Ref<HitEntity>& owner = WeaponOwner();
+    if (players && owner && players->DefaulPlayer() && owner == Ref<HitEntity>(players->DefaulPlayer()))
+        AmmoContainer->SaveAmmo();
+}
+
+bool RangedWeapon::FriendInLineOfFire(bool humansOnly) const {
     const Ref<HitEntity>& owner = WeaponOwner();
     if (!owner || characterLayerMask == 0)
         return false;
@@ -138,6 +166,8 @@ bool RangedWeapon::FriendInLineOfFire() const {
         if (!engine::physics::Physics::Raycast(ray, hit, left, characterLayerMask) || !hit.collider)
             return false;
         const Ref<HitEntity> entity = hit.collider->gameObject().GetComponentInParent<HitEntity>();
+        if (entity && entity != owner && humansOnly && !entity.As<Character::CharacterController::Human>())
+            return false;
         if (entity && entity != owner)
             return FactionsManager::Instance().GetRelations(entity->Faction, owner->Faction) ==
                    Relations::Friendly;
@@ -240,6 +270,7 @@ void RangedWeapon::RechargeFinish() {
     }
     AmmoChangedEvent.Invoke(Ref<Weapon>(this));
     RechargeSuccessfullEvent.Invoke(Ref<Weapon>(this));
+    StoreStockWhenDue();
 }
 
 float RangedWeapon::GetRechargeStatus() const {
@@ -247,9 +278,13 @@ float RangedWeapon::GetRechargeStatus() const {
 }
 
 void RangedWeapon::Discharge() {
-    if (IsFiniteAmmo)
-        AddToStock(ammoInCartridgeCount);
+    if (!IsFiniteAmmo) {
+        ammoInCartridgeCount = 0;
+        return;
+    }
+    AddToStock(ammoInCartridgeCount);
     ammoInCartridgeCount = 0;
+    StoreStockWhenDue();
 }
 
 // Firing ------------------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@
 
 namespace Game::Weapons {
 
+class JointAmmoContainer;
+
 // Every gun: it decides whether a shot may go now, refuses to fire into friends, spends ammunition from a
 // cartridge that a timed reload refills from its stock, casts its rays through the targeting service,
 // reports each hit to its holder, and raises the noise alarm of the player's shots.
@@ -58,6 +60,9 @@ public:
     bool IgnoreMuzzleDirection = false;
     // True while a reload runs.
     bool IsRecharging = false;
+    // The shared stock a player's gun draws on, taken by AmmoType when it is bound; none for other owners
+    // and for kinds without a stock, which draw on their own.
+    engine::Ref<JointAmmoContainer> AmmoContainer;
     // Metres from which NPC fighters start shooting with it.
     float RangedFireDistanceNPC = 15.0f;
     int32_t AmmoCartridgeCapacity = 1;
@@ -127,10 +132,12 @@ public:
     static int CharacterLayerNumber() { return charactetLayerNumber; }
 
 protected:
-    int32_t Stock() const { return AmmoOutOfCartridgeCount; }
-    void AddToStock(int32_t amount) { AmmoOutOfCartridgeCount += amount; }
-    // Whether a friend of the owner stands in the line of fire within AttackDistance.
-    bool FriendInLineOfFire() const;
+    // The container's count, else the weapon's own stock.
+    int32_t Stock() const;
+    void AddToStock(int32_t amount);
+    // Whether a friend of the owner stands in the line of fire within AttackDistance; with `humansOnly`,
+    // only a friend that is a humanoid body counts.
+    bool FriendInLineOfFire(bool humansOnly = false) const;
 
     bool player = false;
 
@@ -141,6 +148,9 @@ private:
                    const Character::CharacterController::CastResult& result,
                    const engine::Vector3& direction);
     void ShowModels(bool show) const;
+    // The default player body's stamina guns store their stock after a reload or a discharge; every other
+    // change of a stock lives in memory only.
+    void StoreStockWhenDue() const;
 
     float rechargeStartTime = 0.0f;
     bool scatterCalculateFromMuzzle = false;

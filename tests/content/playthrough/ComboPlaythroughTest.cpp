@@ -36,7 +36,10 @@ protected:
     ComboPlaythrough() {
         run.PlayFile("Combo.input");
         EntityManager::Instance().PlayerKillEvent.Add([this](Ref<HitEntity> enemy) { kills.push_back(enemy); });
-        Body()->OnHitEvent.Add([this](Ref<HitEntity>) {
+        Body()->OnHitEvent.Add([this](Ref<HitEntity> by) {
+            // The gang's camp, some 20 m from the pit, shoots at the player it sees: only other hits count.
+            if (by && by->Faction == Faction::Gang)
+                return;
             hitTimes.push_back(engine::Time::time());
             hitDamages.push_back(Body()->LastDamage);
         });

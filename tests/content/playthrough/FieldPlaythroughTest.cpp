@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
 #include "game/camera/modes/Type.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/weapons/ambient/SpeedEffect.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
 
 namespace game_test {
@@ -111,6 +115,33 @@ TEST_F(FieldPlaythrough, TheFlyKeyAtTheTopOfAJumpFliesOverTheFieldAndFlightOffHi
         EXPECT_EQ(Animation().CurAnimState(), AnimState::Move);
         EXPECT_FALSE(Body()->IsDead()) << "a fall from a glide is survived";
     }
+}
+
+TEST_F(FieldPlaythrough, AtSpeedTheSpeedLinesComeForwardAroundTheViewAndAtAWalkTheyStayBack) {
+    const auto& effect = *engine::GameObject::Find("SpeedEffect")->GetComponent<SpeedEffect>();
+    ASSERT_EQ(effect.transform().parent(), engine::MakeRef(Game::Character::CameraManager::Instance().SceneCamera->transform()))
+        << "the lines ride with the camera";
+    ASSERT_FALSE(effect.lines.empty());
+    float fastest = 0.0f;
+    float furthest = effect.minZPos;
+    while (engine::Time::time() < 15.5) {
+        run.engine.Step();
+        const float speed = GameSceneRun::Body()->GetComponent<engine::physics::Rigidbody>()->velocity().magnitude();
+        const float z = effect.transform().localPosition().z;
+        if (speed <= effect.velocityForEnableEffect) {
+            EXPECT_FLOAT_EQ(z, effect.minZPos) << "back at a walk, at " << engine::Time::time();
+            continue;
+        }
+        const float share = (std::min(speed, effect.velocityForMaxEffect) - effect.velocityForEnableEffect) /
+                            (effect.velocityForMaxEffect - effect.velocityForEnableEffect);
+        EXPECT_NEAR(z, effect.minZPos + (effect.maxZPos - effect.minZPos) * share, 1e-3f) << engine::Time::time();
+        for (const auto& line : effect.lines)
+            EXPECT_NEAR(line->localPosition().z, effect.lineLocalZPos, effect.deltaZ + 1e-4f);
+        fastest = std::max(fastest, speed);
+        furthest = std::max(furthest, z);
+    }
+    EXPECT_GT(fastest, 15.0f) << "the glide down is fast";
+    EXPECT_GT(furthest, -5.0f) << "and brings the lines well forward";
 }
 
 }  // namespace

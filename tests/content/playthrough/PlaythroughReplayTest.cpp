@@ -70,8 +70,8 @@ TEST_P(PlaythroughReplay, ARecordedRunReplaysToTheSameFinalState) {
 INSTANTIATE_TEST_SUITE_P(Legs, PlaythroughReplay,
                          ::testing::Values(Leg{"OnFoot", 37.0}, Leg{"Course", 32.0}, Leg{"Field", 15.5},
                                            Leg{"Rope", 14.0}, Leg{"Drag", 6.5}, Leg{"Fight", 25.5},
-                                           Leg{"Swim", 27.5}, Leg{"Wreck", 17.0},
-                                           Leg{"Combo", 34.8}),
+                                           Leg{"Swim", 27.5}, Leg{"Wreck", 17.0}, Leg{"Laser", 18.5},
+                                           Leg{"Combo", 34.8}, Leg{"Battle", 37.0}),
                          [](const ::testing::TestParamInfo<Leg>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,10 +8,17 @@
 
 #include <vector>
 
+#include "content/scenes/CameraEventZones.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector3.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/camera/config/Config.h"
+#include "game/camera/effects/Earthquake.h"
+#include "game/camera/effects/EffectManager.h"
+#include "game/camera/events/CameraEvent.h"
+#include "game/camera/modes/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
 #include "game/character/rope/Rope.h"
 #include "game/npc/root/BaseNPC.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
@@ -254,6 +261,43 @@ TEST_F(RopePlaythrough, TheDragPullsALightBoxOverAndKnocksAnNpcDownIntoARagdollT
         EXPECT_TRUE(Animation().AnimOnGround());
         EXPECT_LT((At() - start).magnitude(), 4.0f);
     }
+}
+
+TEST_F(RopePlaythrough, StandingOnTheTowersTopDrawsTheViewBackSmoothlyAndTheTopTremblesOnArrival) {
+    run.PlayFile("Rope.input");
+    const auto zone = engine::GameObject::Find("Tower Top View")->GetComponent<Game::Character::Events::CameraEvent>();
+    ASSERT_TRUE(zone);
+    auto& effects = *Game::Character::CameraEffects::EffectManager::Instance();
+    const auto quake = effects.Create<Game::Character::CameraEffects::Earthquake>();
+    const auto config = [] {
+        return Game::Character::CameraManager::Instance().GetCurrentCameraMode()->Configuration();
+    };
+    run.RunUntil(11.0);
+    const float before = config()->GetFloat("Default", "Distance");
+    double entered = 0.0;
+    float last = before;
+    while (engine::Time::time() < 14.0) {
+        run.engine.Step();
+        const float distance = config()->GetFloat("Default", "Distance");
+        if (entered == 0.0 && zone->CameraTriggerCollider()) {
+            entered = engine::Time::time();
+            EXPECT_TRUE(OnTheTowersTop(At())) << "only a body standing on the top is inside";
+            EXPECT_EQ(config()->GetCurrentMode(), "Default") << "with the camera in its standing preset";
+            EXPECT_TRUE(quake->Playing()) << "the top trembles as the body arrives";
+        }
+        if (entered == 0.0) {
+            EXPECT_FLOAT_EQ(distance, before) << "unchanged until the body stands in the zone";
+        } else {
+            EXPECT_GE(distance, last - 1e-4f) << "the view draws back without a jump back";
+        }
+        if (entered > 0.0 && engine::Time::time() - entered < 1.0) {
+            EXPECT_LT(distance, content::kTowerTopCameraDistance) << "smoothly, over a second and a half";
+        }
+        last = distance;
+    }
+    ASSERT_GT(entered, 0.0) << "the body stands in the zone on the top";
+    EXPECT_FLOAT_EQ(last, content::kTowerTopCameraDistance);
+    EXPECT_TRUE(zone->CameraTriggerCollider()) << "and stays in it";
 }
 
 }  // namespace

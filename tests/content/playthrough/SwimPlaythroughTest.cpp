@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "game/camera/modes/CameraManager.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/weapons/ambient/UnderwaterEffect.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
 
 namespace game_test {
@@ -122,6 +126,45 @@ TEST_F(SwimPlaythrough, TheHumanoidBodySwimsAcrossThePoolAndBackAndWalksUpItsSte
         EXPECT_LT((At() - standing).magnitude(), 0.05f) << "stands where the key was let go";
         EXPECT_NEAR(At().y, 0.0f, 0.05f);
     }
+}
+
+TEST_F(SwimPlaythrough, WithTheCameraUnderTheSurfaceTheViewIsUnderWaterAndOutOfItTheScenesLookComesBack) {
+    using engine::render::RenderSettings;
+    const auto& underwater = *Game::GlobalComponent::UnderwaterEffect::Instance();
+    const auto& camera = *Game::Character::CameraManager::Instance().SceneCamera;
+    const engine::Color background = camera.backgroundColor;
+    const auto clear = camera.clearFlags;
+    const bool fog = RenderSettings::fog();
+    const engine::Color fogColor = RenderSettings::fogColor();
+    int wentUnder = 0;
+    int cameUp = 0;
+    bool under = false;
+    while (engine::Time::time() < 27.5) {
+        run.engine.Step();
+        const float cameraHeight = camera.transform().position().y;
+        if (underwater.EffectEnabled() != under) {
+            under = underwater.EffectEnabled();
+            ++(under ? wentUnder : cameUp);
+        }
+        if (cameraHeight > kSurface) {
+            EXPECT_FALSE(under) << "above the surface the view is never under water, at " << engine::Time::time();
+        }
+        if (under) {
+            EXPECT_TRUE(RenderSettings::fog());
+            EXPECT_EQ(RenderSettings::fogColor(), underwater.FogColor) << "the pool's colour closes in";
+            EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance(), underwater.FogStartDistance);
+            EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance(), underwater.FogStartDistance * 0.25f);
+            EXPECT_EQ(camera.backgroundColor, underwater.FogColor) << "behind it, the same colour";
+        } else {
+            EXPECT_EQ(RenderSettings::fog(), fog);
+            EXPECT_EQ(RenderSettings::fogColor(), fogColor);
+            EXPECT_EQ(camera.backgroundColor, background) << "the sky as it was";
+            EXPECT_EQ(camera.clearFlags, clear);
+        }
+    }
+    EXPECT_GE(wentUnder, 1) << "the swimmer's camera dips under the surface";
+    EXPECT_EQ(cameUp, wentUnder) << "and comes up again each time";
+    EXPECT_FALSE(under) << "on land at the end";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/modes/GameplayFlowManager.h"
+#include "game/progression/values/PlayerInfoManager.h"
+#include "game/vehicles/VehicleStatus.h"
 #include "tests/game/character/damage/DamageFixture.h"
 
 namespace {
@@ -64,6 +66,44 @@ TEST_F(EntityManager, TheKillEventNamesTheBodyWhenThePlayerLandedTheLastHit) {
             EXPECT_EQ(named, std::vector<Ref<HitEntity>>{Ref<HitEntity>(victim)});
         else
             EXPECT_TRUE(named.empty());
+        ::EntityManager::Instance().PlayerKillEvent.Remove(token);
+    }
+}
+
+TEST_F(EntityManager, AMatchDoesNotCountADestroyedVehicleAmongItsPlayers) {
+    const auto match = engine::GameObject::Create("Match")->AddComponent<GameplayFlowManager>();
+    const int32_t alive = match->AlivePlayers();
+    const auto car = engine::GameObject::Create("Car")->AddComponent<Game::Vehicle::VehicleStatus>();
+    car->Faction = Faction::Bot;
+    car->Initialization(true);
+    car->Die(player);
+    EXPECT_EQ(match->KilledByPlayer(), 0);
+    EXPECT_EQ(match->AlivePlayers(), alive);
+}
+
+TEST_F(EntityManager, ThePlayersKillGrantsTheBodysExperienceCutToAWholeNumberUnlessItWasAFriend) {
+    FactionsManager::Instance().ChangePlayerRelations(Faction::Police, PlayerRelations::FriendlyRelationsTreshold);
+    struct Case {
+        const char* name;
+        Faction faction;
+        float experience;
+        int32_t gained;
+    };
+    const Case cases[] = {
+        {"a hostile body's 12.9 grants 12", Faction::Gang, 12.9f, 12},
+        {"a friend grants nothing", Faction::Police, 100.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t named = 0;
+        const auto token =
+            ::EntityManager::Instance().PlayerKillEvent.Add([&named](Ref<HitEntity>) { ++named; });
+        const auto victim = MakeBody("Victim", c.faction);
+        victim->ExperienceForAKill = c.experience;
+        const int32_t before = Game::Character::PlayerInfoManager::Experience();
+        victim->Die(player);
+        EXPECT_EQ(Game::Character::PlayerInfoManager::Experience() - before, c.gained);
+        EXPECT_EQ(named, 1) << "the kill is the player's whatever the sides";
         ::EntityManager::Instance().PlayerKillEvent.Remove(token);
     }
 }

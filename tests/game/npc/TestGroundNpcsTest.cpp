@@ -41,6 +41,11 @@ TEST_F(TestGroundNpcs, ThreeOfEachSideStandAtTheirSpotsTakenFromTheirPools) {
     engine.RunFor(3.0f);
     std::map<Faction, int> counts;
     for (const Ref<HumanoidNPC>& npc : engine::Object::FindObjectsOfType<HumanoidNPC>()) {
+        // The camps' fighters stand elsewhere.
+        const Ref<engine::GameObject> prefab =
+            Game::GlobalComponent::PoolManager::Instance().PrefabOf(Ref<engine::GameObject>(npc->gameObject()));
+        if (!prefab || (prefab->name() != "GangNPC" && prefab->name() != "MafiaNPC"))
+            continue;
         const auto status = npc->gameObject().GetComponent<Game::Enemy::HumanoidStatusNPC>();
         ASSERT_TRUE(status);
         ASSERT_TRUE(spots.contains(status->Faction));

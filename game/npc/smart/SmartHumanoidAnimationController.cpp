@@ -1,0 +1,320 @@
+#include "game/npc/smart/SmartHumanoidAnimationController.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimatorHash.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ray.h"
+#include "engine/core/Time.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/Physics.h"
+#include "game/character/attack/MeleeAttackState.h"
+#include "game/character/attack/RangedAttackState.h"
+#include "game/character/targeting/TargetManager.h"
+#include "game/core/pool/PoolManager.h"
+#include "game/npc/root/BaseNPC.h"
+#include "game/weapons/explosions/Explosion.h"
+#include "game/npc/status/BaseStatusNPC.h"
+
+namespace Game::Enemy {
+
+using Character::CharacterController::MeleeAttackState;
+using Character::CharacterController::RangedAttackState;
+using engine::Mathf;
+using engine::Ref;
+using engine::Vector3;
+using engine::anim::StringToHash;
+using engine::physics::Physics;
+
+namespace {
+
+constexpr const char* kRobotTag = "Robot";
+constexpr float kDampTime = 0.1f;
+
+}  // namespace
+
+SmartHumanoidAnimationController::SmartHumanoidAnimationController()
+    : currentHits(GroundHitsBuffer) {}
+
+SmartHumanoidAnimationController::SmartHumanoidAnimationController(const SmartHumanoidAnimationController& other)
+    : Behaviour(other),
+      AutoTurnThresholdAngle(other.AutoTurnThresholdAngle),
+      AutoTurnSpeed(other.AutoTurnSpeed),
+      StationaryTurnSpeed(other.StationaryTurnSpeed),
+      MovingTurnSpeed(other.MovingTurnSpeed),
+      MoveSpeedMultiplier(other.MoveSpeedMultiplier),
+      GroundLayerMask(other.GroundLayerMask),
+      GroundStickyEffect(other.GroundStickyEffect),
+      ZeroFrictionMaterial(other.ZeroFrictionMaterial),
+      HighFrictionMaterial(other.HighFrictionMaterial),
+      GravityMultiplier(other.GravityMultiplier),
+      LookAtWeights(other.LookAtWeights),
+      SmashPrefab(other.SmashPrefab),
+      currentHits(GroundHitsBuffer) {}
+
+void SmartHumanoidAnimationController::Awake() {
+    hash.forward = StringToHash("Forward");
+    hash.turn = StringToHash("Turn");
+    hash.onGround = StringToHash("OnGround");
+    hash.strafe = StringToHash("Strafe");
+    hash.strafeDir = StringToHash("StrafeDir");
+    hash.isMoving = StringToHash("IsMoving");
+    hash.doMelee = StringToHash("DoMelee");
+    hash.melee = StringToHash("Melee");
+    hash.meleeWeaponType = StringToHash("MeleeWeaponType");
+    hash.rangedWeaponType = StringToHash("RangedWeaponType");
+    hash.rangedWeaponShoot = StringToHash("RangedWeaponShoot");
+    hash.rangedWeaponRecharge = StringToHash("RangedWeaponRecharge");
+    hash.forceGet = StringToHash("ForceGet");
+    hash.startInCar = StringToHash("StartInCar");
+    hash.deadInCar = StringToHash("DeadInCar");
+    hash.vehicleType = StringToHash("VehicleType");
+    groundHits.reserve(GroundHitsBuffer);
+}
+
+void SmartHumanoidAnimationController::Init(const Ref<BaseNPC>& controlledNPC) {
+    if (!controlledNPC)
+        return;
+    animator = controlledNPC->NPCAnimator;
+    rigidbody = controlledNPC->NPCRigidbody;
+    mainCollider = controlledNPC->RootModel ? controlledNPC->RootModel->GetComponent<engine::physics::Collider>()
+                                            : Ref<engine::physics::Collider>();
+    // A body whose capsule sits on its root rather than on its model grips with that.
+    if (!mainCollider && controlledNPC->StatusNpc)
+        mainCollider = controlledNPC->StatusNpc->MainCollider;
+    root = engine::MakeRef(controlledNPC->transform());
+    // The tag is the body's: the same controller template drives robots and humans.
+    isRobot = controlledNPC->gameObject().CompareTag(kRobotTag);
+    hash.doSmash = isRobot ? StringToHash("DoSmash") : 0;
+    onGround = false;
+}
+
+void SmartHumanoidAnimationController::DeInit() {
+    if (rigidbody)
+        rigidbody->useGravity = true;
+    if (animator) {
+        // The quiet controller that follows may not drive the animator: the body stops where it stands
+        // rather than walking on in the last frame's stride.
+        animator->SetFloat(hash.forward, 0.0f);
+        animator->SetFloat(hash.turn, 0.0f);
+        animator->SetFloat(hash.strafeDir, 0.0f);
+        animator->SetBool(hash.isMoving, false);
+        animator->SetBool(hash.strafe, false);
+        animator->SetBool(hash.doMelee, false);
+        animator->SetBool(hash.rangedWeaponShoot, false);
+        animator->SetBool(hash.rangedWeaponRecharge, false);
+        animator->SetApplyRootMotion(true);
+    }
+    if (mainCollider)
+        mainCollider->sharedMaterial = nullptr;
+    animator = nullptr;
+    rigidbody = nullptr;
+    mainCollider = nullptr;
+    root = nullptr;
+    isRobot = false;
+}
+
+bool SmartHumanoidAnimationController::CantMove() const {
+    return animator && animator->GetBool(hash.forceGet);
+}
+
+void SmartHumanoidAnimationController::StartInCar(Game::Vehicle::VehicleType vehicleType, bool force,
+                                                  bool driverDead) {
+    if (!animator)
+        return;
+    animator->SetInteger(hash.vehicleType, static_cast<int32_t>(vehicleType));
+    animator->SetBool(hash.forceGet, force);
+    animator->SetBool(hash.deadInCar, driverDead);
+    animator->SetTrigger(hash.startInCar);
+}
+
+void SmartHumanoidAnimationController::Move(const Input& newInput) {
+    if (!animator || !root)
+        return;
+    input = newInput;
+    lookPos = input.LookPos;
+    velocity = rigidbody ? rigidbody->velocity() : Vector3::zero();
+    ConvertMoveInput();
+    TurnTowardsLookPoint();
+    ApplyExtraTurnRotation();
+    CheckGround();
+    SetFriction();
+    if (onGround)
+        HandleGroundedVelocities();
+    else
+        HandleAirborneVelocities();
+    UpdateAnimator();
+    ApplyRootMotion();
+    LookAt();
+    if (rigidbody)
+        rigidbody->SetVelocity(velocity);
+}
+
+void SmartHumanoidAnimationController::ConvertMoveInput() {
+    const Vector3 local = root->InverseTransformDirection(input.CamMove);
+    turnAmount = Mathf::Atan2(local.x, local.z);
+    forwardAmount = local.z;
+    strafeAmount = local.x;
+    if (input.AttackState.Aim) {
+        forwardAmount = input.InputMove.y;
+        strafeAmount = input.InputMove.x;
+    }
+}
+
+void SmartHumanoidAnimationController::TurnTowardsLookPoint() {
+    if (Mathf::Abs(forwardAmount) >= 0.01f)
+        return;
+    const Vector3 local = root->InverseTransformDirection(lookPos - root->position());
+    const float angle = Mathf::Atan2(local.x, local.z) * Mathf::Rad2Deg;
+    if (Mathf::Abs(angle) > AutoTurnThresholdAngle)
+        turnAmount += angle * AutoTurnSpeed * 0.001f;
+}
+
+void SmartHumanoidAnimationController::ApplyExtraTurnRotation() {
+    const float rate = Mathf::Lerp(StationaryTurnSpeed, MovingTurnSpeed, forwardAmount);
+    root->Rotate(Vector3(0.0f, turnAmount * rate * engine::Time::deltaTime(), 0.0f));
+    // The body holds the pose the physics step writes back: it turns with the root.
+    if (rigidbody)
+        rigidbody->SetRotation(root->rotation());
+}
+
+void SmartHumanoidAnimationController::CheckGround() {
+    const bool wasOnGround = onGround;
+    const engine::Ray ray(root->position() + Vector3::up() * 0.1f, Vector3::down());
+    const int count = Physics::RaycastNonAlloc(ray, currentHits, 0.5f, GroundLayerMask);
+    groundHits.assign(currentHits.begin(), currentHits.begin() + std::min(count, GroundHitsBuffer));
+    std::sort(groundHits.begin(), groundHits.end(),
+              [](const engine::physics::RaycastHit& a, const engine::physics::RaycastHit& b) {
+                  return a.distance < b.distance;
+              });
+    if (velocity.y < GroundCheckVerticalVelocity) {
+        onGround = false;
+        if (rigidbody)
+            rigidbody->useGravity = true;
+        for (const engine::physics::RaycastHit& hit : groundHits) {
+            if (hit.isTrigger)
+                continue;
+            onGround = true;
+            if (velocity.y <= 0.0f &&
+                !Physics::Raycast(root->position(), root->forward(), 0.4f, GroundLayerMask) && rigidbody) {
+                // Placed now: a move left pending for the next physics step would undo a teleport made
+                // in between.
+                rigidbody->SetPosition(
+                    Vector3::MoveTowards(root->position(), hit.point, engine::Time::deltaTime() * GroundStickyEffect));
+                rigidbody->SetRotation(engine::Quaternion::Euler(0.0f, root->eulerAngles().y, 0.0f));
+            }
+            if (rigidbody)
+                rigidbody->useGravity = false;
+            break;
+        }
+    }
+    if (!wasOnGround && onGround && OnFallImpactCallback)
+        OnFallImpactCallback(Mathf::Abs(velocity.y));
+}
+
+void SmartHumanoidAnimationController::SetFriction() {
+    if (!mainCollider)
+        return;
+    const bool standing = input.CamMove.magnitude() < Mathf::Epsilon;
+    mainCollider->sharedMaterial = onGround && standing ? HighFrictionMaterial : ZeroFrictionMaterial;
+}
+
+void SmartHumanoidAnimationController::HandleGroundedVelocities() {
+    velocity.y = 0.0f;
+    if (input.CamMove.magnitude() < Mathf::Epsilon) {
+        velocity.x = 0.0f;
+        velocity.z = 0.0f;
+    }
+}
+
+void SmartHumanoidAnimationController::HandleAirborneVelocities() {
+    const Vector3 air(input.CamMove.x * AirSpeed, velocity.y, input.CamMove.z * AirSpeed);
+    velocity = Vector3::Lerp(velocity, air, engine::Time::deltaTime() * AirControl);
+    if (!rigidbody)
+        return;
+    rigidbody->useGravity = true;
+    // An acceleration: a heavy body falls as fast as a light one.
+    rigidbody->AddForce(Physics::gravity() * (GravityMultiplier - 1.0f), engine::physics::ForceMode::Acceleration);
+}
+
+void SmartHumanoidAnimationController::UpdateAnimator() {
+    const float delta = engine::Time::deltaTime();
+    const Character::CharacterController::AttackState& attack = input.AttackState;
+    // The animator hands its root motion to nobody: ApplyRootMotion takes it to the NPC's root, wherever
+    // on the body the animator sits.
+    animator->SetApplyRootMotion(false);
+    animator->SetBool(hash.strafe, attack.Aim);
+    animator->SetFloat(hash.strafeDir, strafeAmount);
+    animator->SetFloat(hash.forward, forwardAmount, kDampTime, delta);
+    animator->SetBool(hash.isMoving,
+                      Mathf::Abs(strafeAmount) >= 0.1f || forwardAmount > 0.1f || forwardAmount < -0.1f);
+    if (!attack.Aim)
+        animator->SetFloat(hash.turn, turnAmount, kDampTime, delta);
+    animator->SetBool(hash.onGround, onGround);
+    animator->SetSpeed(AnimSpeedMultiplier);
+    animator->SetBool(hash.doMelee, false);
+    if (isRobot)
+        animator->SetBool(hash.doSmash, false);
+    if (attack.MeleeAttackState == MeleeAttackState::None) {
+        animator->SetInteger(hash.rangedWeaponType, static_cast<int32_t>(attack.RangedWeaponType));
+        animator->SetBool(hash.rangedWeaponShoot, attack.RangedAttackState == RangedAttackState::Shoot);
+        animator->SetBool(hash.rangedWeaponRecharge, attack.RangedAttackState == RangedAttackState::Recharge);
+        return;
+    }
+    animator->SetBool(hash.doMelee, true);
+    if (isRobot && SmashPrefab && !HasRobotInFront()) {
+        animator->SetBool(hash.doSmash, true);
+        return;
+    }
+    animator->SetInteger(hash.melee, static_cast<int32_t>(attack.MeleeAttackState));
+    animator->SetInteger(hash.meleeWeaponType, static_cast<int32_t>(attack.MeleeWeaponType));
+}
+
+// The stride of the animator's last step, used only on the ground.
+void SmartHumanoidAnimationController::ApplyRootMotion() {
+    if (!onGround)
+        return;
+    root->SetRotation(root->rotation() * animator->deltaRotation());
+    if (rigidbody)
+        rigidbody->SetRotation(root->rotation());
+    if (animator->updateDeltaTime() <= 0.0f)
+        return;
+    const Vector3 stride = animator->velocity() * MoveSpeedMultiplier;
+    velocity = Vector3(stride.x, 0.0f, stride.z);
+}
+
+// The look-at goals hold for the animator's next pass, which runs after this frame step.
+void SmartHumanoidAnimationController::LookAt() {
+    animator->SetLookAtWeight(LookAtWeights.weight, LookAtWeights.bodyWeight, LookAtWeights.headWeight,
+                              LookAtWeights.eyesWeight, LookAtWeights.clampWeight);
+    if (LookTarget)
+        lookPos = LookTarget->position();
+    animator->SetLookAtPosition(lookPos);
+}
+
+bool SmartHumanoidAnimationController::HasRobotInFront() const {
+    const auto* targeting = Character::CharacterController::TargetManager::Instance();
+    const int mask = targeting ? targeting->ShootingLayerMask : Physics::kDefaultRaycastLayers;
+    engine::physics::RaycastHit hit;
+    const Vector3 origin = transform().position() + transform().up() * 3.0f;
+    if (!Physics::Raycast(origin, transform().forward(), hit, 5.0f, mask) || !hit.collider)
+        return false;
+    const engine::GameObject& object = hit.collider->gameObject();
+    return object.CompareTag("Player") || object.CompareTag(kRobotTag);
+}
+
+void SmartHumanoidAnimationController::Smash(const Ref<HitEntity>& owner,
+                                             const std::vector<Ref<engine::GameObject>>& ignored) {
+    if (!SmashPrefab)
+        return;
+    const Ref<engine::GameObject> instance = GlobalComponent::PoolManager::Instance().TryGetFromPool(
+        SmashPrefab, transform().position() + transform().forward(), transform().rotation());
+    // The pool may have none to give: the blow is then lost, not the game.
+    if (!instance)
+        return;
+    if (const Ref<Effects::Explosion> explosion = instance->GetComponent<Effects::Explosion>())
+        explosion->Init(owner, explosion->MaxDamage, explosion->ExplosionRange, ignored);
+}
+
+}  // namespace Game::Enemy

@@ -1,0 +1,14 @@
+#include "game/npc/smart/SmartHumanoidCollisionTrigger.h"
+
+#include "engine/physics/Collider.h"
+#include "game/npc/smart/SmartHumanoidController.h"
+
+namespace Game::Enemy {
+
+void SmartHumanoidCollisionTrigger::OnTriggerStay(engine::physics::Collider& other) {
+    // Another body's sensors are no obstacle: only what is solid stands in the way.
+    if (HumanoidController && !other.isTrigger)
+        HumanoidController->UpdateSensorInfo(SensorType);
+}
+
+}  // namespace Game::Enemy

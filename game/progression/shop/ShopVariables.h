@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Game::Shop {
+
+// The shop data of an item. So far the amounts that giving it counts.
+struct ShopVariables {
+    // Units added by one purchase or gift (the rounds of an ammunition pack).
+    int32_t PerStackAmount = 1;
+    // 0: no limit; 1: a unique item, given once.
+    int32_t MaxAmount = 0;
+};
+
+}  // namespace Game::Shop

@@ -1,0 +1,153 @@
+// The fighting NPC's body driver: ground, friction, turning and the animator's attack parameters.
+
+#include "game/npc/smart/SmartHumanoidAnimationController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/character/attack/MeleeAttackState.h"
+#include "tests/game/npc/SmartNpcFixture.h"
+
+namespace game_test {
+namespace {
+
+using engine::Ref;
+using engine::Vector3;
+using Game::Enemy::SmartHumanoidAnimationController;
+using Input = SmartHumanoidAnimationController::Input;
+using Game::Character::CharacterController::MeleeAttackState;
+
+class SmartHumanoidAnimationControllerTest : public SmartNpcFixture {
+protected:
+    // A fighter with nobody about, whose body is driven only by the records given here.
+    Ref<SmartHumanoidAnimationController> Body(std::string_view npcTemplate = content::kGangBatterTemplate,
+                                               const Vector3& at = {0.0f, 0.0f, 0.0f}) {
+        fighter = Fighter(at, npcTemplate);
+        fighter->SetEnabled(false);
+        engine.RunFrames(3);
+        return fighter->AnimationController;
+    }
+    static Input Standing(const Vector3& lookPos) {
+        Input input;
+        input.LookPos = lookPos;
+        input.AttackState.MeleeAttackState = MeleeAttackState::None;
+        return input;
+    }
+    Ref<engine::physics::Rigidbody> Rigidbody() const {
+        return fighter->transform().parent()->gameObject().GetComponent<engine::physics::Rigidbody>();
+    }
+    Ref<engine::physics::Collider> Capsule() const {
+        return fighter->transform().parent()->gameObject().GetComponent<engine::physics::Collider>();
+    }
+    engine::anim::Animator& Animator() const {
+        return *fighter->transform().parent()->gameObject().GetComponent<Game::Enemy::BaseNPC>()->NPCAnimator;
+    }
+
+    Ref<Game::Enemy::SmartHumanoidController> fighter;
+};
+
+TEST_F(SmartHumanoidAnimationControllerTest, AStandingBodyGripsTheGroundAndAMovingOneSlides) {
+    const auto body = Body();
+    body->Move(Standing(Vector3(0.0f, 1.4f, 5.0f)));
+    EXPECT_TRUE(body->OnGround());
+    EXPECT_EQ(Capsule()->sharedMaterial, body->HighFrictionMaterial);
+    EXPECT_FLOAT_EQ(Rigidbody()->velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(Rigidbody()->velocity().z, 0.0f);
+    Input moving = Standing(Vector3(0.0f, 1.4f, 5.0f));
+    moving.CamMove = Vector3(0.0f, 0.0f, 0.8f);
+    body->Move(moving);
+    EXPECT_EQ(Capsule()->sharedMaterial, body->ZeroFrictionMaterial);
+    EXPECT_TRUE(Animator().GetBool("IsMoving"));
+}
+
+TEST_F(SmartHumanoidAnimationControllerTest, AStandingBodyTurnsOnItsOwnOnlyToALookPointFarToItsSide) {
+    struct Case {
+        float degrees;
+        float turn;
+    };
+    const Case cases[] = {{150.0f, 150.0f * 2.0f * 0.001f}, {90.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const auto body = Body();
+        const auto& root = fighter->transform().parent();
+        const float radians = (root->eulerAngles().y + c.degrees) * engine::Mathf::Deg2Rad;
+        body->Move(Standing(root->position() + Vector3(std::sin(radians), 0.0f, std::cos(radians)) * 5.0f));
+        EXPECT_NEAR(body->TurnAmount(), c.turn, 1e-3f);
+    }
+}
+
+TEST_F(SmartHumanoidAnimationControllerTest, ABodyRisingFastKeepsItsGroundStateAndSticksToNothing) {
+    const auto body = Body();
+    body->Move(Standing(Vector3(0.0f, 1.4f, 5.0f)));
+    ASSERT_TRUE(body->OnGround());
+    fighter->transform().parent()->SetPosition(Vector3(0.0f, 3.0f, 0.0f));
+    Rigidbody()->SetVelocity(Vector3(0.0f, 2.5f, 0.0f));
+    body->Move(Standing(Vector3(0.0f, 4.0f, 5.0f)));
+    EXPECT_TRUE(body->OnGround()) << "rising at 2.5 the ground is not looked for";
+    Rigidbody()->SetVelocity(Vector3(0.0f, 2.4f, 0.0f));
+    body->Move(Standing(Vector3(0.0f, 4.0f, 5.0f)));
+    EXPECT_FALSE(body->OnGround()) << "slower, the body finds no ground under it 3 m up";
+}
+
+TEST_F(SmartHumanoidAnimationControllerTest, AMeleeRequestPlaysTheBlowAndARobotSmashesWhenNobodyStandsInFront) {
+    struct Case {
+        const char* name;
+        std::string_view npcTemplate;
+        bool smashTemplate;
+        bool playerInFront;
+        bool smash;
+    };
+    const Case cases[] = {
+        {"a body not tagged Robot never smashes", content::kGangBatterTemplate, true, false, false},
+        {"a robot without a smash strikes", content::kGangRobotTemplate, false, false, false},
+        {"a robot with a smash and nobody ahead smashes", content::kGangRobotTemplate, true, false, true},
+        {"a robot with the player 5 m ahead strikes", content::kGangRobotTemplate, true, true, false},
+    };
+    float x = -20.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        const auto body = Body(c.npcTemplate, Vector3(x, 0.0f, 0.0f));
+        const auto& root = fighter->transform().parent();
+        if (c.smashTemplate)
+            body->SmashPrefab = engine::GameObject::Create("Smash");
+        if (c.playerInFront) {
+            const auto player = engine::GameObject::Create("PlayerBox");
+            player->SetTag("Player");
+            player->transform().SetPosition(root->position() + root->forward() * 3.0f + Vector3(0.0f, 3.0f, 0.0f));
+            player->AddComponent<engine::physics::BoxCollider>()->size = {1.0f, 1.0f, 1.0f};
+            engine.RunFrames(1);
+        }
+        Input strike = Standing(root->position() + root->forward() * 5.0f);
+        strike.AttackState.MeleeAttackState = MeleeAttackState::DoubleArmHit1;
+        strike.AttackState.MeleeWeaponType = Game::Weapons::MeleeWeapon::MeleeWeaponType::DoubleHand;
+        body->Move(strike);
+        EXPECT_TRUE(Animator().GetBool("DoMelee"));
+        EXPECT_EQ(Animator().GetBool("DoSmash"), c.smash);
+        if (!c.smash) {
+            EXPECT_EQ(Animator().GetInteger("Melee"), static_cast<int32_t>(MeleeAttackState::DoubleArmHit1));
+        }
+    }
+}
+
+TEST_F(SmartHumanoidAnimationControllerTest, WhileAimingTheTurnIsNotWrittenAndTheStrideComesFromTheInputMove) {
+    const auto body = Body();
+    Animator().SetFloat("Turn", 0.25f);
+    Input aiming = Standing(Vector3(5.0f, 1.4f, 0.0f));
+    aiming.AttackState.Aim = true;
+    aiming.CamMove = Vector3(0.01f, 0.0f, 0.0f);
+    aiming.InputMove = Vector3(1.0f, 0.3f, 0.0f);
+    body->Move(aiming);
+    EXPECT_FLOAT_EQ(body->StrafeAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(body->ForwardAmount(), 0.3f);
+    EXPECT_FLOAT_EQ(Animator().GetFloat("Turn"), 0.25f);
+    EXPECT_TRUE(Animator().GetBool("Strafe"));
+}
+
+}  // namespace
+}  // namespace game_test
