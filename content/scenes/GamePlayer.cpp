@@ -10,6 +10,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -88,6 +89,28 @@ void WireMoveButtons(const Ref<engine::Transform>& game, const Ref<Player>& body
     animation->FlyInputs = {object("OnGroundControls/Fly"), object("Flying/Fly")};
 }
 
+// The get-in button of the on-foot panel and the car panel's get-out button, for the vehicle entry.
+void WireVehicleButtons(const Ref<engine::Transform>& game) {
+    auto* interactions = Game::Character::PlayerInteractionsManager::Current();
+    const Ref<engine::Transform> in = game->Find("Controls/Character/OnGroundControls/GetInButton");
+    const Ref<engine::Transform> out = game->Find("Controls/Car/GetOutButton");
+    if (interactions == nullptr || !in || !out)
+        return;
+    const Ref<Game::Character::PlayerInteractionsManager> manager(interactions);
+    manager->GetInVehicleButton = MakeRef(in->gameObject());
+    manager->GetOutVehicleButton = MakeRef(out->gameObject());
+    if (const auto button = in->GetComponent<engine::ui::Button>())
+        button->onClick.AddListener([manager] {
+            if (manager)
+                manager->GetIntoVehicle();
+        });
+    if (const auto button = out->GetComponent<engine::ui::Button>())
+        button->onClick.AddListener([manager] {
+            if (manager)
+                manager->GetOutFromVehicle(false);
+        });
+}
+
 std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {
     std::vector<Ref<PlayerSetuperHelper>> forms{body->GetComponent<PlayerSetuperHelper>()};
     for (const std::string_view form :
@@ -118,6 +141,7 @@ void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen,
     AddDangerIndicator(game);
     AddAmmoText(game, body);
     WireMoveButtons(game, body);
+    WireVehicleButtons(game);
 
     const Ref<GameObject> holder = GameObject::Create("PlayerManager");
     holder->SetActive(false);

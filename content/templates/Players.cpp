@@ -28,16 +28,19 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "game/camera/events/CameraTrigger.h"
 #include "game/camera/modes/Type.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/body/CharacterSource.h"
+#include "game/character/player/CharacterSensor.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInitializer.h"
 #include "game/character/player/PlayerSetuperHelper.h"
 #include "game/character/player/PlayerSurfaceSensor.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/progression/items/StuffHelper.h"
 #include "game/weapons/controller/WeaponController.h"
 
@@ -78,6 +81,32 @@ std::vector<std::shared_ptr<engine::audio::AudioClip>> Clips(std::initializer_li
 
 int GroundLayers() {
     return engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+}
+
+constexpr std::string_view kPlayerDriverStatusTemplate = "PlayerDriverStatus";
+// Metres round the body within which vehicles are reported as candidates to get into.
+constexpr float kVehicleSensorRadius = 3.0f;
+
+// The seat's stand-in for the driving body: hits on the seat reach the body through it.
+Ref<GameObject> BuildDriverStatus() {
+    const Ref<GameObject> root = GameObject::Create(std::string(kPlayerDriverStatusTemplate));
+    const auto sphere = root->AddComponent<engine::physics::SphereCollider>();
+    sphere->radius = 0.35f;
+    sphere->isTrigger = true;
+    root->AddComponent<Game::Enemy::DriverStatus>();
+    return root;
+}
+
+// The proximity volume that reports the vehicles round the body, on a kinematic body of its own that rides
+// along with the player.
+void AddVehicleSensor(const Ref<GameObject>& root) {
+    const Ref<GameObject> object = GameObject::Create("CharacterSensor", Ref<Transform>(root->transform()));
+    object->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    const auto sphere = object->AddComponent<engine::physics::SphereCollider>();
+    sphere->radius = kVehicleSensorRadius;
+    sphere->isTrigger = true;
+    object->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
+    object->AddComponent<Game::Character::CharacterSensor>();
 }
 
 Ref<GameObject> BuildBody(const BodySpec& spec) {
@@ -140,6 +169,10 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     player->footsteps = Clips({"footstep_1", "footstep_2", "footstep_3", "footstep_4"});
     player->SwimSplashes = Clips({"splash_1", "splash_2"});
     player->FlySounds = Clips({"fly_loop"});
+    player->DriverStatusPrefab = engine::Templates::Get(kPlayerDriverStatusTemplate);
+    player->BlockedLayerMask = GroundLayers();
+    if (!spec.isTransformer)
+        AddVehicleSensor(root);
     player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {
@@ -210,6 +243,7 @@ Ref<GameObject> BuildTank() {
 void RegisterPlayerTemplates() {
     RegisterExplosionTemplates();
     RegisterVehicleTemplates();
+    engine::Templates::Register(std::string(kPlayerDriverStatusTemplate), &BuildDriverStatus);
     engine::Templates::Register(std::string(kPlayerRobotTemplate), &BuildRobot);
     engine::Templates::Register(std::string(kPlayerHumanoidTemplate), &BuildHumanoid);
     engine::Templates::Register(std::string(kPlayerRobotBigTemplate), &BuildBig);

@@ -8,6 +8,8 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Wrecks.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/BoneShape.h"
+#include "engine/anim/HumanoidRig.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Color.h"
@@ -166,6 +168,21 @@ Ref<GameObject> BuildScratchSparks() {
     return root;
 }
 
+// The seated pose the driver's skeleton blends onto: a humanoid rig under the seat, hips on the cushion,
+// thighs forward and shins down. It only guides the blend: its bones have no boxes of their own.
+void AddSeatSkeleton(const Ref<engine::Transform>& seat) {
+    const Ref<engine::Transform> rig = engine::anim::HumanoidRig::Build(seat);
+    rig->SetLocalPosition(Vector3(0.0f, -0.85f, 0.0f));
+    for (const Ref<engine::anim::BoneShape>& shape : rig->GetComponentsInChildren<engine::anim::BoneShape>(true))
+        engine::Object::DestroyImmediate(shape);
+    for (const char* side : {".L", ".R"}) {
+        if (const Ref<engine::Transform> thigh = rig->Find(std::string("hips/thigh") + side))
+            thigh->SetLocalRotation(engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+        if (const Ref<engine::Transform> shin = rig->Find(std::string("hips/thigh") + side + "/shin" + side))
+            shin->SetLocalRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    }
+}
+
 Ref<GameObject> BuildInterior(const Model& model) {
     const Ref<GameObject> root = GameObject::Create(model.interior);
     root->SetLayer(layers::BigDynamic);
@@ -173,6 +190,7 @@ Ref<GameObject> BuildInterior(const Model& model) {
     part->Name = model.name;
     part->Skeleton = MakeRef(Child(root, "Seat", Vector3(-0.4f, 0.55f, -0.1f))->transform());
     part->SkeletonDead = MakeRef(Child(root, "Seat Dead", Vector3(-0.4f, 0.5f, -0.2f))->transform());
+    AddSeatSkeleton(part->Skeleton);
     part->PlayerDriverStatusPosition = Vector3(-0.4f, 0.9f, -0.1f);
     part->MaxLength = kLength;
     part->MaxHeight = kCarHeight;

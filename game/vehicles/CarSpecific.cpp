@@ -26,8 +26,8 @@ void CarSpecific::Init() {
     if (BodyRenderers.empty())
         return;
     const Character::PlayerInteractionsManager* interactions = Character::PlayerInteractionsManager::Current();
-    if (interactions != nullptr && interactions->LastVehicle)
-        interactions->LastVehicle->ChangeBodyColor(BodyRenderers);
+    if (interactions != nullptr && interactions->LastDrivableVehicle)
+        interactions->LastDrivableVehicle->ChangeBodyColor(BodyRenderers);
 }
 
 void CarSpecific::DeInit() {

@@ -168,7 +168,7 @@ void VehicleStatus::UpdateSmokeState() {
 bool VehicleStatus::IsPlayersOwn() const {
     const auto* interactions = Character::PlayerInteractionsManager::Current();
     return interactions && interactions->inVehicle && rootDrivableVehicle &&
-           interactions->LastVehicle == rootDrivableVehicle;
+           interactions->LastDrivableVehicle == rootDrivableVehicle;
 }
 
 bool VehicleStatus::PlayerIsTransformer() const {

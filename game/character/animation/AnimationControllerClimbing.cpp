@@ -11,6 +11,8 @@
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
 #include "game/character/animation/AnimationController.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/Player.h"
 #include "game/character/moves/ClimbingSensors.h"
 #include "game/character/moves/ObstacleHelper.h"
 #include "game/character/moves/Tweener.h"
@@ -248,7 +250,7 @@ void AnimationController::GetInOutVehicle(Vehicle::VehicleType vehicleType, bool
     const float delay = CurrentClipLength();
     // An inactive body plays no exit animation, so nothing holds the player's control.
     if (!isGettingIn && animator.gameObject().activeInHierarchy()) {
-        isGetinOutState = true;
+        ExitAnimStart();
         ExitAnimEndDelay(delay);
     }
 }
@@ -265,10 +267,13 @@ void AnimationController::StartInCar(Vehicle::VehicleType vehicleType, bool forc
     ExitAnimEndDelay(CurrentClipLength());
 }
 
+// The player's own control waits while the body climbs out.
 void AnimationController::ExitAnimStart() {
     if (isGetinOutState)
         return;
     isGetinOutState = true;
+    if (isPlayer && player)
+        player->SetEnabled(false);
 }
 
 void AnimationController::ExitAnimEnd() {
@@ -279,6 +284,10 @@ void AnimationController::ExitAnimEnd() {
     if (!IsTransformer())
         transform().SetParent(nullptr);
     isGetinOutState = false;
+    if (player) {
+        player->SetEnabled(true);
+        player->ShowWeapon();
+    }
 }
 
 void AnimationController::ExitAnimEndDelay(float delay) {

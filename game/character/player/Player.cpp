@@ -103,7 +103,8 @@ Player::Player(const Player& other)
       LandingExplosionPrefab(other.LandingExplosionPrefab),
       LandingExplosionOffset(other.LandingExplosionOffset),
       TriggerSpeed(other.TriggerSpeed),
-      TriggerSpeedMults(other.TriggerSpeedMults) {}
+      TriggerSpeedMults(other.TriggerSpeedMults),
+      DriverStatusPrefab(other.DriverStatusPrefab) {}
 
 bool Player::ToHighToFly() const {
     return IsFlying() && animationController && transform().position().y > animationController->MaxHigh;
@@ -490,7 +491,6 @@ void Player::Footsteps(float forwardAmount, float strafeAmount) {
 // Movement ---------------------------------------------------------------------------------------------
 
 void Player::MoveToCarFunction(const Vector2& moveInput) {
-    // The walk to a car's door comes with vehicle entry; until then the stick is all there is.
     if (cam) {
         camForward = cam->forward();
         if (!IsFlying()) {
@@ -501,10 +501,8 @@ void Player::MoveToCarFunction(const Vector2& moveInput) {
     } else {
         move = transform().forward() * moveInput.y + transform().right() * moveInput.x;
     }
-    MoveToCar = false;
-    MoveToCarTimer = 0.0f;
-    if (agent && agent->enabled())
-        agent->SetEnabled(false);
+    if (MoveToCar)
+        WalkToCar(moveInput);
 }
 
 Player::MoveState Player::NextMoveState(bool aimWish) {

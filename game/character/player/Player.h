@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -20,6 +21,13 @@
 #include "game/character/body/Human.h"
 #include "game/core/input/InputFilter.h"
 #include "game/progression/stats/StatsManager.h"
+
+namespace Game::Enemy {
+class DriverStatus;
+}
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
 
 namespace Game::Character {
 class CharacterSensor;
@@ -117,6 +125,11 @@ public:
     // The superhero landing triggers at this length of the landing velocity scaled by TriggerSpeedMults.
     float TriggerSpeed = 5.0f;
     engine::Vector3 TriggerSpeedMults{0.0f, 1.0f, 0.0f};
+    // The template of the seat status that stands in for the body while it drives.
+    engine::Ref<engine::GameObject> DriverStatusPrefab;
+    engine::Ref<Enemy::DriverStatus> InitiatedDriverStatus;
+    // Its object while it is out of the pool.
+    engine::Ref<engine::GameObject> initiatedDriverStatusGO;
 
     MoveState State() const { return state; }
     MoveState DefMoveState() const { return defMoveState; }
@@ -169,6 +182,21 @@ public:
     void OnDie() override;
     void OnDieAction(bool notDie);
     void OnDieSpecific() override;
+    // Vehicles. `isInOut` true gets in.
+    void GetInOutVehicle(bool isInOut, bool force, const engine::Ref<Vehicle::DrivableVehicle>& vehicle, bool crash);
+    void EnterToVehicleInstantly(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    void ForcedOutOfTheVehicle(const engine::Vector3& offset, const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    // Leaving a moving vehicle: the jump plays, the body lands after `animationTimeLength` s.
+    void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                            bool lookOnVehicleFirst, bool jumpInAir, bool revertYRotateOnFinish,
+                            const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    bool IsJumpingOut() const { return jumpingOut; }
+    engine::Ref<Enemy::DriverStatus> ProceedDriverStatus(const engine::Ref<Vehicle::DrivableVehicle>& vehicle,
+                                                         bool isGettingIn, float delayedActivateTime);
+    void DelayedDriverStatusActivator();
+    // The walk to a car's door; every walk starts its timer afresh.
+    void StartWalkToCar(const engine::Ref<engine::Transform>& door);
+    float MoveToCarTime() const { return MoveToCarTimer; }
 
     void Start() override;
     void OnEnable() override;
@@ -180,6 +208,13 @@ private:
     void ReadInputs();
     void UpdateStamina();
     void MoveToCarFunction(const engine::Vector2& moveInput);
+    void WalkToCar(const engine::Vector2& moveInput);
+    void EndWalk();
+    // The direction of the walk's next stretch: along the navigation mesh when the body stands on one,
+    // else straight at the door.
+    engine::Vector3 WalkDirection(const engine::Vector3& door);
+    engine::Routine JumpOut(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool jumpInAir,
+                            bool revertYRotateOnFinish, engine::Ref<Vehicle::DrivableVehicle> vehicle);
     void UpdateFlightSound();
     void UpdateWaterEffect();
     void ApplyHeightLimit();
@@ -215,6 +250,7 @@ private:
     bool helpOfferPending = false;
     // The stamina offer is made once each time the stamina runs low.
     bool staminaOfferMade = false;
+    bool jumpingOut = false;
 };
 
 }  // namespace Game::Character::CharacterController

@@ -112,9 +112,9 @@ void BackgroundMusic::StopTimeQuestClip() {
 void BackgroundMusic::ResumeRadio() {
     auto* radio = Game::GlobalComponent::RadioManager::Instance();
     const auto* interactions = Game::Character::PlayerInteractionsManager::Current();
-    if (radio == nullptr || interactions == nullptr || !interactions->inVehicle || !interactions->LastVehicle)
+    if (radio == nullptr || interactions == nullptr || !interactions->inVehicle || !interactions->LastDrivableVehicle)
         return;
-    const auto& model = interactions->LastVehicle->VehicleSpecificPrefab;
+    const auto& model = interactions->LastDrivableVehicle->VehicleSpecificPrefab;
     if (model && model->HasRadio)
         radio->EnableRadio();
 }

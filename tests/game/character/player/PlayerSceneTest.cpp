@@ -123,7 +123,7 @@ TEST_F(PlayerInGameScene, TheDevelopmentKeyStepsThroughTheFormsAndThePowerUpBody
         EXPECT_EQ(cameras.GetCurrentCameraMode()->Type(), step.camera);
         EXPECT_EQ(cameras.GetCurrentCameraMode()->Target, engine::MakeRef(body->transform()));
         EXPECT_EQ(shown("Transformation"), step.transformationShown);
-        EXPECT_EQ(shown("GetInButton"), !step.transformationShown);
+        EXPECT_FALSE(shown("GetInButton")) << "offered only beside a vehicle, and never to the robot";
         EXPECT_EQ(body->Health.StatDisplay, PlayerManager::Instance().DefaulPlayer()->Health.StatDisplay);
     }
 }

@@ -1,0 +1,58 @@
+#include "game/npc/status/DriverStatus.h"
+
+#include "game/character/factions/FactionsManager.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerInteractionsManager.h"
+#include "game/core/pool/PoolManager.h"
+
+namespace Game::Enemy {
+
+using engine::Ref;
+using Game::Character::CharacterController::Player;
+
+void DriverStatus::Init(const Ref<engine::GameObject>& originalDriver, bool vulnerable) {
+    Initialization(true);
+    inArmoredVehicle = !vulnerable;
+    Dead = false;
+    playerScript = nullptr;
+    isPlayer = false;
+    // NPC drivers take their status from their own template when the vehicle drivers come.
+    if (!originalDriver)
+        return;
+    if (const Ref<Player> player = originalDriver->GetComponent<Player>()) {
+        playerScript = player;
+        Health.Setup(player->Health.Current, player->Health.Max);
+        // The defence is a value here: a copy taken at the seat, kept while the driver sits.
+        Defence = player->Defence;
+        Faction = player->Faction;
+        isPlayer = true;
+    }
+}
+
+void DriverStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
+                         const engine::Vector3& hitPos, const engine::Vector3& hitVector, float defenceReduction) {
+    const bool transformerPlayer = isPlayer && playerScript && playerScript->IsTransformer;
+    if (inArmoredVehicle && damageType != DamageType::Instant && !transformerPlayer)
+        return;
+    if (owner && owner->Faction == ::Faction::Player)
+        FactionsManager::Instance().PlayerAttackHuman(Ref<HitEntity>(this));
+    if (isPlayer) {
+        if (playerScript)
+            playerScript->OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+        return;
+    }
+    HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+}
+
+void DriverStatus::OnDie() {
+    if (Dead)
+        return;
+    HitEntity::OnDie();
+    if (isPlayer) {
+        if (Character::PlayerInteractionsManager* manager = Character::PlayerInteractionsManager::Current())
+            manager->DieInCar();
+    }
+    GlobalComponent::PoolManager::Instance().ReturnToPool(engine::MakeRef(gameObject()));
+}
+
+}  // namespace Game::Enemy

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/character/damage/HitEntity.h"
+
+namespace Game::Character::CharacterController {
+class Player;
+}
+
+namespace Game::Enemy {
+
+// The health of whoever sits in a vehicle's driver seat: a pooled object at the seat that stands in for the
+// driver, so hits on the seat reach the driver, an armoured vehicle shields it, and its death ends the ride.
+// NPC drivers take the seat with the vehicle drivers; so far the player does.
+class DriverStatus : public HitEntity {
+    ENGINE_COMPONENT(DriverStatus)
+
+public:
+    // Called when a driver takes the seat; `vulnerable` false shields it from everything but an instant kill.
+    void Init(const engine::Ref<engine::GameObject>& originalDriver, bool vulnerable);
+
+    bool IsPlayer() const { return isPlayer; }
+    bool InArmoredVehicle() const { return inArmoredVehicle; }
+    const engine::Ref<Character::CharacterController::Player>& PlayerScript() const { return playerScript; }
+
+    void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage, const engine::Vector3& hitPos,
+               const engine::Vector3& hitVector, float defenceReduction) override;
+    void OnDie() override;
+
+protected:
+    bool isPlayer = false;
+    bool inArmoredVehicle = false;
+
+private:
+    engine::Ref<Character::CharacterController::Player> playerScript;
+};
+
+}  // namespace Game::Enemy

@@ -1,0 +1,267 @@
+// Getting in and out of the game scene's parked cars with the humanoid body.
+
+#include "game/character/player/PlayerInteractionsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/scenes/Scenes.h"
+#include "content/templates/Players.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/input/VirtualInput.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerManager.h"
+#include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/npc/status/DriverStatus.h"
+#include "game/ui/log/InGameLogManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/controllers/VehicleController.h"
+#include "tests/game/core/save/SaveStoreFixture.h"
+
+namespace game_test {
+namespace {
+
+using engine::Ref;
+using engine::Vector3;
+using Game::Character::CharacterController::Player;
+using Game::Vehicle::DrivableVehicle;
+
+class PlayerInteractionsManager : public SaveStoreFixture {
+protected:
+    PlayerInteractionsManager() {
+        content::RegisterScenes();
+        engine::SceneManager::LoadScene("Game");
+        engine.RunFor(1.0f);
+        Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
+            engine::Templates::Get(content::kPlayerHumanoidTemplate));
+        engine.RunFor(0.5f);
+        interactions = &Game::Character::PlayerInteractionsManager::Instance();
+    }
+    ~PlayerInteractionsManager() override {
+        engine::input::VirtualInput::SetDeviceAxis("Vertical", 0.0f);
+    }
+
+    static Ref<DrivableVehicle> CarAt(float x) {
+        for (const Ref<DrivableVehicle>& car : engine::Object::FindObjectsOfType<DrivableVehicle>()) {
+            if (std::abs(car->transform().position().x - x) < 1.0f &&
+                std::abs(car->transform().position().z + 30.0f) < 1.0f)
+                return car;
+        }
+        return nullptr;
+    }
+
+    Ref<Player> Body() const { return interactions->Player().As<Player>(); }
+
+    // The body stands a step from the car's driver's door.
+    void StandByDoor(const DrivableVehicle& car) {
+        const Vector3 door = car.VehiclePoints.EnterFromPositions.front()->position();
+        Body()->transform().SetPosition(door + (door - car.transform().position()).normalized() * 1.0f);
+        engine.RunFor(0.5f);
+    }
+
+    // Car A seated at once on the straight, as the transformation seats its body.
+    Ref<DrivableVehicle> SeatInCarA() {
+        if (!carA)
+            carA = CarAt(-6.0f);
+        const Ref<DrivableVehicle> car = carA;
+        car->transform().SetPositionAndRotation(Vector3(-10.0f, 0.0f, -40.0f),
+                                                engine::Quaternion::Euler(0.0f, 90.0f, 0.0f));
+        engine.RunFor(0.2f);
+        Body()->transform().SetParent(engine::MakeRef(car->transform()));
+        interactions->InstantEnterVehicle(car, false);
+        engine.RunFor(0.5f);
+        return car;
+    }
+
+    static bool RagdollCanWakeUp(const Player& body) {
+        return body.CurrentRagdoll() &&
+               body.CurrentRagdoll()->GetComponentInChildren<Game::Enemy::RagdollWakeUper>(true);
+    }
+
+    Game::Character::PlayerInteractionsManager* interactions = nullptr;
+    Ref<DrivableVehicle> carA;
+};
+
+TEST_F(PlayerInteractionsManager, TheInstantEntryAndExitSeatTheBodyAndPutItBackOnFoot) {
+    const Ref<DrivableVehicle> car = CarAt(-6.0f);
+    ASSERT_TRUE(car);
+    const Ref<Player> body = Body();
+    ASSERT_TRUE(body);
+    body->transform().SetParent(engine::MakeRef(car->transform()));
+    interactions->InstantEnterVehicle(car, false);
+    engine.RunFor(0.5f);
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_FALSE(interactions->ForceEnter());
+    EXPECT_TRUE(car->controller);
+    EXPECT_FALSE(body->enabled());
+    ASSERT_TRUE(body->InitiatedDriverStatus);
+    EXPECT_TRUE(body->InitiatedDriverStatus->IsPlayer());
+    EXPECT_EQ(car->CurrentDriver, body->InitiatedDriverStatus.As<HitEntity>());
+
+    EXPECT_EQ(interactions->InstantExitVehicle(false), car);
+    engine.RunFor(3.0f);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_FALSE(car->controller);
+    EXPECT_TRUE(body->enabled());
+    EXPECT_FALSE(body->transform().parent());
+    EXPECT_FALSE(body->InitiatedDriverStatus) << "the seat status went back to its pool";
+}
+
+TEST_F(PlayerInteractionsManager, TheUseKeyWalksTheBodyIntoCarAAndOutAgain) {
+    const Ref<DrivableVehicle> car = CarAt(-6.0f);
+    ASSERT_TRUE(car);
+    StandByDoor(*car);
+    EXPECT_EQ(interactions->LastDrivableVehicle, car);
+    ASSERT_TRUE(interactions->GetInVehicleButton);
+    EXPECT_TRUE(interactions->GetInVehicleButton->activeSelf()) << "the get-in button is offered";
+    engine::input::VirtualInput::SetButtonDown("Action");
+    engine.RunFor(0.1f);
+    engine::input::VirtualInput::SetButtonUp("Action");
+    EXPECT_TRUE(Body()->MoveToCar || interactions->inVehicle);
+    engine.RunFor(6.0f);
+    ASSERT_TRUE(interactions->inVehicle);
+    EXPECT_TRUE(car->controller);
+    EXPECT_EQ(Body()->transform().parent().Get(), &car->transform());
+    engine.RunFor(5.0f);
+    EXPECT_TRUE(interactions->sitInVehicle) << "the seat blend ran";
+    EXPECT_TRUE(interactions->GetOutVehicleButton->activeInHierarchy()) << "5 s after getting in";
+
+    engine::input::VirtualInput::SetButtonDown("Action");
+    engine.RunFor(0.1f);
+    engine::input::VirtualInput::SetButtonUp("Action");
+    engine.RunFor(3.0f);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_FALSE(car->controller);
+    EXPECT_TRUE(Body()->enabled()) << "the body has its control back after climbing out";
+    EXPECT_FALSE(Body()->transform().parent());
+    EXPECT_LT(Vector3::Distance(Body()->transform().position(), car->transform().position()), 4.0f);
+}
+
+// The exits by the button: where the body ends and what the car does.
+TEST_F(PlayerInteractionsManager, TheExitsByTheButtonStepOutJumpOutOrPutTheBodyDown) {
+    struct Case {
+        const char* name;
+        float speed;
+        bool deepWater;
+        float lift;
+        bool jumps;
+        bool outAtOnce;
+        bool carStops;
+    };
+    const Case cases[] = {
+        {"button at 14 m/s", 14.0f, false, 0.0f, false, false, true},
+        {"jump at 15 m/s", 15.0f, false, 0.0f, true, false, false},
+        {"deep water", 0.0f, true, 0.0f, false, true, false},
+        {"wheels off the ground", 0.0f, false, 3.0f, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<DrivableVehicle> car = SeatInCarA();
+        ASSERT_TRUE(interactions->inVehicle);
+        const Ref<Player> body = Body();
+        const Ref<engine::physics::Rigidbody> rigidbody = car->MainRigidbody();
+        if (c.lift > 0.0f) {
+            car->transform().SetPosition(car->transform().position() + Vector3::up() * c.lift);
+            rigidbody->isKinematic = true;
+            engine.RunFor(0.5f);
+        }
+        rigidbody->SetVelocity(car->transform().forward() * c.speed);
+        car->DeepInWater = c.deepWater;
+        interactions->GetOutFromVehicle(false);
+        EXPECT_FALSE(interactions->inVehicle);
+        EXPECT_EQ(body->IsJumpingOut(), c.jumps);
+        EXPECT_EQ(!body->transform().parent(), c.outAtOnce);
+        if (c.carStops) {
+            EXPECT_LT(rigidbody->velocity().magnitude(), 0.01f);
+        }
+        engine.RunFor(2.0f);
+        EXPECT_FALSE(body->transform().parent());
+        EXPECT_EQ(static_cast<bool>(body->CurrentRagdoll()), c.jumps);
+        if (c.jumps) {
+            EXPECT_TRUE(RagdollCanWakeUp(*body)) << "the jump ends as a ragdoll that gets up";
+        }
+        engine.RunFor(6.0f);
+        rigidbody->isKinematic = false;
+        car->DeepInWater = false;
+        ASSERT_FALSE(car->controller);
+    }
+}
+
+// Dying at speed starts one jump, which ends as a ragdoll that stays down.
+TEST_F(PlayerInteractionsManager, ADeathInAFastCarMakesOneJumpAndADeadBodyThatDoesNotGetUp) {
+    const Ref<DrivableVehicle> car = SeatInCarA();
+    const Ref<Player> body = Body();
+    car->MainRigidbody()->SetVelocity(car->transform().forward() * 20.0f);
+    interactions->DieInCar();
+    EXPECT_TRUE(interactions->dieInCar);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_TRUE(body->IsJumpingOut());
+    engine.RunFor(2.0f);
+    ASSERT_TRUE(body->CurrentRagdoll());
+    EXPECT_FALSE(RagdollCanWakeUp(*body));
+}
+
+// Car B's door opens onto the bay wall: the walk cannot end at it, so after 10 s the body is put in at once.
+TEST_F(PlayerInteractionsManager, CarBsBlockedDoorGivesTheInstantEntryAfterTenSeconds) {
+    const Ref<DrivableVehicle> car = CarAt(6.0f);
+    ASSERT_TRUE(car);
+    StandByDoor(*car);
+    ASSERT_EQ(interactions->LastDrivableVehicle, car);
+    interactions->GetIntoVehicle();
+    ASSERT_TRUE(Body()->MoveToCar);
+    engine.RunFor(9.0f);
+    EXPECT_FALSE(interactions->inVehicle) << "still walking at 9 s";
+    engine.RunFor(1.5f);
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_EQ(Body()->MoveToCarTime(), 0.0f);
+    EXPECT_TRUE(car->controller);
+}
+
+// A walk cancelled by the stick after 9 s: the next walk has its full 10 s again.
+TEST_F(PlayerInteractionsManager, ACancelledWalkLeavesTheNextOneItsWholeTime) {
+    const Ref<DrivableVehicle> car = CarAt(6.0f);
+    StandByDoor(*car);
+    interactions->GetIntoVehicle();
+    engine.RunFor(9.0f);
+    engine::input::VirtualInput::SetDeviceAxis("Vertical", -1.0f);
+    engine.RunFor(0.1f);
+    engine::input::VirtualInput::SetDeviceAxis("Vertical", 0.0f);
+    EXPECT_FALSE(Body()->MoveToCar);
+    StandByDoor(*car);
+    interactions->GetIntoVehicle();
+    ASSERT_TRUE(Body()->MoveToCar);
+    engine.RunFor(2.0f);
+    EXPECT_FALSE(interactions->inVehicle) << "no leftover time from the cancelled walk";
+}
+
+// A car that went back to its pool is dropped from the candidates at the next choice.
+TEST_F(PlayerInteractionsManager, AVanishedCandidateIsDroppedAtTheNextChoice) {
+    const Ref<DrivableVehicle> car = CarAt(-6.0f);
+    StandByDoor(*car);
+    ASSERT_FALSE(interactions->NearestVehicles().empty());
+    car->gameObject().SetActive(false);
+    engine.RunFor(0.2f);
+    const auto& candidates = interactions->NearestVehicles();
+    EXPECT_EQ(std::find(candidates.begin(), candidates.end(), car), candidates.end());
+}
+
+// A seated body rides along at 30 m/s.
+TEST_F(PlayerInteractionsManager, ASeatedBodyStaysSeatedAtThirtyMetresASecond) {
+    const Ref<DrivableVehicle> car = SeatInCarA();
+    engine::input::VirtualInput::SetDeviceAxis("Vertical", 1.0f);
+    car->MainRigidbody()->SetVelocity(car->transform().forward() * 30.0f);
+    engine.RunFor(0.5f);
+    EXPECT_GT(car->MainRigidbody()->velocity().magnitude(), 28.0f);
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_EQ(Body()->transform().parent().Get(), &car->transform());
+    EXPECT_LT(Vector3::Distance(Body()->transform().position(), car->transform().position()), 3.0f);
+}
+
+}  // namespace
+}  // namespace game_test
