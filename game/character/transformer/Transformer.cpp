@@ -491,7 +491,7 @@ void Transformer::EnterCar(DrivableVehicle& vehicle) {
     if (player)
         player->SetEnabled(false);
     if (auto* interactions = Game::Character::PlayerInteractionsManager::Current())
-        interactions->LastVehicle = Ref<DrivableVehicle>(&vehicle);
+        interactions->LastDrivableVehicle = Ref<DrivableVehicle>(&vehicle);
     vehicle.Drive(player);
 }
 

@@ -168,7 +168,7 @@ TEST_F(VehicleStatus, ThePlayersOwnCarHitIntoTheLastBandOffersARepairAndTakesNoD
     const auto own = TakeCar(Vector3(0.0f, 0.0f, 10.0f));
     engine.RunFrames(2);
     interactions->inVehicle = true;
-    interactions->LastVehicle = own;
+    interactions->LastDrivableVehicle = own;
 
     HitDownTo(*StatusOf(stranger), 0.15f);
     EXPECT_TRUE(ads->offers.empty()) << "only the player's own car is offered a repair";
