@@ -291,7 +291,8 @@ engine::Routine Transformer::RobotToCar() {
         transformationCollider->gameObject().SetActive(false);
     if (isPlayer && mainController)
         mainController->ExitAnimEnd();
-    car = carPrefab ? PoolManager::Instance().GetFromPool(carPrefab) : Ref<GameObject>();
+    // A car pool at its limit leaves the robot in its car pose without a car, as a missing template does.
+    car = carPrefab ? PoolManager::Instance().TryGetFromPool(carPrefab) : Ref<GameObject>();
     if (car) {
         car->SetActive(false);
         car->transform().SetPositionAndRotation(transform().position() + CarOffsetInBodyAxes(), transform().rotation());

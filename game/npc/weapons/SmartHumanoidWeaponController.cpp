@@ -35,8 +35,10 @@ void SmartHumanoidWeaponController::Init(const Ref<BaseNPC>& controlledNPC) {
     usingWeapons = controlledNPC && controlledNPC->SpecificNpcLinks ? controlledNPC->SpecificNpcLinks->UsingWeapons
                                                                     : Ref<WeaponForSmartHumanoidNPC>();
     emptyKitLogged = false;
-    if (usingWeapons) {
-        currentInitedWeapons = GlobalComponent::PoolManager::Instance().GetFromPool(usingWeapons);
+    // A kit pool at its limit leaves the NPC unarmed (the empty-kit path below) rather than ending its set-up.
+    currentInitedWeapons = usingWeapons ? GlobalComponent::PoolManager::Instance().TryGetFromPool(usingWeapons)
+                                        : Ref<WeaponForSmartHumanoidNPC>();
+    if (currentInitedWeapons) {
         currentInitedWeapons->transform().SetParent(engine::MakeRef(transform()), false);
         currentInitedWeapons->transform().SetLocalPosition(engine::Vector3::zero());
         currentInitedWeapons->transform().SetLocalRotation(engine::Quaternion::identity());
