@@ -333,17 +333,7 @@ engine::Routine Transformer::CarToRobot(Ref<GameObject> existingCar, Ref<HitEnti
     if (robotModel)
         robotModel->SetActive(false);
     SetModelPlaying(true, animationDirection);
-    if (isPlayer) {
-        if (mainController)
-            mainController->ExitAnimStart();
-        if (dontGoThroughThings)
-            dontGoThroughThings->SetPrevPostion(transform().position());
-        ExitCar();
-    } else {
-        transform().SetParent(nullptr);
-    }
-    PlaceBodyBesideCar();
-    ReleaseCar();
+    LeaveCar();
     if (DebugLog)
         engine::Log::Info("Начал проигрывать трансформацию");
     co_await engine::WaitForSeconds(timeToTransformation);
@@ -399,7 +389,8 @@ void Transformer::ReleaseCar() {
     car = nullptr;
 }
 
-void Transformer::ResetToRobotForm() {
+// The body out of its car form, placed beside the car, and the car given back.
+void Transformer::LeaveCar() {
     if (isPlayer) {
         if (mainController)
             mainController->ExitAnimStart();
@@ -411,6 +402,10 @@ void Transformer::ResetToRobotForm() {
     }
     PlaceBodyBesideCar();
     ReleaseCar();
+}
+
+void Transformer::ResetToRobotForm() {
+    LeaveCar();
     if (mainAnimator)
         mainAnimator->SetEnabled(true);
     currentForm = TransformerForm::Robot;

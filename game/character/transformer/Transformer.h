@@ -98,6 +98,7 @@ private:
     engine::Vector3 CarOffsetInBodyAxes() const;
     engine::Quaternion CarHeading() const;
     void PlaceBodyBesideCar();
+    void LeaveCar();
     void SetUpCarStatus(Game::Vehicle::DrivableVehicle& vehicle);
     // The car's status lets go of the robot's health before the car goes back to its pool, so that the
     // pool's refill heals nobody.
