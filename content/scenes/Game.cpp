@@ -53,6 +53,7 @@
 #include "game/progression/stats/LevelManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
 #include "game/weapons/ambient/SpeedEffect.h"
+#include "game/world/traffic/TrafficManager.h"
 #include "game/weapons/ambient/UnderwaterEffect.h"
 #include "game/weapons/controller/WeaponController.h"
 
@@ -310,6 +311,11 @@ void AddSounds() {
     engine::Object::Instantiate(engine::Templates::Get(kPointSoundManagerTemplate));
 }
 
+// The counts of pedestrians, police and transformer cars that drivers and autopilots take and free.
+void AddTraffic() {
+    GameObject::Create("TrafficManager")->AddComponent<Game::Traffic::TrafficManager>();
+}
+
 }  // namespace
 
 void BuildGame(engine::Scene&) {
@@ -331,6 +337,7 @@ void BuildGame(engine::Scene&) {
     AddCameraEventZones();
 
     AddSounds();
+    AddTraffic();
     AddCombatEffects();
     AddPickUpManager();
     AddWeaponTargets();
