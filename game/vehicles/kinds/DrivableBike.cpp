@@ -45,10 +45,23 @@ void DrivableBike::OnContact(const engine::physics::Collision& collision) {
         bike->DropFromSpeed(engine::Vector3::Dot(collision.relativeVelocity, collision.contacts.front().normal));
 }
 
+void DrivableBike::OnEnable() {
+    DrivableVehicle::OnEnable();
+    StartRoutine(HoldRoll());
+}
+
 void DrivableBike::FixedUpdate() {
     DrivableVehicle::FixedUpdate();
     if (const Ref<engine::physics::Rigidbody> body = MainRigidbody())
-        roll.Apply(*body);
+        roll.BeforeStep(*body);
+}
+
+engine::Routine DrivableBike::HoldRoll() {
+    while (true) {
+        co_await engine::WaitForFixedUpdate();
+        if (const Ref<engine::physics::Rigidbody> body = MainRigidbody())
+            roll.AfterStep(*body);
+    }
 }
 
 }  // namespace Game::Vehicle

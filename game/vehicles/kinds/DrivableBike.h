@@ -42,9 +42,12 @@ public:
     void OnContact(const engine::physics::Collision& collision) override;
 
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
 
 private:
+    engine::Routine HoldRoll();
+
     engine::Ref<engine::anim::Animator> bikeAnimator;
     RollLock roll;
 };

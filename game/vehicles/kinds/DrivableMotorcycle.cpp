@@ -114,10 +114,23 @@ bool DrivableMotorcycle::IsDoorBlockedOffset(int32_t blockedLayerMask, const Ref
     return leftBlocked;
 }
 
+void DrivableMotorcycle::OnEnable() {
+    DrivableVehicle::OnEnable();
+    StartRoutine(HoldRoll());
+}
+
 void DrivableMotorcycle::FixedUpdate() {
     DrivableVehicle::FixedUpdate();
     if (const Ref<engine::physics::Rigidbody> body = MainRigidbody())
-        roll.Apply(*body);
+        roll.BeforeStep(*body);
+}
+
+engine::Routine DrivableMotorcycle::HoldRoll() {
+    while (true) {
+        co_await engine::WaitForFixedUpdate();
+        if (const Ref<engine::physics::Rigidbody> body = MainRigidbody())
+            roll.AfterStep(*body);
+    }
 }
 
 }  // namespace Game::Vehicle

@@ -53,10 +53,13 @@ public:
                              engine::Vector3& offset, bool horizontalCheckOnly) override;
 
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
 
 private:
     void ReleaseBody();
+
+    engine::Routine HoldRoll();
 
     engine::Ref<engine::anim::Animator> bikeAnimator;
     RollLock roll;
