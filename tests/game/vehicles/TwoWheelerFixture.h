@@ -78,6 +78,16 @@ protected:
         engine.RunFor(settle);
     }
 
+    // Seated at once from beside the vehicle, as the walk's end seats the body.
+    void Ride(const engine::Ref<Game::Vehicle::DrivableVehicle>& vehicle, float settle = 1.0f) {
+        Body()->transform().SetPosition(vehicle->VehiclePoints.EnterFromPositions.front()->position());
+        interactions->LastDrivableVehicle = vehicle;
+        interactions->InteractionWithVehicle();
+        engine.RunFor(settle);
+    }
+
+    static Game::GlobalComponent::PoolManager& Pool() { return Game::GlobalComponent::PoolManager::Instance(); }
+
     static void Axis(const char* name, float value) { engine::input::VirtualInput::SetDeviceAxis(name, value); }
 
     Game::Character::PlayerInteractionsManager* interactions = nullptr;
