@@ -263,8 +263,9 @@ Ref<GameObject> BuildTwoWheeler(const Build& build) {
     outline->isTrigger = true;
     source->AddComponent<Game::Vehicle::VehicleSource>();
 
-    // The frame: clear of the ground by the wheels, so that only a fall brings it down.
-    const Ref<GameObject> statusObject = Child(root, "Status", Vector3(0.0f, 0.8f, 0.0f));
+    // The frame: clear of the ground by the wheels, so that only a fall brings it down, and low enough that
+    // a body pressed down in a hard turn rests on it with its wheels' centres still above the ground.
+    const Ref<GameObject> statusObject = Child(root, "Status", Vector3(0.0f, 0.55f, 0.0f));
     statusObject->AddComponent<engine::physics::BoxCollider>()->size =
         Vector3(build.frameWidth, 0.35f, 2.0f * build.wheelBase);
     const Ref<Game::Vehicle::VehicleStatus> status = statusObject->AddComponent<Game::Vehicle::VehicleStatus>();
@@ -281,7 +282,7 @@ Ref<GameObject> BuildTwoWheeler(const Build& build) {
 
     const auto paint = Paint(build.paint);
     const Ref<GameObject> shell = Child(root, "Body", Vector3::zero());
-    Shape(shell, "Frame", Vector3(0.0f, 0.8f, 0.0f), Vector3(build.frameWidth, 0.3f, 2.0f * build.wheelBase), paint);
+    Shape(shell, "Frame", Vector3(0.0f, 0.55f, 0.0f), Vector3(build.frameWidth, 0.3f, 2.0f * build.wheelBase), paint);
     Shape(shell, "Seat", Vector3(0.0f, build.seatHeight, -0.25f), Vector3(0.3f, 0.08f, 0.45f),
           Paint(Color(0.1f, 0.1f, 0.1f, 1.0f)));
     Shape(shell, "Fork", Vector3(0.0f, 0.75f, build.wheelBase - 0.05f), Vector3(0.06f, 0.7f, 0.06f),
@@ -293,7 +294,10 @@ Ref<GameObject> BuildTwoWheeler(const Build& build) {
     vehicle->VehiclePoints.CenterOfMass = MakeRef(Child(points, "CenterOfMass", Vector3(0.0f, 0.45f, 0.0f))->transform());
     vehicle->VehiclePoints.JumpOutPosition = MakeRef(Child(points, "JumpOut", Vector3(-1.4f, 0.0f, -0.4f))->transform());
 
+    // On the sensors' layer, which meets bodies, props, vehicles and water but not the ground or walls: a
+    // bank or a landing does not throw the rider, a wall does through the contact's speed.
     const Ref<GameObject> front = Child(root, "Front Trigger", Vector3(0.0f, 0.85f, length * 0.5f + 0.1f));
+    front->SetLayer(layers::CollisionSensor);
     const Ref<engine::physics::BoxCollider> zone = front->AddComponent<engine::physics::BoxCollider>();
     zone->size = Vector3(0.5f, 0.4f, 0.25f);
     zone->isTrigger = true;

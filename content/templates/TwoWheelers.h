@@ -11,7 +11,7 @@ namespace content {
 //   that turns with the steering and the arms that follow it, the taillight and the engine clips;
 // - "Motorbike": the motorbike: the source box, the frame with its status and water sensor, the two wheels
 //   (the front one steers), the stand it parks on, the trigger at its front that throws the rider off at
-//   an obstacle, its entry points on either side and its jump-off point;
+//   a body, prop or vehicle in its way, its entry points on either side and its jump-off point;
 // - "Bicycle": the bicycle, built the same way, with its own rider skeleton and the animator that moves
 //   the rider's legs, and a single entry point on its left;
 // - "TwoWheelerWreck": what a burnt two-wheeler leaves.
