@@ -30,7 +30,6 @@
 #include "game/character/body/WaterSensor.h"
 #include "game/vehicles/CarSpecific.h"
 #include "game/vehicles/CarTransformer.h"
-#include "game/vehicles/DrivableCarForTransformer.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSound.h"
 #include "game/vehicles/VehicleSource.h"
@@ -38,6 +37,8 @@
 #include "game/vehicles/controllers/CarController.h"
 #include "game/vehicles/controllers/SimpleWheelController.h"
 #include "game/vehicles/controllers/SteeringWheels.h"
+#include "game/vehicles/kinds/DrivableCar.h"
+#include "game/vehicles/kinds/DrivableCarForTransformer.h"
 
 namespace content {
 namespace {
@@ -277,7 +278,7 @@ void AddPoints(const Ref<GameObject>& root, Game::Vehicle::DrivableVehicle& vehi
     vehicle.VehiclePoints.JumpOutPosition = point("JumpOut", Vector3(-2.6f, 0.0f, -0.6f));
 }
 
-template <class Kind = Game::Vehicle::DrivableVehicle>
+template <class Kind = Game::Vehicle::DrivableCar>
 Ref<GameObject> BuildCar(const Model& model) {
     const Ref<GameObject> root = GameObject::Create(model.car);
     root->SetLayer(layers::BigDynamic);
