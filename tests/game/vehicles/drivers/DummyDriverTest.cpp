@@ -102,6 +102,7 @@ TEST_F(DummyDriver, EachExitPutsTheDriverAtItsPointAfterItsTimeAlarmedAtThePlaye
         ASSERT_TRUE(status);
         const Ref<BaseNPC> npc = status->BaseNPC;
         EXPECT_FALSE(driver->HaveDriver()) << "the model makes way for the NPC";
+        EXPECT_EQ(traffic->PedestrianCount(), pedestrians + c.pedestrians) << "a live driver walks as a pedestrian";
         EXPECT_TRUE(npc->NPCRigidbody->isKinematic);
         EXPECT_LT(Vector3::Distance(npc->transform().position(), Point(c.point)), 0.05f);
         engine.RunFor(c.wait - 0.1f);

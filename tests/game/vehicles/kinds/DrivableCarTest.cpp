@@ -117,6 +117,22 @@ TEST_F(DrivableCar, TheAntiRollPushKeepsACarLevelOnAStraightRun) {
     EXPECT_LT(worst, 4.0f);
 }
 
+// A wheel without suspension has no travel to weigh: the push stays a number.
+TEST_F(DrivableCar, AWheelWithoutSuspensionLeavesTheAntiRollPushANumber) {
+    const auto car = Car();
+    car->Drive(nullptr);
+    engine.RunFor(0.5f);
+    car->WheelColliders().front()->suspensionDistance = 0.0f;
+    car->transform().SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, 3.0f));
+    for (int step = 0; step < 10; ++step) {
+        car->ApplyStabilization(60000.0f);
+        engine.RunFrames(1);
+    }
+    const Vector3 spin = car->MainRigidbody()->angularVelocity();
+    EXPECT_FALSE(std::isnan(spin.x) || std::isnan(spin.y) || std::isnan(spin.z));
+    EXPECT_FALSE(std::isnan(car->transform().position().y));
+}
+
 TEST_F(DrivableCar, TheRopesPullReleasesTheBrakes) {
     const auto car = Car();
     car->StopVehicle();
