@@ -239,6 +239,26 @@ TEST_F(AnimationControllerRope, AHeavyBodyOffTheSmallLayerTakesTheVehiclesPullWh
     EXPECT_NEAR(heavy->velocity().z, -12.0f, 1.0f);
 }
 
+TEST_F(AnimationControllerRope, AHumanIsKnockedIntoItsRagdollAndPulledSixTimesAsHardAsALooseThing) {
+    const auto human = AddHumanoid("Pulled", {0.0f, 0.0f, 10.0f});
+    body.controller->DragLayerMask |= 1 << human->gameObject().layer();
+    engine.Step();
+    Shoot({0.0f, 1.0f, 10.0f});
+    ASSERT_EQ(State(), RopeShootState::DragStarting);
+    engine.RunFor(0.6f);
+    const auto ragdoll = human->CurrentRagdoll();
+    ASSERT_TRUE(ragdoll) << "it lies";
+    const auto part = ragdoll->GetComponentInChildren<engine::physics::Rigidbody>();
+    ASSERT_TRUE(part);
+    // The pull goes to the hips and the joints share it out: the skeleton's momentum towards the player is
+    // the hips' mass at six times the loose box's 8 m/s at 10 m, less what the ground took.
+    float momentum = 0.0f;
+    for (const auto& bone : ragdoll->GetComponentsInChildren<engine::physics::Rigidbody>())
+        momentum += bone->mass * bone->velocity().z;
+    const float given = part->mass * 8.0f * 6.0f;
+    EXPECT_NEAR(-momentum, given, given * 0.1f);
+}
+
 TEST_F(AnimationControllerRope, AVehicleLetsGoBeforeItIsPulled) {
     body.controller->DragLayerMask |= 1 << content::layers::BigDynamic;
     const auto car = AddBlock({0.0f, 1.5f, 10.0f}, {2.0f, 1.5f, 4.0f}, content::layers::BigDynamic);
