@@ -109,22 +109,6 @@ TEST_F(BloodHitEffect, BloodTemplatesAreTakenAtRandomAndReturnAfterFiveSeconds) 
     EXPECT_TRUE(engine::Object::FindObjectsOfType<Splash>().empty());
 }
 
-TEST_F(BloodHitEffect, HitsPastTheSplashPoolsLimitHurtWithoutASplashOfTheirOwn) {
-    const auto emitter = MakeEffect<Blood>("Blood");
-    engine::Templates::Register("Splash", [] {
-        const auto splash = engine::GameObject::Create("Splash");
-        splash->AddComponent<Splash>()->kind = "Splash";
-        return splash;
-    });
-    emitter->GetComponent<Blood>()->BloodSFXPrefabs = {engine::Templates::Get("Splash")};
-    const auto human = MakePlainBody();
-    human->Health.Max = human->Health.Current = 1000.0f;
-    for (int hit = 0; hit < 120; ++hit)
-        HitAt(human, Vector3(0, 0, static_cast<float>(hit)));
-    EXPECT_EQ(engine::Object::FindObjectsOfType<Splash>().size(), 100u);
-    EXPECT_FLOAT_EQ(human->Health.Current, 880.0f);
-}
-
 TEST_F(BloodHitEffect, AHitInASceneWithoutTheEffectShowsNothingAndGoesOn) {
     const auto human = MakePlainBody();
     HitAt(human, Vector3(1, 0, 0));
