@@ -22,6 +22,7 @@
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/NavigationMesh.h"
+#include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
 #include "content/scenes/TwoWheelers.h"
 #include "content/scenes/VehicleYard.h"
@@ -363,6 +364,7 @@ void BuildGame(engine::Scene&) {
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
     yard::AddTwoWheelers();
+    yard::AddParkedDriver();
 }
 
 }  // namespace content
