@@ -336,7 +336,9 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     body->GetInOutVehicle(true, forceEnter, vehicle, false);
     if (vehicle->controller)
         vehicle->controller->Animate(vehicle);
-    body->ProceedDriverStatus(vehicle, true, 0.0f);
+    // A motorbike's NPC rider is thrown off while the player climbs on: the seat takes hits once that is done.
+    const bool riderThrown = dummy && vehicle->GetVehicleType() == VehicleType::Motorbike;
+    body->ProceedDriverStatus(vehicle, true, riderThrown ? GetInMotorcycleAnimationLength : 0.0f);
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);
     if (dummy)

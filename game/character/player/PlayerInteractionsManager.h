@@ -58,6 +58,8 @@ public:
     // Seconds.
     static constexpr float JumpOutFromCarAnimationLenght = 1.05f;
     static constexpr float JumpOutFromMotoAnimationLenght = 0.2f;
+    // Seconds by which the player's seat status on a motorbike with an NPC rider waits.
+    static constexpr float GetInMotorcycleAnimationLength = 2.0f;
     // The dot of a motorbike's up axis with world up at or below which it lies on its side.
     static constexpr float MotorbikeOnItsSideUpDot = 0.2f;
     static constexpr float ChoiceTick = 0.1f;

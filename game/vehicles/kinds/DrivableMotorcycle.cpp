@@ -11,7 +11,10 @@
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/BikeTrigger.h"
+#include "game/character/player/PlayerInteractionsManager.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/vehicles/controllers/MotorcycleController.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 
 namespace Game::Vehicle {
 
@@ -89,9 +92,71 @@ void DrivableMotorcycle::OnContact(const engine::physics::Collision& collision) 
     DrivableVehicle::OnContact(collision);
     if (collision.contacts.empty())
         return;
-    const float impact = Vector3::Dot(collision.relativeVelocity, collision.contacts.front().normal);
+    const Vector3 normal = collision.contacts.front().normal;
+    const float impact = Vector3::Dot(collision.relativeVelocity, normal);
     if (const Ref<MotorcycleController> moto = controller.As<MotorcycleController>())
         moto->DropFromSpeed(impact);
+    if (impact <= SpeedForDrop || !NpcRides())
+        return;
+    // Whoever drives the vehicle that hit the motorbike knocked its rider off.
+    Ref<HitEntity> disturber;
+    if (collision.collider) {
+        const engine::GameObject& other = collision.collider->gameObject();
+        Ref<VehicleStatus> status = other.GetComponentInChildren<VehicleStatus>(true);
+        if (!status)
+            status = other.GetComponentInParent<VehicleStatus>(true);
+        const Ref<DrivableVehicle> hitter = status ? status->gameObject().GetComponentInParent<DrivableVehicle>(true) : nullptr;
+        disturber = hitter ? hitter->CurrentDriver : nullptr;
+    }
+    DropRider(disturber, normal, !DummyDriver->DriverDead);
+}
+
+bool DrivableMotorcycle::NpcRides() const {
+    return DummyDriver && DummyDriver->DriverOnVehicle();
+}
+
+void DrivableMotorcycle::DropRider(const Ref<HitEntity>& disturber, const Vector3& direction, bool canWakeUp) {
+    const Ref<Game::Vehicle::DummyDriver> rider = DummyDriver;
+    rider->DropRagdoll(disturber, direction, canWakeUp, false, 0.0f);
+    ConstraintsSetup(false);
+    if (const Ref<engine::physics::Rigidbody> body = MainRigidbody())
+        body->ResetInertiaTensor();
+}
+
+void DrivableMotorcycle::OnDriverStatusDamageEvent(float damage, const Ref<HitEntity>& owner) {
+    if (!NpcRides() || !owner)
+        return;
+    const Vector3 rider = DummyDriver->transform().position();
+    const Vector3 away = -(owner->transform().position() - rider).normalized();
+    DropRider(owner, away * (damage * DamageForDropMultipler), !DummyDriver->DriverDead);
+}
+
+// The traffic seats a rider; a hit on the rider's seat knocks it off, and a rider gone back to its pool
+// leaves a parked motorbike free to roll over.
+void DrivableMotorcycle::SetDummyDriver(const Ref<Game::Vehicle::DummyDriver>& driver) {
+    DrivableVehicle::SetDummyDriver(driver);
+    if (!driver || !driver->DriverStatus)
+        return;
+    const Ref<Enemy::DriverStatus> seat = driver->DriverStatus;
+    const Ref<DrivableMotorcycle> self(this);
+    const uint64_t token = seat->DamageEvent.Add([self](float damage, Ref<HitEntity> owner) {
+        if (self)
+            self->OnDriverStatusDamageEvent(damage, owner);
+    });
+    PoolManager::Instance().AddBeforeReturnEvent(
+        driver, GlobalComponent::PoolEventProcessor::PoolEvent::Lambda([self, seat, token](const Ref<engine::GameObject>&) {
+            if (seat)
+                seat->DamageEvent.Remove(token);
+            if (self && !self->controller)
+                self->ReleaseBody();
+        }));
+}
+
+void DrivableMotorcycle::OnRopeDrag() {
+    if (!NpcRides())
+        return;
+    // The rope's drag knocks the rider off for good.
+    DropRider(Character::PlayerInteractionsManager::CurrentPlayer(), transform().up(), false);
 }
 
 bool DrivableMotorcycle::IsDoorBlockedOffset(int32_t blockedLayerMask, const Ref<engine::Transform>& driver,

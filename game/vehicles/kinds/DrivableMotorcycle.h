@@ -38,6 +38,11 @@ public:
     bool HasEnterAnimation() const override { return true; }
     bool IsControlsPlayerAnimations() const override { return false; }
     void ApplyStabilization(float /*force*/) override {}
+    // The rope pulls the motorbike: an NPC rider is knocked off first.
+    void OnRopeDrag() override;
+    // An NPC rider hit in the seat falls off, pushed away from the attacker.
+    void OnDriverStatusDamageEvent(float damage, const engine::Ref<HitEntity>& owner) override;
+    void SetDummyDriver(const engine::Ref<Game::Vehicle::DummyDriver>& driver) override;
     void Init() override;
     bool IsAbleToEnter() override;
     // The roll lock; see RollLock.
@@ -58,6 +63,9 @@ public:
 
 private:
     void ReleaseBody();
+    bool NpcRides() const;
+    // The NPC rider falls off as a ragdoll and the motorbike is let go.
+    void DropRider(const engine::Ref<HitEntity>& disturber, const engine::Vector3& direction, bool canWakeUp);
 
     engine::Routine HoldRoll();
 

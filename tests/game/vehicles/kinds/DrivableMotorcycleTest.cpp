@@ -10,6 +10,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/vehicles/controllers/MotorcycleController.h"
+#include "content/templates/Drivers.h"
+#include "game/npc/status/DriverStatus.h"
+#include "game/vehicles/drivers/DummyDriver.h"
+#include "game/vehicles/drivers/VehicleDriverSpawner.h"
 #include "game/vehicles/kinds/RollLock.h"
 #include "tests/game/vehicles/TwoWheelerFixture.h"
 
@@ -161,6 +165,94 @@ TEST_F(DrivableMotorcycle, TheUseKeyWalksToTheNearSideStandsTheBikeUpAndMountsIt
     EXPECT_FALSE(interactions->inVehicle);
     EXPECT_FALSE(bike->controller);
     EXPECT_FALSE(Body()->transform().parent());
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// An NPC rider seated on the motorbike as the traffic seats one.
+class DrivableMotorcycleRider : public TwoWheelerFixture {
+protected:
+    Ref<Game::Vehicle::DummyDriver> SeatRider() {
+        bike = Motorbike();
+        return Game::Vehicle::VehicleDriverSpawner::SeatDriver(engine::Templates::Get(content::kCarDriverTemplate),
+                                                               bike.As<Game::Vehicle::DrivableVehicle>());
+    }
+
+    // Another car, driven by the player's seat, hits the motorbike at `speed` along the normal.
+    void HitByPlayersCar(float speed) {
+        const Ref<Game::Vehicle::DrivableVehicle> car = carA();
+        engine::physics::Collision hit;
+        hit.collider = car->GetVehicleStatus()->GetComponent<engine::physics::Collider>();
+        hit.gameObject = engine::MakeRef(car->gameObject());
+        hit.relativeVelocity = Vector3(0.0f, 0.0f, speed);
+        engine::physics::ContactPoint point;
+        point.point = bike->transform().position();
+        point.normal = Vector3(0.0f, 0.0f, 1.0f);
+        hit.contacts.push_back(point);
+        bike->OnContact(hit);
+    }
+
+    static Ref<Game::Vehicle::DrivableVehicle> carA() {
+        for (const auto& car : engine::Object::FindObjectsOfType<Game::Vehicle::DrivableVehicle>()) {
+            if (Vector3::Distance(car->transform().position(), Vector3(-6.0f, 0.0f, -30.0f)) < 1.5f)
+                return car;
+        }
+        return nullptr;
+    }
+
+    bool RiderOn(const Ref<Game::Vehicle::DummyDriver>& rider) const { return rider && rider->DriverOnVehicle(); }
+
+    Ref<Game::Vehicle::DrivableMotorcycle> bike;
+};
+
+// The rider falls off the motorbike: at an impact above 5 m/s (the player counts as the attacker when the
+// other vehicle was the player's), when its seat is shot, and when the rope drags the motorbike; not at 5.
+TEST_F(DrivableMotorcycleRider, TheRiderFallsOffOnHardImpactsHitsAndTheRope) {
+    enum class Cause { Impact, Shot, Rope };
+    struct Case {
+        const char* name;
+        Cause cause;
+        float speed;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"an impact at 5 m/s", Cause::Impact, 5.0f, false},
+        {"an impact at 5.1 m/s", Cause::Impact, 5.1f, true},
+        {"a shot in the seat", Cause::Shot, 0.0f, true},
+        {"the rope's drag", Cause::Rope, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<Game::Vehicle::DummyDriver> rider = SeatRider();
+        ASSERT_TRUE(RiderOn(rider));
+        bike->ConstraintsSetup(true);
+        engine.RunFor(0.2f);
+        const auto car = carA();
+        ASSERT_TRUE(car);
+        car->CurrentDriver = interactions->Player();
+        switch (c.cause) {
+            case Cause::Impact: HitByPlayersCar(c.speed); break;
+            case Cause::Shot:
+                rider->DriverStatus->OnHit(DamageType::Bullet, interactions->Player(), 10.0f, Vector3::zero(),
+                                           Vector3::forward(), 0.0f);
+                break;
+            case Cause::Rope: bike->OnRopeDrag(); break;
+        }
+        car->CurrentDriver = nullptr;
+        EXPECT_EQ(!RiderOn(rider), c.falls);
+        EXPECT_EQ(bike->RollFrozen(), !c.falls) << "a motorbike without its rider is let go";
+        if (c.falls) {
+            EXPECT_FALSE(bike->DummyDriver) << "the rider's seat went back to its pool";
+        }
+        engine.RunFor(0.5f);
+        if (!c.falls)
+            rider->InitOutOfVehicle(false, nullptr, false);
+        engine.RunFor(4.0f);
+    }
 }
 
 }  // namespace
