@@ -171,16 +171,17 @@ TEST_F(BikeController, AHardContactThrowsTheRiderOffAsARagdoll) {
     }
 }
 
-// An obstacle in the bicycle's front trigger throws the rider off; the rider's own body does not.
+// A prop in the bicycle's front trigger throws the rider off; the ground under a bank does not, as the
+// trigger keeps to the sensors' layer.
 TEST_F(BikeController, AnObstacleInTheFrontTriggerThrowsTheRiderOff) {
     const auto controller = RideBicycle();
     ASSERT_TRUE(controller);
     EXPECT_TRUE(bike->BikeTrigger->enabled());
     const Vector3 ahead = bike->transform().position() + bike->transform().forward() * 3.0f;
-    const auto wall = engine::GameObject::Create("Wall");
-    wall->SetLayer(content::layers::SimpleStaticObject);
-    wall->transform().SetPosition(ahead + Vector3::up() * 1.0f);
-    wall->AddComponent<engine::physics::BoxCollider>()->size = Vector3(4.0f, 2.0f, 0.4f);
+    const auto prop = engine::GameObject::Create("Crate");
+    prop->SetLayer(content::layers::SmallDynamic);
+    prop->transform().SetPosition(ahead + Vector3::up() * 0.8f);
+    prop->AddComponent<engine::physics::BoxCollider>()->size = Vector3(2.0f, 1.6f, 0.4f);
     Axis("Vertical", 1.0f);
     engine.RunFor(3.0f);
     EXPECT_FALSE(interactions->inVehicle);
@@ -235,6 +236,8 @@ TEST_F(BikeController, AHundredRidesLeaveThePoolsAndListenersFlat) {
                          engine::Object::FindObjectsOfType<DriverStatus>(true).size()};
     };
     const auto before = made();
+    // Car C's NPC driver keeps a seat status of its own.
+    const size_t seats = engine::Object::FindObjectsOfType<DriverStatus>().size();
     for (int ride = 0; ride < 100; ++ride) {
         Ride(bike, 0.8f);
         ASSERT_TRUE(interactions->inVehicle) << ride;
@@ -243,7 +246,7 @@ TEST_F(BikeController, AHundredRidesLeaveThePoolsAndListenersFlat) {
         interactions->GetOutFromVehicle(false);
         engine.RunFor(0.2f);
         ASSERT_FALSE(interactions->inVehicle) << ride;
-        ASSERT_TRUE(engine::Object::FindObjectsOfType<DriverStatus>().empty()) << ride << ": the seat went back";
+        ASSERT_EQ(engine::Object::FindObjectsOfType<DriverStatus>().size(), seats) << ride << ": the seat went back";
     }
     EXPECT_EQ(made(), before);
     EXPECT_FALSE(Body()->transform().parent());
