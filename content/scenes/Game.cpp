@@ -21,6 +21,7 @@
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
+#include "content/scenes/Helipad.h"
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/TransformationGround.h"
 #include "content/scenes/VehicleYard.h"
@@ -361,6 +362,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    AddHelipad(game);
 }
 
 }  // namespace content

@@ -23,6 +23,7 @@
 #include "game/vehicles/VehicleList.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/vehicles/kinds/DrivableHelicopter.h"
 
 namespace Game::Character {
 
@@ -56,6 +57,18 @@ std::string_view ModelName(const DrivableVehicle& vehicle) {
         if (value == name)
             return text;
     return "None";
+}
+
+// On the ground the pilot steps out; in the air he jumps, and lands facing back at the helicopter.
+void GetOutOfHelicopter(PlayerInteractionsManager& interactions, PlayerBody& body, const Ref<DrivableVehicle>& vehicle) {
+    const auto helicopter = vehicle.As<Vehicle::DrivableHelicopter>();
+    const bool grounded = !helicopter || helicopter->IsGrounded();
+    interactions.ResetCharacterHipsPlace();
+    if (grounded)
+        body.GetInOutVehicle(false, false, vehicle, false);
+    else
+        body.JumpOutFromVehicle(true, PlayerInteractionsManager::JumpOutFromHelicopterAnimationLenght, false, false,
+                                true, true, vehicle);
 }
 
 }  // namespace
@@ -245,6 +258,18 @@ void PlayerInteractionsManager::GetIntoVehicle() {
             tweakTimeOut = CarSeatBlendTime;
             AddObstacle(vehicle);
             break;
+        case VehicleType::Copter: {
+            body->StartWalkToCar(vehicle->VehiclePoints.EnterFromPositions.empty()
+                                     ? Ref<Transform>(vehicle->transform())
+                                     : vehicle->VehiclePoints.EnterFromPositions.front());
+            const Vector3 angles = vehicle->transform().eulerAngles();
+            vehicle->transform().SetEulerAngles(Vector3(angles.x, angles.y, 0.0f));
+            // The seat blend lasts as long as the other kinds': the previous vehicle's length, or none
+            // on a game's first ride, would leave the pilot off the seat pose.
+            tweakTimeOut = CarSeatBlendTime;
+            AddObstacle(vehicle);
+            break;
+        }
         // The other kinds come in with their controllers.
         default:
             break;
@@ -435,6 +460,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         body->ResetRotation();
     } else if (vehicle->GetVehicleType() == VehicleType::Car) {
         GetOutOfCar(*vehicle);
+    } else if (vehicle->GetVehicleType() == VehicleType::Copter) {
+        GetOutOfHelicopter(*this, *body, vehicle);
     }
     EnterRadio(false);
     if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get()) {
@@ -482,6 +509,12 @@ void PlayerInteractionsManager::DieInCar() {
     dying = true;
     GetOutFromVehicle(false);
     dying = false;
+    if (vehicle && vehicle->GetVehicleType() == VehicleType::Copter) {
+        body->transform().SetParent(nullptr);
+        ResetCharacterHipsPlace();
+        body->ReplaceOnRagdoll(false, false);
+        return;
+    }
     if (!vehicle || vehicle->GetVehicleType() != VehicleType::Car)
         return;
     ResetCharacterHipsPlace();

@@ -57,6 +57,7 @@ public:
     static constexpr float distanceForDisableGetIn = 6.0f;
     // Seconds.
     static constexpr float JumpOutFromCarAnimationLenght = 1.05f;
+    static constexpr float JumpOutFromHelicopterAnimationLenght = 2.7f;
     static constexpr float ChoiceTick = 0.1f;
     static constexpr float CarSeatBlendTime = 3.0f;
     // Square metres: the pull onto the entry point ends nearer than this.
