@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Vector3.h"
 #include "engine/input/VirtualInput.h"
+#include "game/character/player/Player.h"
 #include "game/vehicles/controllers/HelicopterController.h"
 #include "game/vehicles/kinds/DrivableHelicopter.h"
 #include "tests/game/vehicles/VehicleFixture.h"
@@ -47,18 +48,22 @@ protected:
     static void Axis(const char* name, float value) { engine::input::VirtualInput::SetDeviceAxis(name, value); }
 
     // Driven and through the boarding, its rotor at the speed from which it flies.
-    engine::Ref<DrivableHelicopter> FlyableHelicopter(const engine::Vector3& position = engine::Vector3::zero()) {
-        const engine::Ref<DrivableHelicopter> helicopter = TakeHelicopter(position);
+    engine::Ref<DrivableHelicopter> FlyableHelicopter(
+        const engine::Ref<Game::Character::CharacterController::Player>& driver = nullptr) {
+        const engine::Ref<DrivableHelicopter> helicopter = TakeHelicopter();
         engine.RunFor(0.5f);
-        helicopter->Drive(nullptr);
+        helicopter->Drive(driver);
         engine.RunFor(HelicopterController::EnterInAnimationLength + 0.1f);
+        // It keeps facing +Z: no view to turn after unless a test gives it one.
+        PilotOf(helicopter)->cameraTransform = nullptr;
         helicopter->SetCurrentBladesRotateSpeed(PilotOf(helicopter)->AvaibleToFlyBladesRotateSpeed);
         return helicopter;
     }
 
     // Flown straight up to about `height` metres and left hovering there.
-    engine::Ref<DrivableHelicopter> HoveringHelicopter(float height) {
-        const engine::Ref<DrivableHelicopter> helicopter = FlyableHelicopter();
+    engine::Ref<DrivableHelicopter> HoveringHelicopter(
+        float height, const engine::Ref<Game::Character::CharacterController::Player>& driver = nullptr) {
+        const engine::Ref<DrivableHelicopter> helicopter = FlyableHelicopter(driver);
         Axis("Vertical_Heli", 1.0f);
         while (helicopter->transform().position().y < height)
             engine.RunFrames(1);
