@@ -17,6 +17,7 @@
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
+#include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/core/controls/HelicopterControlPanel.h"
 #include "game/vehicles/controllers/HelicopterController.h"
 #include "game/vehicles/kinds/DrivableHelicopter.h"
@@ -123,6 +124,20 @@ TEST_F(PlayerInteractionsManagerHelicopter, LeavingInTheAirIsAJumpAndTheHelicopt
     engine.RunFor(3.0f);
     EXPECT_LT(helicopter->transform().position().y, height - 3.0f) << "the empty helicopter falls";
     EXPECT_FALSE(helicopter->controller);
+}
+
+// Dying at the controls: the body leaves the helicopter and lies as a ragdoll that does not get up.
+TEST_F(PlayerInteractionsManagerHelicopter, ADeathAtTheControlsLeavesARagdollThatStaysDown) {
+    ASSERT_TRUE(helicopter);
+    Board();
+    const Ref<Player> body = Body();
+    interactions->DieInCar();
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_FALSE(helicopter->controller);
+    EXPECT_FALSE(body->transform().parent()) << "out of the helicopter's hierarchy";
+    engine.RunFor(1.0f);
+    ASSERT_TRUE(body->CurrentRagdoll());
+    EXPECT_FALSE(body->CurrentRagdoll()->GetComponentInChildren<Game::Enemy::RagdollWakeUper>(true));
 }
 
 }  // namespace

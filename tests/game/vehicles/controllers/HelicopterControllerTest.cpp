@@ -249,9 +249,15 @@ TEST_F(HelicopterController, LeavingDuringTheBoardingStopsItsTimers) {
     const Ref<engine::Transform> before = CameraTarget();
     helicopter->Drive(nullptr);
     const Ref<Pilot> pilot = PilotOf(helicopter);
-    engine.RunFor(2.0f);
+    // Out a second before the boarding ends: the cabin closes after it would have ended.
+    engine.RunFor(4.0f);
     helicopter->GetOut();
-    engine.RunFor(5.0f);
+    engine.RunFor(1.2f);
+    EXPECT_FALSE(pilot->IsInitialized) << "nothing is flown while the cabin closes";
+    EXPECT_EQ(CameraTarget(), before);
+    engine.RunFor(0.4f);
+    EXPECT_FALSE(helicopter->OldController()) << "left on the ground: done when the cabin has closed";
+    engine.RunFor(3.6f);
     EXPECT_EQ(CameraTarget(), before);
     EXPECT_FALSE(pilot->IsInitialized);
     EXPECT_FALSE(helicopter->OldController());
