@@ -39,10 +39,7 @@ HelicopterController::HelicopterController(const HelicopterController& other)
       TorqueForce(other.TorqueForce),
       MaxBladesRotateSpeed(other.MaxBladesRotateSpeed),
       AvaibleToFlyBladesRotateSpeed(other.AvaibleToFlyBladesRotateSpeed),
-      RigidbodyAngularDrag(other.RigidbodyAngularDrag) {
-    RegisterOperation("DeferredDeInit", &HelicopterController::DeferredDeInit);
-    RegisterOperation("EvacuationTilt", &HelicopterController::EvacuationTilt);
-}
+      RigidbodyAngularDrag(other.RigidbodyAngularDrag) {}
 
 void HelicopterController::Init(const Ref<Vehicle::DrivableVehicle>& drivableVehicle) {
     VehicleController::Init(drivableVehicle);
