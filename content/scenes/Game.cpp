@@ -21,6 +21,7 @@
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
+#include "content/scenes/Helipad.h"
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
@@ -365,6 +366,7 @@ void BuildGame(engine::Scene&) {
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
     yard::AddTwoWheelers();
     yard::AddParkedDriver();
+    AddHelipad(game);
 }
 
 }  // namespace content

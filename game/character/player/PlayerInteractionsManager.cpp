@@ -26,6 +26,7 @@
 #include "game/vehicles/controllers/VehicleController.h"
 #include "game/vehicles/kinds/DrivableBike.h"
 #include "game/vehicles/drivers/DummyDriver.h"
+#include "game/vehicles/kinds/DrivableHelicopter.h"
 
 namespace Game::Character {
 
@@ -59,6 +60,18 @@ std::string_view ModelName(const DrivableVehicle& vehicle) {
         if (value == name)
             return text;
     return "None";
+}
+
+// On the ground the pilot steps out; in the air he jumps, and lands facing back at the helicopter.
+void GetOutOfHelicopter(PlayerInteractionsManager& interactions, PlayerBody& body, const Ref<DrivableVehicle>& vehicle) {
+    const auto helicopter = vehicle.As<Vehicle::DrivableHelicopter>();
+    const bool grounded = !helicopter || helicopter->IsGrounded();
+    interactions.ResetCharacterHipsPlace();
+    if (grounded)
+        body.GetInOutVehicle(false, false, vehicle, false);
+    else
+        body.JumpOutFromVehicle(true, PlayerInteractionsManager::JumpOutFromHelicopterAnimationLenght, false, false,
+                                true, true, vehicle);
 }
 
 }  // namespace
@@ -256,6 +269,18 @@ void PlayerInteractionsManager::GetIntoVehicle() {
             PrepareBike(*vehicle, *body);
             AddObstacle(vehicle);
             break;
+        case VehicleType::Copter: {
+            body->StartWalkToCar(vehicle->VehiclePoints.EnterFromPositions.empty()
+                                     ? Ref<Transform>(vehicle->transform())
+                                     : vehicle->VehiclePoints.EnterFromPositions.front());
+            const Vector3 angles = vehicle->transform().eulerAngles();
+            vehicle->transform().SetEulerAngles(Vector3(angles.x, angles.y, 0.0f));
+            // The seat blend lasts as long as the other kinds': the previous vehicle's length, or none
+            // on a game's first ride, would leave the pilot off the seat pose.
+            tweakTimeOut = CarSeatBlendTime;
+            AddObstacle(vehicle);
+            break;
+        }
         // The other kinds come in with their controllers.
         default:
             break;
@@ -546,6 +571,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         GetOffMotorbike(*vehicle, isRaggdol);
     } else if (vehicle->GetVehicleType() == VehicleType::Bicycle) {
         GetOffBike(*vehicle);
+    } else if (vehicle->GetVehicleType() == VehicleType::Copter) {
+        GetOutOfHelicopter(*this, *body, vehicle);
     }
     EnterRadio(false);
     if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get()) {
@@ -594,12 +621,12 @@ void PlayerInteractionsManager::DieInCar() {
     GetOutFromVehicle(false);
     dying = false;
     const VehicleType type = vehicle ? vehicle->GetVehicleType() : VehicleType::None;
-    if (type == VehicleType::Motorbike || type == VehicleType::Bicycle) {
-        if (type == VehicleType::Motorbike) {
+    if (type == VehicleType::Motorbike || type == VehicleType::Bicycle || type == VehicleType::Copter) {
+        if (type == VehicleType::Bicycle) {
+            SwitchSkeletons(false, true);
+        } else {
             body->transform().SetParent(nullptr);
             ResetCharacterHipsPlace();
-        } else {
-            SwitchSkeletons(false, true);
         }
         body->ReplaceOnRagdoll(false, false);
         return;

@@ -62,6 +62,7 @@ public:
     static constexpr float GetInMotorcycleAnimationLength = 2.0f;
     // The dot of a motorbike's up axis with world up at or below which it lies on its side.
     static constexpr float MotorbikeOnItsSideUpDot = 0.2f;
+    static constexpr float JumpOutFromHelicopterAnimationLenght = 2.7f;
     static constexpr float ChoiceTick = 0.1f;
     static constexpr float CarSeatBlendTime = 3.0f;
     // Square metres: the pull onto the entry point ends nearer than this.
