@@ -171,8 +171,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     player->FlySounds = Clips({"fly_loop"});
     player->DriverStatusPrefab = engine::Templates::Get(kPlayerDriverStatusTemplate);
     player->BlockedLayerMask = GroundLayers();
-    if (!spec.isTransformer)
-        AddVehicleSensor(root);
+    // The robot's forms sense vehicles too (their way in is the transformation: they get no get-in button).
+    AddVehicleSensor(root);
     player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {

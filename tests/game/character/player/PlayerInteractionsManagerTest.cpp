@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/input/VirtualInput.h"
+#include "game/character/player/CharacterSensor.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
@@ -156,7 +157,8 @@ TEST_F(PlayerInteractionsManager, TheExitsByTheButtonStepOutJumpOutOrPutTheBodyD
     };
     const Case cases[] = {
         {"button at 14 m/s", 14.0f, false, 0.0f, false, false, true},
-        {"jump at 15 m/s", 15.0f, false, 0.0f, true, false, false},
+        {"button just under 15 m/s", 14.99f, false, 0.0f, false, false, true},
+        {"jump at exactly 15 m/s", 15.0f, false, 0.0f, true, false, false},
         {"deep water", 0.0f, true, 0.0f, false, true, false},
         {"wheels off the ground", 0.0f, false, 3.0f, false, true, true},
     };
@@ -171,7 +173,8 @@ TEST_F(PlayerInteractionsManager, TheExitsByTheButtonStepOutJumpOutOrPutTheBodyD
             rigidbody->isKinematic = true;
             engine.RunFor(0.5f);
         }
-        rigidbody->SetVelocity(car->transform().forward() * c.speed);
+        // Along the straight's axis, so the speed the exit reads is the row's to the last bit.
+        rigidbody->SetVelocity(Vector3::right() * c.speed);
         car->DeepInWater = c.deepWater;
         interactions->GetOutFromVehicle(false);
         EXPECT_FALSE(interactions->inVehicle);
@@ -261,6 +264,22 @@ TEST_F(PlayerInteractionsManager, ASeatedBodyStaysSeatedAtThirtyMetresASecond) {
     EXPECT_TRUE(interactions->inVehicle);
     EXPECT_EQ(Body()->transform().parent().Get(), &car->transform());
     EXPECT_LT(Vector3::Distance(Body()->transform().position(), car->transform().position()), 3.0f);
+}
+
+// The robot's bodies sense the cars beside them as the humanoid body does, but are offered no get-in button:
+// their way into a car is the transformation.
+TEST_F(PlayerInteractionsManager, TheRobotSensesACarBesideItButIsOfferedNoGetInButton) {
+    Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
+        engine::Templates::Get(content::kPlayerRobotTemplate));
+    engine.RunFor(0.5f);
+    ASSERT_TRUE(Body()->IsTransformer);
+    ASSERT_TRUE(Body()->CharacterSensor);
+    const Ref<DrivableVehicle> car = CarAt(-6.0f);
+    StandByDoor(*car);
+    const auto& candidates = interactions->NearestVehicles();
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), car), candidates.end());
+    engine.RunFor(0.5f);
+    EXPECT_FALSE(interactions->GetInVehicleButton->activeInHierarchy());
 }
 
 }  // namespace
