@@ -197,6 +197,7 @@ Ref<GameObject> BuildFighter(const Fighter& fighter) {
     status->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUpTemplate);
     status->RagdollDestroyTime = kRagdollDestroyTime;
     status->MainCollider = capsule;
+    AddHeadPart(links->Head, status);
     status->ExperienceForAKill = kCampNpcExperience;
     status->IsTransformer = fighter.robot;
     if (fighter.robot)
