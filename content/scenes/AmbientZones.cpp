@@ -55,8 +55,9 @@ void AddAmbientSoundZones() {
                                    Zone::ZoneType::Sphere, 50.0f, Vector3::one(), {"ambient_traffic", 0.1f, 0.5f});
     AddZone("Lake Water", MakeRef(yard->transform()), Vector3(60.0f, 0.0f, -65.0f), Zone::ZoneType::Sphere, 20.0f,
             Vector3::one(), {"ambient_harbour", 0.2f, 0.9f});
-    AddZone("Car Park Engines", MakeRef(root->transform()), Vector3(0.0f, 1.5f, -30.0f), Zone::ZoneType::Box, 10.0f,
-            Vector3(20.0f, 3.0f, 8.0f), {"engine_gear_1", 0.05f, 0.3f});
+    // A sphere: a box's trigger would stand in the way of the shots and the aim across the car park.
+    AddZone("Car Park Engines", MakeRef(root->transform()), Vector3(0.0f, 0.0f, -30.0f), Zone::ZoneType::Sphere, 12.0f,
+            Vector3::one(), {"engine_gear_1", 0.05f, 0.3f});
 }
 
 }  // namespace content

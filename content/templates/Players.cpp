@@ -101,6 +101,8 @@ Ref<GameObject> BuildDriverStatus() {
 // along with the player.
 void AddVehicleSensor(const Ref<GameObject>& root) {
     const Ref<GameObject> object = GameObject::Create("CharacterSensor", Ref<Transform>(root->transform()));
+    // Out of the rays' way: shots and the aim would stop on the sphere round the body.
+    object->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));
     object->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
     const auto sphere = object->AddComponent<engine::physics::SphereCollider>();
     sphere->radius = kVehicleSensorRadius;
