@@ -478,31 +478,23 @@ void Transformer::BlockUnblockRotation(bool block) const {
         mainController->SprintButton->SetActive(!block);
 }
 
-// The robot's way into its car form: at once, at the wheel, with the body riding inside and still.
-// Stands in for the player's instant entry until that lands.
+// The robot's way into its car form: the player's one instant entry, at the wheel with the body riding
+// inside and still.
 void Transformer::EnterCar(DrivableVehicle& vehicle) {
-    const Ref<Player> player = GetComponent<Player>();
-    if (const Ref<engine::physics::Collider> collider = BodyCollider())
-        collider->SetEnabled(false);
-    if (player)
-        player->SetEnabled(false);
-    if (auto* interactions = Game::Character::PlayerInteractionsManager::Current())
-        interactions->LastDrivableVehicle = Ref<DrivableVehicle>(&vehicle);
-    vehicle.Drive(player);
+    auto* interactions = Game::Character::PlayerInteractionsManager::Current();
+    if (interactions == nullptr) {
+        engine::Log::Error("The car form has no driver: the scene has no PlayerInteractionsManager");
+        return;
+    }
+    interactions->InstantEnterVehicle(engine::MakeRef(vehicle), true);
 }
 
-// The instant exit: the car stops being driven and the body is itself again, still inside the car until
-// it is placed.
+// The player's one instant exit: the car stops being driven and the body is itself again, out of the car
+// until it is placed.
 void Transformer::ExitCar() {
-    if (car) {
-        if (const Ref<DrivableVehicle> vehicle = car->GetComponent<DrivableVehicle>())
-            vehicle->GetOut();
-    }
+    if (auto* interactions = Game::Character::PlayerInteractionsManager::Current())
+        interactions->InstantExitVehicle(true);
     transform().SetParent(nullptr);
-    if (const Ref<engine::physics::Collider> collider = BodyCollider())
-        collider->SetEnabled(true);
-    if (const Ref<Player> player = GetComponent<Player>())
-        player->SetEnabled(true);
 }
 
 Ref<engine::physics::Collider> Transformer::BodyCollider() const {

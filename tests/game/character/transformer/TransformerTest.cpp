@@ -11,12 +11,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/player/Player.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/transformer/Transformer.h"
 #include "game/ui/screen/FadeOutText.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/npc/status/DriverStatus.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace game_test {
@@ -127,6 +129,30 @@ TEST_F(TransformerTest, TheRobotTurnsIntoItsCarAtTheSequencesTimesAndBack) {
     EXPECT_FALSE(Kinematic());
     EXPECT_TRUE(body->enabled());
     EXPECT_FLOAT_EQ(body->Health.Current, health);
+}
+
+// The car form is entered and left through the player's one instant entry and exit: the car is the vehicle
+// driven, the seat holds the robot, the log names the car; after the way back nothing of it is left.
+TEST_F(TransformerTest, TheCarFormIsEnteredAndLeftThroughThePlayersInstantEntryAndExit) {
+    auto& interactions = Game::Character::PlayerInteractionsManager::Instance();
+    PressAction();
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    const Ref<DrivableVehicle> car = transformer->Car()->GetComponent<DrivableVehicle>();
+    EXPECT_TRUE(interactions.inVehicle);
+    EXPECT_EQ(interactions.LastDrivableVehicle, car);
+    ASSERT_TRUE(body->InitiatedDriverStatus) << "the seat takes the driver's hits";
+    EXPECT_TRUE(body->InitiatedDriverStatus->IsPlayer());
+    EXPECT_FALSE(interactions.GetInVehicleButton->activeInHierarchy());
+
+    engine.RunFor(1.5f);
+    transformer->Transform();
+    EXPECT_FALSE(interactions.inVehicle);
+    EXPECT_FALSE(car->controller);
+    engine.RunFor(kAnimation + 0.5f);
+    EXPECT_FALSE(body->InitiatedDriverStatus) << "the seat went back to its pool";
+    EXPECT_FALSE(interactions.GetOutVehicleButton->activeInHierarchy());
+    EXPECT_TRUE(body->enabled());
 }
 
 // Hits on the car are hits on the robot; the car's way back to its pool heals nobody.
