@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/VirtualInput.h"
@@ -14,7 +17,9 @@
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/transformer/Transformer.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/ui/screen/FadeOutText.h"
+#include "game/vehicles/DrivableCarForTransformer.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/VehicleController.h"
@@ -195,6 +200,52 @@ TEST_F(TransformerTest, TheAlleyRefusesTheCarWithTheTextAndARequestWithinTheCool
     EXPECT_TRUE(transformer->IsTransformating());
     engine.RunFor(3.0f);
     EXPECT_FALSE(transformer->NotEnoughSpaceText->IsShown()) << "the text fades out";
+}
+
+// With every car of the car form's pool out the transformation is refused before it starts: the robot
+// stays a robot, says why, and turns into a car once one is back.
+TEST_F(TransformerTest, ACarPoolAtItsLimitRefusesTheTransformationAndTheRobotStaysARobot) {
+    auto& pools = Game::GlobalComponent::PoolManager::Instance();
+    std::vector<Ref<engine::GameObject>> taken;
+    while (const Ref<engine::GameObject> other = pools.TryGetFromPool(transformer->carPrefab))
+        taken.push_back(other);
+    ASSERT_FALSE(taken.empty());
+    engine.RunFor(1.1f);
+    transformer->Transform();
+    EXPECT_FALSE(transformer->IsTransformating());
+    ASSERT_TRUE(transformer->NoFreeCarText);
+    EXPECT_TRUE(transformer->NoFreeCarText->IsShown());
+    EXPECT_FALSE(transformer->NotEnoughSpaceText->IsShown()) << "not a lack of space";
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+    EXPECT_TRUE(transformer->robotModel->activeSelf());
+    EXPECT_FALSE(transformer->Car());
+    EXPECT_FALSE(Kinematic());
+    EXPECT_TRUE(body->enabled());
+
+    pools.ReturnToPool(taken.back());
+    taken.pop_back();
+    transformer->Transform();
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    EXPECT_TRUE(transformer->Car());
+    for (const auto& other : taken)
+        pools.ReturnToPool(other);
+}
+
+// A forced return in the middle of the sequence gives the car it had taken back to its pool.
+TEST_F(TransformerTest, AForcedReturnMidSequenceGivesTheTakenCarBack) {
+    auto& pools = Game::GlobalComponent::PoolManager::Instance();
+    PressAction();
+    engine.RunFor(kPose + 0.5f);
+    ASSERT_TRUE(transformer->IsTransformating());
+    transformer->ForcedResetToRobotForm();
+    engine.Step();
+    for (const auto& car : engine::Object::FindObjectsOfType<DrivableVehicle>()) {
+        if (car->GetComponent<Game::Vehicle::DrivableCarForTransformer>()) {
+            EXPECT_FALSE(pools.PrefabOf(engine::MakeRef(car->gameObject()))) << "no car form is left out";
+        }
+    }
 }
 
 // Action is a held button: held through a sequence, the car turns straight back.
