@@ -17,6 +17,7 @@
 #include "engine/input/VirtualInput.h"
 #include "game/character/player/CharacterSensor.h"
 #include "game/character/player/Player.h"
+#include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/npc/status/DriverStatus.h"
@@ -34,7 +35,7 @@ using Game::Character::CharacterController::Player;
 using Game::Vehicle::DrivableVehicle;
 
 class PlayerInteractionsManager : public SaveStoreFixture {
-protected:
+public:
     PlayerInteractionsManager() {
         content::RegisterScenes();
         engine::SceneManager::LoadScene("Game");
@@ -196,18 +197,40 @@ TEST_F(PlayerInteractionsManager, TheExitsByTheButtonStepOutJumpOutOrPutTheBodyD
     }
 }
 
-// Dying at speed starts one jump, which ends as a ragdoll that stays down.
-TEST_F(PlayerInteractionsManager, ADeathInAFastCarMakesOneJumpAndADeadBodyThatDoesNotGetUp) {
-    const Ref<DrivableVehicle> car = SeatInCarA();
-    const Ref<Player> body = Body();
+// A death at the wheel of a car at 20 m/s goes one way, whether the body is hit dead or its seat dies:
+// one death sequence, one jump out, and a ragdoll that stays down.
+void ExpectOneDeathInAFastCar(PlayerInteractionsManager& test, engine::Engine& engine, bool bySeat) {
+    const Ref<DrivableVehicle> car = test.SeatInCarA();
+    const Ref<Player> body = test.Body();
+    auto* deaths = Game::Character::CharacterController::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths);
+    deaths->LoadSceneController = nullptr;
+    int died = 0;
+    deaths->PlayerDiedEvent.Add([&died](float) { ++died; });
     car->MainRigidbody()->SetVelocity(car->transform().forward() * 20.0f);
-    interactions->DieInCar();
-    EXPECT_TRUE(interactions->dieInCar);
-    EXPECT_FALSE(interactions->inVehicle);
+    if (bySeat) {
+        ASSERT_TRUE(body->InitiatedDriverStatus);
+        body->InitiatedDriverStatus->OnDie();
+    } else {
+        body->OnHit(DamageType::Bullet, nullptr, 2.0f * body->Health.Max, {}, {}, 0.0f);
+    }
+    EXPECT_TRUE(body->IsDead());
+    EXPECT_EQ(died, 1) << "one death sequence";
+    EXPECT_FALSE(test.interactions->inVehicle);
     EXPECT_TRUE(body->IsJumpingOut());
     engine.RunFor(2.0f);
+    EXPECT_EQ(died, 1);
+    EXPECT_FALSE(car->controller);
     ASSERT_TRUE(body->CurrentRagdoll());
-    EXPECT_FALSE(RagdollCanWakeUp(*body));
+    EXPECT_FALSE(PlayerInteractionsManager::RagdollCanWakeUp(*body));
+}
+
+TEST_F(PlayerInteractionsManager, ALethalHitAtTheWheelOfAFastCarIsOneDeathWithOneJumpThatStaysDown) {
+    ExpectOneDeathInAFastCar(*this, engine, false);
+}
+
+TEST_F(PlayerInteractionsManager, TheSeatsDeathAtTheWheelOfAFastCarIsTheSameOneDeath) {
+    ExpectOneDeathInAFastCar(*this, engine, true);
 }
 
 // Car B's door opens onto the bay wall: the walk cannot end at it, so after 10 s the body is put in at once.

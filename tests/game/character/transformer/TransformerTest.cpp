@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/player/Player.h"
+#include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/transformer/Transformer.h"
@@ -259,6 +260,24 @@ TEST_F(TransformerTest, HoldingActionSwapsTheFormsBackAndForth) {
 }
 
 // A body that dies in its car form: the car goes back to its pool without the robot's health.
+// The robot killed in its car form: out at once, and the car back in its pool without the robot's health.
+TEST_F(TransformerTest, DyingInTheCarFormGetsOutAndReturnsTheCar) {
+    auto* deaths = Game::Character::CharacterController::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths);
+    deaths->LoadSceneController = nullptr;
+    transformer->Transform();
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    const Ref<engine::GameObject> car = transformer->Car();
+    body->OnHit(DamageType::Bullet, nullptr, 2.0f * body->Health.Max, Vector3::zero(), Vector3::zero(), 0.0f);
+    EXPECT_TRUE(body->IsDead());
+    EXPECT_TRUE(deaths->DeadEventTriggered());
+    EXPECT_FALSE(Game::Character::PlayerInteractionsManager::Instance().inVehicle);
+    EXPECT_FALSE(body->transform().parent());
+    EXPECT_FALSE(car->activeSelf()) << "the car went back to its pool";
+    EXPECT_FALSE(transformer->Car());
+}
+
 TEST_F(TransformerTest, DeInitInTheCarFormReturnsTheCar) {
     transformer->Transform();
     engine.RunFor(kPose + kAnimation + 0.2f);
