@@ -20,7 +20,7 @@
 #include "game/character/transformer/Transformer.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/ui/screen/FadeOutText.h"
-#include "game/vehicles/DrivableCarForTransformer.h"
+#include "game/vehicles/kinds/DrivableCarForTransformer.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/VehicleController.h"
