@@ -27,6 +27,7 @@
 #include "content/scenes/TransformationGround.h"
 #include "content/scenes/TwoWheelers.h"
 #include "content/scenes/VehicleYard.h"
+#include "content/scenes/AmbientZones.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
@@ -367,6 +368,7 @@ void BuildGame(engine::Scene&) {
     yard::AddTwoWheelers();
     yard::AddParkedDriver();
     AddHelipad(game);
+    AddAmbientSoundZones();
 }
 
 }  // namespace content

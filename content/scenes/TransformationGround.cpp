@@ -30,9 +30,8 @@ constexpr float kWallThickness = 0.5f;
 constexpr float kAlleyWidth = 1.5f;
 const Vector3 kAlleyCentre(10.0f, 0.0f, -52.0f);
 
-Ref<FadeOutText> AddRefusalText(const Ref<engine::Transform>& game) {
-    const Ref<engine::ui::Text> text =
-        engine::ui::DefaultControls::CreateText(game, "NotEnoughSpaceText", "Not enough space", 40);
+Ref<FadeOutText> AddRefusalText(const Ref<engine::Transform>& game, const char* name, const char* message) {
+    const Ref<engine::ui::Text> text = engine::ui::DefaultControls::CreateText(game, name, message, 40);
     const Ref<engine::ui::RectTransform> rect = text->gameObject().GetComponent<engine::ui::RectTransform>();
     rect->SetAnchorMin(engine::Vector2(0.3f, 0.6f));
     rect->SetAnchorMax(engine::Vector2(0.7f, 0.68f));
@@ -73,7 +72,8 @@ void WireTransformation(const Ref<engine::Transform>& game, const Ref<GameObject
         return;
     if (const Ref<engine::Transform> stick = game->Find("Controls/Character/OnGroundControls/MoveJoystick"))
         transformer->MoveJoystick = MakeRef(stick->gameObject());
-    transformer->NotEnoughSpaceText = AddRefusalText(game);
+    transformer->NotEnoughSpaceText = AddRefusalText(game, "NotEnoughSpaceText", "Not enough space");
+    transformer->NoFreeCarText = AddRefusalText(game, "NoFreeCarText", "No car to turn into");
     OnClickTransform(game, "Controls/Character/OnGroundControls/Transformation", transformer);
     OnClickTransform(game, "Controls/Car/Transformation", transformer);
 }

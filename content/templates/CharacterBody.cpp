@@ -4,6 +4,8 @@
 
 #include "content/settings/Layers.h"
 #include "engine/anim/HumanoidClips.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/npc/status/BodyPartDamageReciever.h"
 
 namespace content {
 
@@ -17,6 +19,20 @@ StandingBody AddStandingBody(engine::GameObject& root) {
     body->mass = 70.0f;
     body->constraints = engine::physics::RigidbodyConstraints::FreezeRotation;
     return {capsule, body};
+}
+
+void AddHeadPart(const engine::Ref<engine::GameObject>& head, const engine::Ref<HitEntity>& status) {
+    if (!head || !status)
+        return;
+    const engine::Ref<engine::GameObject> part =
+        engine::GameObject::Create("HeadPart", engine::MakeRef(head->transform()));
+    part->SetLayer(layers::Character);
+    const auto sphere = part->AddComponent<engine::physics::SphereCollider>();
+    sphere->radius = kHeadPartRadius;
+    sphere->isTrigger = true;
+    const auto receiver = part->AddComponent<Game::Enemy::BodyPartDamageReciever>();
+    receiver->RerouteEntity = status;
+    receiver->DamageCounter = kHeadPartDamage;
 }
 
 std::shared_ptr<engine::anim::AnimatorController> StandController(std::string_view name) {

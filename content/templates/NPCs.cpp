@@ -122,6 +122,7 @@ Ref<GameObject> BuildNpc(const Side& side) {
     status->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUpTemplate);
     status->RagdollDestroyTime = kRagdollDestroyTime;
     status->MainCollider = capsule;
+    AddHeadPart(links->Head, status);
 
     npc->Controllers = {
         {BaseNPC::NPCControllerType::Simple,

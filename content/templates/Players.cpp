@@ -101,6 +101,8 @@ Ref<GameObject> BuildDriverStatus() {
 // along with the player.
 void AddVehicleSensor(const Ref<GameObject>& root) {
     const Ref<GameObject> object = GameObject::Create("CharacterSensor", Ref<Transform>(root->transform()));
+    // Out of the rays' way: shots and the aim would stop on the sphere round the body.
+    object->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));
     object->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
     const auto sphere = object->AddComponent<engine::physics::SphereCollider>();
     sphere->radius = kVehicleSensorRadius;
@@ -171,8 +173,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     player->FlySounds = Clips({"fly_loop"});
     player->DriverStatusPrefab = engine::Templates::Get(kPlayerDriverStatusTemplate);
     player->BlockedLayerMask = GroundLayers();
-    if (!spec.isTransformer)
-        AddVehicleSensor(root);
+    // The robot's forms sense vehicles too (their way in is the transformation: they get no get-in button).
+    AddVehicleSensor(root);
     player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {

@@ -7,6 +7,7 @@
 #include "content/characters/HumanoidBoxes.h"
 #include "content/settings/Layers.h"
 #include "content/templates/CharacterBody.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/NPCs.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/Weapons.h"
@@ -27,6 +28,7 @@
 #include "game/character/body/CharacterWaterSensor.h"
 #include "game/character/factions/Faction.h"
 #include "game/npc/animation/ForceGetOutReset.h"
+#include "game/npc/animation/SmashEventRelay.h"
 #include "game/npc/controllers/BaseControllerNPC.h"
 #include "game/npc/root/HumanoidNPC.h"
 #include "game/npc/root/SpecificNPCLinks.h"
@@ -174,6 +176,9 @@ Ref<GameObject> BuildFighter(const Fighter& fighter) {
     const auto animator = model->AddComponent<engine::anim::Animator>();
     animator->SetAvatar(engine::anim::HumanoidRig::CreateAvatar());
     animator->SetRuntimeAnimatorController(NpcAnimatorController());
+    // The smash clip's event reaches the animator's object; the NPC that acts on it is the root.
+    if (fighter.robot)
+        model->AddComponent<Game::Enemy::SmashEventRelay>();
 
     const auto npc = root->AddComponent<Game::Enemy::HumanoidNPC>();
     const auto status = root->AddComponent<Game::Enemy::HumanoidStatusNPC>();
@@ -197,6 +202,7 @@ Ref<GameObject> BuildFighter(const Fighter& fighter) {
     status->RagdollWakeUper = engine::Templates::Get(kRagdollWakeUpTemplate);
     status->RagdollDestroyTime = kRagdollDestroyTime;
     status->MainCollider = capsule;
+    AddHeadPart(links->Head, status);
     status->ExperienceForAKill = kCampNpcExperience;
     status->IsTransformer = fighter.robot;
     if (fighter.robot)
@@ -274,6 +280,8 @@ Ref<GameObject> BuildSmartController() {
     animation->GroundLayerMask = GroundLayers();
     animation->ZeroFrictionMaterial = Friction("ZeroFriction", 0.0f);
     animation->HighFrictionMaterial = Friction("HighFriction", 1.0f);
+    // Only a robot's body smashes the ground (the controller reads the tag of the body it drives).
+    animation->SmashPrefab = engine::Templates::Get(kSmashExplosionTemplate);
     const auto weapons = root->AddComponent<Game::Enemy::SmartHumanoidWeaponController>();
     const auto audio = root->AddComponent<engine::audio::AudioSource>();
     audio->spatialBlend = 1.0f;
@@ -295,6 +303,8 @@ Ref<GameObject> BuildSmartController() {
 void RegisterNpcKitTemplates() {
     if (!engine::Templates::IsRegistered(kPistolTemplate))
         RegisterWeaponTemplates();
+    // The robots' ground smash.
+    RegisterExplosionTemplates();
     RegisterOnce(std::string(kNpcGunKitTemplate), [] { return BuildKit(kNpcGunKitTemplate, true); });
     RegisterOnce(std::string(kNpcBatKitTemplate), [] { return BuildKit(kNpcBatKitTemplate, false); });
 }

@@ -89,6 +89,17 @@ Ref<GameObject> BuildPointSound3D() {
     return root;
 }
 
+// An ambient zone's looping source: heard in full near the zone's centre, gone at its edge (the zone sets
+// the far distance to its radius).
+Ref<GameObject> BuildAmbientSource() {
+    Ref<GameObject> root = GameObject::Create(std::string(kAmbientSourceTemplate));
+    Ref<AudioSource> source = QuietSource(*root);
+    source->spatialBlend = 1.0f;
+    source->rolloffMode = AudioRolloffMode::Linear;
+    source->minDistance = 5.0f;
+    return root;
+}
+
 Ref<GameObject> BuildPointSoundManager() {
     Ref<GameObject> root = GameObject::Create(std::string(kPointSoundManagerTemplate));
     Ref<PointSoundManager> manager = root->AddComponent<PointSoundManager>();
@@ -119,6 +130,7 @@ void RegisterSoundTemplates() {
     engine::Templates::Register(std::string(kPointSound3DTemplate), &BuildPointSound3D);
     engine::Templates::Register(std::string(kPointSoundManagerTemplate), &BuildPointSoundManager);
     engine::Templates::Register(std::string(kBackgroundMusicTemplate), &BuildBackgroundMusic);
+    engine::Templates::Register(std::string(kAmbientSourceTemplate), &BuildAmbientSource);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/character/transformer/Transformer.h"
 
 namespace Game::Character::CharacterController {
 
@@ -18,21 +19,21 @@ void Player::OnDieAction(bool notDie) {
         return;
     // Set first, so the generic death bookkeeping (registry, died event, kill event) skips the player.
     Dead = true;
-    PlayerDieManager* deaths = PlayerDieManager::Instance();
-    const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Current();
+    PlayerInteractionsManager* interactions = PlayerInteractionsManager::Current();
     if (interactions && interactions->inVehicle) {
-        // Getting the body out of the vehicle belongs to the vehicle exit; the flag makes the death a car
-        // accident.
-        if (deaths) {
-            deaths->dieInCar = true;
+        // The one way a death in a vehicle goes: the exit marks it a car accident, starts the death
+        // sequence and gets the body out by the vehicle's kind.
+        interactions->DieInCar();
+    } else {
+        DropPickup();
+        OnDieSpecific();
+        if (PlayerDieManager* deaths = PlayerDieManager::Instance())
             deaths->OnPlayerDie();
-        }
-        return;
     }
-    DropPickup();
-    OnDieSpecific();
-    if (deaths)
-        deaths->OnPlayerDie();
+    if (IsTransformer) {
+        if (const engine::Ref<Transformer> transformer = GetComponent<Transformer>())
+            transformer->DeInit();
+    }
 }
 
 void Player::OnDieSpecific() {

@@ -603,10 +603,17 @@ void PlayerInteractionsManager::DieInCar() {
     if (!inVehicle)
         return;
     const Ref<PlayerBody> body = Body();
-    dieInCar = true;
-    // The death sequence starts from the body's own death; until it runs here, its event is raised.
-    if (auto* die = CharacterController::PlayerDieManager::Instance())
-        die->PlayerDiedEvent.Invoke(engine::Time::time());
+    // The seat's death is the driver's: the body dies, and its death comes back here through the
+    // vehicle branch of its own.
+    if (body && !body->IsDead()) {
+        body->Health.Change(-body->Health.Current);
+        body->OnDie();
+        return;
+    }
+    if (auto* deaths = CharacterController::PlayerDieManager::Instance()) {
+        deaths->dieInCar = true;
+        deaths->OnPlayerDie();
+    }
     if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get())
         cameras->SetMode(Modes::Type::Dead, false);
     if (!body)

@@ -102,8 +102,6 @@ public:
     bool sitInVehicle = false;
     // Vehicles may be chosen and entered.
     bool InteractionsAllowed = true;
-    // Set by a death in a vehicle for the death sequence.
-    bool dieInCar = false;
 
     engine::Ref<engine::Transform> SkeletonOfCharacter() const { return skeletonOfCharacter; }
     engine::Ref<engine::Transform> CharacterHips() const { return characterHips; }
@@ -145,7 +143,9 @@ public:
     bool IsPossibleGetOut();
     // The get-out button's action (false); true after a crash made the rider a ragdoll.
     void GetOutFromVehicle(bool isRaggdol);
-    // The player dies while in a vehicle.
+    // The player dies while in a vehicle: the body's death (a death of its seat kills the body first) marks
+    // it a car accident for the death manager, starts the death sequence and gets the body out. Nothing
+    // when not in a vehicle.
     void DieInCar();
     // Leaves the vehicle the body sits in at once and returns it: the robot's transformation back, a switch
     // of bodies.

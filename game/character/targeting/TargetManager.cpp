@@ -13,6 +13,7 @@
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/core/save/BaseProfile.h"
+#include "game/npc/status/BodyPartDamageReciever.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 
@@ -74,7 +75,9 @@ void TargetManager::AutoAimSearch() {
     RaycastHit hit;
     if (!Physics::Raycast(GetCameraScreenPointToRay(), hit, FarClip(), AimingLayerMask) || !hit.collider)
         return;
-    const Ref<::HitEntity> entity = hit.collider->gameObject().GetComponent<::HitEntity>();
+    // A body part is aimed at as its body.
+    const Ref<::HitEntity> entity =
+        Game::Enemy::BodyPartDamageReciever::Rerouted(hit.collider->gameObject().GetComponent<::HitEntity>());
     // The camera's ray crosses the player's own body whenever the view looks past it.
     if (!entity || entity->IsDead() || IsPlayersBody(entity))
         return;
@@ -252,18 +255,20 @@ const CastResult& TargetManager::CastWithRay(const Ref<::HitEntity>& owner, cons
     castResult.HitPosition = hit.point;
     castResult.RayLength = Vector3::Distance(ray.origin, hit.point);
 
+    // A body part takes the hit (its multiplier applies) for its body, whose side and life decide.
     const Ref<::HitEntity> entity = hit.collider->gameObject().GetComponent<::HitEntity>();
-    if (entity && owner && entity == owner)
+    const Ref<::HitEntity> body = Game::Enemy::BodyPartDamageReciever::Rerouted(entity);
+    if (body && owner && body == owner)
         return castResult;
-    castResult.HitEntity = entity;
-    if (!entity || entity->IsDead())
+    castResult.HitEntity = body ? entity : body;
+    if (!body || body->IsDead())
         return castResult;
     if (owner &&
-        FactionsManager::Instance().GetRelations(owner->Faction, entity->Faction) == Relations::Friendly)
+        FactionsManager::Instance().GetRelations(owner->Faction, body->Faction) == Relations::Friendly)
         return castResult;
     castResult.TargetType = TargetType::Enemy;
 
-    if (!IsVehicle(*entity) || chatacterLayerNumber < 0)
+    if (!IsVehicle(*body) || chatacterLayerNumber < 0)
         return castResult;
     RaycastHit inside;
     if (Physics::Raycast(hit.point, ray.direction, inside, VehiclePierceRange, 1 << chatacterLayerNumber) &&

@@ -76,6 +76,7 @@ Transformer::Transformer(const Transformer& other)
       SpaceCheckMask(other.SpaceCheckMask),
       MoveJoystick(other.MoveJoystick),
       NotEnoughSpaceText(other.NotEnoughSpaceText),
+      NoFreeCarText(other.NoFreeCarText),
       transformationTryCD(other.transformationTryCD) {}
 
 // Set-up ------------------------------------------------------------------------------------------------
@@ -120,6 +121,7 @@ void Transformer::DeInit() {
         StopRoutine(routine);
     routine = {};
     transformating = false;
+    ReleaseReservedCar();
     // A body that dies in its car form gets out at once; the car goes back to its pool without the
     // robot's health, so that it neither keeps draining the robot nor refills it.
     if (currentForm == TransformerForm::Car && car) {
@@ -173,15 +175,48 @@ void Transformer::Transform(const Ref<GameObject>& existingCar, const Ref<HitEnt
         if (EnoughSpaceForRobot())
             StartRoutineNow(CarToRobot(existingCar, target));
     } else if (EnoughSpaceForCar()) {
+        if (!ReserveCar()) {
+            Refuse(NoFreeCarText);
+            return;
+        }
         StartRoutineNow(RobotToCar());
     }
     if (transformating) {
         PlaySound(TypeOfSound::TransformationMain);
         return;
     }
+    Refuse(NotEnoughSpaceText);
+}
+
+void Transformer::Refuse(const Ref<FadeOutText>& text) {
     PlaySound(TypeOfSound::Fail);
-    if (NotEnoughSpaceText)
-        NotEnoughSpaceText->ShowText();
+    if (text)
+        text->ShowText();
+}
+
+bool Transformer::ReserveCar() {
+    if (!carPrefab)
+        return true;
+    reservedCar = PoolManager::Instance().TryGetFromPool(carPrefab);
+    if (!reservedCar) {
+        // Said once while the pool stays full, not at every refused request.
+        if (!noFreeCarSaid)
+            engine::Log::Warning("No car is free for the transformation: every " + carPrefab->name() +
+                                 " is out; the robot stays a robot");
+        noFreeCarSaid = true;
+        return false;
+    }
+    noFreeCarSaid = false;
+    reservedCar->SetActive(false);
+    return true;
+}
+
+void Transformer::ReleaseReservedCar() {
+    if (!reservedCar)
+        return;
+    reservedCar->SetActive(true);
+    PoolManager::Instance().ReturnToPool(reservedCar);
+    reservedCar = nullptr;
 }
 
 void Transformer::StartRoutineNow(engine::Routine sequence) {
@@ -291,10 +326,10 @@ engine::Routine Transformer::RobotToCar() {
         transformationCollider->gameObject().SetActive(false);
     if (isPlayer && mainController)
         mainController->ExitAnimEnd();
-    // A car pool at its limit leaves the robot in its car pose without a car, as a missing template does.
-    car = carPrefab ? PoolManager::Instance().TryGetFromPool(carPrefab) : Ref<GameObject>();
+    // The car was taken before the sequence began; only a missing template leaves the robot without one.
+    car = reservedCar;
+    reservedCar = nullptr;
     if (car) {
-        car->SetActive(false);
         car->transform().SetPositionAndRotation(transform().position() + CarOffsetInBodyAxes(), transform().rotation());
         const Ref<DrivableVehicle> vehicle = car->GetComponent<DrivableVehicle>();
         if (vehicle)
@@ -419,6 +454,7 @@ void Transformer::ForcedResetToRobotForm() {
     if (routine)
         StopRoutine(routine);
     routine = {};
+    ReleaseReservedCar();
     if (mainAnimator)
         mainAnimator->SetEnabled(true);
     if (transformationCollider)
@@ -478,31 +514,23 @@ void Transformer::BlockUnblockRotation(bool block) const {
         mainController->SprintButton->SetActive(!block);
 }
 
-// The robot's way into its car form: at once, at the wheel, with the body riding inside and still.
-// Stands in for the player's instant entry until that lands.
+// The robot's way into its car form: the player's one instant entry, at the wheel with the body riding
+// inside and still.
 void Transformer::EnterCar(DrivableVehicle& vehicle) {
-    const Ref<Player> player = GetComponent<Player>();
-    if (const Ref<engine::physics::Collider> collider = BodyCollider())
-        collider->SetEnabled(false);
-    if (player)
-        player->SetEnabled(false);
-    if (auto* interactions = Game::Character::PlayerInteractionsManager::Current())
-        interactions->LastDrivableVehicle = Ref<DrivableVehicle>(&vehicle);
-    vehicle.Drive(player);
+    auto* interactions = Game::Character::PlayerInteractionsManager::Current();
+    if (interactions == nullptr) {
+        engine::Log::Error("The car form has no driver: the scene has no PlayerInteractionsManager");
+        return;
+    }
+    interactions->InstantEnterVehicle(engine::MakeRef(vehicle), true);
 }
 
-// The instant exit: the car stops being driven and the body is itself again, still inside the car until
-// it is placed.
+// The player's one instant exit: the car stops being driven and the body is itself again, out of the car
+// until it is placed.
 void Transformer::ExitCar() {
-    if (car) {
-        if (const Ref<DrivableVehicle> vehicle = car->GetComponent<DrivableVehicle>())
-            vehicle->GetOut();
-    }
+    if (auto* interactions = Game::Character::PlayerInteractionsManager::Current())
+        interactions->InstantExitVehicle(true);
     transform().SetParent(nullptr);
-    if (const Ref<engine::physics::Collider> collider = BodyCollider())
-        collider->SetEnabled(true);
-    if (const Ref<Player> player = GetComponent<Player>())
-        player->SetEnabled(true);
 }
 
 Ref<engine::physics::Collider> Transformer::BodyCollider() const {

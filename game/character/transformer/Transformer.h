@@ -69,6 +69,8 @@ public:
     int SpaceCheckMask = 0;
     engine::Ref<engine::GameObject> MoveJoystick;
     engine::Ref<FadeOutText> NotEnoughSpaceText;
+    // Shown when the car form's pool has every car out: the robot stays a robot.
+    engine::Ref<FadeOutText> NoFreeCarText;
 
     TransformerForm CurrentForm() const { return currentForm; }
     bool IsTransformating() const { return transformating; }
@@ -103,6 +105,12 @@ private:
     // The car's status lets go of the robot's health before the car goes back to its pool, so that the
     // pool's refill heals nobody.
     void ReleaseCar();
+    // Takes the car form's car from its pool before the sequence starts, so that a pool at its limit
+    // refuses the transformation instead of leaving the robot in its car pose without a car. True when
+    // the sequence may start (also without a template, which has no car to give).
+    bool ReserveCar();
+    void ReleaseReservedCar();
+    void Refuse(const engine::Ref<FadeOutText>& text);
     void SetModelPlaying(bool playing, float speed);
     void SetNpcControllerEnabled(bool enabled) const;
     void SetLookIK(bool on) const;
@@ -123,6 +131,9 @@ private:
     engine::Ref<HitEntity> owner;
     engine::Ref<DontGoThroughThings> dontGoThroughThings;
     engine::Ref<engine::GameObject> car;
+    // Taken from the pool for a robot-to-car sequence under way, inactive until the car form appears.
+    engine::Ref<engine::GameObject> reservedCar;
+    bool noFreeCarSaid = false;
     float transformationStartTime = 0.0f;
     engine::Ref<engine::physics::Rigidbody> rb;
     bool inited = false;

@@ -262,11 +262,13 @@ void SmartHumanoidAnimationController::UpdateAnimator() {
         animator->SetBool(hash.rangedWeaponRecharge, attack.RangedAttackState == RangedAttackState::Recharge);
         return;
     }
-    animator->SetBool(hash.doMelee, true);
     if (isRobot && SmashPrefab && !HasRobotInFront()) {
+        // Without the blow's flag: "Melee" still holds its last value, and a blow it names would cut the
+        // smash off before its clip reaches the smash's event.
         animator->SetBool(hash.doSmash, true);
         return;
     }
+    animator->SetBool(hash.doMelee, true);
     animator->SetInteger(hash.melee, static_cast<int32_t>(attack.MeleeAttackState));
     animator->SetInteger(hash.meleeWeaponType, static_cast<int32_t>(attack.MeleeWeaponType));
 }

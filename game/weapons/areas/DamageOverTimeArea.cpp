@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/character/damage/HitEntity.h"
+#include "game/npc/status/BodyPartDamageReciever.h"
 
 using engine::Ref;
 
@@ -39,7 +40,9 @@ void DamageOverTimeArea::UpdateAffectedHitEntities(const std::vector<Ref<HitEnti
         UpdateAffectedHitEntities(entity, remove);
 }
 
-void DamageOverTimeArea::UpdateAffectedHitEntities(const Ref<HitEntity>& entity, bool remove) {
+void DamageOverTimeArea::UpdateAffectedHitEntities(const Ref<HitEntity>& part, bool remove) {
+    // A body part stands for its body, listed once.
+    const Ref<HitEntity> entity = Game::Enemy::BodyPartDamageReciever::Rerouted(part);
     if (!entity)
         return;
     const auto found = std::find(affectedHitEntities.begin(), affectedHitEntities.end(), entity);

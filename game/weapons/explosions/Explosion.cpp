@@ -12,6 +12,7 @@
 #include "game/character/ragdoll/RagdollMark.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/npc/status/BodyPartDamageReciever.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
@@ -111,6 +112,9 @@ void Explosion::ProcessBlast(const std::vector<Ref<GameObject>>& ignored) {
             case ExplodableTypes::PDO:
                 ExplodePseudoDynamic(*target.GetComponent<GlobalComponent::PseudoDynamicObject>());
                 break;
+            case ExplodableTypes::BodyPartDMGReceiver:
+                ExplodeEntity(target.GetComponent<Enemy::BodyPartDamageReciever>()->RerouteEntity, *collider);
+                break;
             case ExplodableTypes::HitEntity:
                 ExplodeEntity(target.GetComponent<HitEntity>(), *collider);
                 break;
@@ -139,6 +143,9 @@ void Explosion::Measure(const Collider& collider) {
 ExplodableTypes Explosion::Classify(const GameObject& target) {
     if (target.GetComponent<GlobalComponent::PseudoDynamicObject>())
         return ExplodableTypes::PDO;
+    // A body part stands for its body, which a blast hurts once however many of its parts it reaches.
+    if (target.GetComponent<Enemy::BodyPartDamageReciever>())
+        return ExplodableTypes::BodyPartDMGReceiver;
     if (target.GetComponent<HitEntity>())
         return ExplodableTypes::HitEntity;
     if (target.GetComponent<Enemy::RagdollMark>())

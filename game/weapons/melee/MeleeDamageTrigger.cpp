@@ -10,6 +10,7 @@
 #include "game/character/ragdoll/RagdollDamageReciever.h"
 #include "game/character/ragdoll/RagdollStatus.h"
 #include "game/core/scenes/GameManager.h"
+#include "game/npc/status/BodyPartDamageReciever.h"
 #include "game/weapons/melee/MeleeWeapon.h"
 
 namespace Game::Weapons {
@@ -18,9 +19,10 @@ using engine::Ref;
 
 namespace {
 
-// The body a touched collider stands for: a ragdoll's bone stands for the ragdoll.
+// The body a touched collider stands for: a body part for its body (a blow lands plain), a ragdoll's bone
+// for the ragdoll.
 Ref<HitEntity> EntityOf(const engine::GameObject& object) {
-    Ref<HitEntity> entity = object.GetComponentInParent<HitEntity>();
+    Ref<HitEntity> entity = Enemy::BodyPartDamageReciever::Rerouted(object.GetComponentInParent<HitEntity>());
     if (entity) {
         if (const Ref<Enemy::RagdollDamageReciever> bone = entity.As<Enemy::RagdollDamageReciever>())
             entity = bone->RdStatus ? Ref<HitEntity>(bone->RdStatus.Get()) : Ref<HitEntity>();

@@ -18,6 +18,7 @@
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/targeting/TargetManager.h"
+#include "game/npc/status/BodyPartDamageReciever.h"
 #include "game/npc/EntityManager.h"
 #include "game/progression/ammo/AmmoManager.h"
 #include "game/progression/stats/CharacterStat.h"
@@ -165,7 +166,8 @@ bool RangedWeapon::FriendInLineOfFire(bool humansOnly) const {
         engine::physics::RaycastHit hit;
         if (!engine::physics::Physics::Raycast(ray, hit, left, characterLayerMask) || !hit.collider)
             return false;
-        const Ref<HitEntity> entity = hit.collider->gameObject().GetComponentInParent<HitEntity>();
+        const Ref<HitEntity> entity =
+            Enemy::BodyPartDamageReciever::Rerouted(hit.collider->gameObject().GetComponentInParent<HitEntity>());
         if (entity && entity != owner && humansOnly && !entity.As<Character::CharacterController::Human>())
             return false;
         if (entity && entity != owner)

@@ -1,11 +1,12 @@
 // The robot's transformation played with the desktop keys on the game scene: into its car at the start
 // point, a drive north into the climbing wall's end that hurts the robot through its car, and back into
-// the robot where the car stopped.
+// the robot where the car stopped; and, in the alley, the transformation refused for lack of space.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "game/character/transformer/Transformer.h"
+#include "game/ui/screen/FadeOutText.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/VehicleController.h"
@@ -59,6 +60,33 @@ TEST(TransformPlaythrough, ReturnTurnsTheRobotIntoItsCarWhichDrivesRamsTheWallAn
         EXPECT_TRUE(transformer->robotModel->activeSelf());
         EXPECT_NEAR(body->transform().position().z, 10.7f, 0.5f);
         EXPECT_LT(body->Health.Current, body->Health.Max * 0.5f);
+    }
+}
+
+TEST(AlleyPlaythrough, BetweenTheAlleysWallsReturnIsRefusedForLackOfSpaceAndTheRobotStaysARobot) {
+    GameSceneRun run;
+    run.PlayFile("Alley.input");
+    const auto& body = GameSceneRun::Body();
+    const auto transformer = body->GetComponent<Transformer>();
+    ASSERT_TRUE(transformer);
+    {
+        SCOPED_TRACE("the robot stands between the alley's walls");
+        run.RunUntil(14.45);
+        const Vector3 at = body->transform().position();
+        EXPECT_NEAR(at.z, -52.0f, 0.75f);
+        EXPECT_GT(at.x, 7.0f);
+        EXPECT_LT(at.x, 13.0f);
+    }
+    {
+        SCOPED_TRACE("Return: refused, with the text, and nothing starts");
+        run.RunUntil(14.7);
+        EXPECT_FALSE(transformer->IsTransformating());
+        ASSERT_TRUE(transformer->NotEnoughSpaceText);
+        EXPECT_TRUE(transformer->NotEnoughSpaceText->IsShown());
+        run.RunUntil(19.0);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_FALSE(transformer->Car());
+        EXPECT_TRUE(transformer->robotModel->activeSelf());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/attack/MeleeAttackState.h"
+#include "game/character/damage/HitEntity.h"
 #include "tests/game/npc/SmartNpcFixture.h"
 
 namespace game_test {
@@ -114,8 +115,7 @@ TEST_F(SmartHumanoidAnimationControllerTest, AMeleeRequestPlaysTheBlowAndARobotS
         x += 10.0f;
         const auto body = Body(c.npcTemplate, Vector3(x, 0.0f, 0.0f));
         const auto& root = fighter->transform().parent();
-        if (c.smashTemplate)
-            body->SmashPrefab = engine::GameObject::Create("Smash");
+        body->SmashPrefab = c.smashTemplate ? engine::GameObject::Create("Smash") : Ref<engine::GameObject>();
         if (c.playerInFront) {
             const auto player = engine::GameObject::Create("PlayerBox");
             player->SetTag("Player");
@@ -127,12 +127,39 @@ TEST_F(SmartHumanoidAnimationControllerTest, AMeleeRequestPlaysTheBlowAndARobotS
         strike.AttackState.MeleeAttackState = MeleeAttackState::DoubleArmHit1;
         strike.AttackState.MeleeWeaponType = Game::Weapons::MeleeWeapon::MeleeWeaponType::DoubleHand;
         body->Move(strike);
-        EXPECT_TRUE(Animator().GetBool("DoMelee"));
+        EXPECT_EQ(Animator().GetBool("DoMelee"), !c.smash) << "a smash is asked for without the blow's flag";
         EXPECT_EQ(Animator().GetBool("DoSmash"), c.smash);
         if (!c.smash) {
             EXPECT_EQ(Animator().GetInteger("Melee"), static_cast<int32_t>(MeleeAttackState::DoubleArmHit1));
         }
     }
+}
+
+// The smash clip's event reaches the model that carries the animator; the NPC's root sets off the blast,
+// which hurts what stands ahead.
+TEST_F(SmartHumanoidAnimationControllerTest, ARobotsSmashClipSetsOffItsGroundSmashBlastAheadOfIt) {
+    const auto body = Body(content::kGangRobotTemplate);
+    const auto& root = fighter->transform().parent();
+    ASSERT_TRUE(body->SmashPrefab) << "the robots' controller names its smash";
+    const auto target = engine::GameObject::Create("Target");
+    target->SetLayer(content::layers::Character);
+    target->transform().SetPosition(root->position() + root->forward() * 2.0f + Vector3(0.0f, 0.3f, 0.0f));
+    target->AddComponent<engine::physics::BoxCollider>()->size = Vector3::one() * 0.5f;
+    const auto victim = target->AddComponent<HitEntity>();
+    victim->Health.Setup(100.0f, 100.0f);
+    engine.RunFor(0.5f);
+    Input strike = Standing(root->position() + root->forward() * 5.0f);
+    strike.AttackState.MeleeAttackState = MeleeAttackState::DoubleArmHit1;
+    strike.AttackState.MeleeWeaponType = Game::Weapons::MeleeWeapon::MeleeWeaponType::DoubleHand;
+    // The request stands for a few frames, as an attack does.
+    for (int frame = 0; frame < 6; ++frame) {
+        body->Move(strike);
+        ASSERT_TRUE(Animator().GetBool("DoSmash"));
+        engine.RunFrames(1);
+    }
+    body->Move(Standing(root->position() + root->forward() * 5.0f));
+    engine.RunFor(1.5f);
+    EXPECT_LT(victim->Health.Current, 100.0f) << "the smash's blast hurt nothing ahead";
 }
 
 TEST_F(SmartHumanoidAnimationControllerTest, WhileAimingTheTurnIsNotWrittenAndTheStrideComesFromTheInputMove) {

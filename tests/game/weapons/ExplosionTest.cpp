@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/character/ragdoll/RagdollMark.h"
 #include "game/character/ragdoll/RagdollStatus.h"
+#include "game/npc/status/BodyPartDamageReciever.h"
 #include "game/weapons/explosions/Explosion.h"
 #include "tests/game/npc/NpcFixture.h"
 
@@ -89,6 +90,23 @@ TEST_F(Explosion, ABodyWithManyCollidersIsHurtOnce) {
     Step();
     Take()->Init(nullptr, 100.0f, 10.0f, {});
     EXPECT_NEAR(body->Health.Current, 20.0f, 0.01f);
+}
+
+// A body part stands for its body: the blast reaching the part and the body hurts the body once, by the
+// blast's own damage and not the part's multiplier.
+TEST_F(Explosion, ABodyPartHurtsItsBodyOnceByTheBlastsDamage) {
+    const auto body = BodyAt("Body", 2.0f);
+    const auto head = GameObject::Create("Head", engine::MakeRef(body->transform()));
+    head->SetLayer(content::layers::Character);
+    head->transform().SetPosition(Vector3(2.1f, 0.5f, 0.0f));
+    head->AddComponent<engine::physics::BoxCollider>()->size = Vector3::one() * 0.2f;
+    const auto part = head->AddComponent<Game::Enemy::BodyPartDamageReciever>();
+    part->RerouteEntity = body;
+    part->DamageCounter = 5.0f;
+    Step();
+    Take()->Init(nullptr, 100.0f, 10.0f, {});
+    // 2 m off the body, 2.04 m off the part: hurt once, whichever the blast meets first.
+    EXPECT_NEAR(body->Health.Current, 20.2f, 0.3f);
 }
 
 TEST_F(Explosion, WithoutARangeTheBlastIsOnlyShown) {

@@ -15,7 +15,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/input/VirtualInput.h"
+#include "game/character/player/CharacterSensor.h"
 #include "game/character/player/Player.h"
+#include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/npc/status/DriverStatus.h"
@@ -33,7 +35,7 @@ using Game::Character::CharacterController::Player;
 using Game::Vehicle::DrivableVehicle;
 
 class PlayerInteractionsManager : public SaveStoreFixture {
-protected:
+public:
     PlayerInteractionsManager() {
         content::RegisterScenes();
         engine::SceneManager::LoadScene("Game");
@@ -156,7 +158,8 @@ TEST_F(PlayerInteractionsManager, TheExitsByTheButtonStepOutJumpOutOrPutTheBodyD
     };
     const Case cases[] = {
         {"button at 14 m/s", 14.0f, false, 0.0f, false, false, true},
-        {"jump at 15 m/s", 15.0f, false, 0.0f, true, false, false},
+        {"button just under 15 m/s", 14.99f, false, 0.0f, false, false, true},
+        {"jump at exactly 15 m/s", 15.0f, false, 0.0f, true, false, false},
         {"deep water", 0.0f, true, 0.0f, false, true, false},
         {"wheels off the ground", 0.0f, false, 3.0f, false, true, true},
     };
@@ -171,7 +174,8 @@ TEST_F(PlayerInteractionsManager, TheExitsByTheButtonStepOutJumpOutOrPutTheBodyD
             rigidbody->isKinematic = true;
             engine.RunFor(0.5f);
         }
-        rigidbody->SetVelocity(car->transform().forward() * c.speed);
+        // Along the straight's axis, so the speed the exit reads is the row's to the last bit.
+        rigidbody->SetVelocity(Vector3::right() * c.speed);
         car->DeepInWater = c.deepWater;
         interactions->GetOutFromVehicle(false);
         EXPECT_FALSE(interactions->inVehicle);
@@ -193,18 +197,40 @@ TEST_F(PlayerInteractionsManager, TheExitsByTheButtonStepOutJumpOutOrPutTheBodyD
     }
 }
 
-// Dying at speed starts one jump, which ends as a ragdoll that stays down.
-TEST_F(PlayerInteractionsManager, ADeathInAFastCarMakesOneJumpAndADeadBodyThatDoesNotGetUp) {
-    const Ref<DrivableVehicle> car = SeatInCarA();
-    const Ref<Player> body = Body();
+// A death at the wheel of a car at 20 m/s goes one way, whether the body is hit dead or its seat dies:
+// one death sequence, one jump out, and a ragdoll that stays down.
+void ExpectOneDeathInAFastCar(PlayerInteractionsManager& test, engine::Engine& engine, bool bySeat) {
+    const Ref<DrivableVehicle> car = test.SeatInCarA();
+    const Ref<Player> body = test.Body();
+    auto* deaths = Game::Character::CharacterController::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths);
+    deaths->LoadSceneController = nullptr;
+    int died = 0;
+    deaths->PlayerDiedEvent.Add([&died](float) { ++died; });
     car->MainRigidbody()->SetVelocity(car->transform().forward() * 20.0f);
-    interactions->DieInCar();
-    EXPECT_TRUE(interactions->dieInCar);
-    EXPECT_FALSE(interactions->inVehicle);
+    if (bySeat) {
+        ASSERT_TRUE(body->InitiatedDriverStatus);
+        body->InitiatedDriverStatus->OnDie();
+    } else {
+        body->OnHit(DamageType::Bullet, nullptr, 2.0f * body->Health.Max, {}, {}, 0.0f);
+    }
+    EXPECT_TRUE(body->IsDead());
+    EXPECT_EQ(died, 1) << "one death sequence";
+    EXPECT_FALSE(test.interactions->inVehicle);
     EXPECT_TRUE(body->IsJumpingOut());
     engine.RunFor(2.0f);
+    EXPECT_EQ(died, 1);
+    EXPECT_FALSE(car->controller);
     ASSERT_TRUE(body->CurrentRagdoll());
-    EXPECT_FALSE(RagdollCanWakeUp(*body));
+    EXPECT_FALSE(PlayerInteractionsManager::RagdollCanWakeUp(*body));
+}
+
+TEST_F(PlayerInteractionsManager, ALethalHitAtTheWheelOfAFastCarIsOneDeathWithOneJumpThatStaysDown) {
+    ExpectOneDeathInAFastCar(*this, engine, false);
+}
+
+TEST_F(PlayerInteractionsManager, TheSeatsDeathAtTheWheelOfAFastCarIsTheSameOneDeath) {
+    ExpectOneDeathInAFastCar(*this, engine, true);
 }
 
 // Car B's door opens onto the bay wall: the walk cannot end at it, so after 10 s the body is put in at once.
@@ -261,6 +287,22 @@ TEST_F(PlayerInteractionsManager, ASeatedBodyStaysSeatedAtThirtyMetresASecond) {
     EXPECT_TRUE(interactions->inVehicle);
     EXPECT_EQ(Body()->transform().parent().Get(), &car->transform());
     EXPECT_LT(Vector3::Distance(Body()->transform().position(), car->transform().position()), 3.0f);
+}
+
+// The robot's bodies sense the cars beside them as the humanoid body does, but are offered no get-in button:
+// their way into a car is the transformation.
+TEST_F(PlayerInteractionsManager, TheRobotSensesACarBesideItButIsOfferedNoGetInButton) {
+    Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
+        engine::Templates::Get(content::kPlayerRobotTemplate));
+    engine.RunFor(0.5f);
+    ASSERT_TRUE(Body()->IsTransformer);
+    ASSERT_TRUE(Body()->CharacterSensor);
+    const Ref<DrivableVehicle> car = CarAt(-6.0f);
+    StandByDoor(*car);
+    const auto& candidates = interactions->NearestVehicles();
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), car), candidates.end());
+    engine.RunFor(0.5f);
+    EXPECT_FALSE(interactions->GetInVehicleButton->activeInHierarchy());
 }
 
 }  // namespace

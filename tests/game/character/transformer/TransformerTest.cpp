@@ -3,20 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/player/Player.h"
+#include "game/character/player/PlayerDieManager.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/transformer/Transformer.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/ui/screen/FadeOutText.h"
+#include "game/vehicles/kinds/DrivableCarForTransformer.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/npc/status/DriverStatus.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 
 namespace game_test {
@@ -129,6 +137,30 @@ TEST_F(TransformerTest, TheRobotTurnsIntoItsCarAtTheSequencesTimesAndBack) {
     EXPECT_FLOAT_EQ(body->Health.Current, health);
 }
 
+// The car form is entered and left through the player's one instant entry and exit: the car is the vehicle
+// driven, the seat holds the robot, the log names the car; after the way back nothing of it is left.
+TEST_F(TransformerTest, TheCarFormIsEnteredAndLeftThroughThePlayersInstantEntryAndExit) {
+    auto& interactions = Game::Character::PlayerInteractionsManager::Instance();
+    PressAction();
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    const Ref<DrivableVehicle> car = transformer->Car()->GetComponent<DrivableVehicle>();
+    EXPECT_TRUE(interactions.inVehicle);
+    EXPECT_EQ(interactions.LastDrivableVehicle, car);
+    ASSERT_TRUE(body->InitiatedDriverStatus) << "the seat takes the driver's hits";
+    EXPECT_TRUE(body->InitiatedDriverStatus->IsPlayer());
+    EXPECT_FALSE(interactions.GetInVehicleButton->activeInHierarchy());
+
+    engine.RunFor(1.5f);
+    transformer->Transform();
+    EXPECT_FALSE(interactions.inVehicle);
+    EXPECT_FALSE(car->controller);
+    engine.RunFor(kAnimation + 0.5f);
+    EXPECT_FALSE(body->InitiatedDriverStatus) << "the seat went back to its pool";
+    EXPECT_FALSE(interactions.GetOutVehicleButton->activeInHierarchy());
+    EXPECT_TRUE(body->enabled());
+}
+
 // Hits on the car are hits on the robot; the car's way back to its pool heals nobody.
 TEST_F(TransformerTest, DamageToTheCarFormLowersTheRobotsHealthWhichItKeeps) {
     transformer->Transform();
@@ -171,6 +203,52 @@ TEST_F(TransformerTest, TheAlleyRefusesTheCarWithTheTextAndARequestWithinTheCool
     EXPECT_FALSE(transformer->NotEnoughSpaceText->IsShown()) << "the text fades out";
 }
 
+// With every car of the car form's pool out the transformation is refused before it starts: the robot
+// stays a robot, says why, and turns into a car once one is back.
+TEST_F(TransformerTest, ACarPoolAtItsLimitRefusesTheTransformationAndTheRobotStaysARobot) {
+    auto& pools = Game::GlobalComponent::PoolManager::Instance();
+    std::vector<Ref<engine::GameObject>> taken;
+    while (const Ref<engine::GameObject> other = pools.TryGetFromPool(transformer->carPrefab))
+        taken.push_back(other);
+    ASSERT_FALSE(taken.empty());
+    engine.RunFor(1.1f);
+    transformer->Transform();
+    EXPECT_FALSE(transformer->IsTransformating());
+    ASSERT_TRUE(transformer->NoFreeCarText);
+    EXPECT_TRUE(transformer->NoFreeCarText->IsShown());
+    EXPECT_FALSE(transformer->NotEnoughSpaceText->IsShown()) << "not a lack of space";
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+    EXPECT_TRUE(transformer->robotModel->activeSelf());
+    EXPECT_FALSE(transformer->Car());
+    EXPECT_FALSE(Kinematic());
+    EXPECT_TRUE(body->enabled());
+
+    pools.ReturnToPool(taken.back());
+    taken.pop_back();
+    transformer->Transform();
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    EXPECT_TRUE(transformer->Car());
+    for (const auto& other : taken)
+        pools.ReturnToPool(other);
+}
+
+// A forced return in the middle of the sequence gives the car it had taken back to its pool.
+TEST_F(TransformerTest, AForcedReturnMidSequenceGivesTheTakenCarBack) {
+    auto& pools = Game::GlobalComponent::PoolManager::Instance();
+    PressAction();
+    engine.RunFor(kPose + 0.5f);
+    ASSERT_TRUE(transformer->IsTransformating());
+    transformer->ForcedResetToRobotForm();
+    engine.Step();
+    for (const auto& car : engine::Object::FindObjectsOfType<DrivableVehicle>()) {
+        if (car->GetComponent<Game::Vehicle::DrivableCarForTransformer>()) {
+            EXPECT_FALSE(pools.PrefabOf(engine::MakeRef(car->gameObject()))) << "no car form is left out";
+        }
+    }
+}
+
 // Action is a held button: held through a sequence, the car turns straight back.
 TEST_F(TransformerTest, HoldingActionSwapsTheFormsBackAndForth) {
     engine::input::VirtualInput::SetButtonDown("Action");
@@ -182,6 +260,24 @@ TEST_F(TransformerTest, HoldingActionSwapsTheFormsBackAndForth) {
 }
 
 // A body that dies in its car form: the car goes back to its pool without the robot's health.
+// The robot killed in its car form: out at once, and the car back in its pool without the robot's health.
+TEST_F(TransformerTest, DyingInTheCarFormGetsOutAndReturnsTheCar) {
+    auto* deaths = Game::Character::CharacterController::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths);
+    deaths->LoadSceneController = nullptr;
+    transformer->Transform();
+    engine.RunFor(kPose + kAnimation + 0.2f);
+    ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+    const Ref<engine::GameObject> car = transformer->Car();
+    body->OnHit(DamageType::Bullet, nullptr, 2.0f * body->Health.Max, Vector3::zero(), Vector3::zero(), 0.0f);
+    EXPECT_TRUE(body->IsDead());
+    EXPECT_TRUE(deaths->DeadEventTriggered());
+    EXPECT_FALSE(Game::Character::PlayerInteractionsManager::Instance().inVehicle);
+    EXPECT_FALSE(body->transform().parent());
+    EXPECT_FALSE(car->activeSelf()) << "the car went back to its pool";
+    EXPECT_FALSE(transformer->Car());
+}
+
 TEST_F(TransformerTest, DeInitInTheCarFormReturnsTheCar) {
     transformer->Transform();
     engine.RunFor(kPose + kAnimation + 0.2f);
