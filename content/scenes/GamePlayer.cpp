@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/character/abilities/SuperKick.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
@@ -87,6 +88,12 @@ void WireMoveButtons(const Ref<engine::Transform>& game, const Ref<Player>& body
     animation->SprintButton = object("OnGroundControls/Sprint");
     animation->ShootRopeButtons = {object("OnGroundControls/ShootRope")};
     animation->FlyInputs = {object("OnGroundControls/Fly"), object("Flying/Fly")};
+    // Hidden until the kick is equipped and has something within reach.
+    if (const auto kick = body->GetComponentInChildren<Game::Character::SuperKick>(true)) {
+        kick->SuperKickButton = object("OnGroundControls/SuperKick");
+        if (kick->SuperKickButton)
+            kick->SuperKickButton->SetActive(false);
+    }
 }
 
 // The get-in button of the on-foot panel and the car panel's get-out button, for the vehicle entry.

@@ -24,6 +24,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Templates.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
@@ -32,6 +33,7 @@
 #include "engine/render/Material.h"
 #include "game/camera/events/CameraTrigger.h"
 #include "game/camera/modes/Type.h"
+#include "game/character/abilities/SuperKick.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/body/CharacterSource.h"
@@ -109,6 +111,23 @@ void AddVehicleSensor(const Ref<GameObject>& root) {
     object->AddComponent<Game::Character::CharacterSensor>();
 }
 
+// The kick's zone in front of the body, on a kinematic body of its own that rides along, so that only the
+// kick hears what enters it. Off until the superpower is equipped.
+void AddSuperKick(const Ref<GameObject>& root,
+                  const Ref<Game::Character::CharacterController::AnimationController>& animation) {
+    const Ref<GameObject> object = GameObject::Create("SuperKick", Ref<Transform>(root->transform()));
+    // Out of the shots' and the aim's rays, which would stop at it in front of the body.
+    object->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));
+    object->transform().SetLocalPosition({0.0f, 0.9f, 1.0f});
+    const auto zone = object->AddComponent<engine::physics::BoxCollider>();
+    zone->size = {1.2f, 1.6f, 1.4f};
+    zone->isTrigger = true;
+    object->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
+    const auto kick = object->AddComponent<Game::Character::SuperKick>();
+    kick->animationController = animation;
+    kick->SetEnabled(false);
+}
+
 Ref<GameObject> BuildBody(const BodySpec& spec) {
     const Ref<GameObject> root = GameObject::Create(std::string(spec.name));
     root->SetLayer(layers::Character);
@@ -173,6 +192,7 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     player->BlockedLayerMask = GroundLayers();
     if (!spec.isTransformer)
         AddVehicleSensor(root);
+    AddSuperKick(root, animation);
     player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {
@@ -198,6 +218,7 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     helper->CameraModeType = spec.cameraMode;
     helper->Rope = spec.isTransformer;
     helper->SuperFly = spec.isTransformer;
+    helper->SuperKick = true;
     if (spec.isTransformer)
         helper->TransformationControlsPanels = {Game::GlobalComponent::ControlsType::Car};
     if (spec.scale != 1.0f)
