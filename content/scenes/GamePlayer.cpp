@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/templates/Players.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
@@ -14,7 +15,9 @@
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/character/abilities/ScanningAbility.h"
 #include "game/character/abilities/SuperKick.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/player/PlayerInteractionsManager.h"
@@ -118,6 +121,20 @@ void WireVehicleButtons(const Ref<engine::Transform>& game) {
         });
 }
 
+// Every body's scanning ability shows the on-foot panel's scan button and progress bar.
+void WireScanControls(const Ref<engine::Transform>& game, const std::vector<Ref<PlayerSetuperHelper>>& bodies) {
+    const Ref<engine::Transform> button = game->Find("Controls/Character/OnGroundControls/ScanButton");
+    const Ref<engine::Transform> slider = game->Find("Controls/Character/OnGroundControls/ScanSlider");
+    for (const Ref<PlayerSetuperHelper>& body : bodies) {
+        const Ref<Game::Character::ScanningAbility> scan = body ? body->ScanningAbilityScript : nullptr;
+        if (!scan)
+            continue;
+        scan->ScanButton = button ? MakeRef(button->gameObject()) : Ref<GameObject>();
+        scan->ScanSlider = slider ? slider->GetComponent<engine::ui::Slider>() : Ref<engine::ui::Slider>();
+        scan->SuccessfullSound = engine::audio::ClipLibrary::Get("collection_item");
+    }
+}
+
 std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {
     std::vector<Ref<PlayerSetuperHelper>> forms{body->GetComponent<PlayerSetuperHelper>()};
     for (const std::string_view form :
@@ -156,6 +173,7 @@ void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen,
     manager->PlayerSignlineMask =
         engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
     manager->TransformersForms = AddForms(body);
+    WireScanControls(game, manager->TransformersForms);
     holder->SetActive(true);
 
     const auto tool = GameObject::Create("PlayerSwitchTest")->AddComponent<Game::Tools::PlayerSwitchTest>();

@@ -8,6 +8,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/SpecialWeapons.h"
+#include "content/templates/Vehicles.h"
 #include "content/templates/Weapons.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -123,6 +124,15 @@ Ref<Game::Items::GameItemSuperKick> AddSuperKickItem(const Ref<GameObject>& cata
     return item;
 }
 
+// The transformer form that scanning a taxi unlocks: given once.
+void AddTaxiFormItem(const Ref<GameObject>& catalogue) {
+    const Ref<GameObject> object = GameObject::Create("TaxiFormItem", engine::MakeRef(catalogue->transform()));
+    const auto item = object->AddComponent<Game::Shop::GameItem>();
+    item->ID = kTaxiFormItemId;
+    item->ShopVariables.Name = "Taxi robot";
+    item->ShopVariables.MaxAmount = 1;
+}
+
 }  // namespace
 
 void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
@@ -154,6 +164,7 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
         AddAmmoItem(catalogue, AmmoTypes::Battery, kBatteryAmmoItemId, 40),
     };
     const auto superKick = AddSuperKickItem(catalogue, weapons);
+    AddTaxiFormItem(catalogue);
     catalogue->AddComponent<Game::Items::ItemsManager>();
     catalogue->SetActive(true);
     AddAmmoStocks(ammo);

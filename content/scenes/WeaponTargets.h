@@ -29,7 +29,8 @@ inline constexpr int kSuperKickItemId = 1201;
 // in the additional slot (2), the laser, fed by the body's stamina, in the main slot (3), the minigun in
 // the heavy slot (4), the fire eyes in the universal slot (8; the projectile weapons fill the
 // launchers' slots 5 to 7) and the shotgun in the second additional slot (9), stored with the loadout; the fists (slot 0) in hand. A game whose store holds
-// no stock of a kind is given one pack. The super kick goes into the first active superpower slot.
+// no stock of a kind is given one pack. The super kick goes into the first active superpower slot; the
+// catalogue also holds the taxi's transformer form, which scanning a taxi gives.
 void AddPlayerWeapons(Game::Weapons::WeaponController& weapons);
 
 }  // namespace content

@@ -33,6 +33,7 @@
 #include "engine/render/Material.h"
 #include "game/camera/events/CameraTrigger.h"
 #include "game/camera/modes/Type.h"
+#include "game/character/abilities/ScanningAbility.h"
 #include "game/character/abilities/SuperKick.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/animation/DontGoThroughThings.h"
@@ -128,6 +129,21 @@ void AddSuperKick(const Ref<GameObject>& root,
     kick->SetEnabled(false);
 }
 
+// Metres round the body within which vehicles are offered to scan.
+constexpr float kScanZoneRadius = 8.0f;
+
+// The scanning ability's zone round the body, on a kinematic body of its own like the kick's.
+Ref<Game::Character::ScanningAbility> AddScanningAbility(const Ref<GameObject>& root) {
+    const Ref<GameObject> object = GameObject::Create("ScanningAbility", Ref<Transform>(root->transform()));
+    object->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));
+    object->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    const auto zone = object->AddComponent<engine::physics::SphereCollider>();
+    zone->radius = kScanZoneRadius;
+    zone->isTrigger = true;
+    object->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
+    return object->AddComponent<Game::Character::ScanningAbility>();
+}
+
 Ref<GameObject> BuildBody(const BodySpec& spec) {
     const Ref<GameObject> root = GameObject::Create(std::string(spec.name));
     root->SetLayer(layers::Character);
@@ -219,6 +235,7 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     helper->Rope = spec.isTransformer;
     helper->SuperFly = spec.isTransformer;
     helper->SuperKick = true;
+    helper->ScanningAbilityScript = AddScanningAbility(root);
     if (spec.isTransformer)
         helper->TransformationControlsPanels = {Game::GlobalComponent::ControlsType::Car};
     if (spec.scale != 1.0f)
