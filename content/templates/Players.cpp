@@ -38,6 +38,7 @@
 #include "game/character/animation/AnimationController.h"
 #include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/body/CharacterSource.h"
+#include "game/character/ik/ShootinIKHandler.h"
 #include "game/character/player/CharacterSensor.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInitializer.h"
@@ -144,6 +145,14 @@ Ref<Game::Character::ScanningAbility> AddScanningAbility(const Ref<GameObject>& 
     return object->AddComponent<Game::Character::ScanningAbility>();
 }
 
+// The left hand's IK on the weapon in hand, with the two points on the body that the weapon's grip moves.
+void AddHandIK(const Ref<GameObject>& root) {
+    const auto handler = root->AddComponent<ShootinIKHandler>();
+    const Ref<Transform> at(root->transform());
+    handler->leftIKHandTarget = engine::MakeRef(GameObject::Create("LeftHandIKTarget", at)->transform());
+    handler->leftIKHandHint = engine::MakeRef(GameObject::Create("LeftHandIKHint", at)->transform());
+}
+
 Ref<GameObject> BuildBody(const BodySpec& spec) {
     const Ref<GameObject> root = GameObject::Create(std::string(spec.name));
     root->SetLayer(layers::Character);
@@ -209,6 +218,7 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     if (!spec.isTransformer)
         AddVehicleSensor(root);
     AddSuperKick(root, animation);
+    AddHandIK(root);
     player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {

@@ -141,20 +141,25 @@ TEST_F(SuperKickTest, EveryWayOutOfAKickClearsTheKickState) {
 TEST_F(SuperKickTest, AKickedHumanFallsHurtAndOneItKillsIsCreditedToTheKick) {
     struct Case {
         float health;
+        float meleeDefence;
         bool dies;
     };
-    float x = -3.0f;
-    for (const Case c : {Case{150.0f, false}, Case{100.0f, true}}) {
+    float x = -6.0f;
+    // The kick's 100 after the melee defence decides: a body its defence saves falls and can get up.
+    for (const Case c : {Case{150.0f, 0.0f, false}, Case{100.0f, 0.0f, true}, Case{100.0f, 0.5f, false}}) {
         SCOPED_TRACE(c.health);
+        SCOPED_TRACE(c.meleeDefence);
         body->transform().SetPosition({x, 0.0f, 0.0f});
         const auto human = AddHumanoid("Target", {x, 0.0f, 1.3f}, Faction::Gang);
         human->Health.Max = human->Health.Current = c.health;
+        human->Defence.SetValue(DamageType::MeleeHit, c.meleeDefence);
+        body->stats.stamina.Current = 100.0f;
         Frames(5);
         ASSERT_TRUE(kick->LastTarget());
         Press();
         Seconds(kick->TimeOffsetForAnimation + 0.05f);
         EXPECT_FALSE(human->gameObject().activeSelf()) << "replaced by its ragdoll";
-        EXPECT_NEAR(human->Health.Current, std::max(c.health - 100.0f, 0.0f), 0.01f);
+        EXPECT_NEAR(human->Health.Current, std::max(c.health - 100.0f * (1.0f - c.meleeDefence), 0.0f), 0.01f);
         EXPECT_EQ(human->IsDead(), c.dies);
         EXPECT_EQ(human->KilledByAbillity, c.dies ? WeaponNameList::SuperKick : WeaponNameList::None);
         EXPECT_FALSE(SuperKick::isInKickState);
