@@ -24,6 +24,7 @@
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
+#include "content/scenes/TwoWheelers.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
@@ -362,6 +363,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    yard::AddTwoWheelers();
     yard::AddParkedDriver();
 }
 
