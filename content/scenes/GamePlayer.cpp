@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/templates/Players.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
@@ -14,7 +15,10 @@
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/character/abilities/ScanningAbility.h"
+#include "game/character/abilities/SuperKick.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/character/player/PlayerManager.h"
@@ -87,6 +91,12 @@ void WireMoveButtons(const Ref<engine::Transform>& game, const Ref<Player>& body
     animation->SprintButton = object("OnGroundControls/Sprint");
     animation->ShootRopeButtons = {object("OnGroundControls/ShootRope")};
     animation->FlyInputs = {object("OnGroundControls/Fly"), object("Flying/Fly")};
+    // Hidden until the kick is equipped and has something within reach.
+    if (const auto kick = body->GetComponentInChildren<Game::Character::SuperKick>(true)) {
+        kick->SuperKickButton = object("OnGroundControls/SuperKick");
+        if (kick->SuperKickButton)
+            kick->SuperKickButton->SetActive(false);
+    }
 }
 
 // The get-in button of the on-foot panel and the car panel's get-out button, for the vehicle entry.
@@ -109,6 +119,20 @@ void WireVehicleButtons(const Ref<engine::Transform>& game) {
             if (manager)
                 manager->GetOutFromVehicle(false);
         });
+}
+
+// Every body's scanning ability shows the on-foot panel's scan button and progress bar.
+void WireScanControls(const Ref<engine::Transform>& game, const std::vector<Ref<PlayerSetuperHelper>>& bodies) {
+    const Ref<engine::Transform> button = game->Find("Controls/Character/OnGroundControls/ScanButton");
+    const Ref<engine::Transform> slider = game->Find("Controls/Character/OnGroundControls/ScanSlider");
+    for (const Ref<PlayerSetuperHelper>& body : bodies) {
+        const Ref<Game::Character::ScanningAbility> scan = body ? body->ScanningAbilityScript : nullptr;
+        if (!scan)
+            continue;
+        scan->ScanButton = button ? MakeRef(button->gameObject()) : Ref<GameObject>();
+        scan->ScanSlider = slider ? slider->GetComponent<engine::ui::Slider>() : Ref<engine::ui::Slider>();
+        scan->SuccessfullSound = engine::audio::ClipLibrary::Get("collection_item");
+    }
 }
 
 std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {
@@ -149,6 +173,7 @@ void AddPlayerManagers(const Ref<Player>& body, const ui::GameScreen& screen,
     manager->PlayerSignlineMask =
         engine::LayerMask::GetMask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
     manager->TransformersForms = AddForms(body);
+    WireScanControls(game, manager->TransformersForms);
     holder->SetActive(true);
 
     const auto tool = GameObject::Create("PlayerSwitchTest")->AddComponent<Game::Tools::PlayerSwitchTest>();

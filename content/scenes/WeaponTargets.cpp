@@ -8,6 +8,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/SpecialWeapons.h"
+#include "content/templates/Vehicles.h"
 #include "content/templates/Weapons.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,8 @@
 #include "game/character/body/Human.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/progression/ammo/AmmoManager.h"
+#include "game/character/abilities/SuperKick.h"
+#include "game/progression/items/GameItemSuperKick.h"
 #include "game/progression/items/ItemsManager.h"
 #include "game/progression/shop/GameItemAmmo.h"
 #include "game/progression/shop/GameItemWeapon.h"
@@ -108,6 +111,28 @@ void AddAmmoStocks(const std::vector<Ref<Game::Shop::GameItemAmmo>>& items) {
     }
 }
 
+// The kick's item shows and hides the button of the body's kick.
+Ref<Game::Items::GameItemSuperKick> AddSuperKickItem(const Ref<GameObject>& catalogue,
+                                                     const Game::Weapons::WeaponController& weapons) {
+    const Ref<GameObject> object = GameObject::Create("SuperKickItem", engine::MakeRef(catalogue->transform()));
+    const auto item = object->AddComponent<Game::Items::GameItemSuperKick>();
+    item->ID = kSuperKickItemId;
+    item->IsActive = true;
+    item->ShopVariables.MaxAmount = 1;
+    if (const auto kick = weapons.gameObject().GetComponentInChildren<Game::Character::SuperKick>(true))
+        item->KickButton = kick->SuperKickButton;
+    return item;
+}
+
+// The transformer form that scanning a taxi unlocks: given once.
+void AddTaxiFormItem(const Ref<GameObject>& catalogue) {
+    const Ref<GameObject> object = GameObject::Create("TaxiFormItem", engine::MakeRef(catalogue->transform()));
+    const auto item = object->AddComponent<Game::Shop::GameItem>();
+    item->ID = kTaxiFormItemId;
+    item->ShopVariables.Name = "Taxi robot";
+    item->ShopVariables.MaxAmount = 1;
+}
+
 }  // namespace
 
 void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
@@ -138,6 +163,8 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
         AddAmmoItem(catalogue, AmmoTypes::mm762, kMm762AmmoItemId, 360),
         AddAmmoItem(catalogue, AmmoTypes::Battery, kBatteryAmmoItemId, 40),
     };
+    const auto superKick = AddSuperKickItem(catalogue, weapons);
+    AddTaxiFormItem(catalogue);
     catalogue->AddComponent<Game::Items::ItemsManager>();
     catalogue->SetActive(true);
     AddAmmoStocks(ammo);
@@ -146,6 +173,7 @@ void AddPlayerWeapons(Game::Weapons::WeaponController& weapons) {
     start->WeaponController = engine::Ref<Game::Weapons::WeaponController>(&weapons);
     start->Weapons = {{1, bat}, {2, pistol}, {3, laser}, {4, minigun}, {8, fireEyes}, {9, shotgun}};
     start->Ammo = ammo;
+    start->Abilities = {{0, superKick}};
 }
 
 void AddWeaponTargets() {

@@ -24,6 +24,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Templates.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
@@ -32,9 +33,12 @@
 #include "engine/render/Material.h"
 #include "game/camera/events/CameraTrigger.h"
 #include "game/camera/modes/Type.h"
+#include "game/character/abilities/ScanningAbility.h"
+#include "game/character/abilities/SuperKick.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/body/CharacterSource.h"
+#include "game/character/ik/ShootinIKHandler.h"
 #include "game/character/player/CharacterSensor.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInitializer.h"
@@ -111,6 +115,46 @@ void AddVehicleSensor(const Ref<GameObject>& root) {
     object->AddComponent<Game::Character::CharacterSensor>();
 }
 
+// The kick's zone in front of the body, on a kinematic body of its own that rides along, so that only the
+// kick hears what enters it. Off until the superpower is equipped.
+void AddSuperKick(const Ref<GameObject>& root,
+                  const Ref<Game::Character::CharacterController::AnimationController>& animation) {
+    const Ref<GameObject> object = GameObject::Create("SuperKick", Ref<Transform>(root->transform()));
+    // Out of the shots' and the aim's rays, which would stop at it in front of the body.
+    object->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));
+    object->transform().SetLocalPosition({0.0f, 0.9f, 1.0f});
+    const auto zone = object->AddComponent<engine::physics::BoxCollider>();
+    zone->size = {1.2f, 1.6f, 1.4f};
+    zone->isTrigger = true;
+    object->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
+    const auto kick = object->AddComponent<Game::Character::SuperKick>();
+    kick->animationController = animation;
+    kick->SetEnabled(false);
+}
+
+// Metres round the body within which vehicles are offered to scan.
+constexpr float kScanZoneRadius = 8.0f;
+
+// The scanning ability's zone round the body, on a kinematic body of its own like the kick's.
+Ref<Game::Character::ScanningAbility> AddScanningAbility(const Ref<GameObject>& root) {
+    const Ref<GameObject> object = GameObject::Create("ScanningAbility", Ref<Transform>(root->transform()));
+    object->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));
+    object->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    const auto zone = object->AddComponent<engine::physics::SphereCollider>();
+    zone->radius = kScanZoneRadius;
+    zone->isTrigger = true;
+    object->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
+    return object->AddComponent<Game::Character::ScanningAbility>();
+}
+
+// The left hand's IK on the weapon in hand, with the two points on the body that the weapon's grip moves.
+void AddHandIK(const Ref<GameObject>& root) {
+    const auto handler = root->AddComponent<ShootinIKHandler>();
+    const Ref<Transform> at(root->transform());
+    handler->leftIKHandTarget = engine::MakeRef(GameObject::Create("LeftHandIKTarget", at)->transform());
+    handler->leftIKHandHint = engine::MakeRef(GameObject::Create("LeftHandIKHint", at)->transform());
+}
+
 Ref<GameObject> BuildBody(const BodySpec& spec) {
     const Ref<GameObject> root = GameObject::Create(std::string(spec.name));
     root->SetLayer(layers::Character);
@@ -175,6 +219,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     player->BlockedLayerMask = GroundLayers();
     // The robot's forms sense vehicles too (their way in is the transformation: they get no get-in button).
     AddVehicleSensor(root);
+    AddSuperKick(root, animation);
+    AddHandIK(root);
     player->stats.upgradeValues = PlayerStatRows(PlayerForm::Robot);
     for (auto& row : player->stats.upgradeValues) {
         if (row.stat == Game::Character::Stats::StatsList::Health) {
@@ -200,6 +246,8 @@ Ref<GameObject> BuildBody(const BodySpec& spec) {
     helper->CameraModeType = spec.cameraMode;
     helper->Rope = spec.isTransformer;
     helper->SuperFly = spec.isTransformer;
+    helper->SuperKick = true;
+    helper->ScanningAbilityScript = AddScanningAbility(root);
     if (spec.isTransformer)
         helper->TransformationControlsPanels = {Game::GlobalComponent::ControlsType::Car};
     if (spec.scale != 1.0f)

@@ -67,6 +67,8 @@ struct Model {
     std::vector<const char*> engineClips;
     float maxSpeed;
     float acceleration;
+    // The transformer form that scanning the model unlocks; 0 for none.
+    int32_t transformerItem = 0;
 };
 
 const std::vector<Model>& Models() {
@@ -76,7 +78,7 @@ const std::vector<Model>& Models() {
          {"engine_gear_1", "engine_gear_2", "engine_gear_3", "engine_gear_4", "engine_gear_5"}, 140.0f, 1.0f},
         {"PoliceInterior", "PoliceCar", VehicleList::Police, {{0.1f, 0.1f, 0.14f, 1.0f}},
          {"engine_gear_2", "engine_gear_3", "engine_gear_4", "engine_gear_5", "engine_gear_5"}, 160.0f, 1.2f},
-        {"TaxiInterior", "Taxi", VehicleList::Taxi, {{0.95f, 0.75f, 0.1f, 1.0f}}, {}, 120.0f, 0.9f},
+        {"TaxiInterior", "Taxi", VehicleList::Taxi, {{0.95f, 0.75f, 0.1f, 1.0f}}, {}, 120.0f, 0.9f, kTaxiFormItemId},
     };
     return models;
 }
@@ -341,6 +343,7 @@ Ref<GameObject> BuildCar(const Model& model) {
     vehicle->SoundsPrefab = engine::Templates::Get(kCarSoundsTemplate)->GetComponent<Game::Vehicle::VehicleSound>();
     vehicle->MaxSpeed = model.maxSpeed;
     vehicle->Acceleration = model.acceleration;
+    vehicle->TransformerChangerItemID = model.transformerItem;
     vehicle->ExitLeftMinDistance = 1.5f;
     vehicle->ExitRightMinDistance = 1.5f;
     return root;

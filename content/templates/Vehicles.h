@@ -25,6 +25,8 @@ inline constexpr std::string_view kCarScratchSparksTemplate = "CarScratchSparks"
 inline constexpr std::string_view kCervoTemplate = "Cervo";
 inline constexpr std::string_view kPoliceCarTemplate = "PoliceCar";
 inline constexpr std::string_view kTaxiTemplate = "Taxi";
+// The catalogue item of the transformer form that scanning a taxi unlocks.
+inline constexpr int kTaxiFormItemId = 1301;
 inline constexpr std::string_view kTransformerCarTemplate = "TransformerCar";
 
 // Metres, in the car's frame: half its width (to its sides) and the height of its source box's top.

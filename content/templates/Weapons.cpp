@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "game/character/ik/IKPointOnGun.h"
 #include "game/character/attack/MeleeAttackState.h"
 #include "game/weapons/controller/GunSFX.h"
 #include "game/weapons/controller/TraceSFX.h"
@@ -74,6 +75,12 @@ Ref<GameObject> GunBody(std::string_view name, float length, const Color& color)
     GameObject::Create(std::string(RangedWeapon::MuzzleName), root)
         ->transform()
         .SetLocalPosition(Vector3(0.0f, 0.0f, length));
+    // The left hand holds the body ahead of the grip, its elbow out to the left and down.
+    const Ref<GameObject> grip = GameObject::Create("LeftHandGrip", root);
+    grip->transform().SetLocalPosition(Vector3(0.0f, -0.03f, length * 0.6f));
+    const Ref<GameObject> hint = GameObject::Create("LeftHandHint", root);
+    hint->transform().SetLocalPosition(Vector3(-0.4f, -0.3f, 0.0f));
+    grip->AddComponent<IKanimations::IKPointOnGun>()->LeftHandHintOnWeapon = engine::MakeRef(hint->transform());
     return gun;
 }
 

@@ -23,6 +23,7 @@
 #include "game/core/controls/LookControlsSwitcher.h"
 #include "game/core/controls/MechControlPanel.h"
 #include "game/core/controls/ParachuteControlPanel.h"
+#include "game/core/controls/ScannigAbilityButton.h"
 #include "game/core/scenes/MenuPanelManager.h"
 #include "game/core/controls/SubCharacterPanel.h"
 #include "game/core/controls/SubPanelsController.h"
@@ -141,6 +142,23 @@ CharacterSet CreateCharacterControls(const Ref<Transform>& parent) {
     return set;
 }
 
+// The scan button, which the scanning ability shows beside a vehicle it can scan, and the scan's progress
+// bar at the top of the screen.
+void AddScanControls(const Ref<Transform>& at) {
+    const Ref<GameObject> scan = CreatePlainButton(at, "ScanButton", "Scan", CornerSlot(1), false);
+    const Ref<ScannigAbilityButton> handler = scan->AddComponent<ScannigAbilityButton>();
+    scan->GetComponent<engine::ui::Button>()->onClick.AddListener([handler] {
+        if (handler)
+            handler->OnClick();
+    });
+    const Ref<engine::ui::Slider> slider = engine::ui::DefaultControls::CreateSlider(at, "ScanSlider");
+    const Ref<RectTransform> rect = slider->gameObject().GetComponent<RectTransform>();
+    rect->SetAnchorMin(Vector2(0.4f, 0.8f));
+    rect->SetAnchorMax(Vector2(0.6f, 0.83f));
+    slider->SetInteractable(false);
+    slider->gameObject().SetActive(false);
+}
+
 Ref<GameObject> CreateOnFootPanel(const Ref<Transform>& parent) {
     Ref<GameObject> panel = CreateSubPanel(parent, "OnGroundControls");
     const Ref<Transform> at = MakeRef(panel->transform());
@@ -157,6 +175,7 @@ Ref<GameObject> CreateOnFootPanel(const Ref<Transform>& parent) {
     // A body that can transform shows the one, any other body the other (the player set-up chooses).
     CreatePlainButton(at, "Transformation", "Car", CornerSlot(0), true);
     CreatePlainButton(at, "GetInButton", "Enter", CornerSlot(0), false);
+    AddScanControls(at);
     Ref<Game::SubCharacterPanel> sub = panel->AddComponent<Game::SubCharacterPanel>();
     sub->AimJoystick = set.aim;
     sub->RotatePad = set.look;

@@ -63,6 +63,7 @@ constexpr std::string_view kDefaultText = R"({
     "TurnLeft": ["Q", "PadDPadLeft"],
     "TurnRight": ["E", "PadDPadRight"],
     "SuperKick": ["B", "PadRightStick"],
+    "Scanning": ["N"],
     "SwitchBody": ["F9"],
     "Reload": ["R", "PadStart"],
     "Weapon1": ["Alpha1"],

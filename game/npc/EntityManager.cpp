@@ -34,6 +34,19 @@ EntityManager& EntityManager::Instance() {
     return *instance;
 }
 
+void EntityManager::PruneDead() const {
+    const auto gone = [](const auto& reference) { return !reference; };
+    std::erase_if(enemies, gone);
+    std::erase_if(players, gone);
+    std::erase_if(killedEntities, gone);
+    std::erase_if(livingRagdolls, gone);
+    std::erase_if(overallCallers, [](const auto& entry) { return !entry.first; });
+}
+
+size_t EntityManager::HeldReferences() const {
+    return enemies.size() + players.size() + killedEntities.size() + livingRagdolls.size() + overallCallers.size();
+}
+
 void EntityManager::Register(const Ref<HitEntity>& enemy) {
     enemies.insert(enemy);
     killedEntities.erase(enemy);
@@ -44,6 +57,7 @@ void EntityManager::RegisterPlayer(const Ref<HitEntity>& player) {
 }
 
 void EntityManager::OnDeath(const Ref<HitEntity>& enemy) {
+    PruneDead();
     // An ownerless death is nobody's kill, even where no player body is current.
     const Ref<HitEntity> killer = Game::Enemy::DriverStatus::ActingBody(enemy->LastHitOwner);
     const bool byPlayer = killer && killer == Game::Character::PlayerInteractionsManager::Instance().Player();
@@ -119,6 +133,7 @@ void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitE
 
 std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(
     const engine::Vector3& aroundPosition, float radius, bool onPlayerSignlineOnly) const {
+    PruneDead();
     std::vector<Ref<Game::Enemy::BaseStatusNPC>> found;
     // Without a player manager nothing is on the player's line of sight.
     const auto* sight = Game::Character::CharacterController::PlayerManager::Current();
@@ -139,6 +154,7 @@ std::vector<Ref<Game::Enemy::BaseStatusNPC>> EntityManager::FindAllClosestNPCs(
 
 Ref<HitEntity> EntityManager::Find(const engine::Vector3& pos, float radius,
                                    std::string_view ignoreTag) const {
+    PruneDead();
     Ref<HitEntity> nearest;
     float best = radius * radius;
     for (const Ref<HitEntity>& entity : enemies) {
@@ -154,6 +170,7 @@ Ref<HitEntity> EntityManager::Find(const engine::Vector3& pos, float radius,
 }
 
 Ref<HitEntity> EntityManager::Player() const {
+    PruneDead();
     for (const Ref<HitEntity>& player : players) {
         const Ref<Game::Character::CharacterController::Human> body =
             player ? player.As<Game::Character::CharacterController::Human>()
@@ -165,6 +182,7 @@ Ref<HitEntity> EntityManager::Player() const {
 }
 
 void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vector3& point, float radius) {
+    PruneDead();
     auto& pool = Game::GlobalComponent::PoolManager::Instance();
     // The pool's returns may touch the registry: walk a copy.
     const std::vector<Ref<HitEntity>> registered(enemies.begin(), enemies.end());

@@ -34,6 +34,8 @@ public:
     void OnDeath(const engine::Ref<HitEntity>& enemy);
     // Whether the entity died and was not registered again since.
     bool EntityWasKilled(const engine::Ref<HitEntity>& entity) const;
+    // How many references the registry holds, live or gone.
+    size_t HeldReferences() const;
 
     // Seconds between two area alarms of one disturber.
     static constexpr float CallOverallReloadTime = 2.0f;
@@ -72,10 +74,14 @@ private:
     static std::unique_ptr<EntityManager> instance;
     static const engine::StaticResetRegistrar s_reset;
 
-    std::unordered_set<engine::Ref<HitEntity>> enemies;
-    std::unordered_set<engine::Ref<HitEntity>> players;
-    std::unordered_set<engine::Ref<HitEntity>> killedEntities;
-    std::unordered_set<engine::Ref<Game::Enemy::RagdollStatus>> livingRagdolls;
+    // Drops the references to what is gone. The registry outlives the scenes (every death loads the game
+    // scene again), so each walk prunes what it walks; pruning changes nothing a caller can ask about.
+    void PruneDead() const;
+
+    mutable std::unordered_set<engine::Ref<HitEntity>> enemies;
+    mutable std::unordered_set<engine::Ref<HitEntity>> players;
+    mutable std::unordered_set<engine::Ref<HitEntity>> killedEntities;
+    mutable std::unordered_set<engine::Ref<Game::Enemy::RagdollStatus>> livingRagdolls;
     // The time of each disturber's last area alarm.
-    std::unordered_map<engine::Ref<HitEntity>, float> overallCallers;
+    mutable std::unordered_map<engine::Ref<HitEntity>, float> overallCallers;
 };

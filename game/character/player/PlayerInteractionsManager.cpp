@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
+#include "game/character/abilities/SuperKick.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerDieManager.h"
@@ -247,7 +248,8 @@ void PlayerInteractionsManager::ApplyDueButtons() {
 void PlayerInteractionsManager::GetIntoVehicle() {
     const Ref<PlayerBody> body = Body();
     const Ref<DrivableVehicle> vehicle = LastDrivableVehicle;
-    if (!vehicle || !body || inVehicle || MovePlayerToVehicle || !vehicle->IsAbleToEnter())
+    if (!vehicle || !body || inVehicle || MovePlayerToVehicle || !vehicle->IsAbleToEnter() ||
+        SuperKick::isInKickState)
         return;
     const Ref<CharacterController::AnimationController>& animation = body->GetAnimationController();
     if (animation && (animation->tweakStart || !animation->AnimOnGround()))

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
+#include "game/character/abilities/ScanningAbility.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/body/Human.h"
 #include "game/character/damage/HitEntity.h"
@@ -113,6 +114,9 @@ void PlayerManager::SetDefualtPlayer() {
         playerRagdollInstance->SetActive(false);
 
     defaultHelper = body->GetComponent<PlayerSetuperHelper>();
+    ScanningAbilityScript = defaultHelper && defaultHelper->ScanningAbilityScript
+                                ? defaultHelper->ScanningAbilityScript
+                                : body->GetComponentInChildren<ScanningAbility>(true);
     if (defaultHelper && defaultHelper->Initializer)
         defaultHelper->Initializer->Initialaize();
     else if (const Ref<PlayerInitializer> initializer = body->GetComponent<PlayerInitializer>())
@@ -136,6 +140,8 @@ void PlayerManager::MakeCurrent(const PlayerSetuperHelper& helper) {
                               ? helper.AnimationController
                               : helper.GetComponent<CharacterController::AnimationController>();
     CurrentStuffHelper = helper.GetComponentInChildren<Items::StuffHelper>(true);
+    ScanningAbilityScript = helper.ScanningAbilityScript ? helper.ScanningAbilityScript
+                                                         : helper.GetComponentInChildren<ScanningAbility>(true);
     if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Current())
         interactions->SetPlayer(Player);
 }

@@ -32,6 +32,10 @@ namespace Game::Weapons {
 class WeaponController;
 }
 
+namespace Game::Character {
+class ScanningAbility;
+}
+
 namespace Game::Character::CharacterController {
 
 class AnimationController;
@@ -61,6 +65,8 @@ public:
     engine::Ref<Weapons::WeaponController> WeaponController;
     engine::Ref<CharacterController::AnimationController> AnimationController;
     engine::Ref<Items::StuffHelper> CurrentStuffHelper;
+    // The current body's scanning ability, which the scan button starts.
+    engine::Ref<ScanningAbility> ScanningAbilityScript;
     // The transformer bodies the player can switch between.
     std::vector<engine::Ref<PlayerSetuperHelper>> TransformersForms;
 

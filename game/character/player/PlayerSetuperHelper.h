@@ -9,6 +9,7 @@
 
 namespace Game::Character {
 class PlayerInitializer;
+class ScanningAbility;
 namespace CharacterController {
 class AnimationController;
 class Player;
@@ -20,8 +21,8 @@ class WeaponController;
 }
 
 // The parts of one player body (the default body, a transformer form or a power-up body) that the player
-// manager and the set-up hand over when the body becomes current. The robot-and-car transformer and the
-// scanning ability join it with those abilities.
+// manager and the set-up hand over when the body becomes current. The robot-and-car transformer joins it
+// with the transformation.
 class PlayerSetuperHelper : public engine::Behaviour {
     ENGINE_COMPONENT(PlayerSetuperHelper)
 
@@ -35,6 +36,7 @@ public:
     bool Rope = false;
     bool SuperFly = false;
     bool SuperKick = false;
+    engine::Ref<Game::Character::ScanningAbility> ScanningAbilityScript;
     // The control panels on which this body shows its transformation button; empty when it cannot transform.
     std::vector<Game::GlobalComponent::ControlsType> TransformationControlsPanels;
 };

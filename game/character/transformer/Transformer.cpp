@@ -14,6 +14,7 @@
 #include "game/camera/effects/Type.h"
 #include "game/camera/modes/CameraMode.h"
 #include "game/camera/modes/CameraManager.h"
+#include "game/character/abilities/ScanningAbility.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/animation/DontGoThroughThings.h"
 #include "game/character/damage/HitEntity.h"
@@ -291,6 +292,9 @@ engine::Routine Transformer::RobotToCar() {
     transformating = true;
     BlockUnblockRotation(true);
     if (isPlayer) {
+        if (auto* manager = Game::Character::CharacterController::PlayerManager::Current();
+            manager && manager->ScanningAbilityScript)
+            manager->ScanningAbilityScript->InterruptScanning();
         SetLookIK(false);
         if (Game::Character::CameraManager* cameras = FindCameraManager()) {
             if (const auto mode = cameras->GetCurrentCameraMode())

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/camera/modes/CameraManager.h"
+#include "game/character/abilities/SuperKick.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerSetuperHelper.h"
@@ -121,6 +122,12 @@ void PlayerSetuper::SetUpUI(const PlayerSetuperHelper& playerSetupHelperInstance
     if (weapons && originalWeapons && weapons != originalWeapons) {
         weapons->AmmoText = originalWeapons->AmmoText;
         weapons->WeaponImage = originalWeapons->WeaponImage;
+    }
+    if (body && original && body != original) {
+        const auto kick = body->GetComponentInChildren<Character::SuperKick>(true);
+        const auto originalKick = original->GetComponentInChildren<Character::SuperKick>(true);
+        if (kick && originalKick)
+            kick->SuperKickButton = originalKick->SuperKickButton;
     }
 
     const Ref<Character::CharacterController::AnimationController>& animation =

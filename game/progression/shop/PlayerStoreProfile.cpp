@@ -16,7 +16,21 @@ void PlayerStoreProfile::ResetStatics() {
 
 void PlayerStoreProfile::ClearLoadout() {
     BaseProfile::ClearValue(loadoutSavingKey);
+    // What is in memory stands for what is stored: the new game must not equip the old one's loadout.
+    CurrentLoadout = Loadout{};
 }
+
+namespace {
+
+template <size_t N>
+std::string Ids(const std::array<int32_t, N>& slots) {
+    std::string text;
+    for (size_t i = 0; i < N; ++i)
+        text += (i == 0 ? "" : ";") + std::to_string(slots[i]);
+    return text;
+}
+
+}  // namespace
 
 void PlayerStoreProfile::SaveLoadout() {
     std::string text;
@@ -25,6 +39,10 @@ void PlayerStoreProfile::SaveLoadout() {
             text += ',';
         text += key + ':' + std::to_string(id);
     }
+    if (!text.empty())
+        text += ',';
+    text += "ActiveSuperpowers:" + Ids(CurrentLoadout.ActiveSuperpowers);
+    text += ",PasiveSuperpowers:" + Ids(CurrentLoadout.PasiveSuperpowers);
     BaseProfile::StoreValue(text, loadoutSavingKey);
 }
 

@@ -12,9 +12,10 @@ class PlayerStoreProfile {
 public:
     static constexpr std::string_view loadoutSavingKey = "Loadout";
 
-    // Deletes the stored loadout; the next load starts from a fresh one.
+    // Deletes the stored loadout and starts CurrentLoadout afresh.
     static void ClearLoadout();
-    // Stores CurrentLoadout under loadoutSavingKey, as "key:id" pairs joined by ",".
+    // Stores CurrentLoadout under loadoutSavingKey, as "key:id" pairs joined by ",": the weapon slots, then
+    // "ActiveSuperpowers" and "PasiveSuperpowers", each with its slots' ids joined by ";".
     static void SaveLoadout();
 
     static Loadout CurrentLoadout;

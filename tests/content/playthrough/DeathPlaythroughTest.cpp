@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/WeaponTargets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/character/abilities/SuperKick.h"
 #include "game/character/player/PlayerDieManager.h"
+#include "game/character/superpowers/PlayerAbilityManager.h"
+#include "game/progression/items/GameItemAbility.h"
 #include "game/core/save/BaseProfile.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/controller/WeaponController.h"
@@ -48,6 +52,9 @@ protected:
 TEST_F(DeathPlaythrough, TheDrownedRobotSeesTheDeathSequenceAndStartsAgainOnTheStartPoint) {
     const std::vector<std::string> startLoadout = Loadout();
     ASSERT_FALSE(startLoadout.empty());
+    // A superpower the old game equipped beyond the start loadout's kick.
+    using Game::Character::Superpowers::PlayerAbilityManager;
+    PlayerAbilityManager::AddAbility(PlayerAbilityManager::ActiveAbilities[0], 2);
     BaseProfile::StoreValue(true, "Glock");
     run.PlayFile("Death.input");
     const engine::Ref<engine::GameObject> firstBody(GameSceneRun::Body()->gameObject());
@@ -101,6 +108,17 @@ TEST_F(DeathPlaythrough, TheDrownedRobotSeesTheDeathSequenceAndStartsAgainOnTheS
         EXPECT_FALSE(Active("UI/Canvas/DeadPanel"));
         ASSERT_NE(PlayerDieManager::Instance(), nullptr);
         EXPECT_FALSE(PlayerDieManager::Instance()->DeadEventTriggered());
+    }
+    {
+        SCOPED_TRACE("the superpower slots of the new game: the start loadout's kick alone, working");
+        const auto& slots = PlayerAbilityManager::ActiveAbilities;
+        ASSERT_TRUE(slots[0]);
+        EXPECT_EQ(slots[0]->ID, content::kSuperKickItemId);
+        EXPECT_FALSE(slots[1]);
+        EXPECT_FALSE(slots[2]) << "the old game's second slot was cleared with its save";
+        const auto kick = GameSceneRun::Body()->GetComponentInChildren<Game::Character::SuperKick>(true);
+        ASSERT_TRUE(kick);
+        EXPECT_TRUE(kick->enabled());
     }
 }
 

@@ -108,9 +108,11 @@ TEST_F(FightPlaythrough, PicksWeaponsPunchesAndShootsAnNpcDeadAndReloadsFromTheS
                       ",WeaponSlot6:" + std::to_string(content::kRocketLauncherItemId) +
                       ",WeaponSlot7:" + std::to_string(content::kHomingLauncherItemId) +
                       ",WeaponSlot8:" + std::to_string(content::kFireEyesItemId) +
-                      ",WeaponSlot9:" + std::to_string(content::kShotgunItemId))
+                      ",WeaponSlot9:" + std::to_string(content::kShotgunItemId) +
+                      ",ActiveSuperpowers:" + std::to_string(content::kSuperKickItemId) +
+                      ";0;0,PasiveSuperpowers:0;0;0;0;0")
             << "and the bat, the pistol, the laser, the minigun, the three launchers, the fire eyes, the "
-               "shotgun and the plasma launcher stored as its loadout";
+               "shotgun and the plasma launcher stored as its loadout, with the super kick";
         struct Pick {
             double at;
             const char* weapon;

@@ -113,3 +113,22 @@ TEST_F(EntityManager, WithoutAMatchNoManagerIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The registry outlives the scenes: a walk drops the bodies that are gone, the living and the killed alike.
+TEST_F(EntityManager, AWalkDropsTheReferencesOfBodiesThatAreGone) {
+    const auto living = MakeBody("Living", Faction::Gang);
+    const auto killed = MakeBody("Killed", Faction::Gang);
+    killed->Die();
+    auto& registry = ::EntityManager::Instance();
+    const size_t held = registry.HeldReferences();
+    engine::Object::Destroy(Ref<engine::GameObject>(living->gameObject()));
+    engine::Object::Destroy(Ref<engine::GameObject>(killed->gameObject()));
+    engine.Step();
+    EXPECT_EQ(registry.HeldReferences(), held) << "nothing walked yet";
+    registry.Find(engine::Vector3::zero(), 1.0f, "Player");
+    EXPECT_EQ(registry.HeldReferences(), held - 2);
+}
+
+}  // namespace

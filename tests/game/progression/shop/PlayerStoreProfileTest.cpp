@@ -19,7 +19,7 @@ TEST_F(PlayerStoreProfile, TheLoadoutIsStoredByItsSlotKeysAndANewEngineStartsWit
     Profile::SaveLoadout();
     Restart();
     EXPECT_EQ(BaseProfile::ResolveValue<std::string>(Profile::loadoutSavingKey, ""),
-              "WeaponSlot1:0,WeaponSlot2:12");
+              "WeaponSlot1:0,WeaponSlot2:12,ActiveSuperpowers:0;0;0,PasiveSuperpowers:0;0;0;0;0");
 
     // As each new engine resets the statics: one test's weapons never reach the next.
     engine::StaticReset::ResetAll();
