@@ -23,6 +23,7 @@
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/TransformationGround.h"
+#include "content/scenes/TankYard.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
@@ -361,6 +362,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    yard::AddTank();
 }
 
 }  // namespace content

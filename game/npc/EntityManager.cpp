@@ -15,6 +15,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/modes/GameplayFlowManager.h"
 #include "game/npc/status/BaseStatusNPC.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -44,7 +45,7 @@ void EntityManager::RegisterPlayer(const Ref<HitEntity>& player) {
 
 void EntityManager::OnDeath(const Ref<HitEntity>& enemy) {
     // An ownerless death is nobody's kill, even where no player body is current.
-    const Ref<HitEntity> killer = enemy->LastHitOwner;
+    const Ref<HitEntity> killer = Game::Enemy::DriverStatus::Occupant(enemy->LastHitOwner);
     const bool byPlayer = killer && killer == Game::Character::PlayerInteractionsManager::Instance().Player();
     if (byPlayer &&
         FactionsManager::Instance().GetRelations(killer->Faction, enemy->Faction) != Relations::Friendly) {
@@ -81,15 +82,17 @@ bool EntityManager::IsLivingRagdoll(const Ref<Game::Enemy::RagdollStatus>& ragdo
     return livingRagdolls.contains(ragdoll);
 }
 
-void EntityManager::SingleAlarm(const Ref<HitEntity>& disturber, const Ref<HitEntity>& victim) {
+void EntityManager::SingleAlarm(const Ref<HitEntity>& seatOrBody, const Ref<HitEntity>& victim) {
+    const Ref<HitEntity> disturber = Game::Enemy::DriverStatus::Occupant(seatOrBody);
     if (!disturber || !victim)
         return;
     if (const Ref<Game::Enemy::BaseStatusNPC> npc = victim.As<Game::Enemy::BaseStatusNPC>())
         npc->OnStatusAlarm(disturber);
 }
 
-void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitEntity>& victim,
+void EntityManager::OverallAlarm(const Ref<HitEntity>& seatOrBody, const Ref<HitEntity>& victim,
                                  const engine::Vector3& position, float range) {
+    const Ref<HitEntity> disturber = Game::Enemy::DriverStatus::Occupant(seatOrBody);
     if (!disturber)
         return;
     const float now = engine::Time::time();

@@ -245,6 +245,12 @@ void PlayerInteractionsManager::GetIntoVehicle() {
             tweakTimeOut = CarSeatBlendTime;
             AddObstacle(vehicle);
             break;
+        // In through the hatch at once: no walk, no obstacle, and the body is out of sight.
+        case VehicleType::Tank:
+            if (body->rootModel)
+                body->rootModel->SetActive(false);
+            InteractionWithVehicle();
+            break;
         // The other kinds come in with their controllers.
         default:
             break;
@@ -419,6 +425,14 @@ void PlayerInteractionsManager::GetOutOfCar(DrivableVehicle& vehicle) {
     body->ResetRotation();
 }
 
+void PlayerInteractionsManager::GetOutOfTank(DrivableVehicle& vehicle) {
+    const Ref<PlayerBody> body = Body();
+    ResetCharacterHipsPlace();
+    if (body->rootModel)
+        body->rootModel->SetActive(true);
+    body->GetInOutVehicle(false, false, engine::MakeRef(vehicle), false);
+}
+
 void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     if (!IsPossibleGetOut())
         return;
@@ -435,6 +449,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         body->ResetRotation();
     } else if (vehicle->GetVehicleType() == VehicleType::Car) {
         GetOutOfCar(*vehicle);
+    } else if (vehicle->GetVehicleType() == VehicleType::Tank) {
+        GetOutOfTank(*vehicle);
     }
     EnterRadio(false);
     if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get()) {

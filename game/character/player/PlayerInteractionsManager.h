@@ -174,6 +174,7 @@ private:
     void FinishEntry(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
     void BackOnFoot(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
     void GetOutOfCar(Vehicle::DrivableVehicle& vehicle);
+    void GetOutOfTank(Vehicle::DrivableVehicle& vehicle);
 
     static engine::Ref<PlayerInteractionsManager> instance;
     static const engine::StaticResetRegistrar s_reset;

@@ -29,6 +29,13 @@ void DriverStatus::Init(const Ref<engine::GameObject>& originalDriver, bool vuln
     }
 }
 
+Ref<HitEntity> DriverStatus::Occupant(const Ref<HitEntity>& entity) {
+    const Ref<DriverStatus> seat = entity.As<DriverStatus>();
+    if (seat && seat->isPlayer && seat->playerScript)
+        return seat->playerScript;
+    return entity;
+}
+
 void DriverStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
                          const engine::Vector3& hitPos, const engine::Vector3& hitVector, float defenceReduction) {
     const bool transformerPlayer = isPlayer && playerScript && playerScript->IsTransformer;

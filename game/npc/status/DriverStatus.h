@@ -20,6 +20,10 @@ public:
     // Called when a driver takes the seat; `vulnerable` false shields it from everything but an instant kill.
     void Init(const engine::Ref<engine::GameObject>& originalDriver, bool vulnerable);
 
+    // The player's body when the entity is a seat that holds the player, else the entity itself: what is done
+    // from the player's seat (a vehicle's gun, a crush) counts as the player's doing, for alarms and kills.
+    static engine::Ref<HitEntity> Occupant(const engine::Ref<HitEntity>& entity);
+
     bool IsPlayer() const { return isPlayer; }
     bool InArmoredVehicle() const { return inArmoredVehicle; }
     const engine::Ref<Character::CharacterController::Player>& PlayerScript() const { return playerScript; }
