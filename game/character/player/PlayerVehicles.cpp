@@ -255,8 +255,10 @@ engine::Routine Player::JumpOut(bool canWakeUp, float animationTimeLength, bool 
 Ref<Enemy::DriverStatus> Player::ProceedDriverStatus(const Ref<DrivableVehicle>& vehicle, bool isGettingIn,
                                                      float delayedActivateTime) {
     if (!isGettingIn) {
-        if (InitiatedDriverStatus && initiatedDriverStatusGO)
-            GlobalComponent::PoolManager::Instance().ReturnToPool(initiatedDriverStatusGO);
+        // A copy: the seat's return callback clears the field while the pool still works on the object.
+        const Ref<engine::GameObject> seat = initiatedDriverStatusGO;
+        if (InitiatedDriverStatus && seat)
+            GlobalComponent::PoolManager::Instance().ReturnToPool(seat);
         return nullptr;
     }
     if (!vehicle || !DriverStatusPrefab)
