@@ -29,6 +29,7 @@ using engine::Vector3;
 using GlobalComponent::PoolManager;
 
 void TankGunController::Init(const Ref<DrivableTank>& drivableTank, const Ref<HitEntity>& driver) {
+    tank = drivableTank;
     currTankController = drivableTank->controller.As<TankController>();
     Tower = drivableTank->Tower;
     MainGun = drivableTank->MainGun;
@@ -94,7 +95,14 @@ void TankGunController::FixedUpdate() {
     shot.AttackDistance = tankWeapon->AttackDistance;
     shot.IgnoreMuzzleDirection = true;
     const auto& result = targeting->ShootFromCamera(tankWeapon->WeaponOwner(), tankWeapon->GetScatterVector(), &shot);
-    AimAt(result.HitPosition);
+    // The camera looks past the tank: a crosshair on its own hull or turret aims far along the view instead.
+    const bool ownTank = result.TargetObject && tank && result.TargetObject->GetComponentInParent<DrivableTank>() == tank;
+    if (!ownTank || !targeting->Camera) {
+        AimAt(result.HitPosition);
+        return;
+    }
+    const engine::Ray view = targeting->GetCameraScreenPointToRay();
+    AimAt(view.GetPoint(tankWeapon->AttackDistance));
 }
 
 void TankGunController::AimAt(const Vector3& target) {
@@ -153,6 +161,7 @@ void TankGunController::DeInit() {
         barrel.SetEulerAngles(Vector3(-MaxElevationLimit, angles.y, angles.z));
     }
     currTankController = nullptr;
+    tank = nullptr;
     rigidBody = nullptr;
     joint = nullptr;
     inputSteer = 0.0f;

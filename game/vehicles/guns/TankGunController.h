@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
@@ -61,6 +62,8 @@ public:
 
     void Init(const engine::Ref<DrivableTank>& drivableTank, const engine::Ref<HitEntity>& driver);
     void DeInit();
+    // One physics step's turn of the turret and slew of the barrel towards the world point.
+    void AimAt(const engine::Vector3& target);
 
     void Update() override;
     void FixedUpdate() override;
@@ -68,7 +71,6 @@ public:
 private:
     bool EngineEnabled() const;
     void OnAttack(const engine::Ref<Weapons::Weapon>& weapon);
-    void AimAt(const engine::Vector3& target);
     void LimitBarrel();
     void ShowReload();
 
@@ -79,6 +81,7 @@ private:
     float inputSteer = 0.0f;
     engine::Ref<engine::ui::Image> shootIndicator;
     engine::Ref<TankController> currTankController;
+    engine::Ref<DrivableTank> tank;
     uint64_t attackToken = 0;
 };
 
