@@ -12,7 +12,9 @@
 #include "engine/render/Camera.h"
 #include "game/core/controls/TankControlPanel.h"
 #include "game/npc/EntityManager.h"
+#include "game/npc/status/BaseStatusNPC.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/npc/root/SpecificNPCLinks.h"
 #include "game/weapons/projectiles/BallisticProjectile.h"
 #include "game/weapons/projectiles/RangeWeaponProjectile.h"
 #include "tests/game/vehicles/TankFixture.h"
@@ -23,6 +25,15 @@ namespace {
 using engine::Ref;
 using engine::Vector3;
 using Game::Weapons::BallisticProjectile;
+
+// Records who it was turned against.
+class HearingNpc : public Game::Enemy::BaseStatusNPC {
+    ENGINE_COMPONENT(HearingNpc)
+
+public:
+    void OnStatusAlarm(const Ref<HitEntity>& disturber) override { alarms.push_back(disturber); }
+    std::vector<Ref<HitEntity>> alarms;
+};
 
 class TankGunController : public TankFixture {
 protected:
@@ -147,6 +158,22 @@ TEST_F(TankGunController, TheGunsKillsAreThePlayers) {
     EntityManager::Instance().PlayerKillEvent.Remove(token);
     EXPECT_TRUE(npc->IsDead());
     EXPECT_NE(std::find(kills.begin(), kills.end(), npc.As<HitEntity>()), kills.end());
+}
+
+// A shell is heard round the muzzle as the player's shot: the police there turn against the player's body.
+TEST_F(TankGunController, TheGunsShotAlarmsThePoliceAroundAgainstThePlayer) {
+    GetIn();
+    engine.RunFor(1.0f);
+    const engine::Transform& muzzle = tank->MainGunOut->transform();
+    const auto officer = engine::GameObject::Create("Officer")->AddComponent<HearingNpc>();
+    officer->transform().SetPosition(muzzle.position() + muzzle.right() * 8.0f);
+    officer->Faction = Faction::Police;
+    officer->gameObject().AddComponent<Game::Enemy::SpecificNPCLinks>();
+    officer->Initialization(true);
+    engine.RunFor(0.1f);
+    tank->gunControll->TankWeapon()->Attack(tank->gunControll->TankWeapon()->WeaponOwner(), muzzle.forward());
+    ASSERT_FALSE(officer->alarms.empty());
+    EXPECT_EQ(officer->alarms.front(), Body().As<HitEntity>());
 }
 
 }  // namespace
