@@ -135,7 +135,7 @@ TEST_F(DrivableTank, AContactAtTheImpactSpeedCrushesTheNpcAndASlowerOneDoesNot) 
         bool crushed;
     };
     const Case cases[] = {{6.9f, false}, {-6.9f, false}, {7.0f, true}, {-7.5f, true}, {12.0f, true}};
-    const float dealt = Game::Vehicle::DrivableTank::CrushDamage * (1.0f - npc->Defence.GetValue(DamageType::Collision));
+    const float dealt = 100.0f * (1.0f - npc->Defence.GetValue(DamageType::Collision));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         npc->Health.Setup(1000.0f, 1000.0f);
