@@ -89,6 +89,16 @@ void WireMoveButtons(const Ref<engine::Transform>& game, const Ref<Player>& body
     animation->FlyInputs = {object("OnGroundControls/Fly"), object("Flying/Fly")};
 }
 
+// A vehicle panel's own get-out button leaves the vehicle as the car panel's does.
+void WireGetOutButton(const Ref<engine::Transform>& out, const Ref<Game::Character::PlayerInteractionsManager>& manager) {
+    const auto button = out ? out->GetComponent<engine::ui::Button>() : nullptr;
+    if (button)
+        button->onClick.AddListener([manager] {
+            if (manager)
+                manager->GetOutFromVehicle(false);
+        });
+}
+
 // The get-in button of the on-foot panel and the car panel's get-out button, for the vehicle entry.
 void WireVehicleButtons(const Ref<engine::Transform>& game) {
     auto* interactions = Game::Character::PlayerInteractionsManager::Current();
@@ -109,6 +119,7 @@ void WireVehicleButtons(const Ref<engine::Transform>& game) {
             if (manager)
                 manager->GetOutFromVehicle(false);
         });
+    WireGetOutButton(game->Find("Controls/Tank/GetOutButton"), manager);
 }
 
 std::vector<Ref<PlayerSetuperHelper>> AddForms(const Ref<Player>& body) {

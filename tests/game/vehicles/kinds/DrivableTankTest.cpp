@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/physics/Collision.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/core/controls/ControlsPanelManager.h"
@@ -82,6 +83,24 @@ TEST_F(DrivableTank, TheUseKeyTakesTheBodyInThroughTheHatchAndOutBesideTheTrack)
     const Vector3 offset = body->transform().position() - tank->transform().position();
     EXPECT_NEAR(Vector3::Dot(offset, tank->transform().right()), -tank->ExitLeftMinDistance, 0.3f);
     EXPECT_EQ(Game::Character::CameraManager::Instance().CameraTarget.Get(), &body->transform());
+}
+
+// The tank panel's own get-out button gets the body out.
+TEST_F(DrivableTank, TheTankPanelsGetOutButtonGetsTheBodyOut) {
+    GetIn();
+    engine.RunFor(5.5f);
+    Ref<engine::ui::Button> out;
+    for (const auto& button : engine::Object::FindObjectsOfType<engine::ui::Button>()) {
+        const engine::Transform* panel = button->transform().parent().Get();
+        if (button->gameObject().name() == "GetOutButton" && panel && panel->gameObject().name() == "Tank")
+            out = button;
+    }
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->gameObject().activeInHierarchy());
+    out->onClick.Invoke();
+    engine.RunFor(0.2f);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_FALSE(tank->controller);
 }
 
 // Straight back in after getting out: the tank takes one gun again.
