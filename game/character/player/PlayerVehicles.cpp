@@ -255,7 +255,7 @@ engine::Routine Player::JumpOut(bool canWakeUp, float animationTimeLength, bool 
 Ref<Enemy::DriverStatus> Player::ProceedDriverStatus(const Ref<DrivableVehicle>& vehicle, bool isGettingIn,
                                                      float delayedActivateTime) {
     if (!isGettingIn) {
-        // A copy: the seat's return callback clears the field while the pool still works on the object.
+        // A copy: the return's callback clears the field, and the pool must still know what it takes back.
         const Ref<engine::GameObject> seat = initiatedDriverStatusGO;
         if (InitiatedDriverStatus && seat)
             GlobalComponent::PoolManager::Instance().ReturnToPool(seat);
