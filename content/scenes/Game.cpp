@@ -25,6 +25,7 @@
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
+#include "content/scenes/TankYard.h"
 #include "content/scenes/TwoWheelers.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/scenes/AmbientZones.h"
@@ -369,6 +370,7 @@ void BuildGame(engine::Scene&) {
     yard::AddParkedDriver();
     AddHelipad(game);
     AddAmbientSoundZones();
+    yard::AddTank();
 }
 
 }  // namespace content

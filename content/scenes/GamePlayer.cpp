@@ -99,6 +99,16 @@ void WireMoveButtons(const Ref<engine::Transform>& game, const Ref<Player>& body
     }
 }
 
+// A vehicle panel's own get-out button leaves the vehicle as the car panel's does.
+void WireGetOutButton(const Ref<engine::Transform>& out, const Ref<Game::Character::PlayerInteractionsManager>& manager) {
+    const auto button = out ? out->GetComponent<engine::ui::Button>() : nullptr;
+    if (button)
+        button->onClick.AddListener([manager] {
+            if (manager)
+                manager->GetOutFromVehicle(false);
+        });
+}
+
 // The get-in button of the on-foot panel and the car panel's get-out button, for the vehicle entry.
 void WireVehicleButtons(const Ref<engine::Transform>& game) {
     auto* interactions = Game::Character::PlayerInteractionsManager::Current();
@@ -119,6 +129,7 @@ void WireVehicleButtons(const Ref<engine::Transform>& game) {
             if (manager)
                 manager->GetOutFromVehicle(false);
         });
+    WireGetOutButton(game->Find("Controls/Tank/GetOutButton"), manager);
 }
 
 // Every body's scanning ability shows the on-foot panel's scan button and progress bar.

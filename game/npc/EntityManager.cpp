@@ -96,15 +96,17 @@ bool EntityManager::IsLivingRagdoll(const Ref<Game::Enemy::RagdollStatus>& ragdo
     return livingRagdolls.contains(ragdoll);
 }
 
-void EntityManager::SingleAlarm(const Ref<HitEntity>& disturber, const Ref<HitEntity>& victim) {
+void EntityManager::SingleAlarm(const Ref<HitEntity>& seatOrBody, const Ref<HitEntity>& victim) {
+    const Ref<HitEntity> disturber = Game::Enemy::DriverStatus::ActingBody(seatOrBody);
     if (!disturber || !victim)
         return;
     if (const Ref<Game::Enemy::BaseStatusNPC> npc = victim.As<Game::Enemy::BaseStatusNPC>())
         npc->OnStatusAlarm(disturber);
 }
 
-void EntityManager::OverallAlarm(const Ref<HitEntity>& disturber, const Ref<HitEntity>& victim,
+void EntityManager::OverallAlarm(const Ref<HitEntity>& seatOrBody, const Ref<HitEntity>& victim,
                                  const engine::Vector3& position, float range) {
+    const Ref<HitEntity> disturber = Game::Enemy::DriverStatus::ActingBody(seatOrBody);
     if (!disturber)
         return;
     const float now = engine::Time::time();

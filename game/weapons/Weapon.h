@@ -72,7 +72,8 @@ public:
     engine::Event<DamageEvent> InflictDamageEvent;
 
     const engine::Ref<HitEntity>& WeaponOwner() const { return weaponOwner; }
-    void SetWeaponOwner(const engine::Ref<HitEntity>& owner) { weaponOwner = owner; }
+    // A holder that is no parent of the weapon (a vehicle's gun) names the owner after Init.
+    virtual void SetWeaponOwner(const engine::Ref<HitEntity>& owner) { weaponOwner = owner; }
 
     // Less than AttackDelay of game time since the last attack.
     bool IsOnCooldown() const;

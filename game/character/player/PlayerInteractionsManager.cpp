@@ -283,6 +283,12 @@ void PlayerInteractionsManager::GetIntoVehicle() {
             AddObstacle(vehicle);
             break;
         }
+        // In through the hatch at once: no walk, no obstacle, and the body is out of sight.
+        case VehicleType::Tank:
+            if (body->rootModel)
+                body->rootModel->SetActive(false);
+            InteractionWithVehicle();
+            break;
         // The other kinds come in with their controllers.
         default:
             break;
@@ -553,6 +559,14 @@ void PlayerInteractionsManager::GetOffBike(DrivableVehicle& vehicle) {
     Body()->GetInOutVehicle(false, false, engine::MakeRef(vehicle), false);
 }
 
+void PlayerInteractionsManager::GetOutOfTank(DrivableVehicle& vehicle) {
+    const Ref<PlayerBody> body = Body();
+    ResetCharacterHipsPlace();
+    if (body->rootModel)
+        body->rootModel->SetActive(true);
+    body->GetInOutVehicle(false, false, engine::MakeRef(vehicle), false);
+}
+
 void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     if (!IsPossibleGetOut())
         return;
@@ -575,6 +589,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         GetOffBike(*vehicle);
     } else if (vehicle->GetVehicleType() == VehicleType::Copter) {
         GetOutOfHelicopter(*this, *body, vehicle);
+    } else if (vehicle->GetVehicleType() == VehicleType::Tank) {
+        GetOutOfTank(*vehicle);
     }
     EnterRadio(false);
     if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get()) {

@@ -187,6 +187,7 @@ private:
     void PrepareBike(Vehicle::DrivableVehicle& vehicle, CharacterController::Player& body);
     void GetOffMotorbike(Vehicle::DrivableVehicle& vehicle, bool isRaggdol);
     void GetOffBike(Vehicle::DrivableVehicle& vehicle);
+    void GetOutOfTank(Vehicle::DrivableVehicle& vehicle);
 
     static engine::Ref<PlayerInteractionsManager> instance;
     static const engine::StaticResetRegistrar s_reset;

@@ -94,6 +94,11 @@ void RangedWeapon::Init() {
         RechargeFinish();
 }
 
+void RangedWeapon::SetWeaponOwner(const Ref<HitEntity>& owner) {
+    Weapon::SetWeaponOwner(owner);
+    player = OwnerIsPlayer();
+}
+
 void RangedWeapon::Update() {
     if (!BigGun || IsRecharging)
         return;

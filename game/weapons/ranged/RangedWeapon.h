@@ -84,6 +84,8 @@ public:
 
     void Awake() override;
     void Init() override;
+    // Whose shots these are follows the owner: the player's alarm goes with it.
+    void SetWeaponOwner(const engine::Ref<HitEntity>& owner) override;
     void Update() override;
     void OnDisable() override;
 
