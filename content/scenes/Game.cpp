@@ -22,6 +22,7 @@
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/NavigationMesh.h"
+#include "content/scenes/RingRoad.h"
 #include "content/scenes/TransformationGround.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
@@ -361,6 +362,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    ring::AddRingRoad();
 }
 
 }  // namespace content

@@ -292,6 +292,12 @@ Ref<GameObject> BuildSmartController() {
     return root;
 }
 
+Ref<GameObject> BuildRobotFighter(std::string_view name, ::Faction faction) {
+    RegisterSmartNpcTemplates();
+    const Fighter fighter{name, faction, ActionType::Agressive, kNpcGunKitTemplate, true};
+    return BuildFighter(fighter);
+}
+
 void RegisterNpcKitTemplates() {
     if (!engine::Templates::IsRegistered(kPistolTemplate))
         RegisterWeaponTemplates();

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/character/factions/Faction.h"
 
 namespace content {
 
@@ -20,6 +21,10 @@ void RegisterSmartNpcTemplates();
 
 // The weapon kits alone (with the weapon templates they copy), for the NPC templates that carry them.
 void RegisterNpcKitTemplates();
+
+// An aggressive robot fighter with the gun kit, for the templates of other blocks: built by their
+// builders, as the camps' robots are.
+engine::Ref<engine::GameObject> BuildRobotFighter(std::string_view name, ::Faction faction);
 
 // The fighting controller's template object, for the NPC templates' controller lists.
 engine::Ref<engine::GameObject> BuildSmartController();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "game/character/player/Player.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/vehicles/DrivableVehicle.h"
