@@ -35,6 +35,8 @@ using engine::Vector3;
 using namespace engine::render;
 
 constexpr float kRoadZ = -kRingHalfSize;
+// Metres from a corner to the tour's points on either side of it.
+constexpr float kCornerCut = 15.0f;
 
 Ref<engine::Transform> Point(const Ref<GameObject>& parent, const std::string& name, const Vector3& at,
                              float heading) {
@@ -43,11 +45,14 @@ Ref<engine::Transform> Point(const Ref<GameObject>& parent, const std::string& n
     return MakeRef(point->transform());
 }
 
-// Eight points round the ring, corners and middles, in the order the tour drives them.
+// Round the ring in the order the tour drives it: the middle of each side and, at each corner, a point on
+// either side of it, so that the car turns in before it reaches the corner.
 std::vector<Ref<engine::Transform>> Tour(const Ref<GameObject>& parent) {
     const float r = kRingHalfSize;
-    const Vector3 points[] = {{0.0f, 0.0f, -r}, {r, 0.0f, -r}, {r, 0.0f, 0.0f},  {r, 0.0f, r},
-                              {0.0f, 0.0f, r},  {-r, 0.0f, r}, {-r, 0.0f, 0.0f}, {-r, 0.0f, -r}};
+    const float in = r - kCornerCut;
+    const Vector3 points[] = {{0.0f, 0.0f, -r}, {in, 0.0f, -r}, {r, 0.0f, -in}, {r, 0.0f, 0.0f},
+                              {r, 0.0f, in},    {in, 0.0f, r},  {0.0f, 0.0f, r}, {-in, 0.0f, r},
+                              {-r, 0.0f, in},   {-r, 0.0f, 0.0f}, {-r, 0.0f, -in}, {-in, 0.0f, -r}};
     std::vector<Ref<engine::Transform>> tour;
     int number = 1;
     for (const Vector3& at : points)
@@ -106,7 +111,7 @@ void AddChasingTraffic() {
     traffic->TransformerVehiclesPrefab = {engine::Templates::Get(kEnemyTransformerCarTemplate)};
     traffic->CopSpawnPoints = {Point(points, "Cop Spawn", Vector3(kCopSpawnX, 0.0f, kRoadZ), -90.0f)};
     traffic->TransformerSpawnPoints = {
-        Point(points, "Transformer Spawn", Vector3(kTransformerSpawnX, 0.0f, kRoadZ), 90.0f)};
+        Point(points, "Transformer Spawn", Vector3(-kRingHalfSize, 0.0f, kTransformerSpawnZ), 180.0f)};
     traffic->TransformerTour = Tour(points);
     traffic->CollisionDetectionLayes = (1 << layers::BigDynamic) | (1 << layers::Character);
 }

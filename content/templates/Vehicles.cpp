@@ -353,7 +353,7 @@ Ref<GameObject> BuildTransformerCar() {
 // robot it names.
 const Model& EnemyTransformerCarModel() {
     static const Model model{"EnemyTransformerCarInterior", "EnemyTransformerCar", VehicleList::MuscleCar,
-                             {{0.3f, 0.3f, 0.36f, 1.0f}}, {}, 150.0f, 1.1f};
+                             {{0.3f, 0.3f, 0.36f, 1.0f}}, {}, 100.0f, 1.1f};
     return model;
 }
 
