@@ -23,6 +23,7 @@
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/RingRoad.h"
+#include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
@@ -362,6 +363,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    yard::AddParkedDriver();
     ring::AddRingRoad();
 }
 
