@@ -6,6 +6,7 @@
 
 #include "content/settings/Layers.h"
 #include "content/templates/Autopilots.h"
+#include "content/templates/Drivers.h"
 #include "content/templates/Vehicles.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,9 @@
 #include "game/vehicles/police/GarageSensor.h"
 #include "game/world/respawn/ControlableObjectRespawner.h"
 #include "game/world/traffic/TrafficManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/drivers/DummyDriver.h"
+#include "game/vehicles/drivers/VehicleDriversWeight.h"
 
 namespace content::ring {
 namespace {
@@ -113,6 +117,13 @@ void AddChasingTraffic() {
     traffic->TransformerSpawnPoints = {
         Point(points, "Transformer Spawn", Vector3(-kRingHalfSize, 0.0f, kTransformerSpawnZ), 180.0f)};
     traffic->TransformerTour = Tour(points);
+    const auto drivers = traffic->gameObject().AddComponent<Game::Traffic::VehicleDriversWeight>();
+    drivers->DefaultDriver = engine::Templates::Get(kCarDriverTemplate)->GetComponent<Game::Vehicle::DummyDriver>();
+    Game::Traffic::VehicleDriversWeight::VehicleDistribution police;
+    police.Vehicle = engine::Templates::Get(kPoliceCarTemplate)->GetComponent<Game::Vehicle::DrivableVehicle>();
+    police.Distribution.Prefabs = {{engine::Templates::Get(kPoliceDriverTemplate), 1.0f}};
+    drivers->VehicleDistributions = {police};
+    traffic->VehicleDriversWeight = drivers;
     traffic->CollisionDetectionLayes = (1 << layers::BigDynamic) | (1 << layers::Character);
 }
 

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "content/characters/HumanoidBoxes.h"
 #include "content/settings/Layers.h"
+#include "content/templates/Drivers.h"
+#include "content/templates/NPCs.h"
 #include "content/templates/SmartNPCs.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -20,6 +23,9 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "game/character/factions/Faction.h"
 #include "game/character/transformer/Transformer.h"
+#include "game/npc/controllers/BaseControllerNPC.h"
+#include "game/npc/root/BaseNPC.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 #include "game/ui/minimap/MarkForMiniMap.h"
 #include "game/vehicles/CarTransformer.h"
 #include "game/vehicles/autopilot/Autopilot.h"
@@ -88,7 +94,7 @@ Ref<GameObject> BuildAutopilot(std::string_view name) {
 }
 
 Ref<GameObject> BuildEnemyRobot() {
-    const Ref<GameObject> root = BuildRobotFighter(kEnemyTransformerRobotTemplate, ::Faction::Transformer);
+    const Ref<GameObject> root = BuildSideFighter(kEnemyTransformerRobotTemplate, ::Faction::Transformer, true);
     const auto transformer = root->AddComponent<Transformer>();
     if (const Ref<engine::Transform> model = root->transform().Find("Model"))
         transformer->robotModel = Ref<GameObject>(model->gameObject());
@@ -120,6 +126,38 @@ Ref<GameObject> Mark(engine::GameObject& car, const char* name, const Color& col
     return mark;
 }
 
+std::shared_ptr<engine::render::Material> PoliceMaterial() {
+    auto material = std::make_shared<engine::render::Material>("Standard");
+    material->SetColor(Color(0.12f, 0.18f, 0.45f, 1.0f));
+    return material;
+}
+
+Ref<GameObject> BuildPoliceModel() {
+    const Ref<GameObject> root = GameObject::Create(std::string(kPoliceDriverModelTemplate));
+    characters::HumanoidBoxes::Build(MakeRef(root->transform()), PoliceMaterial());
+    return root;
+}
+
+// A police officer on foot: a fighter with a gun who walks calmly once the trouble is over.
+Ref<GameObject> BuildPoliceNpc() {
+    const Ref<GameObject> root = BuildSideFighter(kPoliceDriverNpcTemplate, ::Faction::Police, false);
+    const auto npc = root->GetComponent<Game::Enemy::BaseNPC>();
+    const auto quiet =
+        engine::Templates::Get(kNpcQuietControllerTemplate)->GetComponent<Game::Enemy::BaseControllerNPC>();
+    npc->Controllers.push_back({Game::Enemy::BaseNPC::NPCControllerType::Pedestrian, quiet});
+    npc->QuietControllerType = Game::Enemy::BaseNPC::NPCControllerType::Simple;
+    return root;
+}
+
+Ref<GameObject> BuildPoliceDriver() {
+    const Ref<GameObject> root = GameObject::Create(std::string(kPoliceDriverTemplate));
+    const auto driver = root->AddComponent<Game::Vehicle::DummyDriver>();
+    driver->DriverModel = engine::Templates::Get(kPoliceDriverModelTemplate);
+    driver->DriverNPC = engine::Templates::Get(kPoliceDriverNpcTemplate);
+    driver->DriverVehStatusPrefab = engine::Templates::Get(kCarDriverSeatTemplate);
+    return root;
+}
+
 }  // namespace
 
 void RegisterAutopilotTemplates() {
@@ -131,6 +169,10 @@ void RegisterAutopilotTemplates() {
         return BuildAutopilot<Game::Vehicle::TransformerAutopilot>(kTransformerAutopilotTemplate);
     });
     engine::Templates::Register(std::string(kEnemyTransformerRobotTemplate), &BuildEnemyRobot);
+    RegisterDriverTemplates();
+    engine::Templates::Register(std::string(kPoliceDriverModelTemplate), &BuildPoliceModel);
+    engine::Templates::Register(std::string(kPoliceDriverNpcTemplate), &BuildPoliceNpc);
+    engine::Templates::Register(std::string(kPoliceDriverTemplate), &BuildPoliceDriver);
 }
 
 void AddPoliceSiren(engine::GameObject& car) {

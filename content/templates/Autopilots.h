@@ -11,6 +11,8 @@ namespace content {
 //   agent (which only plans) and the five sensor boxes on the layer that rays pass;
 // - "EnemyTransformerRobot": the hostile robot (of the side Transformer) that an enemy transformer car
 //   turns into beside the player: a camp robot's build with a transformer of its own.
+// - "PoliceDriver" (with "PoliceDriverModel" and "PoliceDriverNPC"): the police officer at a police car's
+//   wheel, who gets out as a fighter with a gun (the civilian drivers' seat status, Drivers.h).
 // Registering again leaves the registered templates as they are.
 void RegisterAutopilotTemplates();
 
@@ -22,5 +24,8 @@ void AddEnemyTransformer(engine::GameObject& car);
 inline constexpr std::string_view kAutopilotTemplate = "Autopilot";
 inline constexpr std::string_view kTransformerAutopilotTemplate = "TransformerAutopilot";
 inline constexpr std::string_view kEnemyTransformerRobotTemplate = "EnemyTransformerRobot";
+inline constexpr std::string_view kPoliceDriverTemplate = "PoliceDriver";
+inline constexpr std::string_view kPoliceDriverModelTemplate = "PoliceDriverModel";
+inline constexpr std::string_view kPoliceDriverNpcTemplate = "PoliceDriverNPC";
 
 }  // namespace content

@@ -292,9 +292,9 @@ Ref<GameObject> BuildSmartController() {
     return root;
 }
 
-Ref<GameObject> BuildRobotFighter(std::string_view name, ::Faction faction) {
+Ref<GameObject> BuildSideFighter(std::string_view name, ::Faction faction, bool robot) {
     RegisterSmartNpcTemplates();
-    const Fighter fighter{name, faction, ActionType::Agressive, kNpcGunKitTemplate, true};
+    const Fighter fighter{name, faction, ActionType::Agressive, kNpcGunKitTemplate, robot};
     return BuildFighter(fighter);
 }
 

@@ -18,6 +18,8 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/controllers/SteeringWheels.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/vehicles/drivers/DummyDriver.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/world/traffic/TrafficManager.h"
 
 namespace Game::Vehicle {
@@ -99,10 +101,12 @@ void Autopilot::Init(Tactic newTactic, const Ref<Rigidbody>& vehicleBody) {
 
 void Autopilot::InitChase(const Ref<Rigidbody>& vehicleBody) {
     Init(Tactic::Chase, vehicleBody);
-    cruiseVel = drivableVehicle ? drivableVehicle->MaxSpeed : cruiseVel;
+    // The cruise speed is capped as a tour's is: a fast model would otherwise chase at its top speed through
+    // every turn.
+    cruiseVel = std::min(drivableVehicle ? drivableVehicle->MaxSpeed : cruiseVel, SpeedLimit);
     // The car enters the world at full cruise speed.
     if (rootBody)
-        rootBody->SetVelocity(rootBody->transform().forward() * (std::min(cruiseVel, SpeedLimit) / KmhPerMs));
+        rootBody->SetVelocity(rootBody->transform().forward() * (cruiseVel / KmhPerMs));
 }
 
 void Autopilot::InitWaypointTour(const std::vector<Ref<engine::Transform>>& tour, const Ref<Rigidbody>& vehicleBody) {
@@ -522,8 +526,48 @@ void Autopilot::DropPassangers() {
     StopAgent();
 }
 
+// The driver counts as let out only when his NPC came out, or when he died in the seat (his slot is freed
+// here): a car without one, or whose driver could not get out, keeps its slot for its own pool return.
 bool Autopilot::LetDriverOut() {
-    return false;
+    const Ref<DummyDriver> driver =
+        rootBody ? rootBody->gameObject().GetComponentInChildren<DummyDriver>(true) : Ref<DummyDriver>();
+    if (!driver || !driver->HaveDriver() || !driver->DriverOnVehicle())
+        return false;
+    const auto traffic = Traffic::TrafficManager::TryInstance();
+    DriverWasKilled = driver->DriverDead;
+    if (DriverWasKilled && traffic)
+        traffic->FreeCopVehicleSlot();
+    driver->InitOutOfVehicle(false, PlayerBody(), false);
+    if (drivableVehicle)
+        drivableVehicle->OpenVehicleDoor(VehicleDoor::LeftDoor, false);
+    const Ref<Enemy::HumanoidStatusNPC> npcStatus = driver->InitedStatusNPC();
+    instanceDriver = npcStatus;
+    if (!npcStatus)
+        return DriverWasKilled;
+    const Ref<Autopilot> self(this);
+    instanceDriverDiedToken = npcStatus->DiedEvent.AddOwned(Ref<engine::Object>(self), [self] {
+        if (self)
+            self->DropedCopKillEvent();
+    });
+    GlobalComponent::PoolManager& pool = GlobalComponent::PoolManager::Instance();
+    const Ref<engine::GameObject> npc(npcStatus->gameObject());
+    if (!DriverWasKilled) {
+        pool.AddBeforeReturnEvent(npc, GlobalComponent::PoolEventProcessor::PoolEvent::Lambda(
+                                           [](const Ref<engine::GameObject>&) {
+                                               if (const auto manager = Traffic::TrafficManager::TryInstance())
+                                                   manager->FreeCopVehicleSlot();
+                                           }));
+    }
+    if (drivableVehicle) {
+        const Ref<DrivableVehicle> vehicle = drivableVehicle;
+        pool.AddBeforeReturnEvent(Ref<engine::GameObject>(vehicle->gameObject()),
+                                  GlobalComponent::PoolEventProcessor::PoolEvent::Lambda(
+                                      [vehicle, npc](const Ref<engine::GameObject>&) {
+                                          if (vehicle && npc && npc->transform().IsChildOf(vehicle->transform()))
+                                              GlobalComponent::PoolManager::Instance().ReturnToPool(npc);
+                                      }));
+    }
+    return true;
 }
 
 void Autopilot::DropedCopKillEvent() {

@@ -15,6 +15,9 @@
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/autopilot/Autopilot.h"
+#include "game/vehicles/drivers/DummyDriver.h"
+#include "game/vehicles/drivers/VehicleDriversWeight.h"
+#include "game/npc/status/DriverStatus.h"
 
 namespace Game::Traffic {
 namespace {
@@ -52,7 +55,7 @@ TrafficManager::TrafficManager(const TrafficManager& other)
       CollisionDetectionLayes(other.CollisionDetectionLayes),
       AutopilotPrefab(other.AutopilotPrefab),
       TransformerAutopilotPrefab(other.TransformerAutopilotPrefab),
-      CopDriverPrefab(other.CopDriverPrefab),
+      VehicleDriversWeight(other.VehicleDriversWeight),
       CopVehiclesPrefab(other.CopVehiclesPrefab),
       TransformerVehiclesPrefab(other.TransformerVehiclesPrefab),
       CopSpawnPoints(other.CopSpawnPoints),
@@ -234,7 +237,7 @@ Ref<DrivableVehicle> TrafficManager::SpawnCopVehicle() {
         }
         pilot->DeInit();
     }));
-    SeatCopDriver(vehicle);
+    SeatCopDriver(vehicle, *prefab);
     ReleaseWithVehicle(vehicle, pilotObject);
     pilot->InitChase(vehicle->MainRigidbody());
     if (copVehicleCount >= maxCopsVehicle)
@@ -285,6 +288,34 @@ Ref<DrivableVehicle> TrafficManager::SpawnTransformerVehicle() {
     return vehicle;
 }
 
-void TrafficManager::SeatCopDriver(const Ref<DrivableVehicle>& /*vehicle*/) {}
+// The driver sits at the wheel while the autopilot drives; the car's side is his.
+void TrafficManager::SeatCopDriver(const Ref<DrivableVehicle>& vehicle, const GameObject& prefab) {
+    if (!VehicleDriversWeight)
+        return;
+    const Ref<Vehicle::DummyDriver> chosen =
+        VehicleDriversWeight->GetVehicleDriver(prefab.GetComponent<DrivableVehicle>());
+    if (!chosen)
+        return;
+    PoolManager& pool = PoolManager::Instance();
+    const Ref<GameObject> driverObject = pool.TryGetFromPool(
+        Ref<GameObject>(chosen->gameObject()), vehicle->transform().position(), vehicle->transform().rotation());
+    const Ref<Vehicle::DummyDriver> driver =
+        driverObject ? driverObject->GetComponent<Vehicle::DummyDriver>() : Ref<Vehicle::DummyDriver>();
+    if (!driver)
+        return;
+    pool.AddBeforeReturnEvent(driverObject, PoolEvent::Lambda([driver](const Ref<GameObject>&) {
+        if (driver)
+            driver->DeInitDriver();
+    }));
+    driverObject->transform().SetParent(engine::MakeRef(vehicle->transform()));
+    pool.AddBeforeReturnEvent(vehicle, PoolEvent::Lambda([vehicle, driverObject](const Ref<GameObject>&) {
+        if (vehicle && driverObject && driverObject->transform().IsChildOf(vehicle->transform()))
+            PoolManager::Instance().ReturnToPool(driverObject);
+    }));
+    driver->InitDriver(vehicle);
+    const Ref<VehicleStatus> status = vehicle->GetVehicleStatus();
+    if (status && driver->DriverStatus)
+        status->Faction = driver->DriverStatus->Faction;
+}
 
 }  // namespace Game::Traffic

@@ -17,6 +17,8 @@ class DrivableVehicle;
 
 namespace Game::Traffic {
 
+class VehicleDriversWeight;
+
 // The city's traffic: how many pedestrians, police cars and transformer cars are out, against their
 // limits, and the spawning of the cars that chase the player. Until the road graph comes, cars spawn at
 // the designers' spawn points: a police car while the player is wanted by the police, an enemy transformer
@@ -48,8 +50,8 @@ public:
     int32_t CollisionDetectionLayes = 0;
     engine::Ref<engine::GameObject> AutopilotPrefab;
     engine::Ref<engine::GameObject> TransformerAutopilotPrefab;
-    // The police driver of every police car.
-    engine::Ref<engine::GameObject> CopDriverPrefab;
+    // Chooses the police driver of a police car.
+    engine::Ref<Traffic::VehicleDriversWeight> VehicleDriversWeight;
     std::vector<engine::Ref<engine::GameObject>> CopVehiclesPrefab;
     std::vector<engine::Ref<engine::GameObject>> TransformerVehiclesPrefab;
     // Where the chasing cars come in, facing their way in.
@@ -102,7 +104,7 @@ private:
                                                       const engine::Transform& at);
     engine::Ref<engine::GameObject> TakeDriverObject(const engine::Ref<engine::GameObject>& prefab,
                                                      Vehicle::DrivableVehicle& vehicle);
-    void SeatCopDriver(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
+    void SeatCopDriver(const engine::Ref<Vehicle::DrivableVehicle>& vehicle, const engine::GameObject& prefab);
     void ReleaseWithVehicle(const engine::Ref<Vehicle::DrivableVehicle>& vehicle,
                             const engine::Ref<engine::GameObject>& driver);
 

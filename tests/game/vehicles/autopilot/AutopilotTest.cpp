@@ -7,7 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/vehicles/controllers/SteeringWheels.h"
-#include "tests/game/vehicles/autopilot/AutopilotFixture.h"
+#include "game/npc/status/DriverStatus.h"
+#include "game/npc/status/HumanoidStatusNPC.h"
+#include "tests/game/vehicles/autopilot/PoliceFixture.h"
 
 namespace game_test {
 namespace {
@@ -17,7 +19,106 @@ using engine::Ref;
 using engine::Vector3;
 using Game::Vehicle::CollisionTrigger;
 
-class Autopilot : public AutopilotFixture {};
+class Autopilot : public PoliceFixture {
+protected:
+    // Whether the police driver got out as an NPC.
+    bool DriverOut(const Ref<::Game::Vehicle::Autopilot>& pilot) const {
+        const auto driver = DriverOf(car);
+        return pilot->DriverExit && driver && driver->InitedStatusNPC();
+    }
+    void Clear(const Ref<::Game::Vehicle::Autopilot>&) {
+        Pool().ReturnToPool(Ref<GameObject>(car->gameObject()));
+        engine.RunFrames(1);
+    }
+};
+
+// The police car stops and lets its driver out only for a player who stands within 20 m (horizontally),
+// with its driver's door free and its wheels out of deep water; distance alone never ends the chase.
+TEST_F(Autopilot, ThePoliceDriverGetsOutOnlyBesideAStillPlayerWithAFreeDoorOnDryLand) {
+    struct Case {
+        const char* what;
+        Vector3 player;
+        Vector3 playerVelocity;
+        float wallX;
+        float waterSurface;
+        bool out;
+    };
+    const Case cases[] = {
+        {"standing 19 m away", {0, 0, 19}, {}, 0.0f, -100.0f, true},
+        {"standing 19 m away, also 3 m up", {0, 3, 19}, {}, 0.0f, -100.0f, true},
+        {"standing 21 m away, at once", {0, 0, 21}, {}, 0.0f, -100.0f, false},
+        {"walking at 6 km/h 15 m away", {0, 0, 15}, {0, 0, 6.0f / 3.6f}, 0.0f, -100.0f, false},
+        {"standing 19 m away, a wall at the driver's door", {0, 0, 19}, {}, -1.6f, -100.0f, false},
+        {"standing 19 m away, the car deep in water", {0, 0, 19}, {}, 0.0f, 2.5f, false},
+    };
+    float x = -100.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 at(x, 0.0f, 0.0f);
+        if (c.wallX != 0.0f)
+            AddWall(at + Vector3(c.wallX, 1.0f, 0.0f), Vector3(0.4f, 2.0f, 6.0f));
+        if (c.waterSurface > -100.0f)
+            AddWater(at.x, at.z, c.waterSurface);
+        // The car comes in while the player is out of reach, then finds him where the case puts him.
+        PlacePlayer(at + Vector3(0.0f, 0.0f, 60.0f), Vector3(0.0f, 0.0f, 3.0f));
+        const auto pilot = SpawnPolice(at);
+        ASSERT_TRUE(pilot);
+        engine.RunFor(0.6f);
+        car->MainRigidbody()->SetVelocity(Vector3::zero());
+        PlacePlayer(car->transform().position() + c.player, c.playerVelocity);
+        engine.RunFor(c.playerVelocity.sqrMagnitude() > 0.0f ? 3.0f : (c.player.z > 20.0f ? 0.2f : 1.5f));
+        EXPECT_EQ(DriverOut(pilot), c.out);
+        if (c.out) {
+            EXPECT_FALSE(pilot->IsWorking()) << "the car stopped for good";
+        }
+        Clear(pilot);
+        x += 40.0f;
+    }
+}
+
+// Each police car frees its slot exactly once: on its pool return with the driver aboard, at once when the
+// driver dies in the seat, and when the let-out driver's NPC goes back to its pool. A second car holds a
+// slot throughout, so that freeing one too many shows.
+TEST_F(Autopilot, EachPoliceCarFreesItsSlotOnce) {
+    PlacePlayer(Vector3(0.0f, 0.0f, 80.0f), Vector3(0.0f, 0.0f, 3.0f));
+    const auto other = SpawnPolice(Vector3(60.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(other);
+    const auto otherCar = car;
+    ASSERT_EQ(traffic->CopVehicleCount(), 1);
+    {
+        SCOPED_TRACE("back to the pool with its driver aboard");
+        const auto pilot = SpawnPolice(Vector3(-60.0f, 0.0f, 0.0f));
+        EXPECT_EQ(traffic->CopVehicleCount(), 2);
+        Clear(pilot);
+        EXPECT_EQ(traffic->CopVehicleCount(), 1);
+    }
+    {
+        SCOPED_TRACE("the driver shot dead in the seat");
+        const auto pilot = SpawnPolice(Vector3(-60.0f, 0.0f, 0.0f));
+        engine.RunFor(0.3f);
+        DriverOf(car)->DriverStatus->Die(Ref<HitEntity>(player));
+        EXPECT_TRUE(pilot->DriverWasKilled);
+        EXPECT_FALSE(pilot->IsWorking());
+        EXPECT_EQ(traffic->CopVehicleCount(), 1) << "freed at once";
+        engine.RunFor(2.0f);
+        Clear(pilot);
+        EXPECT_EQ(traffic->CopVehicleCount(), 1) << "and not again";
+    }
+    {
+        SCOPED_TRACE("the driver let out alive");
+        PlacePlayer(Vector3(-60.0f, 0.0f, 19.0f));
+        const auto pilot = SpawnPolice(Vector3(-60.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(RunUntil([&] { return DriverOut(pilot); }, 2.0f));
+        const Ref<GameObject> npc(DriverOf(car)->InitedStatusNPC()->gameObject());
+        engine.RunFor(3.5f);
+        EXPECT_EQ(traffic->CopVehicleCount(), 2) << "the officer on foot keeps it";
+        Clear(pilot);
+        EXPECT_EQ(traffic->CopVehicleCount(), 2) << "the car's return frees nothing";
+        Pool().ReturnToPool(npc);
+        EXPECT_EQ(traffic->CopVehicleCount(), 1);
+    }
+    EXPECT_EQ(other->Vehicle(), otherCar);
+}
 
 // Driving into a wall it cannot pass, the car counts 3 s of slow driving, then backs off for about 2 s with
 // its wheels turned away, drives forward for the last second whatever its sensors say, and goes on.
