@@ -295,7 +295,10 @@ Ref<GameObject> BuildSmartController() {
 Ref<GameObject> BuildSideFighter(std::string_view name, ::Faction faction, bool robot) {
     RegisterSmartNpcTemplates();
     const Fighter fighter{name, faction, ActionType::Agressive, kNpcGunKitTemplate, robot};
-    return BuildFighter(fighter);
+    const Ref<GameObject> root = BuildFighter(fighter);
+    // The colours are the second camp's; the side is the one asked for.
+    root->GetComponent<Game::Enemy::HumanoidStatusNPC>()->Faction = faction;
+    return root;
 }
 
 void RegisterNpcKitTemplates() {
