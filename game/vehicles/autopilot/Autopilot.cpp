@@ -162,7 +162,6 @@ void Autopilot::DeInit() {
         drivableVehicle->ChangeSubstrate(true);
     target = nullptr;
     waypoints.clear();
-    waypointIndex = 0;
     // No listener outlives the run: a body that dies later must not touch the autopilot's next run.
     ChangeDropedCopKillEvent();
     instanceDriver = nullptr;
@@ -381,8 +380,6 @@ void Autopilot::TourStep(float step) {
         return;
     }
     const size_t count = waypoints.size();
-    if (waypointIndex < 0 || static_cast<size_t>(waypointIndex) >= count)
-        waypointIndex = 0;
     const Ref<engine::Transform>& current = waypoints[static_cast<size_t>(waypointIndex)];
     if (current && Vector3::Distance(rootBody->position(), current->position()) < CheckDistance) {
         waypointIndex = static_cast<int32_t>((static_cast<size_t>(waypointIndex) + 1) % count);

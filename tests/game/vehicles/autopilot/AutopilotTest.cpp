@@ -101,6 +101,8 @@ TEST_F(Autopilot, EachPoliceCarFreesItsSlotOnce) {
         EXPECT_FALSE(pilot->IsWorking());
         EXPECT_EQ(traffic->CopVehicleCount(), 1) << "freed at once";
         engine.RunFor(2.0f);
+        pilot->DropPassangers();
+        EXPECT_TRUE(pilot->DriverExit) << "a second drop lets nobody out and frees nothing";
         Clear(pilot);
         EXPECT_EQ(traffic->CopVehicleCount(), 1) << "and not again";
     }

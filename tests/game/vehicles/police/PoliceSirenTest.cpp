@@ -46,6 +46,10 @@ TEST_F(PoliceSiren, RunsWhileItsDriverSitsInAndLetsGoOfHimInThePool) {
     EXPECT_NE(siren->ActiveRedMark(), mark);
     EXPECT_EQ(siren->RedMark->activeSelf(), siren->ActiveRedMark());
 
+    siren->DeInit();
+    EXPECT_TRUE(driver->DummyExitEvent.empty()) << "switched off, the siren lets go of its driver at once";
+    siren->InitDummyDriver();
+    ASSERT_TRUE(siren->Working());
     Pool().ReturnToPool(Ref<GameObject>(car->gameObject()));
     EXPECT_FALSE(siren->Working());
     EXPECT_FALSE(siren->SirenAudioSource->isPlaying());
