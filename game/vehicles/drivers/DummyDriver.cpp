@@ -100,8 +100,9 @@ void DummyDriver::InitDriver(const Ref<DrivableVehicle>& drivableVehicle) {
     const Ref<DummyDriver> self(this);
     pool.AddBeforeReturnEvent(engine::MakeRef(gameObject()),
                               PoolEventProcessor::PoolEvent::Lambda(self, [self](const Ref<GameObject>&) {
-                                  if (self->driverStatusGO)
-                                      PoolManager::Instance().ReturnToPool(self->driverStatusGO);
+                                  // A copy: the seat's own callback clears the field while it goes.
+                                  if (const Ref<GameObject> seat = self->driverStatusGO)
+                                      PoolManager::Instance().ReturnToPool(seat);
                               }));
     DriverDead = false;
     driverIdeal = specific ? specific->Skeleton : nullptr;
@@ -133,12 +134,14 @@ void DummyDriver::DeInitDriver() {
     if (!initedDriverModel)
         return;
     PoolManager& pool = PoolManager::Instance();
-    pool.ReturnToPool(initedDriverModel);
+    const Ref<GameObject> model = initedDriverModel;
     initedStatusNpc = nullptr;
     driverIdeal = nullptr;
     initedDriverModel = nullptr;
-    if (driverStatusGO)
-        pool.ReturnToPool(driverStatusGO);
+    pool.ReturnToPool(model);
+    // A copy: the seat's own callback clears the field while it goes.
+    if (const Ref<GameObject> seat = driverStatusGO)
+        pool.ReturnToPool(seat);
 }
 
 void DummyDriver::DeInitTrafficDriver() const {
@@ -261,9 +264,10 @@ engine::Routine DummyDriver::InitOutOfVehicleEnumerator(bool force, Ref<HitEntit
         const Ref<Transform> exit = ExitPoint(force);
         npc->transform().SetPositionAndRotation(exit->position(), exit->rotation());
     }
-    if (initedDriverModel)
-        PoolManager::Instance().ReturnToPool(initedDriverModel);
-    initedDriverModel = nullptr;
+    if (const Ref<GameObject> model = initedDriverModel) {
+        initedDriverModel = nullptr;
+        PoolManager::Instance().ReturnToPool(model);
+    }
     co_await engine::WaitForSeconds(GetOutWait(force));
 
     if (npc)

@@ -89,9 +89,10 @@ void DrivableCar::DeInit() {
     DrivableVehicle::DeInit();
 }
 
+// A copy: the part's own callback clears the field while it goes.
 void DrivableCar::ReturnDoorPart() {
-    if (vehicleSpecific)
-        PoolManager::Instance().ReturnToPool(vehicleSpecific);
+    if (const Ref<VehicleSpecific> part = vehicleSpecific)
+        PoolManager::Instance().ReturnToPool(part);
 }
 
 void DrivableCar::OpenVehicleDoor(VehicleDoor door, bool isGettingIn) {
