@@ -132,7 +132,7 @@ void AddGarageSpot() {
     const Ref<GameObject> spot = GameObject::Create("Garage Spot");
     spot->transform().SetPositionAndRotation(Vector3(kGarageX, 0.0f, kGarageZ), Quaternion::Euler(0.0f, 180.0f, 0.0f));
     const auto respawner = spot->AddComponent<Game::GlobalComponent::ControlableObjectRespawner>();
-    respawner->ObjectPrefab = engine::Templates::Get(kCervoTemplate);
+    respawner->ObjectPrefab = engine::Templates::Get(kTaxiTemplate);
     // The volume over the spot, clear of the ground, as long and wide as a car with room round it.
     const Ref<GameObject> volume = GameObject::Create("Garage Sensor", MakeRef(spot->transform()));
     volume->transform().SetLocalPosition(Vector3(0.0f, 1.2f, 0.0f));

@@ -296,14 +296,19 @@ Ref<HitEntity> Autopilot::PlayerBody() const {
     return Character::PlayerInteractionsManager::CurrentPlayer();
 }
 
-Ref<Rigidbody> Autopilot::ChaseTarget() const {
+// The player's body is looked up again only when the player changes bodies.
+Ref<Rigidbody> Autopilot::ChaseTarget() {
     const auto* interactions = Character::PlayerInteractionsManager::Current();
     if (!interactions)
         return nullptr;
     if (interactions->IsDrivingAVehicle())
         return interactions->LastDrivableVehicle->MainRigidbody();
-    const Ref<HitEntity> body = interactions->Player();
-    return body ? body->GetComponent<Rigidbody>() : nullptr;
+    const Ref<HitEntity>& body = interactions->Player();
+    if (body != chasedPlayer) {
+        chasedPlayer = body;
+        chasedPlayerBody = body ? body->GetComponent<Rigidbody>() : nullptr;
+    }
+    return chasedPlayerBody;
 }
 
 void Autopilot::ChaseStep(float step) {

@@ -158,12 +158,14 @@ private:
     engine::Vector3 DesiredDirection() const;
     void SetBrakes(float torque) const;
     void StopAgent() const;
-    engine::Ref<engine::physics::Rigidbody> ChaseTarget() const;
+    engine::Ref<engine::physics::Rigidbody> ChaseTarget();
 
     std::vector<engine::Ref<engine::Transform>> waypoints;
     int32_t waypointIndex = 0;
     Tactic tactic = Tactic::Chase;
     engine::Ref<engine::physics::Rigidbody> target;
+    engine::Ref<HitEntity> chasedPlayer;
+    engine::Ref<engine::physics::Rigidbody> chasedPlayerBody;
     int32_t waterMask = 0;
     std::vector<engine::Ref<engine::physics::WheelCollider>> wheels;
     engine::Ref<SteeringWheels> steeringWheels;

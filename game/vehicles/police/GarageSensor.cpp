@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/core/pool/PoolManager.h"
@@ -117,7 +118,10 @@ void GarageSensor::OnTriggerExit(engine::physics::Collider& other) {
 // A parked vehicle's own body and wheels stand on the spot with its source box: they are that vehicle, not
 // something in its way.
 void GarageSensor::OnTriggerStay(engine::physics::Collider& other) {
-    if (other.GetComponent<VehicleSource>() || other.GetComponentInParent<DrivableVehicle>(true))
+    if (other.GetComponent<VehicleSource>())
+        return;
+    const Ref<engine::physics::Rigidbody> body = other.attachedRigidbody();
+    if (body && body->GetComponent<DrivableVehicle>())
         return;
     garageOccupied = true;
 }
