@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshHit.h"
@@ -131,7 +130,8 @@ void Autopilot::InitWaypointTour(const std::vector<Ref<engine::Transform>>& tour
             SetDestination(waypoints[static_cast<size_t>(waypointIndex)]->position(), 0.0f);
     }
     const float maxSpeed = drivableVehicle ? drivableVehicle->MaxSpeed : 0.0f;
-    const float share = static_cast<float>(engine::Random::Range(20, 70));
+    // From the autopilot's own sequence: a tour leaves every other draw of the game as it was.
+    const float share = static_cast<float>(cruiseRandom.Range(20, 70));
     cruiseVel = std::min(maxSpeed * share / 100.0f, SpeedLimit);
 }
 

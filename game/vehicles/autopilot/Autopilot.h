@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
@@ -184,6 +185,8 @@ private:
     std::array<engine::Ref<engine::physics::BoxCollider>, CollisionTrigger::SensorCount> sensors{};
     float lastThrottle = 0.0f;
     float lastSteer = 0.0f;
+    // The tours' cruise speeds; each autopilot instance runs a sequence of its own.
+    engine::RandomGenerator cruiseRandom;
 };
 
 }  // namespace Game::Vehicle

@@ -207,11 +207,17 @@ void TrafficManager::ReleaseWithVehicle(const Ref<DrivableVehicle>& vehicle, con
         }));
 }
 
+// A single template is taken without a draw, so that it changes no other random draw of the game.
+const Ref<GameObject>& TrafficManager::PickTemplate(const std::vector<Ref<GameObject>>& templates) {
+    if (templates.size() == 1)
+        return templates.front();
+    return templates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
+}
+
 Ref<DrivableVehicle> TrafficManager::SpawnCopVehicle() {
     if (CopVehiclesPrefab.empty() || !AutopilotPrefab)
         return nullptr;
-    const Ref<GameObject>& prefab = CopVehiclesPrefab[static_cast<size_t>(
-        engine::Random::Range(0, static_cast<int>(CopVehiclesPrefab.size())))];
+    const Ref<GameObject>& prefab = PickTemplate(CopVehiclesPrefab);
     const Ref<engine::Transform> point = prefab ? FreeSpawnPoint(CopSpawnPoints, *prefab) : nullptr;
     const Ref<DrivableVehicle> vehicle = point ? TakeVehicle(prefab, *point) : nullptr;
     if (!vehicle)
@@ -248,8 +254,7 @@ Ref<DrivableVehicle> TrafficManager::SpawnCopVehicle() {
 Ref<DrivableVehicle> TrafficManager::SpawnTransformerVehicle() {
     if (TransformerVehiclesPrefab.empty() || !TransformerAutopilotPrefab)
         return nullptr;
-    const Ref<GameObject>& prefab = TransformerVehiclesPrefab[static_cast<size_t>(
-        engine::Random::Range(0, static_cast<int>(TransformerVehiclesPrefab.size())))];
+    const Ref<GameObject>& prefab = PickTemplate(TransformerVehiclesPrefab);
     const Ref<engine::Transform> point = prefab ? FreeSpawnPoint(TransformerSpawnPoints, *prefab) : nullptr;
     const Ref<DrivableVehicle> vehicle = point ? TakeVehicle(prefab, *point) : nullptr;
     if (!vehicle)

@@ -97,6 +97,8 @@ public:
 private:
     static void ResetStatics();
     void SetUp();
+    static const engine::Ref<engine::GameObject>& PickTemplate(
+        const std::vector<engine::Ref<engine::GameObject>>& templates);
     void SpawnCycle();
     engine::Ref<engine::Transform> FreeSpawnPoint(const std::vector<engine::Ref<engine::Transform>>& points,
                                                   const engine::GameObject& vehiclePrefab) const;

@@ -49,16 +49,16 @@ TEST(TourPlaythrough, TheEnemyCarToursTheRingRoadAndTurnsIntoARobotBesideTheStan
     EXPECT_FALSE(enemy->IsAbleToEnter());
     {
         SCOPED_TRACE("down the ring road's west lane and round its south-west corner");
-        run.RunUntil(16.0);
+        run.RunUntil(19.0);
         EXPECT_LT(enemy->transform().position().x, -40.0f);
-        EXPECT_NEAR(enemy->transform().position().z, -89.0f, 3.0f);
+        EXPECT_NEAR(enemy->transform().position().z, -88.0f, 3.0f);
         EXPECT_GT(body->transform().position().z, -80.0f);
         EXPECT_LT(body->transform().position().z, -70.0f);
     }
     Ref<engine::GameObject> robot;
     {
         SCOPED_TRACE("along the south lane it finds the player standing and stops beside him");
-        run.RunUntil(23.5);
+        run.RunUntil(31.0);
         EXPECT_EQ(body->GetComponent<Transformer>()->CurrentForm(), TransformerForm::Robot)
             << "the player stands beside the lane";
         robot = pilot->Robot();
@@ -70,7 +70,7 @@ TEST(TourPlaythrough, TheEnemyCarToursTheRingRoadAndTurnsIntoARobotBesideTheStan
     }
     {
         SCOPED_TRACE("the robot comes out of its transformation and comes for the player");
-        run.RunUntil(27.0);
+        run.RunUntil(34.5);
         const auto form = robot->GetComponent<Transformer>();
         EXPECT_EQ(form->CurrentForm(), TransformerForm::Robot);
         EXPECT_FALSE(form->IsTransformating());
@@ -78,7 +78,7 @@ TEST(TourPlaythrough, TheEnemyCarToursTheRingRoadAndTurnsIntoARobotBesideTheStan
         EXPECT_EQ(status->Faction, Faction::Transformer);
         EXPECT_FALSE(status->IsDead());
         const float apart = Horizontal(robot->transform().position(), body->transform().position());
-        run.RunUntil(28.5);
+        run.RunUntil(36.0);
         EXPECT_LT(Horizontal(robot->transform().position(), body->transform().position()), apart);
     }
 }
