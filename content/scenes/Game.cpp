@@ -21,10 +21,12 @@
 #include "content/settings/Layers.h"
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
+#include "content/scenes/Helipad.h"
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/RingRoad.h"
 #include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
+#include "content/scenes/TwoWheelers.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
@@ -363,7 +365,9 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    yard::AddTwoWheelers();
     yard::AddParkedDriver();
+    AddHelipad(game);
     ring::AddRingRoad();
 }
 

@@ -18,6 +18,7 @@
 #include "game/core/controls/CarControlPanel.h"
 #include "game/core/controls/Wheel.h"
 #include "game/core/controls/ControlButtonManager.h"
+#include "game/core/controls/HelicopterControlPanel.h"
 #include "game/core/controls/InputButton.h"
 #include "game/core/controls/LookControlsSwitcher.h"
 #include "game/core/controls/MechControlPanel.h"
@@ -231,21 +232,12 @@ void CreateSteeringWheel(const Ref<Transform>& parent) {
 Ref<GameObject> CreateCarPanel(const Ref<Transform>& parent, const std::string& name, ControlsType type) {
     Ref<GameObject> panel = CreatePanel(parent, name);
     const Ref<Transform> at = MakeRef(panel->transform());
-    // The helicopter steers and pitches with the left stick, climbs with the right one and looks around
-    // with the rest of the right half.
-    const bool copter = type == ControlsType::Copter;
-    if (copter)
-        CreateLookPad(at, "RotatePad");
-    std::vector<Ref<Joystick>> sticks =
-        CreateDrivingSticks(at, copter ? Joystick::AxisOption::Both : Joystick::AxisOption::OnlyHorizontal,
-                            copter ? "Vertical_Heli" : "Vertical");
+    std::vector<Ref<Joystick>> sticks = CreateDrivingSticks(at, Joystick::AxisOption::OnlyHorizontal, "Vertical");
     // The car steers with its wheel instead of the stick.
     if (type == ControlsType::Car) {
         engine::Object::DestroyImmediate(MakeRef(sticks.front()->gameObject()));
         CreateSteeringWheel(at);
     }
-    if (copter)
-        CreateScreenButton(at, "Fire", "Fire", "Fire", ThumbSlot(0));
     CreatePlainButton(at, "GetOutButton", "Exit", CornerSlot(0), false);
     AddTransformationButton(at);
     panel->AddComponent<Game::GlobalComponent::CarControlPanel>()->ControlsType = type;
@@ -292,6 +284,27 @@ Ref<GameObject> CreateTankPanel(const Ref<Transform>& parent) {
     tank->GetOutButton = CreatePlainButton(at, "GetOutButton", "Exit", CornerSlot(0), true);
     AddTransformationButton(at);
     tank->GetInAnimationLength = kGetInAnimationLength;
+    panel->SetActive(false);
+    return panel;
+}
+
+// The helicopter tilts and pushes with the left stick, climbs with the right one and turns after the view
+// that the rest of the right half looks round with; the machine gun and the rockets have a button each.
+Ref<GameObject> CreateHelicopterPanel(const Ref<Transform>& parent) {
+    Ref<GameObject> panel = CreatePanel(parent, "Copter");
+    const Ref<Transform> at = MakeRef(panel->transform());
+    const Ref<TouchPad> look = CreateLookPad(at, "RotatePad");
+    std::vector<Ref<Joystick>> sticks = CreateDrivingSticks(at, Joystick::AxisOption::Both, "Vertical_Heli");
+    CreateScreenButton(at, "Fire", "Fire", "Fire", ThumbSlot(0));
+    CreateScreenButton(at, "Fire2", "Rocket", "Fire2", ThumbSlot(1));
+    Ref<Game::GlobalComponent::HelicopterControlPanel> copter =
+        panel->AddComponent<Game::GlobalComponent::HelicopterControlPanel>();
+    copter->ControlsType = ControlsType::Copter;
+    copter->RotatePad = look;
+    copter->MoveJoystick = sticks.front();
+    copter->ReloadIndicator = CreateReloadIndicator(at);
+    copter->GetOutButton = CreatePlainButton(at, "GetOutButton", "Exit", CornerSlot(0), false);
+    AddTransformationButton(at);
     panel->SetActive(false);
     return panel;
 }
@@ -421,7 +434,7 @@ Ref<Game::GlobalComponent::ControlsPanelManager> BuildControlPanels(const Ref<Tr
     CreateBikePanel(at, "Moto", ControlsType::Moto);
     CreateBikePanel(at, "Bike", ControlsType::Bike);
     CreateTankPanel(at);
-    CreateCarPanel(at, "Copter", ControlsType::Copter);
+    CreateHelicopterPanel(at);
     CreateMechPanel(at);
     CreateParachutePanel(at);
     controls->gameObject().AddComponent<MenuPanelManager>()->FirstOpen =

@@ -43,6 +43,13 @@ void DriverStatus::CopyFrom(const HitEntity& driver) {
     Faction = driver.Faction;
 }
 
+Ref<HitEntity> DriverStatus::ActingBody(const Ref<HitEntity>& entity) {
+    const Ref<DriverStatus> seat = entity.As<DriverStatus>();
+    if (seat && seat->isPlayer && seat->playerScript)
+        return Ref<HitEntity>(seat->playerScript);
+    return entity;
+}
+
 void DriverStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
                          const engine::Vector3& hitPos, const engine::Vector3& hitVector, float defenceReduction) {
     const bool transformerPlayer = isPlayer && playerScript && playerScript->IsTransformer;

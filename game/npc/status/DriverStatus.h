@@ -24,6 +24,10 @@ public:
     // Called when a driver takes the seat; `vulnerable` false shields it from everything but an instant kill.
     void Init(const engine::Ref<engine::GameObject>& originalDriver, bool vulnerable);
 
+    // The player's body when the entity is a seat that holds the player, else the entity itself: what the
+    // player does from a vehicle's seat, with its guns, counts as the player's own doing.
+    static engine::Ref<HitEntity> ActingBody(const engine::Ref<HitEntity>& entity);
+
     bool IsPlayer() const { return isPlayer; }
     bool InArmoredVehicle() const { return inArmoredVehicle; }
     const engine::Ref<Character::CharacterController::Player>& PlayerScript() const { return playerScript; }

@@ -398,7 +398,8 @@ void RangedWeapon::MakeShootTrace(const Vector3& direction, float length) const 
 }
 
 void RangedWeapon::OnShootAlarm(const Ref<HitEntity>& owner, const Ref<HitEntity>& victim) const {
-    if (!player || ShootAlarmRange <= 0.0f || !owner)
+    // By the owner's side, not the set-up's: a vehicle's gun takes the player as its owner after it is set up.
+    if (!OwnerIsPlayer() || ShootAlarmRange <= 0.0f || !owner)
         return;
     const Vector3 position = Muzzle ? Muzzle->position() : transform().position();
     EntityManager::Instance().OverallAlarm(WeaponOwner(), victim, position, ShootAlarmRange);

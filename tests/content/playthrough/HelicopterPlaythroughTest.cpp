@@ -1,0 +1,102 @@
+// The helicopter played with the desktop keys on the game scene: the humanoid body runs to the helipad,
+// gets in with Return, waits out the boarding and the rotor's spin-up, climbs, flies north a little, fires
+// the machine gun and a rocket, lands on the ground and gets out.
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/Helipad.h"
+#include "engine/core/Object.h"
+#include "engine/core/Vector3.h"
+#include "game/camera/modes/CameraManager.h"
+#include "game/character/player/PlayerInteractionsManager.h"
+#include "game/core/controls/HelicopterControlPanel.h"
+#include "game/vehicles/controllers/HelicopterController.h"
+#include "game/vehicles/guns/HelicopterGunController.h"
+#include "game/vehicles/kinds/DrivableHelicopter.h"
+#include "game/weapons/projectiles/RangeWeaponProjectile.h"
+#include "game/weapons/ranged/RangedWeapon.h"
+#include "tests/content/playthrough/OnFootPlaythrough.h"
+
+namespace game_test {
+namespace {
+
+using engine::Ref;
+using engine::Vector3;
+using Game::Vehicle::DrivableHelicopter;
+using Game::Vehicle::HelicopterController;
+
+TEST(HelicopterPlaythrough, TheBodyRunsToTheHelipadFliesTheHelicopterFiresLandsAndGetsOut) {
+    GameSceneRun run;
+    run.PlayFile("Helicopter.input");
+    auto& interactions = Game::Character::PlayerInteractionsManager::Instance();
+    const Ref<DrivableHelicopter> helicopter = engine::Object::FindObjectOfType<DrivableHelicopter>();
+    ASSERT_TRUE(helicopter);
+    const Vector3 pad(content::kHelipadX, content::kHelipadHeight, content::kHelipadZ);
+    {
+        SCOPED_TRACE("F9 four times: the humanoid body; beside the helicopter the get-in button is offered");
+        run.RunUntil(2.0);
+        EXPECT_FALSE(GameSceneRun::Body()->IsTransformer);
+        run.RunUntil(13.55);
+        EXPECT_EQ(interactions.LastDrivableVehicle.Get(), helicopter.Get());
+        EXPECT_TRUE(interactions.GetInVehicleButton->activeInHierarchy());
+        EXPECT_LT(Vector3::Distance(helicopter->transform().position(), pad), 0.1f) << "on the pad";
+    }
+    Ref<HelicopterController> pilot;
+    {
+        SCOPED_TRACE("Return walks the body round to the door and seats it; the boarding lasts 5 s");
+        run.RunUntil(18.5);
+        ASSERT_TRUE(interactions.inVehicle);
+        EXPECT_EQ(GameSceneRun::Body()->transform().parent().Get(), &helicopter->transform());
+        pilot = helicopter->controller.As<HelicopterController>();
+        ASSERT_TRUE(pilot);
+        EXPECT_TRUE(Game::GlobalComponent::HelicopterControlPanel::Instance().gameObject().activeInHierarchy());
+        EXPECT_FALSE(pilot->IsInitialized);
+        run.RunUntil(23.5);
+        EXPECT_TRUE(pilot->IsInitialized);
+        EXPECT_EQ(Game::Character::CameraManager::Instance().CameraTarget.Get(), &helicopter->transform());
+    }
+    {
+        SCOPED_TRACE("the rotor reaches 10 about 10 s later; then PageUp lifts it");
+        run.RunUntil(32.4);
+        EXPECT_FALSE(pilot->avaibleToFly);
+        EXPECT_LT(helicopter->transform().position().y, pad.y + 0.05f);
+        run.RunUntil(34.5);
+        EXPECT_TRUE(pilot->avaibleToFly);
+        EXPECT_GT(helicopter->transform().position().y, 3.0f);
+        EXPECT_FALSE(helicopter->IsGrounded());
+    }
+    {
+        SCOPED_TRACE("W flies it north; in the air F fires the machine gun and G a rocket");
+        const auto guns = helicopter->GunControllerLocal();
+        ASSERT_TRUE(guns);
+        const int32_t bullets = guns->minigunInstance->ammoInCartridgeCount;
+        run.RunUntil(35.65);
+        EXPECT_LT(guns->minigunInstance->ammoInCartridgeCount, bullets - 3);
+        run.RunUntil(35.9);
+        EXPECT_EQ(guns->launcherInstance->ammoInCartridgeCount, 0) << "a rocket left";
+        EXPECT_EQ(guns->currentLauncherPointIndex, 1) << "the next from the other pylon";
+        run.RunUntil(37.0);
+        EXPECT_GT(helicopter->transform().position().y, 10.0f);
+        EXPECT_GT(helicopter->transform().position().z, pad.z + 25.0f);
+    }
+    {
+        SCOPED_TRACE("PageDown lands it on the ground; Return steps the pilot out there");
+        run.RunUntil(40.5);
+        EXPECT_TRUE(pilot->isGrounded);
+        EXPECT_LT(helicopter->transform().position().y, 0.1f);
+        run.RunUntil(41.5);
+        EXPECT_FALSE(interactions.inVehicle);
+        EXPECT_FALSE(GameSceneRun::Body()->IsJumpingOut()) << "on the ground, no jump";
+        EXPECT_FALSE(helicopter->controller);
+        EXPECT_LE(helicopter->CurrentBladesRotateSpeed(), 10.0f) << "capped at the flying speed, winding down";
+        run.RunUntil(43.0);
+        EXPECT_FALSE(GameSceneRun::Body()->transform().parent());
+        EXPECT_TRUE(GameSceneRun::Body()->enabled());
+        EXPECT_LT(Vector3::Distance(GameSceneRun::Body()->transform().position(), helicopter->transform().position()),
+                  4.0f);
+        EXPECT_FLOAT_EQ(GameSceneRun::Body()->Health.Current, GameSceneRun::Body()->Health.Max);
+    }
+}
+
+}  // namespace
+}  // namespace game_test
