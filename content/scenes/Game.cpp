@@ -23,6 +23,7 @@
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/Helipad.h"
 #include "content/scenes/NavigationMesh.h"
+#include "content/scenes/RingRoad.h"
 #include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
 #include "content/scenes/TankYard.h"
@@ -371,6 +372,7 @@ void BuildGame(engine::Scene&) {
     AddHelipad(game);
     AddAmbientSoundZones();
     yard::AddTank();
+    ring::AddRingRoad();
 }
 
 }  // namespace content

@@ -300,6 +300,15 @@ Ref<GameObject> BuildSmartController() {
     return root;
 }
 
+Ref<GameObject> BuildSideFighter(std::string_view name, ::Faction faction, bool robot) {
+    RegisterSmartNpcTemplates();
+    const Fighter fighter{name, faction, ActionType::Agressive, kNpcGunKitTemplate, robot};
+    const Ref<GameObject> root = BuildFighter(fighter);
+    // The colours are the second camp's; the side is the one asked for.
+    root->GetComponent<Game::Enemy::HumanoidStatusNPC>()->Faction = faction;
+    return root;
+}
+
 void RegisterNpcKitTemplates() {
     if (!engine::Templates::IsRegistered(kPistolTemplate))
         RegisterWeaponTemplates();

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/character/factions/Faction.h"
 
 namespace content {
 
@@ -20,6 +21,10 @@ void RegisterSmartNpcTemplates();
 
 // The weapon kits alone (with the weapon templates they copy), for the NPC templates that carry them.
 void RegisterNpcKitTemplates();
+
+// An aggressive fighter of the side with the gun kit (a robot or a human), for the templates of other
+// blocks: built by their builders as the camps' fighters are, in the second camp's colours.
+engine::Ref<engine::GameObject> BuildSideFighter(std::string_view name, ::Faction faction, bool robot);
 
 // The fighting controller's template object, for the NPC templates' controller lists.
 engine::Ref<engine::GameObject> BuildSmartController();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/animators/CarDoorController.h"
+#include "content/templates/Autopilots.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Wrecks.h"
 #include "engine/anim/Animator.h"
@@ -362,6 +363,20 @@ Ref<GameObject> BuildTransformerCar() {
     return root;
 }
 
+// The enemy transformer car, in a robot's gunmetal: a car of the plain build that turns into the hostile
+// robot it names.
+const Model& EnemyTransformerCarModel() {
+    static const Model model{"EnemyTransformerCarInterior", "EnemyTransformerCar", VehicleList::MuscleCar,
+                             {{0.3f, 0.3f, 0.36f, 1.0f}}, {}, 100.0f, 1.1f};
+    return model;
+}
+
+Ref<GameObject> BuildEnemyTransformerCar() {
+    const Ref<GameObject> root = BuildCar(EnemyTransformerCarModel());
+    AddEnemyTransformer(*root);
+    return root;
+}
+
 }  // namespace
 
 void RegisterVehicleTemplates() {
@@ -372,10 +387,18 @@ void RegisterVehicleTemplates() {
     engine::Templates::Register(std::string(kCarSoundsTemplate), &BuildCarSounds);
     for (const Model& model : Models()) {
         engine::Templates::Register(model.interior, [&model] { return BuildInterior(model); });
-        engine::Templates::Register(model.car, [&model] { return BuildCar(model); });
+        engine::Templates::Register(model.car, [&model] {
+            const Ref<GameObject> car = BuildCar(model);
+            if (model.name == VehicleList::Police)
+                AddPoliceSiren(*car);
+            return car;
+        });
     }
     engine::Templates::Register(TransformerCarModel().interior, [] { return BuildInterior(TransformerCarModel()); });
     engine::Templates::Register(std::string(kTransformerCarTemplate), &BuildTransformerCar);
+    engine::Templates::Register(EnemyTransformerCarModel().interior,
+                                [] { return BuildInterior(EnemyTransformerCarModel()); });
+    engine::Templates::Register(std::string(kEnemyTransformerCarTemplate), &BuildEnemyTransformerCar);
 }
 
 }  // namespace content

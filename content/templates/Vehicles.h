@@ -16,6 +16,9 @@ namespace content {
 //   never initialised.
 // - "TransformerCar" (with "TransformerCarInterior"): the player robot's car form, a car of the same build
 //   that marks itself a transformer's car and carries the robot's health.
+// - "EnemyTransformerCar" (with "EnemyTransformerCarInterior"): an enemy transformer car, which its
+//   autopilot turns into the hostile "EnemyTransformerRobot" (Autopilots.h); nobody can get into it.
+// "PoliceCar" carries the police siren (Autopilots.h).
 // Registering again leaves the registered templates as they are.
 void RegisterVehicleTemplates();
 
@@ -28,6 +31,7 @@ inline constexpr std::string_view kTaxiTemplate = "Taxi";
 // The catalogue item of the transformer form that scanning a taxi unlocks.
 inline constexpr int kTaxiFormItemId = 1301;
 inline constexpr std::string_view kTransformerCarTemplate = "TransformerCar";
+inline constexpr std::string_view kEnemyTransformerCarTemplate = "EnemyTransformerCar";
 
 // Metres, in the car's frame: half its width (to its sides) and the height of its source box's top.
 inline constexpr float kCarHalfWidth = 0.9f;

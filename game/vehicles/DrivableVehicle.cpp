@@ -28,6 +28,7 @@
 #include "game/vehicles/VehicleSource.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
+#include "game/vehicles/autopilot/Autopilot.h"
 #include "game/vehicles/controllers/VehicleController.h"
 #include "game/world/sectors/SectorManager.h"
 #include "game/world/traffic/TrafficDriver.h"
@@ -205,6 +206,9 @@ void DrivableVehicle::Drive(const Ref<Character::CharacterController::Player>& d
         SimpleModel->SetActive(false);
     if (const Ref<Traffic::TrafficDriver> traffic = gameObject().GetComponentInChildren<Traffic::TrafficDriver>(true))
         pool.ReturnToPool(traffic);
+    // A police car taken over would otherwise go on chasing whoever now drives it.
+    if (const Ref<Autopilot> autopilot = gameObject().GetComponentInChildren<Autopilot>(true))
+        autopilot->StopDriving();
     GlobalComponent::Qwest::GameEventManager::Instance().Event.GetIntoVehicleEvent(Ref<DrivableVehicle>(this));
     AnimateGetInOut = true;
 }

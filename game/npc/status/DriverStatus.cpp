@@ -29,8 +29,11 @@ void DriverStatus::Init(const Ref<engine::GameObject>& originalDriver, bool vuln
     // An NPC driver sits with the health, defence and side of the NPC that it becomes outside.
     dummyDriver = originalDriver->GetComponent<Vehicle::DummyDriver>();
     const Ref<engine::GameObject> npc = dummyDriver ? dummyDriver->DriverNPC : nullptr;
-    if (const Ref<HitEntity> npcStatus = npc ? npc->GetComponent<HitEntity>() : nullptr)
+    if (const Ref<HitEntity> npcStatus = npc ? npc->GetComponent<HitEntity>() : nullptr) {
         CopyFrom(*npcStatus);
+        // A template's status is filled only when it is handed out: the seat starts at its full health.
+        Health.Setup(npcStatus->Health.Max, npcStatus->Health.Max);
+    }
 }
 
 void DriverStatus::CopyFrom(const HitEntity& driver) {

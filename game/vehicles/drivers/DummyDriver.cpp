@@ -1,4 +1,5 @@
 #include "game/vehicles/drivers/DummyDriver.h"
+#include "game/vehicles/autopilot/Autopilot.h"
 
 #include <string>
 
@@ -162,6 +163,11 @@ void DummyDriver::DriverDie() {
                              engine::MakeRef(initedDriverModel->transform()));
     DriverDead = true;
     DeInitTrafficDriver();
+    // A police car's autopilot lets the body out at once.
+    if (localDrivableVehicle) {
+        if (const Ref<Autopilot> autopilot = localDrivableVehicle->gameObject().GetComponentInChildren<Autopilot>(true))
+            autopilot->DropPassangers();
+    }
     StopVehicle();
 }
 
