@@ -15,6 +15,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/modes/GameplayFlowManager.h"
 #include "game/npc/status/BaseStatusNPC.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/progression/stats/LevelManager.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -44,7 +45,7 @@ void EntityManager::RegisterPlayer(const Ref<HitEntity>& player) {
 
 void EntityManager::OnDeath(const Ref<HitEntity>& enemy) {
     // An ownerless death is nobody's kill, even where no player body is current.
-    const Ref<HitEntity> killer = enemy->LastHitOwner;
+    const Ref<HitEntity> killer = Game::Enemy::DriverStatus::CountedAs(enemy->LastHitOwner);
     const bool byPlayer = killer && killer == Game::Character::PlayerInteractionsManager::Instance().Player();
     if (byPlayer &&
         FactionsManager::Instance().GetRelations(killer->Faction, enemy->Faction) != Relations::Friendly) {

@@ -10,6 +10,13 @@ namespace Game::Enemy {
 using engine::Ref;
 using Game::Character::CharacterController::Player;
 
+Ref<HitEntity> DriverStatus::CountedAs(const Ref<HitEntity>& entity) {
+    const Ref<DriverStatus> seat = entity.As<DriverStatus>();
+    if (seat && seat->isPlayer && seat->playerScript)
+        return seat->playerScript;
+    return entity;
+}
+
 void DriverStatus::Init(const Ref<engine::GameObject>& originalDriver, bool vulnerable) {
     Initialization(true);
     inArmoredVehicle = !vulnerable;

@@ -20,6 +20,10 @@ public:
     // Called when a driver takes the seat; `vulnerable` false shields it from everything but an instant kill.
     void Init(const engine::Ref<engine::GameObject>& originalDriver, bool vulnerable);
 
+    // Whom a deed of `entity` counts for: the player's body when it is a seat that holds the player, else
+    // the entity itself. Vehicle guns fire for the seat; their alarms and kills are the player's.
+    static engine::Ref<HitEntity> CountedAs(const engine::Ref<HitEntity>& entity);
+
     bool IsPlayer() const { return isPlayer; }
     bool InArmoredVehicle() const { return inArmoredVehicle; }
     const engine::Ref<Character::CharacterController::Player>& PlayerScript() const { return playerScript; }

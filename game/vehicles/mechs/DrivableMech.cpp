@@ -1,0 +1,88 @@
+#include "game/vehicles/mechs/DrivableMech.h"
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/pool/PoolManager.h"
+#include "game/vehicles/mechs/MechAnimationController.h"
+#include "game/vehicles/mechs/MechGunController.h"
+
+namespace Game::Mech {
+
+using engine::Ref;
+using engine::physics::RigidbodyConstraints;
+using GlobalComponent::PoolManager;
+
+DrivableMech::DrivableMech(const DrivableMech& other)
+    : DrivableVehicle(other),
+      GunControllerPrefab(other.GunControllerPrefab),
+      AnimationController(other.AnimationController),
+      rotatedPart(other.rotatedPart),
+      LasergunPoint1(other.LasergunPoint1),
+      LasergunPoint2(other.LasergunPoint2),
+      LauncherPoint1(other.LauncherPoint1) {}
+
+void DrivableMech::Init() {
+    DrivableVehicle::Init();
+    if (const Ref<engine::physics::Rigidbody> body = MainRigidbody())
+        body->ResetInertiaTensor();
+    if (!AnimationController)
+        AnimationController = GetComponent<MechAnimationController>();
+}
+
+void DrivableMech::DeInit() {
+    // Taken back with a driver in: the guns go with the controller.
+    ReturnGuns();
+    DrivableVehicle::DeInit();
+    if (const Ref<engine::physics::Rigidbody> body = MainRigidbody())
+        body->ResetInertiaTensor();
+}
+
+void DrivableMech::Drive(const Ref<Character::CharacterController::Player>& driver) {
+    DrivableVehicle::Drive(driver);
+    FreezeRotation(true);
+    if (GunControllerPrefab && !gunControll)
+        MountGuns();
+}
+
+void DrivableMech::MountGuns() {
+    PoolManager& pool = PoolManager::Instance();
+    const Ref<MechGunController> guns = pool.GetFromPool<MechGunController>(GunControllerPrefab);
+    if (!guns)
+        return;
+    gunControll = guns;
+    pool.AddBeforeReturnEvent(guns, GlobalComponent::PoolEventProcessor::PoolEvent::Lambda(
+                                        [guns](const Ref<engine::GameObject>&) {
+                                            if (guns)
+                                                guns->DeInit();
+                                        }));
+    engine::Transform& at = guns->transform();
+    at.SetParent(engine::MakeRef(transform()));
+    at.SetLocalPosition(engine::Vector3::zero());
+    at.SetLocalRotation(engine::Quaternion::identity());
+    guns->Init(Ref<DrivableMech>(this), CurrentDriver);
+}
+
+void DrivableMech::GetOut() {
+    DrivableVehicle::GetOut();
+    FreezeRotation(false);
+    ReturnGuns();
+}
+
+void DrivableMech::ReturnGuns() {
+    if (!gunControll)
+        return;
+    const Ref<MechGunController> guns = gunControll;
+    gunControll = nullptr;
+    PoolManager::Instance().ReturnToPool(guns);
+}
+
+void DrivableMech::FreezeRotation(bool freeze) {
+    const Ref<engine::physics::Rigidbody> body = MainRigidbody();
+    if (!body)
+        return;
+    body->constraints = freeze ? RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ
+                               : RigidbodyConstraints::None;
+}
+
+}  // namespace Game::Mech
