@@ -24,6 +24,7 @@
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/TransformationGround.h"
 #include "content/scenes/VehicleYard.h"
+#include "content/scenes/MechYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
@@ -361,6 +362,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    yard::AddMechYard();
 }
 
 }  // namespace content

@@ -245,6 +245,12 @@ void PlayerInteractionsManager::GetIntoVehicle() {
             tweakTimeOut = CarSeatBlendTime;
             AddObstacle(vehicle);
             break;
+        case VehicleType::Mech:
+            // Climbing into a mech hides the body at once: no walk to a door, no obstacle.
+            if (body->rootModel)
+                body->rootModel->SetActive(false);
+            InteractionWithVehicle();
+            break;
         // The other kinds come in with their controllers.
         default:
             break;
@@ -419,6 +425,21 @@ void PlayerInteractionsManager::GetOutOfCar(DrivableVehicle& vehicle) {
     body->ResetRotation();
 }
 
+namespace {
+
+// The body climbs down beside the mech and shows again; the camera leaves the mech's preset.
+void GetOutOfMech(PlayerInteractionsManager& manager, PlayerBody& body, const Ref<DrivableVehicle>& vehicle) {
+    manager.ResetCharacterHipsPlace();
+    if (body.rootModel)
+        body.rootModel->SetActive(true);
+    body.GetInOutVehicle(false, false, vehicle, false);
+    if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get())
+        if (const Ref<Modes::CameraMode> mode = cameras->GetCurrentCameraMode())
+            mode->SetCameraConfigMode("Default");
+}
+
+}  // namespace
+
 void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     if (!IsPossibleGetOut())
         return;
@@ -435,6 +456,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         body->ResetRotation();
     } else if (vehicle->GetVehicleType() == VehicleType::Car) {
         GetOutOfCar(*vehicle);
+    } else if (vehicle->GetVehicleType() == VehicleType::Mech) {
+        GetOutOfMech(*this, *body, vehicle);
     }
     EnterRadio(false);
     if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get()) {

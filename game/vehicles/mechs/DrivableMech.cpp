@@ -81,8 +81,9 @@ void DrivableMech::FreezeRotation(bool freeze) {
     const Ref<engine::physics::Rigidbody> body = MainRigidbody();
     if (!body)
         return;
-    body->constraints = freeze ? RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ
-                               : RigidbodyConstraints::None;
+    // The yaw is held too: contacts under the walking feet would spin the mech about Y, and its animator
+    // turns it by placing its rotation, which a held rotation still allows.
+    body->constraints = freeze ? RigidbodyConstraints::FreezeRotation : RigidbodyConstraints::None;
 }
 
 }  // namespace Game::Mech

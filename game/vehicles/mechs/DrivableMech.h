@@ -10,7 +10,7 @@ namespace Game::Mech {
 class MechAnimationController;
 class MechGunController;
 
-// A walking war machine in the world. While driven its rotation about X and Z is held, a mech controller
+// A walking war machine in the world. While driven its rotation is held, a mech controller
 // walks it and a gun controller from the pool carries its two guns and its launcher.
 class DrivableMech : public Vehicle::DrivableVehicle {
     ENGINE_COMPONENT(DrivableMech)
@@ -42,7 +42,7 @@ public:
     bool HasEnterAnimation() const override { return false; }
     void Drive(const engine::Ref<Character::CharacterController::Player>& driver) override;
     void GetOut() override;
-    // Holds the rotation about X and Z (the position stays free), or frees every rotation.
+    // Holds the rotation (the position stays free; the animator still turns the mech), or frees it.
     void FreezeRotation(bool freeze);
 
 private:
