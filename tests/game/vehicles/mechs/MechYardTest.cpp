@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/animators/MechWalker.h"
@@ -9,6 +10,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/templates/Mechs.h"
 #include "content/templates/Players.h"
+#include "content/templates/SmartNPCs.h"
 #include "engine/core/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -27,6 +29,8 @@
 #include "game/npc/EntityManager.h"
 #include "game/npc/status/BaseStatusNPC.h"
 #include "game/npc/status/DriverStatus.h"
+#include "game/npc/root/BaseNPC.h"
+#include "game/npc/smart/SmartHumanoidController.h"
 #include "game/vehicles/mechs/DrivableMech.h"
 #include "game/vehicles/mechs/MechBigfootController.h"
 #include "game/vehicles/mechs/MechGunController.h"
@@ -169,6 +173,34 @@ TEST_F(MechYard, TheGunsKillsAreThePlayers) {
     EXPECT_TRUE(victim->IsDead());
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(victim->LastHitOwner, seat);
+}
+
+// A shot of the guns that hits nobody still alarms a coward near the muzzle: it is the player's shot.
+TEST_F(MechYard, TheGunsShotsAlarmACowardNearby) {
+    const Ref<DrivableMech> mech = MechNear(content::yard::kMechX, content::yard::kMechZ);
+    ASSERT_TRUE(mech);
+    GetIn(mech);
+    const auto guns = mech->GunController();
+    ASSERT_TRUE(guns);
+    engine.RunFrames(2);
+    const Ref<engine::GameObject> npc = Game::GlobalComponent::PoolManager::Instance().GetFromPool(
+        engine::Templates::Get(content::kMafiaCowardTemplate), mech->transform().position() + Vector3(-5.0f, 0.0f, -4.0f),
+        engine::Quaternion::identity());
+    const auto coward = npc->GetComponentInChildren<Game::Enemy::BaseStatusNPC>();
+    ASSERT_TRUE(coward);
+    ASSERT_EQ(coward->SmartActionType(), Game::Enemy::ActionType::Coward);
+    ASSERT_TRUE(coward->BaseNPC);
+    const Ref<engine::Transform> muzzle = guns->rangedWeapon1->Muzzle;
+    engine.RunFor(0.5f);
+    // Down into the ground ahead, well clear of the coward.
+    const Vector3 aim = mech->transform().position() + Vector3(3.0f, 0.0f, -6.0f) - muzzle->position();
+    guns->rangedWeapon1->Attack(guns->Driver(), aim.normalized());
+    engine.RunFor(0.2f);
+    const auto smart = coward->BaseNPC->CurrentController().As<Game::Enemy::SmartHumanoidController>();
+    ASSERT_TRUE(smart);
+    const auto& targets = smart->PersonalTargets();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), mech->CurrentDriver), targets.end());
+    EXPECT_FALSE(coward->IsDead());
 }
 
 // A mech deep in water puts its driver out on the next step, the body shown again.
