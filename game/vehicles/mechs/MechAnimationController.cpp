@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimatorHash.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -89,11 +90,12 @@ void MechAnimationController::FixedUpdate() {
 
 // The probe only ever sets the flag: a mech in the air keeps it as it was.
 void MechAnimationController::ProbeGround() {
-    const Vector3 origin = transform().position() + Vector3::up() * GroundProbeRaise;
-    std::vector<engine::physics::RaycastHit> hits =
-        engine::physics::Physics::RaycastAll(origin, Vector3::down(), GroundProbeLength, groundLayerMask);
-    std::sort(hits.begin(), hits.end(), rayHitComparer);
-    if (std::any_of(hits.begin(), hits.end(), [](const auto& hit) { return !hit.isTrigger; }))
+    const engine::Ray ray(transform().position() + Vector3::up() * GroundProbeRaise, Vector3::down());
+    probeHits.resize(GroundProbeHits);
+    const int count = engine::physics::Physics::RaycastNonAlloc(ray, probeHits, GroundProbeLength, groundLayerMask);
+    const auto end = probeHits.begin() + count;
+    std::sort(probeHits.begin(), end, rayHitComparer);
+    if (std::any_of(probeHits.begin(), end, [](const auto& hit) { return !hit.isTrigger; }))
         OnGround = true;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/core/scheduling/SlowUpdateProc.h"
 #include "game/vehicles/mechs/MechInputs.h"
 #include "game/vehicles/mechs/RayHitComparer.h"
@@ -30,6 +32,8 @@ public:
     // Metres: the probe starts this far above the origin and reaches this far down.
     static constexpr float GroundProbeRaise = 0.1f;
     static constexpr float GroundProbeLength = 0.5f;
+    // Hits the probe keeps, nearest first.
+    static constexpr size_t GroundProbeHits = 8;
 
     MechAnimationController();
     // Designer values; the links and the throttle belong to each instance.
@@ -68,6 +72,8 @@ private:
     void ProbeGround();
 
     std::optional<GlobalComponent::SlowUpdateProc> slowUpdateProc;
+    // The probe's buffer, kept between probes.
+    std::vector<engine::physics::RaycastHit> probeHits;
 };
 
 }  // namespace Game::Mech

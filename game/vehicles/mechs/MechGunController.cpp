@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
@@ -221,7 +222,7 @@ bool MechGunController::DirectionPermittedForShooting(const Vector3& shootingDir
     return a >= -limit && a <= limit;
 }
 
-void MechGunController::WeaponAttackEvent(const Ref<Weapon>& weapon) {
+void MechGunController::WeaponAttackEvent(const Ref<Weapon>& /*weapon*/) {
     RangeWeaponProjectile* launcher = rangeWeaponProjectile.Get();
     if (launcher == nullptr)
         return;
@@ -229,7 +230,6 @@ void MechGunController::WeaponAttackEvent(const Ref<Weapon>& weapon) {
         sounds->PlayCustomClipAtPoint(launcher->transform().position(), launcher->SoundAttack, nullptr);
     if (Weapons::WeaponManager* manager = Weapons::WeaponManager::Instance())
         manager->StartShootSFX(engine::MakeRef(launcher->transform()), launcher->ShotSfx);
-    (void)weapon;
     launcher->RechargeCall();
 }
 
