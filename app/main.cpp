@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "SceneCensus.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacer.h"
@@ -26,8 +28,8 @@
 
 namespace {
 
-// A picture of the frame at which the game's clock reaches `seconds`.
-struct Picture {
+// A file written at the frame at which the game's clock reaches `seconds`: a picture, or a census.
+struct Checkpoint {
     double seconds = 0.0;
     std::string file;
 };
@@ -43,7 +45,8 @@ struct Options {
     std::string inputScript;
     std::string recordInput;
     std::string screenshot;
-    std::vector<Picture> pictures;
+    std::vector<Checkpoint> pictures;
+    std::vector<Checkpoint> censuses;
     bool help = false;
 };
 
@@ -67,7 +70,7 @@ void PrintUsage() {
     std::printf(
         "usage: game [--headless] [--frames N] [--scene NAME] [--data-dir DIR] [--persistent-dir DIR]\n"
         "            [--input-script FILE] [--record-input FILE] [--screenshot FILE]\n"
-        "            [--simulated-clock] [--screenshot-at SECONDS FILE]...\n"
+        "            [--simulated-clock] [--screenshot-at SECONDS FILE]... [--census-at SECONDS FILE]...\n"
         "  --headless         run without a window, on a simulated 60 Hz clock (default: a window)\n"
         "  --simulated-clock  with a window too, each frame lasts 1/60 s of game time, however long it takes\n"
         "  --frames N         stop after N frames (default: run until the game quits)\n"
@@ -81,7 +84,11 @@ void PrintUsage() {
         "  --screenshot-at SECONDS FILE\n"
         "                     write the frame at which the game's clock reaches SECONDS to FILE as a PNG;\n"
         "                     may be given many times (needs a window: SDL_VIDEODRIVER=offscreen has one\n"
-        "                     without a display)\n",
+        "                     without a display)\n"
+        "  --census-at SECONDS FILE\n"
+        "                     write to FILE, as JSON, what acts in the scene when the game's clock reaches\n"
+        "                     SECONDS: the components of active objects by type, those waiting in a pool\n"
+        "                     apart, and the active objects by layer; may be given many times\n",
         scenes.empty() ? "none" : scenes.front().c_str(), SceneNames().c_str(),
         DefaultPersistentDir().c_str());
 }
@@ -95,6 +102,26 @@ void WarnWithoutAssets(const std::string& dataDir) {
     }
     engine::Log::Warning("game: there is no assets folder at " + assets.string() +
                          "; the game runs on its built-in settings (--data-dir names the folder that holds assets/)");
+}
+
+// Reads "SECONDS FILE" after the option at argv[i], leaving i on the file.
+bool ParseCheckpoint(int argc, char** argv, int& i, std::vector<Checkpoint>& into) {
+    const char* option = argv[i];
+    if (i + 2 >= argc) {
+        std::fprintf(stderr, "game: %s needs SECONDS and FILE\n", option);
+        return false;
+    }
+    const std::string text = argv[++i];
+    Checkpoint checkpoint;
+    checkpoint.file = argv[++i];
+    char* end = nullptr;
+    checkpoint.seconds = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(checkpoint.seconds) || checkpoint.seconds < 0.0) {
+        std::fprintf(stderr, "game: %s needs a number of seconds of 0 or more, not '%s'\n", option, text.c_str());
+        return false;
+    }
+    into.push_back(std::move(checkpoint));
+    return true;
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -153,21 +180,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--simulated-clock") {
             options.simulatedClock = true;
         } else if (arg == "--screenshot-at") {
-            Picture picture;
-            if (i + 2 >= argc) {
-                std::fprintf(stderr, "game: --screenshot-at needs SECONDS and FILE\n");
+            if (!ParseCheckpoint(argc, argv, i, options.pictures)) {
                 return false;
             }
-            text = argv[++i];
-            picture.file = argv[++i];
-            char* end = nullptr;
-            picture.seconds = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0' || !std::isfinite(picture.seconds) || picture.seconds < 0.0) {
-                std::fprintf(stderr, "game: --screenshot-at needs a number of seconds of 0 or more, not '%s'\n",
-                             text.c_str());
+        } else if (arg == "--census-at") {
+            if (!ParseCheckpoint(argc, argv, i, options.censuses)) {
                 return false;
             }
-            options.pictures.push_back(std::move(picture));
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
@@ -178,50 +197,56 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Writes each picture once the game's clock has reached its time, as a test's run-until does; the frame
-// before one is due is kept for it.
-class PictureTaker {
+// Writes each checkpoint's file once the game's clock has reached its time, as a test's run-until does;
+// the frame before one is due is kept for a picture.
+class CheckpointWriter {
 public:
-    explicit PictureTaker(std::vector<Picture> pictures) : m_pictures(std::move(pictures)) {
-        std::stable_sort(m_pictures.begin(), m_pictures.end(),
-                         [](const Picture& a, const Picture& b) { return a.seconds < b.seconds; });
+    using Write = std::function<bool(const std::string& file)>;
+
+    CheckpointWriter(std::vector<Checkpoint> checkpoints, const char* what, Write write)
+        : m_checkpoints(std::move(checkpoints)), m_what(what), m_write(std::move(write)) {
+        std::stable_sort(m_checkpoints.begin(), m_checkpoints.end(),
+                         [](const Checkpoint& a, const Checkpoint& b) { return a.seconds < b.seconds; });
     }
 
-    bool empty() const { return m_pictures.empty(); }
-
-    // Whether the coming frame may be one a picture is taken of.
+    // Whether the coming frame may be one a file is written of.
     bool DueSoon(double step) const {
-        return m_next < m_pictures.size() && engine::Time::timeAsDouble() + step + kReached >= m_pictures[m_next].seconds;
+        return m_next < m_checkpoints.size() &&
+               engine::Time::timeAsDouble() + step + kReached >= m_checkpoints[m_next].seconds;
     }
 
-    // After a frame: writes the pictures it reached; false when one could not be written.
-    bool TakeReached() {
+    // After a frame: writes the files it reached; false when one could not be written.
+    bool WriteReached() {
         bool written = true;
-        while (m_next < m_pictures.size() && engine::Time::timeAsDouble() + kReached >= m_pictures[m_next].seconds) {
-            const Picture& picture = m_pictures[m_next++];
-            if (!engine::render::ScreenCapture::WriteLastFrame(picture.file)) {
-                std::fprintf(stderr, "game: could not write the picture at %g s to %s\n", picture.seconds,
-                             picture.file.c_str());
+        while (m_next < m_checkpoints.size() &&
+               engine::Time::timeAsDouble() + kReached >= m_checkpoints[m_next].seconds) {
+            const Checkpoint& checkpoint = m_checkpoints[m_next++];
+            if (!m_write(checkpoint.file)) {
+                std::fprintf(stderr, "game: could not write the %s at %g s to %s\n", m_what, checkpoint.seconds,
+                             checkpoint.file.c_str());
                 written = false;
             }
         }
         return written;
     }
 
-    // False, with the pictures named, when the run ended before their times.
-    bool AllTaken() const {
-        for (size_t i = m_next; i < m_pictures.size(); ++i) {
-            std::fprintf(stderr, "game: the run ended at %g s, before the picture at %g s (%s)\n",
-                         engine::Time::timeAsDouble(), m_pictures[i].seconds, m_pictures[i].file.c_str());
+    // False, with the files named, when the run ended before their times.
+    bool AllWritten() const {
+        for (size_t i = m_next; i < m_checkpoints.size(); ++i) {
+            std::fprintf(stderr, "game: the run ended at %g s, before the %s at %g s (%s)\n",
+                         engine::Time::timeAsDouble(), m_what, m_checkpoints[i].seconds,
+                         m_checkpoints[i].file.c_str());
         }
-        return m_next == m_pictures.size();
+        return m_next == m_checkpoints.size();
     }
 
 private:
     // A time that the frame clock reaches up to rounding counts as reached.
     static constexpr double kReached = 1e-6;
 
-    std::vector<Picture> m_pictures;
+    std::vector<Checkpoint> m_checkpoints;
+    const char* m_what;
+    Write m_write;
     size_t m_next = 0;
 };
 
@@ -302,7 +327,8 @@ int main(int argc, char** argv) {
     engine::FramePacer pacer;
     double lastFrame = 0.0;
     engine::render::RenderModule* const render = engine::render::RenderModule::Find();
-    PictureTaker pictures(options.pictures);
+    CheckpointWriter pictures(options.pictures, "picture", &engine::render::ScreenCapture::WriteLastFrame);
+    CheckpointWriter censuses(options.censuses, "census", &SceneCensus::Write);
     int status = 0;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const std::optional<float> scripted = input.ScriptedFrameTime();
@@ -317,7 +343,7 @@ int main(int argc, char** argv) {
             render->SetKeepLastFrame(lastWanted || pictures.DueSoon(step * engine::Time::timeScale()));
         }
         engine.Step(step);
-        if (!pictures.TakeReached()) {
+        if (!pictures.WriteReached() || !censuses.WriteReached()) {
             status = 1;
         }
         if (!settings.simulatedClock) {
@@ -327,7 +353,7 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (!pictures.AllTaken()) {
+    if (!pictures.AllWritten() || !censuses.AllWritten()) {
         status = 1;
     }
     if (!options.screenshot.empty() && !engine::render::ScreenCapture::WriteLastFrame(options.screenshot)) {

@@ -16,6 +16,9 @@
 #include "game/weapons/effects/ExplosionSFX.h"
 #include "game/weapons/effects/SparksSFX.h"
 #include "game/weapons/explosions/Explosion.h"
+#include "game/weapons/particles/DelayedDisableObject.h"
+#include "game/weapons/particles/EmitOnEnable.h"
+#include "game/weapons/particles/FadeOutParticles.h"
 
 namespace content {
 namespace {
@@ -66,6 +69,44 @@ Ref<GameObject> BuildCombatEffects() {
     return root;
 }
 
+// A stream of `rate` particles a second, on while its object is.
+Ref<ParticleEmitter> Stream(const Ref<GameObject>& object, float rate, float life, float size, const Vector3& rise,
+                            const Color& color) {
+    const auto emitter = object->AddComponent<ParticleEmitter>();
+    emitter->minEmission = rate * 0.8f;
+    emitter->maxEmission = rate;
+    emitter->minEnergy = life * 0.6f;
+    emitter->maxEnergy = life;
+    emitter->minSize = size * 0.6f;
+    emitter->maxSize = size;
+    emitter->worldVelocity = rise;
+    emitter->rndVelocity = Vector3::one() * 1.5f;
+    emitter->ellipsoid = Vector3::one() * 0.5f;
+    emitter->colorAnimation = {color, color, color * 0.8f, color * 0.5f, color * 0.2f};
+    return emitter;
+}
+
+// A flash of fire that dies within a fifth of a second, smoke that thins out over its second and a
+// half, embers while the effect lasts; it switches itself off before its pool takes it back, so that a
+// blast seen from afar costs nothing once its smoke is gone.
+Ref<GameObject> BuildBlastFire() {
+    const Ref<GameObject> root = GameObject::Create(std::string(kBlastFireTemplate));
+    const Ref<engine::Transform> under(&root->transform());
+    const Ref<GameObject> fire = GameObject::Create("Fire", under);
+    Stream(fire, 300.0f, 0.6f, 0.9f, Vector3(0.0f, 2.0f, 0.0f), Color(1.0f, 0.55f, 0.15f, 1.0f))->sizeGrow = 1.5f;
+    const auto flash = fire->AddComponent<Game::Particles::FadeOutParticles>();
+    flash->DelayBeforeFade = 0.0f;
+    flash->StartedFadeProgress = 0.2f;
+    const Ref<GameObject> smoke = GameObject::Create("Smoke", under);
+    Stream(smoke, 30.0f, 1.2f, 1.2f, Vector3(0.0f, 1.5f, 0.0f), Color(0.3f, 0.3f, 0.3f, 0.7f))->sizeGrow = 0.8f;
+    smoke->AddComponent<Game::Particles::FadeOutParticles>()->DelayBeforeFade = 0.5f;
+    const Ref<GameObject> embers = GameObject::Create("Embers", under);
+    Stream(embers, 6.0f, 0.8f, 0.05f, Vector3(0.0f, 0.5f, 0.0f), Color(1.0f, 0.4f, 0.1f, 1.0f));
+    embers->AddComponent<Game::Particles::EmitOnEnable>();
+    root->AddComponent<Game::Particles::DelayedDisableObject>()->Delay = 2.8f;
+    return root;
+}
+
 struct Blast {
     std::string_view name;
     float range;
@@ -73,6 +114,8 @@ struct Blast {
     float force;
     // The push factor of cars, heavy as they are.
     float car;
+    // Leaves fire and smoke (a blast of something that burns).
+    bool burns;
 };
 
 // Impulses on bodies: a body's bones share the human factor's push, so the forces are a few tens; cars
@@ -89,15 +132,17 @@ Ref<GameObject> BuildExplosion(const Blast& blast) {
     explosion->MaxForce = blast.force;
     explosion->ForceMultipliers.car = blast.car;
     explosion->ForceMultipliers.hevyVehicle = blast.car * 0.15f;
+    if (blast.burns)
+        explosion->ExplosionFxPrefab = engine::Templates::Get(kBlastFireTemplate);
     return object;
 }
 
 const Blast kBlasts[] = {
-    {kRocketExplosionTemplate, 6.0f, 120.0f, 20.0f, 60.0f},
-    {kGrenadeExplosionTemplate, 5.0f, 100.0f, 18.0f, 50.0f},
-    {kVehicleExplosionTemplate, 8.0f, 150.0f, 25.0f, 80.0f},
-    {kSmashExplosionTemplate, 4.0f, 40.0f, 12.0f, 40.0f},
-    {kLandingExplosionTemplate, 3.0f, 30.0f, 10.0f, 30.0f},
+    {kRocketExplosionTemplate, 6.0f, 120.0f, 20.0f, 60.0f, true},
+    {kGrenadeExplosionTemplate, 5.0f, 100.0f, 18.0f, 50.0f, true},
+    {kVehicleExplosionTemplate, 8.0f, 150.0f, 25.0f, 80.0f, true},
+    {kSmashExplosionTemplate, 4.0f, 40.0f, 12.0f, 40.0f, false},
+    {kLandingExplosionTemplate, 3.0f, 30.0f, 10.0f, 30.0f, false},
 };
 
 }  // namespace
@@ -107,6 +152,7 @@ void RegisterExplosionTemplates() {
     if (engine::Templates::IsRegistered(kCombatEffectsTemplate))
         return;
     engine::Templates::Register(std::string(kCombatEffectsTemplate), &BuildCombatEffects);
+    engine::Templates::Register(std::string(kBlastFireTemplate), &BuildBlastFire);
     for (const Blast& blast : kBlasts)
         engine::Templates::Register(std::string(blast.name), [&blast] { return BuildExplosion(blast); });
 }

@@ -24,5 +24,7 @@ inline constexpr std::string_view kGrenadeExplosionTemplate = "GrenadeExplosion"
 inline constexpr std::string_view kVehicleExplosionTemplate = "VehicleExplosion";
 inline constexpr std::string_view kSmashExplosionTemplate = "SmashExplosion";
 inline constexpr std::string_view kLandingExplosionTemplate = "LandingExplosion";
+// What a rocket, a grenade or a vehicle leaves where it blew up: fire, smoke and embers.
+inline constexpr std::string_view kBlastFireTemplate = "BlastFire";
 
 }  // namespace content

@@ -111,7 +111,14 @@ void InGameLogManager::OnDestroy() {
 void InGameLogManager::RegisterNewMessage(MessageType messageType, std::string_view specificString) {
     const std::string& format = messagePresets.at(messageType);
     const engine::Color color = colorPresets.at(messageType);
-    const Ref<Text> line = PoolManager::Instance().GetFromPool(TextSample);
+    Ref<Text> line = PoolManager::Instance().TryGetFromPool(TextSample);
+    if (!line) {
+        // Every line of the pool waits its turn: the oldest waiting message gives its line to the newest.
+        if (messageStack.empty())
+            return;
+        line = messageStack.front();
+        messageStack.erase(messageStack.begin());
+    }
     engine::Transform& lineTransform = line->transform();
     if (line->gameObject().GetComponent<engine::ui::RectTransform>())
         lineTransform.SetParent(InGameLogPanel, false);

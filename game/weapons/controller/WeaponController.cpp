@@ -167,7 +167,10 @@ void WeaponController::UpdateWeaponSlotPlaceholder(int32_t slotIndex) {
     ReturnInstance(slot);
     if (!slot.WeaponPrefab)
         return;
-    const Ref<Weapon> instance = GlobalComponent::PoolManager::Instance().GetFromPool(slot.WeaponPrefab);
+    // At the pool's limit the slot keeps its weapon but holds no instance of it until it is filled again.
+    const Ref<Weapon> instance = GlobalComponent::PoolManager::Instance().TryGetFromPool(slot.WeaponPrefab);
+    if (!instance)
+        return;
     engine::Transform& node = instance->transform();
     const Ref<engine::Transform> parent = slot.Placeholder
                                               ? Ref<engine::Transform>(&slot.Placeholder->transform())

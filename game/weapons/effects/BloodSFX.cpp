@@ -40,8 +40,10 @@ void BloodSFX::Emit(const engine::Vector3& pos) {
     const int count = static_cast<int>(BloodSFXPrefabs.size());
     const auto& prefab = BloodSFXPrefabs[static_cast<size_t>(engine::Random::Range(0, count))];
     auto& pool = GlobalComponent::PoolManager::Instance();
-    const auto blood = pool.GetFromPool(prefab, pos, engine::Quaternion::identity());
-    pool.ReturnToPoolWithDelay(blood, DestructPrefabTime);
+    // A pool at its limit means blood enough on screen: the hit goes on without another splash.
+    const auto blood = pool.TryGetFromPool(prefab, pos, engine::Quaternion::identity());
+    if (blood)
+        pool.ReturnToPoolWithDelay(blood, DestructPrefabTime);
 }
 
 }  // namespace Game::Character::Extras

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/particles/DelayedDisableObject.h"
 #include "game/weapons/projectiles/HomingProjectile.h"
 #include "game/weapons/projectiles/RangeWeaponProjectile.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
@@ -59,8 +62,17 @@ TEST(WreckPlaythrough, ARocketKnocksTheGangDownAGrenadeAndAHomingMissileFinishTh
     EXPECT_FLOAT_EQ(GameSceneRun::Body()->Health.Current, GameSceneRun::Body()->Health.Max)
         << "the blast spares whoever fired it";
     EXPECT_FALSE(GameSceneRun::Body()->CurrentRagdoll());
+    const auto fires = engine::Object::FindObjectsOfType<Game::Particles::DelayedDisableObject>();
+    const auto burning = std::find_if(fires.begin(), fires.end(), [](const auto& fire) {
+        return Vector3::Distance(fire->transform().position(), kGang[0]) < 3.0f;
+    });
+    ASSERT_NE(burning, fires.end()) << "fire and smoke where the rocket blew up";
+    const auto smoke = (*burning)->transform().Find("Smoke");
+    ASSERT_TRUE(smoke);
+    EXPECT_GT(smoke->GetComponent<engine::render::ParticleEmitter>()->particleCount(), 0);
 
     run.RunUntil(12.7);
+    EXPECT_FALSE((*burning)->gameObject().activeSelf()) << "the smoke died away and its object went out";
     const auto grenades =
         GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
     ASSERT_TRUE(grenades) << "key 6 took the grenade launcher in hand";

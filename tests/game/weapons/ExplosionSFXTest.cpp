@@ -146,4 +146,12 @@ TEST_F(ExplosionSFX, TheStandAloneBloodAndSparksBurstWhereTheyAreSent) {
     EXPECT_TRUE(Fireballs().empty());
 }
 
+TEST_F(ExplosionSFX, StandAloneBloodPastItsTemplatesPoolLimitBurstsNoMoreAndGoesOn) {
+    MakeEffect<Game::Character::Extras::BloodSFX>("Blood");
+    Game::Character::Extras::BloodSFX::Instance()->BloodSFXPrefabs = {engine::Templates::Get("Fireball")};
+    for (int i = 0; i < 120; ++i)
+        Game::Character::Extras::BloodSFX::Instance()->Emit(Vector3(0, 0, static_cast<float>(i)));
+    EXPECT_EQ(Fireballs().size(), 100u);
+}
+
 }  // namespace

@@ -130,6 +130,18 @@ TEST_F(WeaponController, EquippingTakesTheNewWeaponInHandOnlyFromTheHandToHandSl
     }
 }
 
+TEST_F(WeaponController, AWeaponWhosePoolIsAtItsLimitIsKeptInItsSlotWithoutAnInstance) {
+    // A hundred bodies hold the pistol pool's every instance: the next one's slot stays without one.
+    const auto pistol = GunItem("Pistol", 11);
+    for (int i = 0; i < 100; ++i)
+        Arm(*MakeBody("Holder" + std::to_string(i), Faction::Gang))->EquipWeapon(*pistol, 3, false);
+    const auto controller = Arm(*MakeBody("Late", Faction::Gang));
+    EXPECT_EQ(controller->EquipWeapon(*pistol, 3, false), 11);
+    EXPECT_FALSE(InSlot(*controller, 3));
+    controller->ChooseSlot(3);
+    EXPECT_FALSE(controller->CurrentWeapon());
+}
+
 TEST_F(WeaponController, UnequippingTheWeaponInHandPutsTheFistsInHandAndAWeaponEquippedLaterIsTaken) {
     const auto body = MakeBody("Body", Faction::Gang);
     const auto controller = Arm(*body);

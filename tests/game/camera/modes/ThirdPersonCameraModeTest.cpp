@@ -260,4 +260,90 @@ TEST_F(ThirdPersonCameraMode, WithInputDisabledTheCameraStaysPut) {
     EXPECT_EQ(Game::Character::CameraManager::Instance().SceneCamera->fieldOfView, fov);
 }
 
+TEST_F(ThirdPersonCameraMode, WalkingAcrossTheViewDriftsItTowardsTheWalk) {
+    // The drift: velocity x "FollowCoef" x 0.2 radians a second for a walk straight across the view.
+    struct Case {
+        float followCoef;
+        float degreesInHalfASecond;
+    };
+    for (const Case& c : {Case{1.0f, 28.6f}, Case{0.0f, 0.0f}}) {
+        Build();
+        mode->Configuration()->SetFloat("Default", "FollowCoef", c.followCoef);
+        engine.RunFor(1.1f);
+        engine::input::VirtualAxis stick = VirtualInput::RegisterAxis("Horizontal");
+        VirtualInput::SetAxis(stick, 1.0f);
+        Walk(Vector3(5.0f, 0.0f, 0.0f), 0.2f);  // the speed's and the stick's filters settle
+        float before = 0.0f;
+        float pitch = 0.0f;
+        ViewAngles(before, pitch);
+        Walk(Vector3(5.0f, 0.0f, 0.0f), 0.5f);
+        float after = 0.0f;
+        ViewAngles(after, pitch);
+        EXPECT_NEAR(after - before, c.degreesInHalfASecond, 1.5f) << c.followCoef;
+        VirtualInput::RemoveAxis(stick);
+    }
+}
+
+TEST_F(ThirdPersonCameraMode, AWalkingTargetLevelsThePitchBackToItsDefaultAndAStandingOneDoesNot) {
+    // Each frame takes clamp01(speed x "AutoYRotation" x dt) of the way: 5 m/s x 0.5 at 60 frames a second
+    // leaves (1 - 1/24)^30 of the gap after half a second.
+    struct Case {
+        float speed;
+        float gapLeft;
+    };
+    for (const Case& c : {Case{5.0f, 0.279f}, Case{0.0f, 1.0f}}) {
+        Build();
+        static_cast<Mode&>(*mode).AutoReset = false;
+        mode->Configuration()->SetFloat("Default", "AutoYRotation", 0.5f);
+        engine.RunFor(1.1f);
+        engine::input::VirtualAxis stick = VirtualInput::RegisterAxis("Vertical_R");
+        VirtualInput::SetAxis(stick, 1.0f);
+        engine.RunFor(0.3f);
+        VirtualInput::SetAxis(stick, 0.0f);
+        engine.RunFor(1.1f);  // the stick's timeout runs out
+        Walk(Vector3(0.0f, 0.0f, c.speed), 0.2f);  // the measured speed settles
+        float yaw = 0.0f;
+        float raised = 0.0f;
+        ViewAngles(yaw, raised);
+        ASSERT_GT(raised, 10.0f);
+        Walk(Vector3(0.0f, 0.0f, c.speed), 0.5f);
+        float pitch = 0.0f;
+        ViewAngles(yaw, pitch);
+        EXPECT_NEAR(pitch / raised, c.gapLeft, 0.03f) << c.speed;
+        VirtualInput::RemoveAxis(stick);
+    }
+}
+
+TEST_F(ThirdPersonCameraMode, TheSwingBackTakesASixthOfTheGapAFrameAndResetBringsTheViewBehindAtOnce) {
+    Build();
+    engine.RunFor(1.1f);
+    engine::input::VirtualAxis stick = VirtualInput::RegisterAxis("Horizontal_R");
+    const auto turn = [&] {
+        VirtualInput::SetAxis(stick, 1.0f);
+        engine.RunFor(0.1f);
+        VirtualInput::SetAxis(stick, 0.0f);
+    };
+    turn();
+    engine.RunFor(1.2f);  // the wait is over and the swing back under way
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    ViewAngles(yaw, pitch);
+    const float gap = yaw;
+    ASSERT_GT(std::abs(gap), 1.0f);
+    engine.Step();
+    ViewAngles(yaw, pitch);
+    // dt x AutoResetSpeed x 10 of the remaining turn each frame.
+    EXPECT_NEAR(yaw / gap, 1.0f - engine.settings().frameTime * 10.0f, 0.01f);
+
+    turn();
+    ViewAngles(yaw, pitch);
+    ASSERT_GT(std::abs(yaw), 20.0f);
+    VirtualInput::SetButtonDown("Reset");
+    engine.RunFrames(2);
+    VirtualInput::SetButtonUp("Reset");
+    ViewAngles(yaw, pitch);
+    EXPECT_NEAR(yaw, 0.0f, 0.5f);
+    VirtualInput::RemoveAxis(stick);
+}
+
 }  // namespace

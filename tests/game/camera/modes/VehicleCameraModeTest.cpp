@@ -121,5 +121,49 @@ TEST_F(VehicleCameraMode, MeasuresTheBodysOwnSpeedHoweverThePresetHoldsTheFollow
     }
 }
 
+TEST_F(VehicleCameraMode, OnceTurningTheViewFollowsTheTravelDownToATenthOfTheSpeedThatStartedIt) {
+    // Turned to +x at 36 km/h, then driven along +z slower than the 20 km/h that starts a turn: above 2 km/h
+    // the started turn goes on to the new travel, below it the view stays where it was.
+    struct Case {
+        float slowKmh;
+        float yaw;
+    };
+    for (const Case& c : {Case{5.0f, 0.0f}, Case{1.0f, 90.0f}}) {
+        manager->SetMode(Ref<Game::Character::Modes::CameraMode>(), false);
+        body->velocity = Vector3(10.0f, 0.0f, 0.0f);
+        Drive();
+        engine.RunFor(4.0f);
+        ASSERT_NEAR(yaw(), 90.0f, 0.5f);
+        body->velocity = Vector3(0.0f, 0.0f, c.slowKmh / 3.6f);
+        engine.RunFor(4.0f);
+        EXPECT_NEAR(yaw(), c.yaw, 1.0f) << c.slowKmh << " km/h";
+    }
+}
+
+TEST_F(VehicleCameraMode, HoldsTheViewBehindTheBodyForASecondAfterItStartsAndAfterReset) {
+    // The stick pushed for ten frames turns the view only once the first second is over; the reset key
+    // brings it back behind the body at once.
+    engine::input::VirtualAxis stick = engine::input::VirtualInput::RegisterAxis("Horizontal_R");
+    const auto push = [&] {
+        engine::input::VirtualInput::SetAxis(stick, 0.01f);
+        engine.RunFrames(10);
+        engine::input::VirtualInput::SetAxis(stick, 0.0f);
+    };
+    Drive();
+    engine.RunFor(0.6f);
+    push();
+    EXPECT_NEAR(yaw(), 0.0f, 0.5f);
+    engine.RunFor(0.4f);
+    push();
+    EXPECT_NEAR(yaw(), 45.8f, 0.5f);
+
+    engine.RunFor(0.5f);
+    engine::input::VirtualInput::SetButtonDown("Reset");
+    engine.RunFrames(2);
+    engine::input::VirtualInput::SetButtonUp("Reset");
+    EXPECT_NEAR(yaw(), 0.0f, 0.5f);
+    engine::input::VirtualInput::RemoveAxis(stick);
+}
+
 }  // namespace
 }  // namespace game_test

@@ -14,6 +14,7 @@
 #include "tests/game/character/animation/AnimationFixture.h"
 #include "tests/support/Contacts.h"
 #include "tests/support/VectorNear.h"
+#include "game/world/props/PseudoDynamicObject.h"
 
 namespace {
 
@@ -206,6 +207,56 @@ TEST_F(AnimationControllerRope, AShotAtALooseBoxDragsItTowardsThePlayerAndUp) {
     EXPECT_EQ(rope->state, RopeNamespace::Rope::State::dragDecreasing);
     engine.RunFor(0.2f);
     EXPECT_FALSE(rope->RopeEnabled());
+}
+
+TEST_F(AnimationControllerRope, AStaticPropTurnsIntoABodyAndComesToThePlayerAsALooseBoxDoes) {
+    const auto prop = AddBlock({0.0f, 1.5f, 10.0f}, {0.8f, 0.8f, 0.8f}, kDrag);
+    const auto pseudo = prop->AddComponent<Game::GlobalComponent::PseudoDynamicObject>();
+    pseudo->BodyMass = 20;
+    engine.Step();
+    ASSERT_FALSE(prop->GetComponent<engine::physics::Rigidbody>());
+    Shoot({0.0f, 1.5f, 10.0f});
+    ASSERT_EQ(State(), RopeShootState::DragStarting);
+    engine.RunFor(0.6f);
+    EXPECT_TRUE(pseudo->AlreadyDynamic());
+    const auto body = prop->GetComponent<engine::physics::Rigidbody>();
+    ASSERT_TRUE(body);
+    // The loose box's pull, less what gravity took from its rise.
+    EXPECT_LT(body->velocity().z, -6.0f);
+    EXPECT_GT(body->velocity().z, -9.0f);
+}
+
+TEST_F(AnimationControllerRope, AHeavyBodyOffTheSmallLayerTakesTheVehiclesPullWhateverItsMass) {
+    // A box of a tonne on the big layer takes the vehicle's pull, one and a half times the loose box's 8 m/s
+    // at 10 m, whatever its mass.
+    body.controller->DragLayerMask |= 1 << content::layers::BigDynamic;
+    const auto box = AddBlock({0.0f, 1.5f, 10.0f}, {1.5f, 1.5f, 1.5f}, content::layers::BigDynamic);
+    const auto heavy = box->AddComponent<engine::physics::Rigidbody>();
+    heavy->mass = 1000.0f;
+    heavy->useGravity = false;
+    Shoot({0.0f, 1.5f, 10.0f});
+    engine.RunFor(0.6f);
+    EXPECT_NEAR(heavy->velocity().z, -12.0f, 1.0f);
+}
+
+TEST_F(AnimationControllerRope, AHumanIsKnockedIntoItsRagdollAndPulledSixTimesAsHardAsALooseThing) {
+    const auto human = AddHumanoid("Pulled", {0.0f, 0.0f, 10.0f});
+    body.controller->DragLayerMask |= 1 << human->gameObject().layer();
+    engine.Step();
+    Shoot({0.0f, 1.0f, 10.0f});
+    ASSERT_EQ(State(), RopeShootState::DragStarting);
+    engine.RunFor(0.6f);
+    const auto ragdoll = human->CurrentRagdoll();
+    ASSERT_TRUE(ragdoll) << "it lies";
+    const auto part = ragdoll->GetComponentInChildren<engine::physics::Rigidbody>();
+    ASSERT_TRUE(part);
+    // The pull goes to the hips and the joints share it out: the skeleton's momentum towards the player is
+    // the hips' mass at six times the loose box's 8 m/s at 10 m, less what the ground took.
+    float momentum = 0.0f;
+    for (const auto& bone : ragdoll->GetComponentsInChildren<engine::physics::Rigidbody>())
+        momentum += bone->mass * bone->velocity().z;
+    const float given = part->mass * 8.0f * 6.0f;
+    EXPECT_NEAR(-momentum, given, given * 0.1f);
 }
 
 TEST_F(AnimationControllerRope, AVehicleLetsGoBeforeItIsPulled) {

@@ -8,6 +8,7 @@
 
 #include "content/animators/GetUpController.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,7 @@
 #include "game/character/targeting/TargetManager.h"
 #include "game/npc/EntityManager.h"
 #include "tests/game/character/body/BodyFixture.h"
+#include "tests/support/Contacts.h"
 
 namespace {
 
@@ -99,6 +101,48 @@ TEST_F(Ragdolls, AHitOnABoneReachesTheStatusScaledByTheBonesFactorAndPushesTheSk
         for (const auto& body : bodies)
             momentum += body->mass * body->velocity().z;
         EXPECT_NEAR(momentum, expected, expected * 0.02f);
+    }
+}
+
+// What a bone's contact costs the body: its own bones and slow knocks nothing, the ground only while it
+// lies, and a blow never heals whichever way the bodies met.
+TEST_F(Ragdolls, ABonesContactsHurtByTheImpactAlongTheNormalExceptItsOwnBonesSlowOnesAndTheGroundWhileRising) {
+    struct Case {
+        const char* name;
+        bool ownBone;
+        bool ground;
+        RagdollState state;
+        Vector3 relativeVelocity;
+        float loss;
+    };
+    const Vector3 up = Vector3::up();
+    const Case cases[] = {
+        {"a box at 10 m/s", false, false, RagdollState::Ragdolled, {0.0f, 10.0f, 0.0f}, 10.0f},
+        {"the same the other way", false, false, RagdollState::Ragdolled, {0.0f, -10.0f, 0.0f}, 10.0f},
+        {"along the surface", false, false, RagdollState::Ragdolled, {10.0f, 1.0f, 0.0f}, 0.0f},
+        {"just under the knock", false, false, RagdollState::Ragdolled, {0.0f, 5.9f, 0.0f}, 0.0f},
+        {"its own bone", true, false, RagdollState::Ragdolled, {0.0f, 20.0f, 0.0f}, 0.0f},
+        {"the ground while it lies", false, true, RagdollState::Ragdolled, {0.0f, 8.0f, 0.0f}, 8.0f},
+        {"the ground while it rises", false, true, RagdollState::BlendToAnim, {0.0f, 8.0f, 0.0f}, 0.0f},
+        {"a box while it rises", false, false, RagdollState::BlendToAnim, {0.0f, 8.0f, 0.0f}, 8.0f},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto human = KnockDown({x += 5.0f, 0.3f, 0.0f}, Vector3::forward(), 500.0f);
+        const auto status = WakeUperOf(human)->GetComponent<RagdollStatus>();
+        const auto chest = RecieverOn(status, "chest");
+        ASSERT_TRUE(chest);
+        Ref<GameObject> other;
+        if (c.ownBone) {
+            other = Ref<GameObject>(RecieverOn(status, "head")->gameObject());
+        } else {
+            other = GameObject::Create("Other");
+            other->SetLayer(engine::LayerMask::NameToLayer(c.ground ? "Terrain" : "Default"));
+        }
+        WakeUperOf(human)->CurrentState = c.state;
+        chest->OnCollisionEnter(test_support::Contact(c.relativeVelocity, up, other));
+        EXPECT_FLOAT_EQ(status->Health.Current, 500.0f - c.loss);
     }
 }
 

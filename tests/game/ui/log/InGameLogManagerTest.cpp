@@ -114,6 +114,18 @@ TEST_F(InGameLogManager, LinesShowOneBySpacingAtMostThreeAtOnceAndExpire) {
         EXPECT_FALSE(line->gameObject().activeSelf()) << line->text() << " left the screen, back to its pool";
 }
 
+TEST_F(InGameLogManager, AFloodOfMessagesPastThePoolsLimitKeepsTheNewestWaiting) {
+    // The line pool holds 100: the 150 messages of one frame wait on 100 lines, the oldest 50 given up.
+    for (int i = 1; i <= 150; ++i)
+        log->RegisterNewMessage(MessageType::Gems, std::to_string(i));
+    const std::vector<engine::Ref<engine::ui::Text>> waiting = log->WaitingLines();
+    ASSERT_EQ(waiting.size(), 100u);
+    EXPECT_EQ(waiting.front()->text(), "+51 Gems");
+    EXPECT_EQ(waiting.back()->text(), "+150 Gems");
+    engine.RunFor(0.6f);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"+51 Gems"}));
+}
+
 TEST_F(InGameLogManager, AskingBeforeALogExistsThrows) {
     engine::Object::DestroyImmediate(engine::Ref<engine::Object>(log->gameObject()));
     try {
