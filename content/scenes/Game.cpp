@@ -22,6 +22,7 @@
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/NavigationMesh.h"
+#include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/scenes/MechYard.h"
@@ -362,6 +363,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    yard::AddParkedDriver();
     yard::AddMechYard();
 }
 

@@ -30,7 +30,6 @@
 #include "game/character/body/WaterSensor.h"
 #include "game/vehicles/CarSpecific.h"
 #include "game/vehicles/CarTransformer.h"
-#include "game/vehicles/DrivableCarForTransformer.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSound.h"
 #include "game/vehicles/VehicleSource.h"
@@ -38,6 +37,8 @@
 #include "game/vehicles/controllers/CarController.h"
 #include "game/vehicles/controllers/SimpleWheelController.h"
 #include "game/vehicles/controllers/SteeringWheels.h"
+#include "game/vehicles/kinds/DrivableCar.h"
+#include "game/vehicles/kinds/DrivableCarForTransformer.h"
 
 namespace content {
 namespace {
@@ -168,11 +169,12 @@ Ref<GameObject> BuildScratchSparks() {
     return root;
 }
 
-// The seated pose the driver's skeleton blends onto: a humanoid rig under the seat, hips on the cushion,
-// thighs forward and shins down. It only guides the blend: its bones have no boxes of their own.
-void AddSeatSkeleton(const Ref<engine::Transform>& seat) {
+// The seated pose the driver's skeleton blends onto: a humanoid rig at the seat's origin, hips on the cushion,
+// thighs forward and shins down; a dead driver slumps forward over the wheel. It only guides the pose: its
+// bones have no boxes of their own. The rig stands where a body's own rig stands in its model, so a model
+// posed from the seat keeps its rig where it belongs.
+void AddSeatSkeleton(const Ref<engine::Transform>& seat, bool dead) {
     const Ref<engine::Transform> rig = engine::anim::HumanoidRig::Build(seat);
-    rig->SetLocalPosition(Vector3(0.0f, -0.85f, 0.0f));
     for (const Ref<engine::anim::BoneShape>& shape : rig->GetComponentsInChildren<engine::anim::BoneShape>(true))
         engine::Object::DestroyImmediate(shape);
     for (const char* side : {".L", ".R"}) {
@@ -181,6 +183,12 @@ void AddSeatSkeleton(const Ref<engine::Transform>& seat) {
         if (const Ref<engine::Transform> shin = rig->Find(std::string("hips/thigh") + side + "/shin" + side))
             shin->SetLocalRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
     }
+    if (!dead)
+        return;
+    if (const Ref<engine::Transform> spine = rig->Find("hips/spine"))
+        spine->SetLocalRotation(engine::Quaternion::Euler(35.0f, 0.0f, 0.0f));
+    if (const Ref<engine::Transform> neck = rig->Find("hips/spine/chest/neck"))
+        neck->SetLocalRotation(engine::Quaternion::Euler(25.0f, 0.0f, 10.0f));
 }
 
 Ref<GameObject> BuildInterior(const Model& model) {
@@ -188,9 +196,12 @@ Ref<GameObject> BuildInterior(const Model& model) {
     root->SetLayer(layers::BigDynamic);
     const Ref<Game::Vehicle::CarSpecific> part = root->AddComponent<Game::Vehicle::CarSpecific>();
     part->Name = model.name;
-    part->Skeleton = MakeRef(Child(root, "Seat", Vector3(-0.4f, 0.55f, -0.1f))->transform());
-    part->SkeletonDead = MakeRef(Child(root, "Seat Dead", Vector3(-0.4f, 0.5f, -0.2f))->transform());
-    AddSeatSkeleton(part->Skeleton);
+    part->Skeleton = MakeRef(Child(root, "Seat", Vector3(-0.4f, -0.3f, -0.1f))->transform());
+    part->SkeletonDead = MakeRef(Child(root, "Seat Dead", Vector3(-0.4f, -0.35f, -0.2f))->transform());
+    AddSeatSkeleton(part->Skeleton, false);
+    AddSeatSkeleton(part->SkeletonDead, true);
+    // An NPC driver's seat status on its hips, round its chest.
+    part->DriverStatusPosition = Vector3(0.0f, 0.3f, 0.0f);
     part->PlayerDriverStatusPosition = Vector3(-0.4f, 0.9f, -0.1f);
     part->MaxLength = kLength;
     part->MaxHeight = kCarHeight;
@@ -277,7 +288,7 @@ void AddPoints(const Ref<GameObject>& root, Game::Vehicle::DrivableVehicle& vehi
     vehicle.VehiclePoints.JumpOutPosition = point("JumpOut", Vector3(-2.6f, 0.0f, -0.6f));
 }
 
-template <class Kind = Game::Vehicle::DrivableVehicle>
+template <class Kind = Game::Vehicle::DrivableCar>
 Ref<GameObject> BuildCar(const Model& model) {
     const Ref<GameObject> root = GameObject::Create(model.car);
     root->SetLayer(layers::BigDynamic);

@@ -10,7 +10,7 @@ namespace content {
 // - "CarScratchSparks": the sparks of a grazing contact;
 // - "CervoInterior", "PoliceInterior", "TaxiInterior": each model's pooled interior part (seat and dead
 //   poses, the door animator and its doors, taillights, engine, gear and brake clips);
-// - "Cervo", "PoliceCar", "Taxi": the cars: the source box, the status, the water sensor, four wheel
+// - "Cervo", "PoliceCar", "Taxi": the cars (each a DrivableCar): the source box, the status, the water sensor, four wheel
 //   colliders with their models (the front two steer), the substrate collider, the simple model, the
 //   five entry points and the jump-out point. Spawn them from their pool: a car placed in a scene is
 //   never initialised.

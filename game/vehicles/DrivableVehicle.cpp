@@ -23,6 +23,8 @@
 #include "game/core/scenes/GameManager.h"
 #include "game/core/sound/PointSoundManager.h"
 #include "game/modes/events/GameEventManager.h"
+#include "game/npc/status/DriverStatus.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 #include "game/vehicles/VehicleSource.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
@@ -236,6 +238,36 @@ void DrivableVehicle::OnControllerDeInitialised(const Ref<VehicleController>& le
     GlobalComponent::Qwest::GameEventManager::Instance().Event.GetOutVehicleEvent(Ref<DrivableVehicle>(this));
 }
 
+// The driver's pool return ends its seat: the vehicle lets go of its status only while that is still the
+// driver's, so a player who took the wheel meanwhile stays its driver.
+void DrivableVehicle::SetDummyDriver(const Ref<Game::Vehicle::DummyDriver>& driver) {
+    if (!driver)
+        return;
+    DummyDriver = driver;
+    const Ref<HitEntity> seat = driver->DriverStatus;
+    CurrentDriver = seat;
+    const Ref<DrivableVehicle> self(this);
+    PoolManager::Instance().AddBeforeReturnEvent(
+        driver, GlobalComponent::PoolEventProcessor::PoolEvent::Lambda(self, [self, driver, seat](const Ref<engine::GameObject>&) {
+            if (self->DummyDriver == driver)
+                self->DummyDriver = nullptr;
+            if (!seat || self->CurrentDriver != seat)
+                return;
+            self->CurrentDriver = nullptr;
+            if (const Ref<VehicleStatus> status = self->GetVehicleStatus())
+                status->Faction = ::Faction::NoneFaction;
+        }));
+}
+
+void DrivableVehicle::DrowningDummyDriver() {
+    if (!DeepInWater || !DummyDriver || !DummyDriver->DriverOnVehicle())
+        return;
+    DummyDriver->DropRagdoll(nullptr, Vector3::zero(), false, true, waterDepth);
+    CurrentDriver = nullptr;
+    if (const Ref<VehicleStatus> status = GetVehicleStatus())
+        status->Faction = ::Faction::NoneFaction;
+}
+
 void DrivableVehicle::ResetDriver() {
     CurrentDriver = nullptr;
     if (const Ref<VehicleStatus> status = GetVehicleStatus())
@@ -363,6 +395,7 @@ void DrivableVehicle::FixedUpdate() {
         CurrentDriver->Drowning(waterDepth, 1.0f);
         GlobalComponent::Qwest::GameEventManager::Instance().Event.VehicleDrawingEvent(Ref<DrivableVehicle>(this));
     }
+    DrowningDummyDriver();
     CheckLocationOnGround();
 }
 

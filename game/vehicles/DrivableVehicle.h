@@ -33,6 +33,7 @@ class Player;
 
 namespace Game::Vehicle {
 
+class DummyDriver;
 class VehicleController;
 class VehicleSource;
 class VehicleSpecific;
@@ -123,6 +124,8 @@ public:
     float ExitUpMinDistance = 3.0f;
     // The pooled controller while the player drives.
     engine::Ref<VehicleController> controller;
+    // The NPC seated at the wheel; none without one.
+    engine::Ref<Game::Vehicle::DummyDriver> DummyDriver;
 
     void Init() override;
     void DeInit() override;
@@ -136,6 +139,8 @@ public:
     virtual void ApplyStabilization(float /*force*/) {}
     virtual void OnDriverStatusDamageEvent(float /*damage*/, const engine::Ref<HitEntity>& /*owner*/) {}
     virtual void CheckLocationOnGround() { OnGround = true; }
+    // The NPC driver takes the seat: its seat status becomes the vehicle's driver until it leaves.
+    virtual void SetDummyDriver(const engine::Ref<Game::Vehicle::DummyDriver>& driver);
     virtual bool IsAbleToEnter();
     // True when the point lies on the body's right-axis side.
     virtual bool PointOnTheLeft(const engine::Vector3& pointPosition);
@@ -171,6 +176,8 @@ public:
     void ApplyCenterOfMass(const engine::Ref<engine::Transform>& newCenterOfMass);
     void CalculateInertiaTensor();
     void ResetDriver();
+    // An NPC driver deep in water is thrown out as a ragdoll that does not get up.
+    void DrowningDummyDriver();
     void VerySlowUpdate();
     // The impact sound and sparks of a contact.
     void Effects(const engine::physics::Collision& collision);

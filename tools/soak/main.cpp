@@ -2,8 +2,10 @@
 // touches and gamepad moves, with frame lengths from 0 to the engine's clamp, on the simulated clock.
 //
 // A run fails on an exception out of a frame, an exception logged by a routine or a scene build, a log
-// line written more often than a bound (a message said on every frame or call instead of once), or a pool
-// that is still growing in the last third of a scene's run. With --stress, every pool the scene has made
+// line written more often than a bound (a message said on every frame or call instead of once), or pooled
+// instances that never come back (in the last third of the time since the scene was last loaded, never as
+// few out of their pools as the middle third had at its most: the player's death loads the game scene
+// again, with new pools). With --stress, every pool the scene has made
 // is taken to its limit twice in the first half of the run, held there for a while with the input going
 // on, and given back: the game must play on. The sanitizers of the build add their own reports. Memory is
 // reported as the process's peak resident size after the first scene's warm-up and at the end.
@@ -41,7 +43,11 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerInteractionsManager.h"
+#include "game/character/player/PlayerManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/vehicles/DrivableVehicle.h"
 
 namespace {
 
@@ -133,6 +139,10 @@ constexpr KeyCode kKeys[] = {
     KeyCode::Return,    KeyCode::Backspace, KeyCode::LeftShift,  KeyCode::LeftAlt,   KeyCode::UpArrow,
     KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::PageUp,    KeyCode::PageDown,
     KeyCode::Escape,    KeyCode::Tab,       KeyCode::Alpha1,     KeyCode::Mouse1,    KeyCode::Mouse2,
+    // The weapon slots (the launchers' blasts among them) and the body switch (the humanoid gets into cars).
+    KeyCode::Alpha2,    KeyCode::Alpha3,    KeyCode::Alpha4,     KeyCode::Alpha5,    KeyCode::Alpha6,
+    KeyCode::Alpha7,    KeyCode::Alpha8,    KeyCode::Alpha9,     KeyCode::Alpha0,    KeyCode::P,
+    KeyCode::F9,
 };
 
 class RandomInput {
@@ -140,6 +150,7 @@ public:
     explicit RandomInput(uint64_t seed) : random_(seed) {}
 
     float FrameLength() { return Uniform(0.0f, engine::Time::maximumDeltaTime()); }
+    std::mt19937_64& Random() { return random_; }
 
     std::vector<InputEvent> Frame() {
         std::vector<InputEvent> events;
@@ -266,12 +277,80 @@ private:
     int32_t touchId_ = -1;
 };
 
-int32_t PooledInstances() {
-    const auto managers = engine::Object::FindObjectsOfType<Game::GlobalComponent::PoolManager>();
-    int32_t total = 0;
-    for (const auto& manager : managers) total += manager->TotalItemsCount;
-    return total;
-}
+// The instances out of the scene's pools, with the managers that lent them: a scene loaded again (the
+// player's death reloads the game) starts with managers of its own.
+struct PoolCensus {
+    std::vector<engine::Ref<Game::GlobalComponent::PoolManager>> managers;
+    int32_t out = 0;
+
+    static PoolCensus Take() {
+        PoolCensus census;
+        census.managers = engine::Object::FindObjectsOfType<Game::GlobalComponent::PoolManager>();
+        for (const auto& manager : census.managers) census.out += manager->ItemInUseCount;
+        return census;
+    }
+    bool SameManagers(const PoolCensus& other) const { return managers == other.managers; }
+};
+
+// Follows the instances out of the scene's pools once a simulated second since the scene was (last)
+// loaded. Shots, blasts and bodies come and go, and the dead leave dips until they are replaced; what
+// never comes back piles up: a last third of that time that never has as few out as the middle third
+// had at its most is a leak.
+class PoolWatch {
+public:
+    void Follow(double elapsed) {
+        if (elapsed < nextLook_) return;
+        nextLook_ = elapsed + 1.0;
+        PoolCensus census = PoolCensus::Take();
+        if (!census.SameManagers(watched_)) samples_.clear();
+        samples_.push_back(census.out);
+        watched_ = std::move(census);
+    }
+
+    // Empty when nothing leaked; a scene loaded again too late to judge says so and passes.
+    std::optional<std::string> Leak(const std::string& scene) const {
+        const size_t third = samples_.size() / 3;
+        if (third < 10) {
+            std::printf("soak: %s was loaded again too late in the run for its pools to be judged\n", scene.c_str());
+            return std::nullopt;
+        }
+        const auto middle = samples_.begin() + static_cast<std::ptrdiff_t>(third);
+        const int32_t most = *std::max_element(middle, middle + static_cast<std::ptrdiff_t>(third));
+        const int32_t least = *std::min_element(middle + static_cast<std::ptrdiff_t>(third), samples_.end());
+        if (least <= most) return std::nullopt;
+        return "instances never come back to their pools: at most " + std::to_string(most) +
+               " out in the middle third of the run, never fewer than " + std::to_string(least) + " in the last";
+    }
+
+private:
+    double nextLook_ = 0.0;
+    PoolCensus watched_;
+    std::vector<int32_t> samples_;
+};
+
+// A body wandering at random seldom reaches a vehicle: every so often the player is set down beside one,
+// so that the random keys get in, drive, shoot from it and get out.
+class VehicleVisits {
+public:
+    static constexpr double kEvery = 20.0;
+
+    void Follow(double elapsed, std::mt19937_64& random) {
+        if (elapsed < next_) return;
+        next_ = elapsed + kEvery;
+        auto* players = Game::Character::CharacterController::PlayerManager::Current();
+        if (players == nullptr || !players->Player || !players->Player->gameObject().activeInHierarchy()) return;
+        const auto interactions = engine::Object::FindObjectOfType<Game::Character::PlayerInteractionsManager>();
+        if (interactions && interactions->inVehicle) return;
+        const auto vehicles = engine::Object::FindObjectsOfType<Game::Vehicle::DrivableVehicle>();
+        if (vehicles.empty()) return;
+        const auto& vehicle = vehicles[random() % vehicles.size()];
+        const engine::Transform& at = vehicle->transform();
+        players->Player->transform().SetPosition(at.position() - at.right() * 2.5f + engine::Vector3::up() * 0.2f);
+    }
+
+private:
+    double next_ = kEvery;
+};
 
 // Takes every pool of the scene to its limit, spreading what it takes around the camera's place, and later
 // gives it all back.
@@ -336,8 +415,9 @@ SceneResult Soak(int buildIndex, const Options& options, RandomInput& input, con
             result.scene = "scene " + std::to_string(buildIndex) + " (" + engine::SceneManager::GetActiveScene().name() + ")";
         }
 
-        int32_t pooledAtTwoThirds = -1;
+        PoolWatch pools;
         PoolStress stress;
+        VehicleVisits visits;
         // Each round takes everything at its start and gives it back a twentieth of the run later.
         const double rounds[] = {total / 6.0, total / 2.0};
         size_t round = 0;
@@ -356,22 +436,21 @@ SceneResult Soak(int buildIndex, const Options& options, RandomInput& input, con
                     holding = false;
                     ++round;
                 }
+                visits.Follow(elapsed, input.Random());
                 engine.Step(length);
             } catch (const std::exception& error) {
                 result.failures.push_back(std::string("exception out of a frame: ") + error.what());
                 break;
             }
             elapsed += length;
-            if (pooledAtTwoThirds < 0 && elapsed >= total * 2.0 / 3.0) pooledAtTwoThirds = PooledInstances();
+            pools.Follow(elapsed);
             if (options.reportMemory && !memoryReported && elapsed >= total / 3.0) {
                 std::printf("soak: peak resident size after the warm-up: %ld KiB\n", PeakResidentKiB());
                 memoryReported = true;
             }
         }
-        if (pooledAtTwoThirds >= 0 && elapsed >= total && PooledInstances() > pooledAtTwoThirds) {
-            result.failures.push_back("the pools still grow after the warm-up: " + std::to_string(pooledAtTwoThirds) +
-                                      " instances at two thirds of the run, " + std::to_string(PooledInstances()) +
-                                      " at its end");
+        if (elapsed >= total) {
+            if (const std::optional<std::string> leak = pools.Leak(result.scene)) result.failures.push_back(*leak);
         }
         result.failures.insert(result.failures.end(), sink->failures.begin(), sink->failures.end());
         engine::Log::RemoveSink(sink);

@@ -23,6 +23,7 @@
 #include "game/vehicles/VehicleList.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 
 namespace Game::Character {
 
@@ -283,8 +284,9 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     const Ref<DrivableVehicle> vehicle = LastDrivableVehicle;
     if (!InteractionsAllowed || !body || !vehicle)
         return;
-    // An NPC driver to pull out comes with the vehicle drivers.
-    forceEnter = false;
+    // A live NPC driver at the wheel is pulled out.
+    const Ref<Vehicle::DummyDriver> dummy = vehicle->DummyDriver;
+    forceEnter = dummy && !dummy->DriverDead && dummy->HaveDriver();
     EnterRadio(true);
     MovePlayerToVehicle = true;
     vehicle->Drive(body);
@@ -302,6 +304,8 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     body->ProceedDriverStatus(vehicle, true, 0.0f);
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);
+    if (dummy)
+        dummy->InitOutOfVehicle(forceEnter, player, vehicle->GetVehicleType() == VehicleType::Motorbike);
     FinishEntry(vehicle);
 }
 

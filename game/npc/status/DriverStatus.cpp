@@ -4,6 +4,7 @@
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 
 namespace Game::Enemy {
 
@@ -22,18 +23,28 @@ void DriverStatus::Init(const Ref<engine::GameObject>& originalDriver, bool vuln
     inArmoredVehicle = !vulnerable;
     Dead = false;
     playerScript = nullptr;
+    dummyDriver = nullptr;
     isPlayer = false;
-    // NPC drivers take their status from their own template when the vehicle drivers come.
     if (!originalDriver)
         return;
     if (const Ref<Player> player = originalDriver->GetComponent<Player>()) {
         playerScript = player;
-        Health.Setup(player->Health.Current, player->Health.Max);
-        // The defence is a value here: a copy taken at the seat, kept while the driver sits.
-        Defence = player->Defence;
-        Faction = player->Faction;
+        CopyFrom(*player);
         isPlayer = true;
+        return;
     }
+    // An NPC driver sits with the health, defence and side of the NPC that it becomes outside.
+    dummyDriver = originalDriver->GetComponent<Vehicle::DummyDriver>();
+    const Ref<engine::GameObject> npc = dummyDriver ? dummyDriver->DriverNPC : nullptr;
+    if (const Ref<HitEntity> npcStatus = npc ? npc->GetComponent<HitEntity>() : nullptr)
+        CopyFrom(*npcStatus);
+}
+
+void DriverStatus::CopyFrom(const HitEntity& driver) {
+    Health.Setup(driver.Health.Current, driver.Health.Max);
+    // The defence is a value here: a copy taken at the seat, kept while the driver sits.
+    Defence = driver.Defence;
+    Faction = driver.Faction;
 }
 
 void DriverStatus::OnHit(DamageType damageType, const Ref<HitEntity>& owner, float damage,
@@ -58,6 +69,8 @@ void DriverStatus::OnDie() {
     if (isPlayer) {
         if (Character::PlayerInteractionsManager* manager = Character::PlayerInteractionsManager::Current())
             manager->DieInCar();
+    } else if (dummyDriver) {
+        dummyDriver->DriverDie();
     }
     GlobalComponent::PoolManager::Instance().ReturnToPool(engine::MakeRef(gameObject()));
 }

@@ -8,11 +8,15 @@ namespace Game::Character::CharacterController {
 class Player;
 }
 
+namespace Game::Vehicle {
+class DummyDriver;
+}
+
 namespace Game::Enemy {
 
 // The health of whoever sits in a vehicle's driver seat: a pooled object at the seat that stands in for the
 // driver, so hits on the seat reach the driver, an armoured vehicle shields it, and its death ends the ride.
-// NPC drivers take the seat with the vehicle drivers; so far the player does.
+// The player takes it when driving, an NPC driver when seated.
 class DriverStatus : public HitEntity {
     ENGINE_COMPONENT(DriverStatus)
 
@@ -27,6 +31,8 @@ public:
     bool IsPlayer() const { return isPlayer; }
     bool InArmoredVehicle() const { return inArmoredVehicle; }
     const engine::Ref<Character::CharacterController::Player>& PlayerScript() const { return playerScript; }
+    // The NPC driver this seat stands for; none for the player.
+    const engine::Ref<Vehicle::DummyDriver>& NpcDriver() const { return dummyDriver; }
 
     void OnHit(DamageType damageType, const engine::Ref<HitEntity>& owner, float damage, const engine::Vector3& hitPos,
                const engine::Vector3& hitVector, float defenceReduction) override;
@@ -37,7 +43,10 @@ protected:
     bool inArmoredVehicle = false;
 
 private:
+    void CopyFrom(const HitEntity& driver);
+
     engine::Ref<Character::CharacterController::Player> playerScript;
+    engine::Ref<Vehicle::DummyDriver> dummyDriver;
 };
 
 }  // namespace Game::Enemy

@@ -1,4 +1,4 @@
-#include "game/vehicles/DrivableCarForTransformer.h"
+#include "game/vehicles/kinds/DrivableCarForTransformer.h"
 
 #include <stdexcept>
 
@@ -31,7 +31,7 @@ void DrivableCarForTransformer::FixedUpdate() {
         CurrentDriver->OnHit(DamageType::Water, nullptr, step * DamagePerDrow, engine::Vector3::zero(),
                              engine::Vector3::zero(), 0.0f);
     }
-    DrivableVehicle::FixedUpdate();
+    DrivableCar::FixedUpdate();
 }
 
 // The player's seat status sits on the player's body or below it.

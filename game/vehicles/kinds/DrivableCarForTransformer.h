@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/kinds/DrivableCar.h"
 
 namespace Game::Vehicle {
 
 // The car form of the player's transformer robot. The transformation puts the player in at once, so it
 // has no get-in or get-out animation and always lets the player in; it carries the robot's health, so it
 // never refills its status.
-class DrivableCarForTransformer : public DrivableVehicle {
+class DrivableCarForTransformer : public DrivableCar {
     ENGINE_COMPONENT(DrivableCarForTransformer)
 
 public:

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace Game::GlobalComponent {
+class ControlableObjectRespawner;
+}
+
+namespace Game::Vehicle {
+
+class DrivableVehicle;
+class DummyDriver;
+
+// Seats an NPC driver at the wheel of the vehicle that the respawner on the same object keeps out, once
+// for each vehicle it spawns: a parked car with somebody in it.
+class VehicleDriverSpawner : public engine::Behaviour {
+    ENGINE_COMPONENT(VehicleDriverSpawner)
+
+public:
+    VehicleDriverSpawner() = default;
+    // Designer values only: the seated vehicle belongs to each spawner.
+    VehicleDriverSpawner(const VehicleDriverSpawner& other) : Behaviour(other), DriverPrefab(other.DriverPrefab) {}
+
+    // A template carrying a DummyDriver.
+    engine::Ref<engine::GameObject> DriverPrefab;
+
+    // Takes a driver from the pool at the vehicle's pose, seats it and gives the vehicle the driver's side;
+    // the driver leaves its seat when it goes back to its pool, and goes back with the vehicle while it
+    // still sits there. None without a driver template or vehicle.
+    static engine::Ref<DummyDriver> SeatDriver(const engine::Ref<engine::GameObject>& driverPrefab,
+                                               const engine::Ref<DrivableVehicle>& vehicle);
+
+    const engine::Ref<DrivableVehicle>& SeatedVehicle() const { return seatedVehicle; }
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    engine::Ref<GlobalComponent::ControlableObjectRespawner> respawner;
+    engine::Ref<DrivableVehicle> seatedVehicle;
+};
+
+}  // namespace Game::Vehicle
