@@ -47,7 +47,9 @@ void DrivableMech::Drive(const Ref<Character::CharacterController::Player>& driv
 
 void DrivableMech::MountGuns() {
     PoolManager& pool = PoolManager::Instance();
-    const Ref<MechGunController> guns = pool.GetFromPool<MechGunController>(GunControllerPrefab);
+    // A pool at its limit leaves the mech unarmed for this drive.
+    const Ref<engine::GameObject> taken = pool.TryGetFromPool(GunControllerPrefab);
+    const Ref<MechGunController> guns = taken ? taken->GetComponent<MechGunController>() : nullptr;
     if (!guns)
         return;
     gunControll = guns;

@@ -56,10 +56,11 @@ void MechGunController::Init(const Ref<DrivableMech>& drivableMech, const Ref<Hi
     MountGuns();
 }
 
+// A weapon's pool at its limit leaves that weapon out for this drive.
 void MechGunController::MountLauncher() {
     if (!LauncherPrefab || !currentMech || !currentMech->LauncherPoint1)
         return;
-    const Ref<RangeWeaponProjectile> launcher = PoolManager::Instance().GetFromPool(LauncherPrefab);
+    const Ref<RangeWeaponProjectile> launcher = PoolManager::Instance().TryGetFromPool(LauncherPrefab);
     if (!launcher)
         return;
     rangeWeaponProjectile = launcher;
@@ -80,7 +81,7 @@ void MechGunController::MountLauncher() {
 Ref<RangedWeapon> MechGunController::MountGun(const Ref<engine::Transform>& point) {
     if (!RangedWeaponPrefab || !point)
         return nullptr;
-    const Ref<RangedWeapon> gun = PoolManager::Instance().GetFromPool(RangedWeaponPrefab);
+    const Ref<RangedWeapon> gun = PoolManager::Instance().TryGetFromPool(RangedWeaponPrefab);
     if (!gun)
         return nullptr;
     engine::Transform& at = gun->transform();

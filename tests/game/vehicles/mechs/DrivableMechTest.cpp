@@ -65,6 +65,18 @@ TEST_F(DrivableMech, WithoutGunsTheMechIsDrivenUnarmed) {
     mech->GetOut();
 }
 
+// With the gun controllers' pool at its limit the mech is driven unarmed, and nothing throws.
+TEST_F(DrivableMech, AGunPoolAtItsLimitLeavesTheMechUnarmed) {
+    const Ref<::Game::Mech::DrivableMech> mech = TakeMech(Vector3::zero());
+    while (Pool().TryGetFromPool(engine::Templates::Get(content::kMechGunsTemplate))) {
+    }
+    EXPECT_NO_THROW(mech->Drive(nullptr));
+    EXPECT_TRUE(mech->controller);
+    EXPECT_FALSE(mech->GunController());
+    engine.RunFor(0.3f);
+    mech->GetOut();
+}
+
 // A hundred drives of each kind leave the pools and the scene as they were once the pools had filled.
 TEST_F(DrivableMech, AHundredDrivesLeaveThePoolsFlat) {
     for (const std::string_view kind : {content::kMechBigfootTemplate, content::kMechSpiderTemplate}) {
