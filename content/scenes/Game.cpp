@@ -24,6 +24,7 @@
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
+#include "content/scenes/TwoWheelers.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/scenes/MechYard.h"
 #include "content/templates/Explosions.h"
@@ -363,6 +364,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    yard::AddTwoWheelers();
     yard::AddParkedDriver();
     yard::AddMechYard();
 }

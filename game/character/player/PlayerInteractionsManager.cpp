@@ -22,7 +22,9 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleList.h"
 #include "game/vehicles/VehicleSpecific.h"
+#include "game/vehicles/controllers/SimpleWheelController.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/vehicles/kinds/DrivableBike.h"
 #include "game/vehicles/drivers/DummyDriver.h"
 
 namespace Game::Character {
@@ -246,6 +248,14 @@ void PlayerInteractionsManager::GetIntoVehicle() {
             tweakTimeOut = CarSeatBlendTime;
             AddObstacle(vehicle);
             break;
+        case VehicleType::Motorbike:
+            PrepareMotorbike(*vehicle, *body);
+            AddObstacle(vehicle);
+            break;
+        case VehicleType::Bicycle:
+            PrepareBike(*vehicle, *body);
+            AddObstacle(vehicle);
+            break;
         case VehicleType::Mech:
             // Climbing into a mech hides the body at once: no walk to a door, no obstacle.
             if (body->rootModel)
@@ -256,6 +266,35 @@ void PlayerInteractionsManager::GetIntoVehicle() {
         default:
             break;
     }
+}
+
+// A motorbike lying on its side is lifted and stood up, its wheels back to their size and its roll held
+// before the walk to the side of it the body stands on.
+void PlayerInteractionsManager::PrepareMotorbike(DrivableVehicle& vehicle, PlayerBody& body) {
+    Transform& at = vehicle.transform();
+    if (Vector3::Dot(at.up(), Vector3::up()) <= MotorbikeOnItsSideUpDot)
+        at.SetPosition(at.position() + Vector3::up());
+    for (const Ref<Vehicle::SimpleWheelController>& wheel :
+         vehicle.gameObject().GetComponentsInChildren<Vehicle::SimpleWheelController>(true))
+        wheel->ResetWheelCollider();
+    at.LookAt(at.position() + at.forward() * 2.0f);
+    vehicle.ConstraintsSetup(true);
+    if (const Ref<engine::physics::Rigidbody> rigidbody = vehicle.MainRigidbody())
+        rigidbody->SetVelocity(Vector3::zero());
+    const auto& points = vehicle.VehiclePoints.EnterFromPositions;
+    const size_t side = vehicle.PointOnTheLeft(body.transform().position()) ? 0 : 1;
+    body.StartWalkToCar(side < points.size() ? points[side] : Ref<Transform>(at));
+    tweakTimeOut = CarSeatBlendTime;
+}
+
+void PlayerInteractionsManager::PrepareBike(DrivableVehicle& vehicle, PlayerBody& body) {
+    Transform& at = vehicle.transform();
+    const Vector3 euler = at.eulerAngles();
+    at.SetEulerAngles(Vector3(euler.x, euler.y, 0.0f));
+    vehicle.ConstraintsSetup(true);
+    const auto& points = vehicle.VehiclePoints.EnterFromPositions;
+    body.StartWalkToCar(points.empty() ? Ref<Transform>(at) : points.front());
+    tweakTimeOut = CarSeatBlendTime;
 }
 
 void PlayerInteractionsManager::EnterRadio(bool on) const {
@@ -293,7 +332,9 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     skeletonOfCharacter = body->GetMetarig();
     characterHips = skeletonOfCharacter ? ChildNamed(*skeletonOfCharacter, "hips") : nullptr;
     skeletonInVehicle = nullptr;
-    if (vehicle->controller && vehicle->controller->VehicleSpecific)
+    if (const Ref<Vehicle::DrivableBike> bike = vehicle.As<Vehicle::DrivableBike>())
+        skeletonInVehicle = bike->metarig;
+    else if (vehicle->controller && vehicle->controller->VehicleSpecific)
         if (const Ref<Transform> seat = vehicle->controller->VehicleSpecific->PlayerSkeleton())
             skeletonInVehicle = ChildNamed(*seat, "metarig");
     driverHips = skeletonInVehicle ? ChildNamed(*skeletonInVehicle, "hips") : nullptr;
@@ -301,7 +342,9 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     body->GetInOutVehicle(true, forceEnter, vehicle, false);
     if (vehicle->controller)
         vehicle->controller->Animate(vehicle);
-    body->ProceedDriverStatus(vehicle, true, 0.0f);
+    // A motorbike's NPC rider is thrown off while the player climbs on: the seat takes hits once that is done.
+    const bool riderThrown = dummy && vehicle->GetVehicleType() == VehicleType::Motorbike;
+    body->ProceedDriverStatus(vehicle, true, riderThrown ? GetInMotorcycleAnimationLength : 0.0f);
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);
     if (dummy)
@@ -336,7 +379,10 @@ void PlayerInteractionsManager::PullOntoEntryPoint() {
         return;
     }
     const auto& points = vehicle->VehiclePoints.EnterFromPositions;
-    const size_t index = forceEnter && points.size() > 3 ? 3 : 0;
+    size_t index = forceEnter && points.size() > 3 ? 3 : 0;
+    // A motorbike is mounted from the side the body stands on.
+    if (vehicle->GetVehicleType() == VehicleType::Motorbike)
+        index = vehicle->PointOnTheLeft(body->transform().position()) ? 0 : 1;
     const Ref<Transform> entry = index < points.size() ? points[index] : Ref<Transform>();
     if (!entry) {
         MovePlayerToVehicle = false;
@@ -429,6 +475,63 @@ void PlayerInteractionsManager::GetOutOfCar(DrivableVehicle& vehicle) {
     body->ResetRotation();
 }
 
+void PlayerInteractionsManager::SwitchSkeletons(bool on, bool isAnimatorRebind) {
+    const Ref<PlayerBody> body = Body();
+    if (!skeletonOfCharacter)
+        return;
+    if (on) {
+        if (!skeletonInVehicle)
+            return;
+        const Ref<Transform> parent = skeletonInVehicle->parent();
+        skeletonOfCharacter->SetParent(parent);
+        // Back under the same parent, after the body's skeleton: the animator binds the first of the two.
+        skeletonInVehicle->SetParent(engine::MakeRef(transform()));
+        skeletonInVehicle->SetParent(parent);
+        if (isAnimatorRebind && LastDrivableVehicle) {
+            if (const Ref<Vehicle::DrivableBike> bike = LastDrivableVehicle.As<Vehicle::DrivableBike>();
+                bike && bike->animator())
+                bike->animator()->Rebind();
+        }
+        return;
+    }
+    if (!body || !body->rootModel)
+        return;
+    skeletonOfCharacter->SetParent(engine::MakeRef(body->rootModel->transform()));
+    if (!isAnimatorRebind)
+        return;
+    if (const Ref<CharacterController::AnimationController>& animation = body->GetAnimationController();
+        animation && animation->MainAnimator)
+        animation->MainAnimator->Rebind();
+    skeletonOfCharacter->SetLocalPosition(Vector3::zero());
+    skeletonOfCharacter->SetLocalRotation(engine::Quaternion::identity());
+}
+
+void PlayerInteractionsManager::GetOffMotorbike(DrivableVehicle& vehicle, bool isRaggdol) {
+    const Ref<PlayerBody> body = Body();
+    const Ref<engine::physics::Rigidbody> rigidbody = vehicle.MainRigidbody();
+    const float speed = rigidbody ? rigidbody->velocity().magnitude() : 0.0f;
+    const Ref<DrivableVehicle> self = engine::MakeRef(vehicle);
+    if (speed >= DropFromSpeedMoto && !isRaggdol) {
+        body->transform().SetParent(nullptr);
+        ResetCharacterHipsPlace();
+        body->ResetRotation();
+        body->JumpOutFromVehicle(true, JumpOutFromMotoAnimationLenght, speed >= DropFromSpeedFastMoto, true, false,
+                                 false, self);
+        vehicle.ConstraintsSetup(false);
+        return;
+    }
+    ResetCharacterHipsPlace();
+    body->ResetRotation();
+    vehicle.StopVehicle();
+    body->GetInOutVehicle(false, false, self, isRaggdol);
+}
+
+void PlayerInteractionsManager::GetOffBike(DrivableVehicle& vehicle) {
+    ResetCharacterHipsPlace();
+    SwitchSkeletons(false, true);
+    Body()->GetInOutVehicle(false, false, engine::MakeRef(vehicle), false);
+}
+
 namespace {
 
 // The body climbs down beside the mech and shows again; the camera leaves the mech's preset.
@@ -460,6 +563,10 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         body->ResetRotation();
     } else if (vehicle->GetVehicleType() == VehicleType::Car) {
         GetOutOfCar(*vehicle);
+    } else if (vehicle->GetVehicleType() == VehicleType::Motorbike) {
+        GetOffMotorbike(*vehicle, isRaggdol);
+    } else if (vehicle->GetVehicleType() == VehicleType::Bicycle) {
+        GetOffBike(*vehicle);
     } else if (vehicle->GetVehicleType() == VehicleType::Mech) {
         GetOutOfMech(*this, *body, vehicle);
     }
@@ -509,6 +616,17 @@ void PlayerInteractionsManager::DieInCar() {
     dying = true;
     GetOutFromVehicle(false);
     dying = false;
+    const VehicleType type = vehicle ? vehicle->GetVehicleType() : VehicleType::None;
+    if (type == VehicleType::Motorbike || type == VehicleType::Bicycle) {
+        if (type == VehicleType::Motorbike) {
+            body->transform().SetParent(nullptr);
+            ResetCharacterHipsPlace();
+        } else {
+            SwitchSkeletons(false, true);
+        }
+        body->ReplaceOnRagdoll(false, false);
+        return;
+    }
     if (!vehicle || vehicle->GetVehicleType() != VehicleType::Car)
         return;
     ResetCharacterHipsPlace();

@@ -57,6 +57,11 @@ public:
     static constexpr float distanceForDisableGetIn = 6.0f;
     // Seconds.
     static constexpr float JumpOutFromCarAnimationLenght = 1.05f;
+    static constexpr float JumpOutFromMotoAnimationLenght = 0.2f;
+    // Seconds by which the player's seat status on a motorbike with an NPC rider waits.
+    static constexpr float GetInMotorcycleAnimationLength = 2.0f;
+    // The dot of a motorbike's up axis with world up at or below which it lies on its side.
+    static constexpr float MotorbikeOnItsSideUpDot = 0.2f;
     static constexpr float ChoiceTick = 0.1f;
     static constexpr float CarSeatBlendTime = 3.0f;
     // Square metres: the pull onto the entry point ends nearer than this.
@@ -131,6 +136,9 @@ public:
     void SwitchSpriteOnGetInButton(Vehicle::VehicleType vehicleType);
 
     static void MoveCharacterToSitPosition(engine::Transform& character, const engine::Transform& sample, float tic);
+    // On: the body's skeleton takes the place of the seat skeleton under its parent, ahead of it, so that a
+    // bicycle's animator (rebound when asked) drives it. Off: the skeleton goes back under the body's model.
+    void SwitchSkeletons(bool on, bool isAnimatorRebind);
     void TweakingSkeleton(engine::Transform& character, const engine::Transform& sample, float tic);
 
     bool IsPossibleGetOut();
@@ -174,6 +182,10 @@ private:
     void FinishEntry(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
     void BackOnFoot(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);
     void GetOutOfCar(Vehicle::DrivableVehicle& vehicle);
+    void PrepareMotorbike(Vehicle::DrivableVehicle& vehicle, CharacterController::Player& body);
+    void PrepareBike(Vehicle::DrivableVehicle& vehicle, CharacterController::Player& body);
+    void GetOffMotorbike(Vehicle::DrivableVehicle& vehicle, bool isRaggdol);
+    void GetOffBike(Vehicle::DrivableVehicle& vehicle);
 
     static engine::Ref<PlayerInteractionsManager> instance;
     static const engine::StaticResetRegistrar s_reset;

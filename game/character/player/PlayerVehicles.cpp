@@ -255,8 +255,10 @@ engine::Routine Player::JumpOut(bool canWakeUp, float animationTimeLength, bool 
 Ref<Enemy::DriverStatus> Player::ProceedDriverStatus(const Ref<DrivableVehicle>& vehicle, bool isGettingIn,
                                                      float delayedActivateTime) {
     if (!isGettingIn) {
-        if (InitiatedDriverStatus && initiatedDriverStatusGO)
-            GlobalComponent::PoolManager::Instance().ReturnToPool(initiatedDriverStatusGO);
+        // A copy: the return's callback clears the field, and the pool must still know what it takes back.
+        const Ref<engine::GameObject> seat = initiatedDriverStatusGO;
+        if (InitiatedDriverStatus && seat)
+            GlobalComponent::PoolManager::Instance().ReturnToPool(seat);
         return nullptr;
     }
     if (!vehicle || !DriverStatusPrefab)

@@ -84,7 +84,8 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-private:
+protected:
+    // The motorbike drives its own way on the car's gears, pitch and brake lights.
     engine::Ref<CarSpecific> carSpecific;
     engine::Ref<VehicleStatus> vehicleStatus;
     std::vector<engine::Ref<engine::physics::WheelCollider>> wheels;

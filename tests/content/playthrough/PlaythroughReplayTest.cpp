@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Legs, PlaythroughReplay,
                                            Leg{"Swim", 27.5}, Leg{"Wreck", 17.0}, Leg{"CarWreck", 27.0},
                                            Leg{"Laser", 18.5}, Leg{"Combo", 34.8}, Leg{"Battle", 37.0},
                                            Leg{"Death", 21.0}, Leg{"Transform", 15.5}, Leg{"Plasma", 12.5},
-                                           Leg{"PullOut", 17.5}, Leg{"Mech", 29.0}),
+                                           Leg{"PullOut", 17.5}, Leg{"Bikes", 32.0}, Leg{"Mech", 29.0}),
                          [](const ::testing::TestParamInfo<Leg>& info) { return std::string(info.param.name); });
 
 }  // namespace
