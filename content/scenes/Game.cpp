@@ -30,6 +30,7 @@
 #include "content/scenes/TwoWheelers.h"
 #include "content/scenes/VehicleYard.h"
 #include "content/scenes/AmbientZones.h"
+#include "content/scenes/MechYard.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/Pickups.h"
@@ -373,6 +374,7 @@ void BuildGame(engine::Scene&) {
     AddAmbientSoundZones();
     yard::AddTank();
     ring::AddRingRoad();
+    yard::AddMechYard();
 }
 
 }  // namespace content

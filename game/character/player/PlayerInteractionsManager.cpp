@@ -285,6 +285,8 @@ void PlayerInteractionsManager::GetIntoVehicle() {
         }
         // In through the hatch at once: no walk, no obstacle, and the body is out of sight.
         case VehicleType::Tank:
+        case VehicleType::Mech:
+            // Climbing into a mech hides the body at once: no walk to a door, no obstacle.
             if (body->rootModel)
                 body->rootModel->SetActive(false);
             InteractionWithVehicle();
@@ -567,6 +569,21 @@ void PlayerInteractionsManager::GetOutOfTank(DrivableVehicle& vehicle) {
     body->GetInOutVehicle(false, false, engine::MakeRef(vehicle), false);
 }
 
+namespace {
+
+// The body climbs down beside the mech and shows again; the camera leaves the mech's preset.
+void GetOutOfMech(PlayerInteractionsManager& manager, PlayerBody& body, const Ref<DrivableVehicle>& vehicle) {
+    manager.ResetCharacterHipsPlace();
+    if (body.rootModel)
+        body.rootModel->SetActive(true);
+    body.GetInOutVehicle(false, false, vehicle, false);
+    if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get())
+        if (const Ref<Modes::CameraMode> mode = cameras->GetCurrentCameraMode())
+            mode->SetCameraConfigMode("Default");
+}
+
+}  // namespace
+
 void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     if (!IsPossibleGetOut())
         return;
@@ -591,6 +608,8 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         GetOutOfHelicopter(*this, *body, vehicle);
     } else if (vehicle->GetVehicleType() == VehicleType::Tank) {
         GetOutOfTank(*vehicle);
+    } else if (vehicle->GetVehicleType() == VehicleType::Mech) {
+        GetOutOfMech(*this, *body, vehicle);
     }
     EnterRadio(false);
     if (CameraManager* cameras = engine::Object::FindObjectOfType<CameraManager>().Get()) {
