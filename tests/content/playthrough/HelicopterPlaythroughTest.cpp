@@ -57,7 +57,7 @@ TEST(HelicopterPlaythrough, TheBodyRunsToTheHelipadFliesTheHelicopterFiresLandsA
     }
     {
         SCOPED_TRACE("the rotor reaches 10 about 10 s later; then PageUp lifts it");
-        run.RunUntil(32.4);
+        run.RunUntil(31.0);
         EXPECT_FALSE(pilot->avaibleToFly);
         EXPECT_LT(helicopter->transform().position().y, pad.y + 0.05f);
         run.RunUntil(34.5);

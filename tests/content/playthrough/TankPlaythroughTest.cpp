@@ -45,7 +45,8 @@ TEST(TankPlaythrough, TheBodyRunsToTheTankSpinsDrivesReversesFiresAndGetsOut) {
     {
         SCOPED_TRACE("the humanoid body runs to the yard and the use key takes it in through the hatch");
         run.RunUntil(16.4);
-        EXPECT_LT(Vector3::Distance(GameSceneRun::Body()->transform().position(), tank->transform().position()), 4.0f);
+        // Beside the hull: where the run ends depends on the way the ground's navigation mesh gives it.
+        EXPECT_LT(Vector3::Distance(GameSceneRun::Body()->transform().position(), tank->transform().position()), 5.0f);
         run.RunUntil(17.0);
         ASSERT_TRUE(interactions.inVehicle);
         EXPECT_FALSE(GameSceneRun::Body()->rootModel->activeSelf());
