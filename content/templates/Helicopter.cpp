@@ -8,6 +8,7 @@
 #include "content/templates/Explosions.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/Wrecks.h"
+#include "content/templates/VehicleParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/BoneShape.h"
 #include "engine/anim/HumanoidRig.h"
@@ -39,6 +40,10 @@
 namespace content {
 namespace {
 
+using vehicle_parts::Child;
+using vehicle_parts::Paint;
+using vehicle_parts::Shape;
+
 using engine::Color;
 using engine::GameObject;
 using engine::MakeRef;
@@ -67,31 +72,6 @@ const Vector3 kCabinDoor(kHelicopterDoorX + 0.62f, 1.35f, 0.4f);
 const Color kPaint(0.2f, 0.32f, 0.22f, 1.0f);
 const Color kDark(0.12f, 0.12f, 0.13f, 1.0f);
 const Color kGlass(0.55f, 0.7f, 0.8f, 1.0f);
-
-std::shared_ptr<Material> Paint(const Color& color, const std::string& name = {}) {
-    auto material = std::make_shared<Material>("Diffuse");
-    material->SetColor(color);
-    if (!name.empty())
-        material->name = name;
-    return material;
-}
-
-Ref<GameObject> Child(const Ref<GameObject>& parent, const std::string& name, const Vector3& position) {
-    const Ref<GameObject> object = GameObject::Create(name, MakeRef(parent->transform()));
-    object->transform().SetLocalPosition(position);
-    object->SetLayer(layers::BigDynamic);
-    return object;
-}
-
-// A drawn shape without a collider.
-Ref<MeshRenderer> Shape(const Ref<GameObject>& parent, const std::string& name, const Vector3& centre,
-                        const Vector3& size, const std::shared_ptr<Material>& material,
-                        PrimitiveType type = PrimitiveType::Cube) {
-    const Ref<GameObject> object = Child(parent, name, centre);
-    object->transform().SetLocalScale(size);
-    object->AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
-    return object->AddComponent<MeshRenderer>(material);
-}
 
 Ref<GameObject> BuildController() {
     const Ref<GameObject> root = GameObject::Create(std::string(kHelicopterControllerTemplate));

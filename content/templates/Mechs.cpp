@@ -8,6 +8,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Projectiles.h"
 #include "content/templates/Wrecks.h"
+#include "content/templates/VehicleParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -37,6 +38,10 @@
 
 namespace content {
 namespace {
+
+using vehicle_parts::Child;
+using vehicle_parts::Paint;
+using vehicle_parts::Shape;
 
 using engine::Color;
 using engine::GameObject;
@@ -82,28 +87,6 @@ const Build& Spider() {
 // The origin above the feet.
 float OriginHeight(const Build& build) {
     return build.spider ? kSpiderOriginHeight : 0.0f;
-}
-
-std::shared_ptr<engine::render::Material> Paint(const Color& color) {
-    auto material = std::make_shared<engine::render::Material>("Diffuse");
-    material->SetColor(color);
-    return material;
-}
-
-Ref<GameObject> Child(const Ref<GameObject>& parent, const std::string& name, const Vector3& position) {
-    const Ref<GameObject> object = GameObject::Create(name, MakeRef(parent->transform()));
-    object->transform().SetLocalPosition(position);
-    object->SetLayer(layers::BigDynamic);
-    return object;
-}
-
-// A drawn box without a collider.
-void Shape(const Ref<GameObject>& parent, const std::string& name, const Vector3& centre, const Vector3& size,
-           const Color& color, PrimitiveType type = PrimitiveType::Cube) {
-    const Ref<GameObject> object = Child(parent, name, centre);
-    object->transform().SetLocalScale(size);
-    object->AddComponent<engine::render::MeshFilter>(engine::render::PrimitiveMesh::Get(type));
-    object->AddComponent<engine::render::MeshRenderer>(Paint(color));
 }
 
 // A point facing the mech's backward axis, the way its guns fire.

@@ -7,6 +7,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Wrecks.h"
+#include "content/templates/VehicleParts.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/AnimationCurve.h"
@@ -39,6 +40,10 @@
 
 namespace content {
 namespace {
+
+using vehicle_parts::Child;
+using vehicle_parts::Paint;
+using vehicle_parts::Shape;
 
 using engine::Color;
 using engine::GameObject;
@@ -73,27 +78,6 @@ constexpr float kBarrelLength = 3.2f;
 // Kilograms.
 constexpr float kTankMass = 8000.0f;
 constexpr float kTowerMass = 600.0f;
-
-std::shared_ptr<Material> Paint(const Color& color) {
-    auto material = std::make_shared<Material>("Diffuse");
-    material->SetColor(color);
-    return material;
-}
-
-Ref<GameObject> Child(const Ref<GameObject>& parent, const std::string& name, const Vector3& position) {
-    const Ref<GameObject> object = GameObject::Create(name, MakeRef(parent->transform()));
-    object->transform().SetLocalPosition(position);
-    object->SetLayer(layers::BigDynamic);
-    return object;
-}
-
-Ref<MeshRenderer> Shape(const Ref<GameObject>& parent, const std::string& name, const Vector3& centre,
-                        const Vector3& size, const Color& color, PrimitiveType type = PrimitiveType::Cube) {
-    const Ref<GameObject> object = Child(parent, name, centre);
-    object->transform().SetLocalScale(size);
-    object->AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
-    return object->AddComponent<MeshRenderer>(Paint(color));
-}
 
 // A cylinder lying across the tank, as wheels and gears turn.
 Ref<MeshRenderer> Roller(const Ref<GameObject>& parent, const std::string& name, float radius, float width,

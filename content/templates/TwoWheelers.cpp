@@ -6,6 +6,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Vehicles.h"
+#include "content/templates/VehicleParts.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorCondition.h"
@@ -46,6 +47,10 @@
 namespace content {
 namespace {
 
+using vehicle_parts::Child;
+using vehicle_parts::Paint;
+using vehicle_parts::Shape;
+
 using engine::Color;
 using engine::GameObject;
 using engine::MakeRef;
@@ -82,28 +87,6 @@ const Build kBicycle{"Bicycle", Color(0.15f, 0.6f, 0.2f, 1.0f), 0.34f, 0.55f, 0.
 constexpr float kMass = 500.0f;
 // Where the rig's hips sit above its root.
 constexpr float kRigHipsHeight = 0.88f;
-
-std::shared_ptr<Material> Paint(const Color& color) {
-    auto material = std::make_shared<Material>("Diffuse");
-    material->SetColor(color);
-    return material;
-}
-
-Ref<GameObject> Child(const Ref<GameObject>& parent, const std::string& name, const Vector3& position) {
-    const Ref<GameObject> object = GameObject::Create(name, MakeRef(parent->transform()));
-    object->transform().SetLocalPosition(position);
-    object->SetLayer(layers::BigDynamic);
-    return object;
-}
-
-Ref<MeshRenderer> Shape(const Ref<GameObject>& parent, const std::string& name, const Vector3& centre,
-                        const Vector3& size, const std::shared_ptr<Material>& material,
-                        PrimitiveType type = PrimitiveType::Cube) {
-    const Ref<GameObject> object = Child(parent, name, centre);
-    object->transform().SetLocalScale(size);
-    object->AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
-    return object->AddComponent<MeshRenderer>(material);
-}
 
 // The riding pose: thighs forward and a little down, shins down to the pegs or pedals, arms reaching for
 // the handlebar. It guides the seat blend only: its bones have no boxes of their own.

@@ -8,6 +8,7 @@
 #include "content/templates/Autopilots.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Wrecks.h"
+#include "content/templates/VehicleParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/BoneShape.h"
 #include "engine/anim/HumanoidRig.h"
@@ -43,6 +44,10 @@
 
 namespace content {
 namespace {
+
+using vehicle_parts::Child;
+using vehicle_parts::Paint;
+using vehicle_parts::Shape;
 
 using engine::Color;
 using engine::GameObject;
@@ -95,31 +100,6 @@ constexpr float kBodyBottom = 0.4f;
 constexpr float kBodyTop = 1.4f;
 // Kilograms.
 constexpr float kMass = 1400.0f;
-
-std::shared_ptr<Material> Paint(const Color& color, const std::string& name = {}) {
-    auto material = std::make_shared<Material>("Diffuse");
-    material->SetColor(color);
-    if (!name.empty())
-        material->name = name;
-    return material;
-}
-
-Ref<GameObject> Child(const Ref<GameObject>& parent, const std::string& name, const Vector3& position) {
-    const Ref<GameObject> object = GameObject::Create(name, MakeRef(parent->transform()));
-    object->transform().SetLocalPosition(position);
-    object->SetLayer(layers::BigDynamic);
-    return object;
-}
-
-// A drawn box without a collider.
-Ref<MeshRenderer> Shape(const Ref<GameObject>& parent, const std::string& name, const Vector3& centre,
-                        const Vector3& size, const std::shared_ptr<Material>& material,
-                        PrimitiveType type = PrimitiveType::Cube) {
-    const Ref<GameObject> object = Child(parent, name, centre);
-    object->transform().SetLocalScale(size);
-    object->AddComponent<MeshFilter>(PrimitiveMesh::Get(type));
-    return object->AddComponent<MeshRenderer>(material);
-}
 
 // A door hinged at its front edge; its panel reaches back from the hinge.
 Ref<GameObject> Door(const Ref<GameObject>& parent, const std::string& name, float side,
