@@ -359,6 +359,8 @@ bool Autopilot::CloseIn(const Rigidbody& chased, float step) {
         if (!blocked && !deep && DropPathIsClear()) {
             isWorking = false;
             DropPassangers();
+            // The car stands from here; a transformer car has even gone back to its pool with this autopilot.
+            return true;
         }
     }
     ApplyThrottle(throttle, step);

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ protected:
 };
 
 TEST_F(GameObject, SendMessageReachesEveryBehaviourOfTheObjectThatOffersTheOperation) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     const Ref<engine::GameObject> object = engine::GameObject::Create("object");
     object->AddComponent<Listener>("first", true);
     object->AddComponent<Deaf>();

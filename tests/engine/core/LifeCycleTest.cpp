@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace engine {
 namespace {
@@ -196,6 +197,7 @@ TEST_F(LifeCycle, DestroyIsDeferredToTheEndOfTheFrameAndRunsOnDisableThenOnDestr
 }
 
 TEST_F(LifeCycle, AnExceptionInOneUpdateLeavesTheOthersRunning) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     GameObject::Create("bad")->AddComponent<Thrower>();
     Make("good");
     engine.Step();
@@ -206,6 +208,7 @@ TEST_F(LifeCycle, AnExceptionInOneUpdateLeavesTheOthersRunning) {
 }
 
 TEST_F(LifeCycle, AnExceptionAfterDestroyImmediateIsLoggedAndEndsOnlyThatCall) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     const Ref<SelfDestroyer> destroyer = GameObject::Create("self-destroying")->AddComponent<SelfDestroyer>();
     Make("good");
     engine.Step();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace engine {
 namespace {
@@ -172,6 +173,7 @@ TEST_F(Routines, DeactivationStopsRoutinesAndInactiveObjectsRefuseThem) {
 }
 
 TEST_F(Routines, StopRoutineAndAFailingRoutineEndOnlyThatRoutine) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     const RoutineHandle forever = runner->StartRoutine(runner->Forever());
     runner->StartRoutine(runner->Throws());
     engine.RunFrames(2);
@@ -192,6 +194,7 @@ TEST_F(Routines, DestroyingTheObjectEndsItsRoutines) {
 }
 
 TEST_F(Routines, AFailureAfterDestroyImmediateIsLoggedWithoutTheFreedOwner) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     const Ref<GameObject> other = GameObject::Create("other");
     const Ref<Runner> survivor = other->AddComponent<Runner>();
     survivor->StartRoutine(survivor->Forever());

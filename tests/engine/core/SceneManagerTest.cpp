@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace engine {
 namespace {
@@ -105,6 +106,7 @@ namespace engine {
 namespace {
 
 TEST(SceneManager, AThrowingSceneListenerIsLoggedAndTheOthersStillHear) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     Engine engine;
     auto log = std::make_shared<MemoryLogSink>();
     Log::SetConsoleEnabled(false);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace engine::physics::test {
 namespace {
@@ -94,6 +95,7 @@ TEST(PhysicsWorld, ReportsReachTheChildColliderAndTheBodyObject) {
 }
 
 TEST(PhysicsWorld, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     PhysicsScene scene;
     const auto sink = std::make_shared<MemoryLogSink>();
     Log::AddSink(sink);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace engine::ui {
 namespace {
@@ -208,6 +209,7 @@ public:
 };
 
 TEST(EventSystem, AHandlerThatThrowsIsLoggedAndTheOthersStillRun) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     Engine engine;
     auto sink = std::make_shared<MemoryLogSink>();
     Log::AddSink(sink);

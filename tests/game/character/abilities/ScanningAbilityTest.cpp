@@ -33,6 +33,7 @@ class ScanningAbilityTest : public PlayerFixture {
 protected:
     ScanningAbilityTest() {
         AddGround(0.0f, 0.0f, 0.0f, {80.0f, 1.0f, 80.0f});
+        AddSectorManager();
         body = AddPlayer(content::kPlayerRobotTemplate, Vector3::zero());
         scan = body->GetComponentInChildren<ScanningAbility>(true);
         button = GameObject::Create("ScanButton");

@@ -23,6 +23,7 @@ class SuperKickTest : public PlayerFixture {
 protected:
     SuperKickTest() {
         AddGround(0.0f);
+        MakeFactions();
         body = AddPlayer(content::kPlayerRobotTemplate, Vector3::zero());
         kick = body->GetComponentInChildren<SuperKick>(true);
         button = GameObject::Create("KickButton");

@@ -60,6 +60,7 @@ protected:
 
     AnimationControllerRope() {
         AddGround(0.0f, 0.0f, 0.0f, {400.0f, 1.0f, 400.0f});
+        AddSectorManager();
         body = AddBody({0.0f, 0.0f, 0.0f});
         Controller& c = *body.controller;
         c.useRope = true;

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/body/Human.h"
+#include "game/world/sectors/SectorManager.h"
 #include "tests/game/character/damage/DamageFixture.h"
 
 namespace game_test {
@@ -36,6 +37,11 @@ protected:
         human->Faction = faction;
         human->Initialization(true);
         return human;
+    }
+
+    // What a vehicle asks every fixed step: whether it stands in an active sector.
+    static void AddSectorManager() {
+        engine::GameObject::Create("SectorManager")->AddComponent<Game::GlobalComponent::SectorManager>();
     }
 
     // A static box whose top face is at `top`, centred on (x, z).

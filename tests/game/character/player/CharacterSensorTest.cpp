@@ -17,6 +17,8 @@ using engine::Vector3;
 
 class CharacterSensorTest : public game_test::PlayerFixture {
 protected:
+    CharacterSensorTest() { AddSectorManager(); }
+
     // The proximity volume on a kinematic body of its own, as it rides along with the player.
     Ref<GameObject> AddSensor(const Vector3& position) {
         const auto object = GameObject::Create("CharacterSensor");

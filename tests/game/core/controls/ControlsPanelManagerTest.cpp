@@ -17,6 +17,7 @@
 #include "game/core/controls/ParachuteControlPanel.h"
 #include "game/core/controls/SubPanelsController.h"
 #include "game/core/controls/TankControlPanel.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace {
 
@@ -281,6 +282,7 @@ TEST_F(ControlsPanelManager, TheStartPanelIsFoundThroughNestedFirstPanels) {
 }
 
 TEST_F(ControlsPanelManager, AStartChainWithoutAPanelIsReportedEvenWhenItLoops) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     Build({ControlsType::Character});
     Ref<engine::ui::RectTransform> plain = engine::ui::RectTransform::Create("Plain", engine::MakeRef(root->transform()));
     mpm->FirstOpen = plain->gameObject().AddComponent<engine::anim::Animator>();

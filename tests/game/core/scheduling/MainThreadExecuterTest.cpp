@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST_F(MainThreadExecuter, RunsFivePerFrameInTheOrderHandedOver) {
 }
 
 TEST_F(MainThreadExecuter, AFailingCallbackEndsTheFramesRunOnly) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     executer->Run([this] { ran.push_back(0); });
     executer->Run([] { throw std::runtime_error("callback failed"); });
     executer->Run([this] { ran.push_back(2); });

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ TEST_F(SlowUpdateProc, ANewIntervalWaitsForTheCurrentCountdown) {
 }
 
 TEST_F(SlowUpdateProc, AFailingCallbackIsTriedAgainOnTheNextTick) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     const Ref<Ticker> ticker = MakeTicker(1.0f);
     ticker->failuresLeft = 2;
     Frames(4, 0.25f);

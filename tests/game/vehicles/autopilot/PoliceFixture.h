@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/minimap/MiniMap.h"
 #include "game/vehicles/drivers/DummyDriver.h"
 #include "game/vehicles/drivers/VehicleDriversWeight.h"
 #include "game/world/traffic/TrafficManager.h"
@@ -32,6 +34,7 @@ protected:
         drivers->DefaultDriver = engine::Templates::Get(content::kPoliceDriverTemplate)
                                      ->GetComponent<Game::Vehicle::DummyDriver>();
         traffic->VehicleDriversWeight = drivers;
+        AddMiniMap();
         engine.RunFrames(1);
     }
 
@@ -44,6 +47,15 @@ protected:
         if (!moving)
             car->MainRigidbody()->SetVelocity(engine::Vector3::zero());
         return car->GetComponentInChildren<Game::Vehicle::Autopilot>(true);
+    }
+
+    // A police car marks itself on the map.
+    static void AddMiniMap() {
+        const auto world = engine::ui::RectTransform::Create("WorldSpace");
+        const auto map = engine::GameObject::Create("MiniMap");
+        map->SetActive(false);
+        map->AddComponent<Game::MiniMap::MiniMap>()->WorldSpace = world;
+        map->SetActive(true);
     }
 
     engine::Ref<Game::Vehicle::DummyDriver> DriverOf(const engine::Ref<Game::Vehicle::DrivableVehicle>& vehicle) const {

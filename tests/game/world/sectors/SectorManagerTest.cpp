@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ TEST_F(SectorManager, At5MetresASecondTheGridUpdatesEverySecond) {
 }
 
 TEST_F(SectorManager, OnlyTheFirstManagerFollowsTheCameraAndAThrowingListenerIsLogged) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
     EXPECT_THROW(Manager::Instance(), std::runtime_error);
     const Ref<Manager> first = Start(Vector3(99, 0, 50));
     const Ref<Manager> second = GameObject::Create("More sectors")->AddComponent<Manager>();
