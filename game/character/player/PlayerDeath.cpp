@@ -100,6 +100,8 @@ void Player::ReplaceOnRagdoll(bool canWakeUp, engine::Ref<engine::GameObject>& i
 }
 
 void Player::Resurrect() {
+    // A body that lay as its ragdoll was out of the physics world: its sensor meets its water again.
+    const bool wasLying = !gameObject().activeSelf();
     HitEntity::Resurrect();
     ClearCurrentRagdoll();
     EndWalk();
@@ -135,7 +137,8 @@ void Player::Resurrect() {
     FollowWithMiniMap(transform());
     defMoveState = MoveState::Default;
     SwitchOffCharacterSubPanel();
-    if (const engine::Ref<SurfaceSensor>& sensor = GetSurfaceSensor())
+    // A standing body's sensor is up to date, and would not meet the water it stands in again.
+    if (const engine::Ref<SurfaceSensor>& sensor = GetSurfaceSensor(); sensor && wasLying)
         sensor->Reset();
 
     if (IsTransformer) {
