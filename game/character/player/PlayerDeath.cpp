@@ -21,7 +21,6 @@
 #include "game/core/controls/Controls.h"
 #include "game/core/controls/ControlsPanelManager.h"
 #include "game/ui/minimap/MiniMap.h"
-#include "game/weapons/controller/WeaponController.h"
 
 namespace Game::Character::CharacterController {
 
