@@ -1,16 +1,20 @@
 // The training room for first-time players. The training fills it; for now it holds its camera, its light
-// and the event bus.
+// and the event bus. The room is a rehearsal apart from the world, and its camera draws it as a pen
+// sketch, so that no one takes it for the city.
 
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/GameObject.h"
 #include "game/modes/events/GameEventManager.h"
+#include "game/weapons/ambient/PostEffectDrawingCrosshatch.h"
 
 namespace content {
 
 void BuildTrainingRoom(engine::Scene&) {
-    parts::AddCamera("Main Camera", engine::Vector3(0.0f, 3.0f, -10.0f),
-                     engine::Quaternion::Euler(10.0f, 0.0f, 0.0f), engine::Color(0.2f, 0.22f, 0.26f, 1.0f));
+    const auto camera = parts::AddCamera("Main Camera", engine::Vector3(0.0f, 3.0f, -10.0f),
+                                         engine::Quaternion::Euler(10.0f, 0.0f, 0.0f),
+                                         engine::Color(0.2f, 0.22f, 0.26f, 1.0f));
+    camera->gameObject().AddComponent<Game::PostEffect::PostEffectDrawingCrosshatch>();
     parts::AddSun();
     // Kills, points reached, scans and equipping happen here too.
     engine::GameObject::Create("GameEventManager")

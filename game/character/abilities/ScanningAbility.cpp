@@ -18,6 +18,7 @@
 #include "game/progression/stats/LevelManager.h"
 #include "game/ui/log/InGameLogManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/weapons/ambient/RotateParticle.h"
 
 namespace Game::Character {
 
@@ -169,8 +170,8 @@ void ScanningAbility::StartScanning() {
             pool.TryGetFromPool(ParticleSystemPrefab, target->transform().position(), engine::Quaternion::identity());
         if (particleSystemGameObject) {
             particleSystemGameObject->transform().SetParent(engine::MakeRef(target->transform()));
-            if (TargetForParticle)
-                particleSystemGameObject->transform().LookAt(TargetForParticle->position());
+            if (const Ref<RotateParticle> beam = particleSystemGameObject->GetComponent<RotateParticle>())
+                beam->Target = TargetForParticle;
         }
     }
     if (animationController && animationController->MainAnimator)
@@ -186,6 +187,9 @@ void ScanningAbility::StopScanning() {
         isInScanState = false;
     scanning = false;
     if (particleSystemGameObject) {
+        // Back in its pool it aims at nobody's body.
+        if (const Ref<RotateParticle> beam = particleSystemGameObject->GetComponent<RotateParticle>())
+            beam->Target = nullptr;
         GlobalComponent::PoolManager::Instance().ReturnToPool(particleSystemGameObject);
         particleSystemGameObject = nullptr;
     }
