@@ -47,10 +47,10 @@ struct Propeller {
     Ref<PlaneBlades> blades;
 };
 
-float TurnedAboutOwnX(const Ref<GameObject>& blade, const Quaternion& mounted) {
-    const Quaternion turn = Quaternion::Inverse(mounted) * blade->transform().localRotation();
-    const Vector3 up = turn * Vector3::up();
-    return Vector3::SignedAngle(Vector3::up(), up, Vector3::right());
+// How far the blade is from its mounted rotation turned by `degrees` about its own X axis.
+float OffOwnXTurn(const Ref<GameObject>& blade, const Quaternion& mounted, float degrees) {
+    return Quaternion::Angle(blade->transform().localRotation(),
+                             mounted * Quaternion::AngleAxis(degrees, Vector3::right()));
 }
 
 TEST(PlaneBlades, EachBladeTurnsAboutItsOwnXAxisBySpeedTimesTimeScaleAStep) {
@@ -59,13 +59,13 @@ TEST(PlaneBlades, EachBladeTurnsAboutItsOwnXAxisBySpeedTimesTimeScaleAStep) {
     const Quaternion front = propeller.blades->Blades[0]->transform().localRotation();
     const Quaternion rear = propeller.blades->Blades[1]->transform().localRotation();
     propeller.Steps(3);
-    EXPECT_NEAR(TurnedAboutOwnX(propeller.blades->Blades[0], front), 30.0f, 0.01f);
-    EXPECT_NEAR(TurnedAboutOwnX(propeller.blades->Blades[1], rear), 30.0f, 0.01f);
+    EXPECT_LT(OffOwnXTurn(propeller.blades->Blades[0], front, 30.0f), 0.01f);
+    EXPECT_LT(OffOwnXTurn(propeller.blades->Blades[1], rear, 30.0f), 0.01f);
 
     const Quaternion slowed = propeller.blades->Blades[0]->transform().localRotation();
     engine::Time::SetTimeScale(0.5f);
     propeller.Steps(1);
-    EXPECT_NEAR(TurnedAboutOwnX(propeller.blades->Blades[0], slowed), 5.0f, 0.01f);
+    EXPECT_LT(OffOwnXTurn(propeller.blades->Blades[0], slowed, 5.0f), 0.01f);
 }
 
 TEST(PlaneBlades, TheSoundStartsAgainWheneverItIsNotPlaying) {
