@@ -49,9 +49,11 @@ Ref<ParticleSystem> AddStream(const Ref<GameObject>& root, const Stream& stream)
 Ref<GameObject> BuildScanBeam() {
     const Ref<GameObject> root = GameObject::Create(std::string(kScanBeamTemplate));
     const auto beam = root->AddComponent<RotateParticle>();
-    beam->Particles.push_back(AddStream(root, {"Core", 8.0f, 60.0f, 0.12f, 0.5f, Color(0.3f, 0.95f, 1.0f, 0.9f)}));
+    // Fast enough to reach the body early in a half-second scan.
     beam->Particles.push_back(
-        AddStream(root, {"Sparkles", 4.0f, 25.0f, 0.06f, 2.0f, Color(0.8f, 1.0f, 1.0f, 0.8f)}));
+        AddStream(root, {"Core", 24.0f, 160.0f, 0.16f, 0.5f, Color(0.3f, 0.95f, 1.0f, 0.9f)}));
+    beam->Particles.push_back(
+        AddStream(root, {"Sparkles", 12.0f, 80.0f, 0.08f, 2.0f, Color(0.8f, 1.0f, 1.0f, 0.8f)}));
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 #include "engine/core/Vector3.h"
@@ -190,7 +191,10 @@ void ScanningAbility::StopScanning() {
         // Back in its pool it aims at nobody's body.
         if (const Ref<RotateParticle> beam = particleSystemGameObject->GetComponent<RotateParticle>())
             beam->Target = nullptr;
-        GlobalComponent::PoolManager::Instance().ReturnToPool(particleSystemGameObject);
+        // A scene closing mid-scan may have taken the pools first; the beam then goes with the scene.
+        if (const Ref<GlobalComponent::PoolManager> pools =
+                engine::Object::FindObjectOfType<GlobalComponent::PoolManager>())
+            pools->ReturnToPool(particleSystemGameObject);
         particleSystemGameObject = nullptr;
     }
     if (animationController && animationController->MainAnimator)

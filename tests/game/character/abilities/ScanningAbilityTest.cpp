@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/progression/items/ItemsManager.h"
 #include "game/progression/shop/GameItem.h"
 #include "game/progression/shop/ShopManager.h"
@@ -196,6 +197,20 @@ TEST_F(ScanningAbilityTest, AScanStopsWithoutARewardWhenTheVehicleGoesOutOfReach
         engine::Object::Destroy(Ref<GameObject>(vehicle->gameObject()));
         Seconds(1.0f);
     }
+}
+
+// A scene closing mid-scan may take the pools before the body: the scan still stops, quietly.
+TEST_F(ScanningAbilityTest, AScanStoppedAfterThePoolsAreGoneStopsWithoutThem) {
+    AddVehicle({0.0f, 0.0f, 5.0f});
+    Frames(3);
+    Press();
+    ASSERT_EQ(BeamsInUse().size(), 1u);
+    const Ref<Game::GlobalComponent::PoolManager> pools =
+        engine::Object::FindObjectOfType<Game::GlobalComponent::PoolManager>();
+    ASSERT_TRUE(pools);
+    engine::Object::DestroyImmediate(Ref<GameObject>(pools->gameObject()));
+    scan->SetEnabled(false);
+    EXPECT_FALSE(ScanningAbility::IsInScanState());
 }
 
 TEST_F(ScanningAbilityTest, AScanOfNoLengthCompletesAtOnce) {
