@@ -20,6 +20,17 @@
 #include <system_error>
 #include <vector>
 
+// Under callgrind (--instr-atstart=no) only the frames measured are instrumented: the scene's load and
+// warm-up run at speed. Outside valgrind the requests do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_PROFILE_START() CALLGRIND_START_INSTRUMENTATION
+#define BENCH_PROFILE_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define BENCH_PROFILE_START()
+#define BENCH_PROFILE_STOP()
+#endif
+
 #include "content/scenes/Scenes.h"
 #include "content/templates/Autopilots.h"
 #include "content/templates/Explosions.h"
@@ -394,6 +405,7 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     engine.SetProfile(profile);
     int drivingFrames = 0;
     const std::uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
+    BENCH_PROFILE_START();
     for (auto _ : state) {
         const auto* interactions = Game::Character::PlayerInteractionsManager::Current();
         drivingFrames += interactions != nullptr && interactions->inVehicle ? 1 : 0;
@@ -404,6 +416,7 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
         }
         engine.Step();
     }
+    BENCH_PROFILE_STOP();
     const std::uint64_t allocated = allocations.load(std::memory_order_relaxed) - allocationsBefore;
     engine.SetProfile(nullptr);
 
@@ -428,6 +441,8 @@ void GameSceneDrivingLoad(benchmark::State& state) {
     RunDrivingLoad(state, ScaledDrivingLoad(static_cast<int>(state.range(0))));
 }
 BENCHMARK(GameSceneDrivingLoad)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+// The load over a fixed 60 frames, for a profiler.
+BENCHMARK(GameSceneDrivingLoad)->Name("GameSceneDrivingLoadFixed")->Arg(1)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 // One kind of car at a time over the scene with the player on foot and nothing else added: the scene
 // alone, 30 parked cars, 10 cars touring under their autopilots. A car's own cost is the difference of

@@ -41,6 +41,37 @@ std::vector<Ref<Behaviour>> CollectListeners(const Collider& collider, const Rig
     return listeners;
 }
 
+// Whether the behaviour's class overrides the handler of the report's message. With GCC it is read from
+// the virtual table (an override, or a thunk to one, has another address than the empty base handler);
+// elsewhere every behaviour counts as a handler. A behaviour that does not override would only run the
+// empty base handler.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using Plain = void (*)();
+#define ENGINE_OVERRIDES(behaviour, handler) \
+    (reinterpret_cast<Plain>((behaviour).*(&Behaviour::handler)) != reinterpret_cast<Plain>(&Behaviour::handler))
+#else
+#define ENGINE_OVERRIDES(behaviour, handler) true
+#endif
+
+// The phase as the report's Phase numbers it: enter, stay, exit.
+bool Handles(Behaviour& behaviour, bool trigger, int phase) {
+    switch (phase) {
+        case 0:
+            return trigger ? ENGINE_OVERRIDES(behaviour, OnTriggerEnter) : ENGINE_OVERRIDES(behaviour, OnCollisionEnter);
+        case 1:
+            return trigger ? ENGINE_OVERRIDES(behaviour, OnTriggerStay) : ENGINE_OVERRIDES(behaviour, OnCollisionStay);
+        default:
+            return trigger ? ENGINE_OVERRIDES(behaviour, OnTriggerExit) : ENGINE_OVERRIDES(behaviour, OnCollisionExit);
+    }
+}
+
+#undef ENGINE_OVERRIDES
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace
 
 const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collider& collider) {
@@ -304,13 +335,19 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
     if (candidates.empty()) {
         return;
     }
-    // The handlers may add and remove components, which renews the cached list.
+    // Every behaviour of the objects is a candidate, but few handle this very message: the others are not
+    // called, and a delivery without a handler copies and allocates nothing. The handlers may add and
+    // remove components, which renews the cached list, so those found are copied first.
     std::vector<Ref<Behaviour>> listeners;
-    listeners.reserve(candidates.size());
     for (const Ref<Behaviour>& candidate : candidates) {
-        if (const Behaviour* behaviour = candidate.Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+        if (Behaviour* behaviour = candidate.Get();
+            behaviour != nullptr && Handles(*behaviour, report.trigger, static_cast<int>(report.phase)) &&
+            behaviour->isActiveAndEnabled()) {
             listeners.push_back(candidate);
         }
+    }
+    if (listeners.empty()) {
+        return;
     }
     if (report.trigger) {
         const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"
