@@ -255,10 +255,15 @@ engine::Quaternion Heading(const engine::Vector3& from, const engine::Vector3& t
     return engine::Quaternion::Euler(0.0f, degrees, 0.0f);
 }
 
+// The two civilian models in turn: a pool holds at most 100 cars.
+engine::Ref<engine::GameObject> CarTemplate(int i) {
+    return engine::Templates::Get(i % 2 == 0 ? content::kCervoTemplate : content::kTaxiTemplate);
+}
+
 void ParkCars(int count) {
     auto& pool = Game::GlobalComponent::PoolManager::Instance();
-    const auto car = engine::Templates::Get(content::kCervoTemplate);
     for (int i = 0; i < count; ++i) {
+        const auto car = CarTemplate(i);
         const engine::Vector3 at(-57.0f + 6.0f * static_cast<float>(i % 20), 0.0f,
                                  64.0f + 6.0f * static_cast<float>(i / 20));
         pool.GetFromPool(car, at, engine::Quaternion::identity());
@@ -276,8 +281,8 @@ std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> CarsOnTheRing(int count
     constexpr int kStretches[] = {0, 2, 3, 5, 6, 8, 9, 11};
     const int perStretch = (count + 7) / 8;
     auto& pool = Game::GlobalComponent::PoolManager::Instance();
-    const auto car = engine::Templates::Get(content::kCervoTemplate);
     for (int i = 0; i < count; ++i) {
+        const auto car = CarTemplate(i);
         const int stretch = kStretches[i % 8];
         const engine::Vector3 from = tour[static_cast<size_t>(stretch)]->position();
         const engine::Vector3 to = tour[static_cast<size_t>((stretch + 1) % 12)]->position();

@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -55,16 +56,21 @@ using Plain = void (*)();
 #define ENGINE_OVERRIDES(behaviour, handler) true
 #endif
 
-// The phase as the report's Phase numbers it: enter, stay, exit.
-bool Handles(Behaviour& behaviour, bool trigger, int phase) {
-    switch (phase) {
-        case 0:
-            return trigger ? ENGINE_OVERRIDES(behaviour, OnTriggerEnter) : ENGINE_OVERRIDES(behaviour, OnCollisionEnter);
-        case 1:
-            return trigger ? ENGINE_OVERRIDES(behaviour, OnTriggerStay) : ENGINE_OVERRIDES(behaviour, OnCollisionStay);
-        default:
-            return trigger ? ENGINE_OVERRIDES(behaviour, OnTriggerExit) : ENGINE_OVERRIDES(behaviour, OnCollisionExit);
+// A message's bit: the collision messages enter, stay and exit, then the trigger messages; the phase as
+// the report's Phase numbers it.
+uint8_t MessageBit(bool trigger, int phase) {
+    return static_cast<uint8_t>(1u << ((trigger ? 3 : 0) + phase));
+}
+
+uint8_t MessagesOf(Behaviour& behaviour) {
+    const bool handles[] = {ENGINE_OVERRIDES(behaviour, OnCollisionEnter), ENGINE_OVERRIDES(behaviour, OnCollisionStay),
+                            ENGINE_OVERRIDES(behaviour, OnCollisionExit),  ENGINE_OVERRIDES(behaviour, OnTriggerEnter),
+                            ENGINE_OVERRIDES(behaviour, OnTriggerStay),    ENGINE_OVERRIDES(behaviour, OnTriggerExit)};
+    uint8_t messages = 0;
+    for (size_t i = 0; i < std::size(handles); ++i) {
+        messages |= handles[i] ? static_cast<uint8_t>(1u << i) : 0;
     }
+    return messages;
 }
 
 #undef ENGINE_OVERRIDES
@@ -80,6 +86,10 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
     const uint64_t components = World::Instance().componentsVersion();
     if (s.listenersComponents != components || s.listenersBody != body) {
         s.listeners = CollectListeners(collider, body);
+        s.listenerMessages.clear();
+        for (const Ref<Behaviour>& listener : s.listeners) {
+            s.listenerMessages.push_back(MessagesOf(*listener));
+        }
         s.listenersComponents = components;
         s.listenersBody = body;
     }
@@ -338,12 +348,15 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
     // Every behaviour of the objects is a candidate, but few handle this very message: the others are not
     // called, and a delivery without a handler copies and allocates nothing. The handlers may add and
     // remove components, which renews the cached list, so those found are copied first.
+    const std::vector<uint8_t>& messages = StateOf(*self).listenerMessages;
+    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
     std::vector<Ref<Behaviour>> listeners;
-    for (const Ref<Behaviour>& candidate : candidates) {
-        if (Behaviour* behaviour = candidate.Get();
-            behaviour != nullptr && Handles(*behaviour, report.trigger, static_cast<int>(report.phase)) &&
-            behaviour->isActiveAndEnabled()) {
-            listeners.push_back(candidate);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if ((messages[i] & message) == 0) {
+            continue;
+        }
+        if (const Behaviour* behaviour = candidates[i].Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+            listeners.push_back(candidates[i]);
         }
     }
     if (listeners.empty()) {
