@@ -460,6 +460,76 @@ void GameSceneCarCost(benchmark::State& state) {
     RunDrivingLoad(state, load);
 }
 BENCHMARK(GameSceneCarCost)->Args({0, 0})->Args({30, 0})->Args({0, 10})->Unit(benchmark::kMicrosecond);
+// The same over a fixed 60 frames, for a profiler's instruction counts.
+BENCHMARK(GameSceneCarCost)
+    ->Name("GameSceneCarCostFixed")
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({0, 10})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// A lying ragdoll's frame against a standing NPC's: the game scene alone, with 10 NPCs standing on the
+// open field, and with the same 10 knocked down into ragdolls that stay lying (they do not get up), settled
+// before the frames are measured. An NPC's cost is the difference of frame_us to the scene alone, over 10;
+// run with --benchmark_enable_random_interleaving and repetitions so that the cases alternate.
+void GameSceneRagdollCost(benchmark::State& state) {
+    const int npcs = static_cast<int>(state.range(0));
+    const bool lying = state.range(1) != 0;
+    engine::Engine engine;
+    TempStore store;
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene("Game");
+    engine.RunFrames(2);
+    std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> spots;
+    for (int i = 0; i < npcs; ++i) {
+        const auto point = engine::GameObject::Create("Bench NPC Spot " + std::to_string(i));
+        point->transform().SetPosition(engine::Vector3(-12.0f + 3.0f * static_cast<float>(i % 9), 0.0f,
+                                                       40.0f + 3.0f * static_cast<float>(i / 9)));
+        spots.push_back(point->AddComponent<Game::Enemy::NPCSpawnPoint>());
+        spots.back()->NPCPrefab = engine::Templates::Get(i % 2 == 0 ? content::kGangNpcTemplate : content::kMafiaNpcTemplate);
+    }
+    engine.RunFrames(10);
+    int ragdolls = 0;
+    if (lying) {
+        for (const auto& spot : spots) {
+            const auto& npc = spot->SpawnedNPC();
+            if (const auto status = npc ? npc->GetComponent<Game::Enemy::HumanoidStatusNPC>() : nullptr) {
+                status->ReplaceOnRagdoll(false);
+                ++ragdolls;
+            }
+        }
+    }
+    // The fall over and the bodies at rest.
+    engine.RunFrames(180);
+
+    const auto profile = std::make_shared<engine::FrameProfile>();
+    engine.SetProfile(profile);
+    const std::uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
+    BENCH_PROFILE_START();
+    for (auto _ : state) {
+        engine.Step();
+    }
+    BENCH_PROFILE_STOP();
+    const std::uint64_t allocated = allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    engine.SetProfile(nullptr);
+    const double frames = static_cast<double>(state.iterations());
+    const LoadFigures figures = Figures(*profile);
+    state.counters["frame_us"] = figures.frame * 1e6 / frames;
+    state.counters["bullet_us"] = figures.bullet * 1e6 / frames;
+    state.counters["own_us"] = (figures.frame - figures.bullet) * 1e6 / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
+    state.counters["ragdolls"] = ragdolls;
+}
+BENCHMARK(GameSceneRagdollCost)->Args({0, 0})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMicrosecond);
+// The same over a fixed 60 frames, for a profiler's instruction counts.
+BENCHMARK(GameSceneRagdollCost)
+    ->Name("GameSceneRagdollCostFixed")
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
 
 // Start-up: a fresh engine, the menu loaded and its first frame run (clips are made on first use).
 // Shutting the engine down is not timed.
