@@ -262,10 +262,11 @@ engine::Ref<engine::GameObject> CarTemplate(int i) {
 
 void ParkCars(int count) {
     auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    // Rows of 20 east of the field's middle, the first 3.5 m apart side by side, the rows 6 m apart.
     for (int i = 0; i < count; ++i) {
         const auto car = CarTemplate(i);
-        const engine::Vector3 at(-57.0f + 6.0f * static_cast<float>(i % 20), 0.0f,
-                                 64.0f + 6.0f * static_cast<float>(i / 20));
+        const engine::Vector3 at(20.0f + 3.5f * static_cast<float>(i % 20), 0.0f,
+                                 60.0f + 6.0f * static_cast<float>(i / 20));
         pool.GetFromPool(car, at, engine::Quaternion::identity());
     }
 }
@@ -305,7 +306,8 @@ void StartTours(const std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>>& 
     }
 }
 
-// Two groups facing each other across 14 m of the open field, gunners and batters in turn; their spawn
+// Pairs of groups of 10 facing each other across 14 m of the open field, gunners and batters in turn,
+// each pair 48 m east of the last, so that a larger load adds fights and does not crowd one; their spawn
 // points are returned.
 std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> PlaceFighters(int count) {
     std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> spots;
@@ -316,9 +318,8 @@ std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> PlaceFighters(int count) {
         const std::string_view kind = gang ? (place % 2 == 0 ? content::kGangGunnerTemplate : content::kGangBatterTemplate)
                                            : (place % 2 == 0 ? content::kMafiaGunnerTemplate : content::kMafiaBatterTemplate);
         const auto point = engine::GameObject::Create("Bench Fighter Spot " + std::to_string(i));
-        const float row = 2.5f * static_cast<float>(place / 10);
-        point->transform().SetPositionAndRotation(
-            engine::Vector3(5.0f + 3.0f * static_cast<float>(place % 10), 0.0f, gang ? 36.0f + row : 50.0f + row),
+        const float x = -95.0f + 48.0f * static_cast<float>(place / 10) + 3.0f * static_cast<float>(place % 10);
+        point->transform().SetPositionAndRotation(engine::Vector3(x, 0.0f, gang ? 36.0f : 50.0f),
             engine::Quaternion::Euler(0.0f, gang ? 0.0f : 180.0f, 0.0f));
         spots.push_back(point->AddComponent<Game::Enemy::NPCSpawnPoint>());
         spots.back()->NPCPrefab = engine::Templates::Get(kind);
@@ -341,11 +342,11 @@ void MakeImmortal(const std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>>& fi
             status->Immortal = true;
 }
 
-// The player's robot on the open field west of the fighters; Return turns it into its car, then W and A
-// hold it on a circle.
+// The player's robot on the open field north-west of the fighters; Return turns it into its car, then W
+// and A hold it on a circle.
 void DriveThePlayer(engine::input::InputModule& input) {
     const auto& body = Game::Character::CharacterController::PlayerManager::Instance().Player;
-    body->transform().SetPosition(engine::Vector3(-40.0f, body->transform().position().y, 48.0f));
+    body->transform().SetPosition(engine::Vector3(-40.0f, body->transform().position().y, 68.0f));
     std::string error;
     auto script = engine::input::InputScript::Parse(
         "time 0.5\nkey down Return\ntime 0.55\nkey up Return\ntime 4.0\nkey down W\nkey down A\n", error);
@@ -403,8 +404,8 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     engine.RunFrames(60);
 
     const auto blast = engine::Templates::Get(content::kGrenadeExplosionTemplate);
-    // Open ground east of the fighters, out of reach of every body: a blast that hurt them would end the load.
-    const engine::Vector3 blastAt(80.0f, 0.0f, 45.0f);
+    // Open ground between the player's circle and the parked cars, out of reach of every body.
+    const engine::Vector3 blastAt(-5.0f, 0.0f, 72.0f);
     float nextBlast = engine::Time::time();
     const auto profile = std::make_shared<engine::FrameProfile>();
     engine.SetProfile(profile);
@@ -446,8 +447,14 @@ void GameSceneDrivingLoad(benchmark::State& state) {
     RunDrivingLoad(state, ScaledDrivingLoad(static_cast<int>(state.range(0))));
 }
 BENCHMARK(GameSceneDrivingLoad)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
-// The load over a fixed 60 frames, for a profiler.
-BENCHMARK(GameSceneDrivingLoad)->Name("GameSceneDrivingLoadFixed")->Arg(1)->Iterations(60)->Unit(benchmark::kMicrosecond);
+// The loads over a fixed 60 frames, for a profiler's instruction counts.
+BENCHMARK(GameSceneDrivingLoad)
+    ->Name("GameSceneDrivingLoadFixed")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
 
 // One kind of car at a time over the scene with the player on foot and nothing else added: the scene
 // alone, 30 parked cars, 10 cars touring under their autopilots. A car's own cost is the difference of
