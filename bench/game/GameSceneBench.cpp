@@ -203,6 +203,7 @@ void GameSceneOnFootLoad(benchmark::State& state) {
     const auto profile = std::make_shared<engine::FrameProfile>();
     engine.SetProfile(profile);
     int frame = 0;
+    BENCH_PROFILE_START();
     for (auto _ : state) {
         engine.Step();
         if (++frame % 30 == 0) {
@@ -211,6 +212,7 @@ void GameSceneOnFootLoad(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    BENCH_PROFILE_STOP();
     engine.SetProfile(nullptr);
 
     const double frames = static_cast<double>(state.iterations());
@@ -232,6 +234,8 @@ void GameSceneOnFootLoad(benchmark::State& state) {
     state.counters["frame_over_bullet"] = bullet > 0.0 ? total / bullet : 0.0;
 }
 BENCHMARK(GameSceneOnFootLoad)->Unit(benchmark::kMicrosecond);
+// The same over a fixed 120 frames, for a profiler's instruction counts.
+BENCHMARK(GameSceneOnFootLoad)->Name("GameSceneOnFootLoadFixed")->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 // The driving load: the player's robot turned into its car and driving in circles on the open field, pooled
 // cars (parked in rows on the field, or touring the ring road under their autopilots), smart NPCs of the two
