@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/ForceMode.h"
+#include "engine/physics/RigidbodyConstraints.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/character/animation/AnimationController.h"
 #include "game/character/body/Human.h"
@@ -22,6 +23,7 @@
 #include "game/npc/smart/SmartHumanoidController.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 #include "game/world/props/PseudoDynamicObject.h"
 
 namespace Game::Character {
@@ -328,10 +330,21 @@ void SuperKick::KickVehicle(Rigidbody& body) {
         PlaySound(static_cast<int32_t>(GlobalComponent::TypeOfSound::KickCar));
         currentMultipler = multipliers.car;
     } else if (vehicle && vehicle->GetVehicleType() == VehicleType::Motorbike) {
-        // Knocking the rider off waits for the motorbikes' NPC riders.
+        KnockRiderOff(*vehicle);
         currentMultipler = multipliers.motorcycle;
     }
     PlaySound(static_cast<int32_t>(GlobalComponent::TypeOfSound::KickCar));
+}
+
+// An NPC rider falls off for good and the motorbike, let go, flies with the push.
+void SuperKick::KnockRiderOff(Vehicle::DrivableVehicle& motorbike) {
+    const Ref<Vehicle::DummyDriver> rider = motorbike.DummyDriver;
+    if (!rider || !rider->DriverOnVehicle())
+        return;
+    if (const Ref<Rigidbody> body = motorbike.MainRigidbody())
+        body->constraints = engine::physics::RigidbodyConstraints::None;
+    motorbike.ConstraintsSetup(false);
+    rider->DropRagdoll(Ref<HitEntity>(player), motorbike.transform().up(), false, false, 0.0f);
 }
 
 void SuperKick::Push(Rigidbody& r, float multiplier) {

@@ -17,6 +17,10 @@ namespace Game::Enemy {
 class HumanoidStatusNPC;
 }
 
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+
 namespace Game::Character::CharacterController {
 class AnimationController;
 class Human;
@@ -28,7 +32,7 @@ namespace Game::Character {
 // The player's super kick: a trigger zone in front of the body picks what to kick, a button shows while a
 // kick is possible, and a press plays the kick, spends stamina and, TimeOffsetForAnimation later, throws
 // the target: humans fall as ragdolls and are hurt, lying ragdolls are hit hard or finished, cars lose
-// their brakes and are shoved, static props come loose and fly.
+// their brakes and are shoved, motorbike riders are knocked off, static props come loose and fly.
 class SuperKick : public engine::Behaviour {
     ENGINE_COMPONENT(SuperKick)
 
@@ -99,6 +103,7 @@ private:
                       float& multiplier);
     bool KickRagdollBone(engine::GameObject& target);
     void KickVehicle(engine::physics::Rigidbody& body);
+    void KnockRiderOff(Vehicle::DrivableVehicle& motorbike);
     void PlaySound(int32_t type) const;
     engine::Vector3 KickDirection() const;
     void EndKick() { isInKickState = false; }

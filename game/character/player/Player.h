@@ -182,6 +182,12 @@ public:
     void OnDie() override;
     void OnDieAction(bool notDie);
     void OnDieSpecific() override;
+    // The reset input's way back: alive, whole, on its feet and followed by the camera again. It puts a
+    // living body back on its feet with full health and stamina as well.
+    void Resurrect() override;
+    using Human::ReplaceOnRagdoll;
+    // Every swap for a ragdoll ends the sprint's shake and, unless the body keeps flying, the flight.
+    void ReplaceOnRagdoll(bool canWakeUp, engine::Ref<engine::GameObject>& initRagdoll, bool isDrowning) override;
     // Vehicles. `isInOut` true gets in.
     void GetInOutVehicle(bool isInOut, bool force, const engine::Ref<Vehicle::DrivableVehicle>& vehicle, bool crash);
     void EnterToVehicleInstantly(const engine::Ref<Vehicle::DrivableVehicle>& vehicle);

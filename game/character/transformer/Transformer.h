@@ -74,6 +74,7 @@ public:
 
     TransformerForm CurrentForm() const { return currentForm; }
     bool IsTransformating() const { return transformating; }
+    bool Inited() const { return inited; }
     const engine::Ref<engine::GameObject>& Car() const { return car; }
 
     void Init(TransformerForm form);

@@ -1,4 +1,5 @@
-// The robot drowned in the deep pool with the desktop keys, on the game scene: the death reads as one
+// The robot drowned in the deep pool with the desktop keys, on the game scene (the reset key on the way
+// puts it back whole once, and it drowns all the same): the death reads as one
 // (the game screen gives way to the dead panel, the black fade and the typed message), then the per-game
 // save is cleared and the game scene loads again, with the player back on the start point, whole, in the
 // robot form and with the start loadout.
@@ -64,7 +65,21 @@ TEST_F(DeathPlaythrough, TheDrownedRobotSeesTheDeathSequenceAndStartsAgainOnTheS
         EXPECT_TRUE(GameSceneRun::Body()->IsDrowning);
         EXPECT_TRUE(Active("UI/Canvas/Game"));
         EXPECT_FALSE(Active("UI/Canvas/DeadPanel"));
-        while (!GameSceneRun::Body()->IsDead() && engine::Time::time() < 20.0)
+    }
+    {
+        SCOPED_TRACE("half drowned, the reset key puts it back whole and it sinks on");
+        const auto& body = GameSceneRun::Body();
+        run.RunUntil(8.9);
+        const float drowned = body->Health.Current;
+        EXPECT_LT(drowned, 0.8f * body->Health.Max);
+        run.RunUntil(9.05);
+        EXPECT_FLOAT_EQ(body->Health.Current, body->Health.Max);
+        EXPECT_FLOAT_EQ(body->stats.stamina.Current, body->stats.stamina.Max);
+        EXPECT_FALSE(body->IsDead());
+        run.RunUntil(9.5);
+        EXPECT_TRUE(body->IsDrowning) << "still in the deep pool";
+        EXPECT_LT(body->Health.Current, body->Health.Max);
+        while (!GameSceneRun::Body()->IsDead() && engine::Time::time() < 30.0)
             run.engine.Step();
         ASSERT_TRUE(GameSceneRun::Body()->IsDead());
     }

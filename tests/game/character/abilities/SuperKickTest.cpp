@@ -7,7 +7,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "content/templates/Drivers.h"
+#include "engine/physics/RigidbodyConstraints.h"
+#include "game/vehicles/drivers/DummyDriver.h"
+#include "game/vehicles/drivers/VehicleDriverSpawner.h"
 #include "tests/game/character/player/PlayerFixture.h"
+#include "tests/game/vehicles/TwoWheelerFixture.h"
 
 namespace game_test {
 namespace {
@@ -167,6 +172,59 @@ TEST_F(SuperKickTest, AKickedHumanFallsHurtAndOneItKillsIsCreditedToTheKick) {
         Seconds(3.0f);
         x += 6.0f;
     }
+}
+
+// The game scene's motorbike with an NPC rider seated as the traffic seats one, and the player on foot
+// beside it, facing it, its kick equipped.
+class SuperKickRider : public TwoWheelerFixture {
+protected:
+    void Kick(bool seatRider) {
+        bike = Motorbike();
+        ASSERT_TRUE(bike);
+        if (seatRider) {
+            rider = Game::Vehicle::VehicleDriverSpawner::SeatDriver(engine::Templates::Get(content::kCarDriverTemplate),
+                                                                    bike.As<Game::Vehicle::DrivableVehicle>());
+            ASSERT_TRUE(rider && rider->DriverOnVehicle());
+            bike->ConstraintsSetup(true);
+        }
+        const Ref<Game::Character::CharacterController::Player> player = Body();
+        const Vector3 side = bike->transform().right();
+        player->transform().SetPositionAndRotation(bike->transform().position() + side * 1.4f,
+                                                   engine::Quaternion::LookRotation(-side));
+        kick = player->GetComponentInChildren<SuperKick>(true);
+        ASSERT_TRUE(kick);
+        kick->SetEnabled(true);
+        player->stats.stamina.Current = 100.0f;
+        engine.RunFor(0.5f);
+        ASSERT_TRUE(kick->LastTarget());
+        ASSERT_TRUE(kick->LastTarget()->GetComponentInParent<Game::Vehicle::DrivableMotorcycle>(true))
+            << kick->LastTarget()->name();
+        VirtualInput::SetButtonDown(SuperKick::SuperKickAxisName);
+        engine.RunFor(0.05f);
+        VirtualInput::SetButtonUp(SuperKick::SuperKickAxisName);
+        engine.RunFor(kick->TimeOffsetForAnimation + 0.1f);
+    }
+
+    Ref<Game::Vehicle::DrivableMotorcycle> bike;
+    Ref<Game::Vehicle::DummyDriver> rider;
+    Ref<SuperKick> kick;
+};
+
+TEST_F(SuperKickRider, AKickKnocksTheRiderOffForGoodAndLetsTheMotorbikeGo) {
+    Kick(true);
+    EXPECT_FALSE(rider && rider->DriverOnVehicle()) << "the rider fell off";
+    EXPECT_FALSE(bike->DummyDriver) << "its seat went back to its pool";
+    EXPECT_FALSE(bike->RollFrozen());
+    EXPECT_EQ(bike->MainRigidbody()->constraints, engine::physics::RigidbodyConstraints::None);
+    EXPECT_GT(bike->MainRigidbody()->velocity().magnitude(), 1.0f) << "shoved with the motorbike's factor";
+    EXPECT_FALSE(SuperKick::isInKickState);
+}
+
+TEST_F(SuperKickRider, ARiderlessMotorbikeIsOnlyShoved) {
+    Kick(false);
+    EXPECT_FALSE(bike->DummyDriver);
+    EXPECT_GT(bike->MainRigidbody()->velocity().magnitude(), 1.0f);
+    EXPECT_FALSE(SuperKick::isInKickState);
 }
 
 }  // namespace
