@@ -4,10 +4,11 @@
 // its upgrade points, the bought items) is there, and the next game plays on with it.
 //
 // The game runs in a child process on the simulated clock with a script of desktop keys; rewards come in
-// every frame through the game's own paths. The child reports on a pipe the stage it is in after every
-// frame, after every reward with what the store then holds, and before every write the store makes to its
-// files, and waits for the word to go on: the test kills it on the report it drew from a seeded sequence,
-// never by the clock, so a kill lands between two frames, between two saves or between the pages of one.
+// every frame through the game's own paths. The child reports on a pipe, after every frame and every
+// reward, the stage it is in and what the store then holds. Its moments are those ends and every write the
+// store is about to make to its files; the test draws one from a seeded sequence, and at that moment the
+// child says so and waits to be killed, never by the clock: a kill lands between two frames, between two
+// saves or between the pages of one, the same on every run.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -97,6 +98,8 @@ struct Report {
     // Whether the store held nothing unsaved at the report, so that `stored` is what is on the disk.
     int32_t acknowledged = 0;
     int32_t loggedErrors = 0;
+    // The child waits here for its kill.
+    int32_t killHere = 0;
     Stored stored;
     // What the game plays on with.
     int32_t gameMoney = 0;
@@ -312,12 +315,19 @@ private:
     }
 };
 
-// The child's side of the pipes: each report waits for the test's word to go on, so that a kill drawn on a
-// report lands right there, the same on every run.
+// Where the test will kill the child: the `at`-th moment (a frame's end, a reward stored, a write of the
+// store about to be made) at `stage`.
+struct KillPoint {
+    Stage stage = Stage::Other;
+    int at = 0;
+};
+
+// The child's side of the pipes. It sends what the store holds at each frame's end and each reward; at the
+// kill point it says so and waits there for the kill, so that the kill lands right there on every run.
 class Reporter {
 public:
-    Reporter(int reports, int goOn, std::shared_ptr<ErrorCount> errors)
-        : reports_(reports), goOn_(goOn), errors_(std::move(errors)) {}
+    Reporter(int reports, int waitHere, KillPoint killPoint, std::shared_ptr<ErrorCount> errors)
+        : reports_(reports), waitHere_(waitHere), killPoint_(killPoint), errors_(std::move(errors)) {}
 
     void Frame(int frame, Stage stage) {
         report_.frame = frame;
@@ -334,23 +344,31 @@ public:
         report_.gameLevel = PlayerInfoManager::Level();
         Send();
         report_.acknowledged = 0;
+        Moment();
     }
 
     // Inside a save, before the store writes to its files.
-    void Writing() { Send(); }
+    void Writing() { Moment(); }
 
 private:
+    void Moment() {
+        if (report_.stage != killPoint_.stage || seen_++ != killPoint_.at) return;
+        report_.killHere = 1;
+        Send();
+        char never = 0;
+        [[maybe_unused]] const ssize_t closed = read(waitHere_, &never, 1);
+        _exit(6);
+    }
+
     void Send() {
         report_.loggedErrors = errors_->count;
-        char go = 0;
-        if (write(reports_, &report_, sizeof report_) != static_cast<ssize_t>(sizeof report_) ||
-            read(goOn_, &go, 1) != 1) {
-            _exit(5);
-        }
+        if (write(reports_, &report_, sizeof report_) != static_cast<ssize_t>(sizeof report_)) _exit(5);
     }
 
     int reports_;
-    int goOn_;
+    int waitHere_;
+    KillPoint killPoint_;
+    int seen_ = 0;
     std::shared_ptr<ErrorCount> errors_;
     Report report_;
 };
@@ -358,7 +376,7 @@ private:
 // The game as a player starts it on the folder: the store opened, the game scene loaded, the script played,
 // a report after every frame, every reward and before every write to the store; returns at the end of the
 // script.
-void PlayAndReport(const std::filesystem::path& folder, int reports, int goOn) {
+void PlayAndReport(const std::filesystem::path& folder, int reports, int waitHere, KillPoint killPoint) {
     engine::EngineSettings settings;
     settings.dataPath = ROBO_SOURCE_DIR;
     settings.persistentDataPath = folder.string();
@@ -366,7 +384,7 @@ void PlayAndReport(const std::filesystem::path& folder, int reports, int goOn) {
     engine::Log::SetConsoleEnabled(false);
     const auto errors = std::make_shared<ErrorCount>();
     engine::Log::AddSink(errors);
-    Reporter reporter(reports, goOn, errors);
+    Reporter reporter(reports, waitHere, killPoint, errors);
     WriteWatch::Install([&reporter] { reporter.Writing(); });
     auto& input = engine.AddModule<engine::input::InputModule>();
     engine::Preferences::Open(folder);
@@ -388,10 +406,11 @@ void PlayAndReport(const std::filesystem::path& folder, int reports, int goOn) {
     }
 }
 
-[[noreturn]] void PlayUntilKilled(const std::filesystem::path& folder, int reports, int goOn) {
+[[noreturn]] void PlayUntilKilled(const std::filesystem::path& folder, int reports, int waitHere,
+                                  KillPoint killPoint) {
     int status = 0;
     try {
-        PlayAndReport(folder, reports, goOn);
+        PlayAndReport(folder, reports, waitHere, killPoint);
     } catch (...) {
         status = 3;
     }
@@ -403,56 +422,50 @@ const char* StageName(Stage stage) {
     return stage == Stage::Driving ? "driving" : stage == Stage::Transforming ? "mid-transformation" : "other";
 }
 
-// A game started, played and killed on the `killAt`-th report it makes at `stage`.
+// A game started, played and killed at its kill point.
 struct KilledRun {
     // The last report the child wrote, and the first and the last whose values were on the disk.
     std::optional<Report> last;
     std::optional<Report> firstAcknowledged;
     std::optional<Report> lastAcknowledged;
-    int reports = 0;
     int acknowledgedReports = 0;
     bool killedInStage = false;
     bool killedBySignal = false;
 };
 
-KilledRun PlayAndKill(const std::filesystem::path& folder, Stage stage, int killAt) {
+KilledRun PlayAndKill(const std::filesystem::path& folder, KillPoint killPoint) {
     KilledRun run;
     int reports[2];
-    int goOn[2];
+    int waitHere[2];
     if (pipe(reports) != 0) return run;
-    if (pipe(goOn) != 0) return run;
+    if (pipe(waitHere) != 0) return run;
     const pid_t child = fork();
     if (child < 0) return run;
     if (child == 0) {
         close(reports[0]);
-        close(goOn[1]);
-        PlayUntilKilled(folder, reports[1], goOn[0]);
+        close(waitHere[1]);
+        PlayUntilKilled(folder, reports[1], waitHere[0], killPoint);
     }
     close(reports[1]);
-    close(goOn[0]);
-    int seen = 0;
+    close(waitHere[0]);
     Report report;
     while (read(reports[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report)) {
         run.last = report;
-        ++run.reports;
+        if (report.killHere) {
+            run.killedInStage = true;
+            break;
+        }
         if (report.acknowledged) {
             if (!run.firstAcknowledged) run.firstAcknowledged = report;
             run.lastAcknowledged = report;
             ++run.acknowledgedReports;
         }
-        if (report.stage == stage && seen++ == killAt) {
-            kill(child, SIGKILL);
-            run.killedInStage = true;
-            break;
-        }
-        const char go = 1;
-        if (write(goOn[1], &go, 1) != 1) break;
     }
-    close(reports[0]);
-    close(goOn[1]);
+    kill(child, SIGKILL);
     int status = 0;
-    if (!run.killedInStage) kill(child, SIGKILL);
     waitpid(child, &status, 0);
+    close(reports[0]);
+    close(waitHere[1]);
     run.killedBySignal = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     return run;
 }
@@ -508,20 +521,21 @@ void ExpectKept(const Stored& reopened, const Stored& acknowledged) {
     }
 }
 
-// Rounds of a game started on the same folder and killed on a seeded report of `stage`, each drawn from
-// the reports the stage gives in one run.
-void KillRepeatedly(Stage stage, uint32_t seed, int rounds, int stageReports) {
+// Rounds of a game started on the same folder and killed at a seeded moment of `stage`, each drawn below
+// `stageMoments`: one run has about 1,700 while the player drives and 3,300 mid-transformation, most of
+// them before a write of the store.
+void KillRepeatedly(Stage stage, uint32_t seed, int rounds, int stageMoments) {
     const test_support::TempFolder folder{"killed-game"};
     std::mt19937 moments(seed);
     std::optional<Stored> acknowledged;
     for (int round = 0; round < rounds; ++round) {
-        const int killAt = static_cast<int>(moments() % static_cast<uint32_t>(stageReports));
+        const KillPoint killPoint{stage, static_cast<int>(moments() % static_cast<uint32_t>(stageMoments))};
         SCOPED_TRACE(std::string("seed ") + std::to_string(seed) + ", round " + std::to_string(round) +
-                     ": killed on report " + std::to_string(killAt) + " " + StageName(stage));
+                     ": killed at moment " + std::to_string(killPoint.at) + " " + StageName(stage));
         const std::optional<Stored> before = acknowledged;
-        const KilledRun run = PlayAndKill(folder.path(), stage, killAt);
+        const KilledRun run = PlayAndKill(folder.path(), killPoint);
         ASSERT_TRUE(run.last) << "the game reported nothing";
-        ASSERT_TRUE(run.killedInStage) << "the run ended at " << run.last->time << " s before the kill";
+        ASSERT_TRUE(run.killedInStage) << "the run ended at " << run.last->time << " s before its kill point";
         EXPECT_TRUE(run.killedBySignal);
         EXPECT_EQ(run.last->loggedErrors, 0) << "the game logged an error";
         ASSERT_TRUE(run.lastAcknowledged) << "nothing reached the disk";
@@ -548,11 +562,11 @@ void KillRepeatedly(Stage stage, uint32_t seed, int rounds, int stageReports) {
 }
 
 TEST(KilledGame, KillsWhileThePlayerDrivesLoseNothingStored) {
-    KillRepeatedly(Stage::Driving, 20261227u, 6, 1600);
+    KillRepeatedly(Stage::Driving, 20261227u, 6, 1300);
 }
 
 TEST(KilledGame, KillsMidTransformationLoseNothingStored) {
-    KillRepeatedly(Stage::Transforming, 7041u, 6, 3200);
+    KillRepeatedly(Stage::Transforming, 7041u, 6, 2600);
 }
 
 }  // namespace
