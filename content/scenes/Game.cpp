@@ -27,6 +27,7 @@
 #include "content/scenes/RingRoad.h"
 #include "content/scenes/ParkedDriver.h"
 #include "content/scenes/TransformationGround.h"
+#include "content/scenes/TankForm.h"
 #include "content/scenes/TankYard.h"
 #include "content/scenes/TwoWheelers.h"
 #include "content/scenes/VehicleYard.h"
@@ -330,8 +331,8 @@ void BuildGame(engine::Scene&) {
     const Ref<Game::Managers::GameManager> settings =
         GameObject::Create("GameManager")->AddComponent<Game::Managers::GameManager>();
     settings->IsTransformersGame = true;
-    // The player's robot turns into a car.
-    settings->TransformationTypes = {Game::GlobalComponent::ControlsType::Car};
+    // The player's robot turns into a car, its tank form into a tank.
+    settings->TransformationTypes = {Game::GlobalComponent::ControlsType::Car, Game::GlobalComponent::ControlsType::Tank};
 
     parts::AddSun();
     AddStreetLight(Vector3(4.0f, 4.0f, 8.0f));
@@ -369,6 +370,7 @@ void BuildGame(engine::Scene&) {
     ui::AddPlayerDeath(game);
     transformation::AddAlley();
     transformation::WireTransformation(game, MakeRef(player->gameObject()));
+    transformation::WireTankForm(game, MakeRef(player->gameObject()));
     yard::AddTwoWheelers();
     yard::AddParkedDriver();
     AddHelipad(game);

@@ -2,18 +2,21 @@
 
 #include <string_view>
 
+#include "content/templates/Drivers.h"
 #include "content/templates/TwoWheelers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Vector3.h"
+#include "game/vehicles/drivers/VehicleDriverSpawner.h"
 #include "game/world/respawn/ControlableObjectRespawner.h"
 
 namespace content::yard {
 
 void AddTwoWheelers() {
     RegisterTwoWheelerTemplates();
+    RegisterDriverTemplates();
     const engine::Ref<engine::GameObject> spots = engine::GameObject::Create("Two-Wheelers");
     const struct {
         const char* name;
@@ -27,6 +30,11 @@ void AddTwoWheelers() {
                                                  engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
         spot->AddComponent<Game::GlobalComponent::ControlableObjectRespawner>()->ObjectPrefab =
             engine::Templates::Get(place.kind);
+        // A civilian sits on the motorbike, as the traffic seats one: it falls off when the player climbs
+        // on, when it is hit in the seat or when something rams the motorbike.
+        if (place.kind == kMotorbikeTemplate)
+            spot->AddComponent<Game::Vehicle::VehicleDriverSpawner>()->DriverPrefab =
+                engine::Templates::Get(kCarDriverTemplate);
     }
 }
 

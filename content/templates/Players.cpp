@@ -13,6 +13,7 @@
 #include "content/templates/Ragdolls.h"
 #include "content/templates/RobotTransformation.h"
 #include "content/templates/ScanBeam.h"
+#include "content/templates/TransformerTank.h"
 #include "content/templates/Vehicles.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Weapons.h"
@@ -293,8 +294,12 @@ Ref<GameObject> BuildGiant() {
 }
 
 Ref<GameObject> BuildTank() {
-    return BuildBody({kPlayerRobotTankTemplate, true, 2.0f, 4.0f, Type::ThirdPersonTank,
-                      engine::Color(0.35f, 0.4f, 0.3f, 1.0f)});
+    const Ref<GameObject> tank = BuildBody({kPlayerRobotTankTemplate, true, 2.0f, 4.0f, Type::ThirdPersonTank,
+                                            engine::Color(0.35f, 0.4f, 0.3f, 1.0f)});
+    // This form turns into its tank, and turns back from the tank's panel.
+    AddTankTransformation(*tank);
+    tank->GetComponent<PlayerSetuperHelper>()->TransformationControlsPanels = {Game::GlobalComponent::ControlsType::Tank};
+    return tank;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace content {
 // - "PlayerRobotBig", "PlayerRobotGiant", "PlayerRobotTank": the transformer's large forms, the same rig
 //   under a uniformly scaled root (1.5, 2.5 and 2), with two, three and four times the health, each
 //   followed by its own third-person camera mode; the player manager makes each one's ragdoll at its scale.
+//   "PlayerRobotTank" turns into the "TransformerTank" with Action, and back from the tank's panel.
 // Needs the ragdoll templates.
 void RegisterPlayerTemplates();
 

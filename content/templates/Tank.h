@@ -18,8 +18,8 @@ namespace content {
 // Registering again leaves the registered templates as they are.
 void RegisterTankTemplates();
 
-// A tank of the same build whose vehicle component is the transformer robot's tank form, not registered as
-// a template: no form of the robot turns into it yet.
+// A tank of the same build whose vehicle component is the transformer robot's tank form; its template is
+// "TransformerTank" (TransformerTank.h).
 engine::Ref<engine::GameObject> BuildTransformerTank();
 
 inline constexpr std::string_view kTankTemplate = "Tank";

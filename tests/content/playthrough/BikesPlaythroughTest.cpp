@@ -1,6 +1,7 @@
 // The two-wheelers played with the desktop keys on the game scene: the humanoid body walks to the bicycle,
-// pedals it a little on its stamina and gets off; then it walks to the motorbike, rides it onto the test
-// straight and east along it, brakes to a stop and steps off.
+// pedals it a little on its stamina and gets off; then it walks to the motorbike, whose civilian rider is
+// thrown off as the body climbs on, rides it onto the test straight and east along it, brakes to a stop and
+// steps off, while the rider gets up, alarmed at the player.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,15 @@
 #include "content/scenes/TwoWheelers.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
+#include "game/character/factions/FactionsManager.h"
 #include "game/character/player/PlayerInteractionsManager.h"
+#include "game/core/pool/PoolManager.h"
+#include "game/npc/root/HumanoidNPC.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/vehicles/controllers/BikeController.h"
 #include "game/vehicles/controllers/MotorcycleController.h"
 #include "game/vehicles/kinds/DrivableBike.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 #include "game/vehicles/kinds/DrivableMotorcycle.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
 
@@ -30,6 +36,16 @@ engine::Ref<Kind> KindNear(float x) {
     return nullptr;
 }
 
+// The rider off its motorbike: the only NPC of the driver's template handed out.
+engine::Ref<Game::Enemy::HumanoidNPC> RiderOnFoot() {
+    for (const auto& npc : engine::Object::FindObjectsOfType<Game::Enemy::HumanoidNPC>(true)) {
+        if (npc->gameObject().name().starts_with("CarDriverNPC") &&
+            Game::GlobalComponent::PoolManager::Instance().PrefabOf(engine::MakeRef(npc->gameObject())))
+            return npc;
+    }
+    return nullptr;
+}
+
 TEST(BikesPlaythrough, TheBodyPedalsTheBicycleThenRidesTheMotorbikeAlongTheStraightAndGetsOff) {
     GameSceneRun run;
     run.PlayFile("Bikes.input");
@@ -40,6 +56,15 @@ TEST(BikesPlaythrough, TheBodyPedalsTheBicycleThenRidesTheMotorbikeAlongTheStrai
     ASSERT_TRUE(motorbike) << "at its spot beside the car park";
     auto& interactions = Game::Character::PlayerInteractionsManager::Instance();
     const auto body = [] { return GameSceneRun::Body(); };
+    const engine::Ref<Game::Vehicle::DummyDriver> rider = motorbike->DummyDriver;
+    {
+        SCOPED_TRACE("a civilian sits on the motorbike");
+        ASSERT_TRUE(rider);
+        EXPECT_TRUE(rider->DriverOnVehicle());
+        EXPECT_EQ(motorbike->CurrentDriver, engine::Ref<HitEntity>(rider->DriverStatus));
+        EXPECT_FALSE(RiderOnFoot());
+    }
+    const float policeBefore = FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police);
     {
         SCOPED_TRACE("walked up to the bicycle, Return seats the body on it");
         run.RunUntil(11.2);
@@ -72,6 +97,17 @@ TEST(BikesPlaythrough, TheBodyPedalsTheBicycleThenRidesTheMotorbikeAlongTheStrai
         EXPECT_EQ(interactions.LastDrivableVehicle, motorbike.As<Game::Vehicle::DrivableVehicle>());
         ASSERT_TRUE(motorbike->controller.As<Game::Vehicle::MotorcycleController>());
         EXPECT_TRUE(motorbike->RollFrozen());
+        EXPECT_FALSE(rider->DriverOnVehicle()) << "the rider is off its seat";
+        EXPECT_TRUE(RiderOnFoot());
+    }
+    {
+        SCOPED_TRACE("the rider is thrown off as a ragdoll: the player took the motorbike by force, a crime");
+        run.RunUntil(24.0);
+        EXPECT_FALSE(motorbike->DummyDriver);
+        const auto npc = RiderOnFoot();
+        ASSERT_TRUE(npc);
+        EXPECT_FALSE(npc->gameObject().activeInHierarchy()) << "lying as its ragdoll";
+        EXPECT_LT(FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police), policeBefore);
     }
     {
         SCOPED_TRACE("W rides it onto the test straight and A turns it east along it, banking into the turn");
@@ -97,6 +133,10 @@ TEST(BikesPlaythrough, TheBodyPedalsTheBicycleThenRidesTheMotorbikeAlongTheStrai
         EXPECT_FALSE(body()->CurrentRagdoll()) << "stepped off, not thrown";
         EXPECT_LT(Vector3::Distance(body()->transform().position(), motorbike->transform().position()), 3.0f);
         EXPECT_GT(Vector3::Dot(motorbike->transform().up(), Vector3::up()), 0.95f) << "standing";
+        const auto npc = RiderOnFoot();
+        ASSERT_TRUE(npc);
+        EXPECT_TRUE(npc->gameObject().activeInHierarchy()) << "the rider is up again";
+        EXPECT_EQ(npc->CurrentControllerType(), Game::Enemy::BaseNPC::NPCControllerType::Smart);
     }
 }
 

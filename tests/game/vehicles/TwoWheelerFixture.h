@@ -19,6 +19,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 #include "game/vehicles/kinds/DrivableBike.h"
 #include "game/vehicles/kinds/DrivableMotorcycle.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
@@ -36,6 +37,10 @@ protected:
             engine::Templates::Get(content::kPlayerHumanoidTemplate));
         engine.RunFor(0.5f);
         interactions = &Game::Character::PlayerInteractionsManager::Instance();
+        // The controllers are tried on the bare motorbike; its rider is the scene's and the playthrough's.
+        if (const auto motorbike = Motorbike(); motorbike && motorbike->DummyDriver)
+            Pool().ReturnToPool(engine::MakeRef(motorbike->DummyDriver->gameObject()));
+        engine.RunFor(0.1f);
     }
     ~TwoWheelerFixture() override {
         for (const char* axis : {"Vertical", "Horizontal", "Lean"})

@@ -51,7 +51,7 @@ TEST_F(GameScene, HoldsItsManagerAndSolidGroundBuildingsAndRamp) {
     ASSERT_NE(Game::Managers::GameManager::Instance(), nullptr);
     EXPECT_TRUE(Game::Managers::GameManager::Instance()->IsTransformersGame);
     EXPECT_EQ(Game::Managers::GameManager::Instance()->TransformationTypes,
-              std::vector{Game::GlobalComponent::ControlsType::Car});
+              (std::vector{Game::GlobalComponent::ControlsType::Car, Game::GlobalComponent::ControlsType::Tank}));
 
     struct Case {
         float x, z;

@@ -231,9 +231,13 @@ TEST_F(BikeController, AHundredRidesLeaveThePoolsAndListenersFlat) {
     Ride(bike, 1.0f);
     interactions->GetOutFromVehicle(false);
     engine.RunFor(0.5f);
-    const auto made = [] {
-        return std::pair{engine::Object::FindObjectsOfType<::Game::Vehicle::BikeController>(true).size(),
-                         engine::Object::FindObjectsOfType<DriverStatus>(true).size()};
+    // The rides' own seat statuses: the NPC drivers' seats top their pool up on the pool's own schedule.
+    const auto made = [this] {
+        const std::string seat = Body()->DriverStatusPrefab->name() + "(Clone)";
+        size_t seats = 0;
+        for (const auto& status : engine::Object::FindObjectsOfType<DriverStatus>(true))
+            seats += status->gameObject().name() == seat ? 1 : 0;
+        return std::pair{engine::Object::FindObjectsOfType<::Game::Vehicle::BikeController>(true).size(), seats};
     };
     const auto before = made();
     // Car C's NPC driver keeps a seat status of its own.
