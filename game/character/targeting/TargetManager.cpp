@@ -237,6 +237,24 @@ bool TargetManager::IsVehicle(const ::HitEntity& entity) {
     return entity.GetTypeName() == "VehicleStatus";
 }
 
+bool TargetManager::RaycastPastEmptyTriggers(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    // A volume that only senses (a vehicle's outline, a sensor) stops no bullet: the ray goes on past it, a
+    // few volumes at most. A trigger that carries a damage model (a seat's) is a target like any collider.
+    constexpr int kVolumesPassed = 4;
+    constexpr float kStepPast = 0.01f;
+    Ray from = ray;
+    float left = maxDistance;
+    for (int pass = 0; pass <= kVolumesPassed && left > 0.0f; ++pass) {
+        if (!Physics::Raycast(from, hit, left, ShootingLayerMask) || !hit.collider)
+            return false;
+        if (!hit.collider->isTrigger || hit.collider->gameObject().GetComponent<::HitEntity>())
+            return true;
+        left -= hit.distance + kStepPast;
+        from = Ray(hit.point + from.direction * kStepPast, from.direction);
+    }
+    return false;
+}
+
 const CastResult& TargetManager::CastWithRay(const Ref<::HitEntity>& owner, const Ray& ray,
                                              float maxDistance) {
     if (maxDistance <= 0.0f)
@@ -248,7 +266,7 @@ const CastResult& TargetManager::CastWithRay(const Ref<::HitEntity>& owner, cons
     castResult.HitPosition = ray.GetPoint(maxDistance);
 
     RaycastHit hit;
-    if (!Physics::Raycast(ray, hit, maxDistance, ShootingLayerMask) || !hit.collider)
+    if (!RaycastPastEmptyTriggers(ray, hit, maxDistance))
         return castResult;
     castResult.TargetObject = engine::MakeRef(hit.collider->gameObject());
     castResult.TargetType = TargetType::Default;
