@@ -22,6 +22,7 @@
 #include "content/scenes/TestGroundNpcs.h"
 #include "content/scenes/GangCamps.h"
 #include "content/scenes/Helipad.h"
+#include "content/scenes/ParkedPlane.h"
 #include "content/scenes/NavigationMesh.h"
 #include "content/scenes/RingRoad.h"
 #include "content/scenes/ParkedDriver.h"
@@ -371,6 +372,7 @@ void BuildGame(engine::Scene&) {
     yard::AddTwoWheelers();
     yard::AddParkedDriver();
     AddHelipad(game);
+    AddParkedPlane();
     AddAmbientSoundZones();
     yard::AddTank();
     ring::AddRingRoad();

@@ -12,6 +12,7 @@
 #include "content/settings/Layers.h"
 #include "content/templates/Ragdolls.h"
 #include "content/templates/RobotTransformation.h"
+#include "content/templates/ScanBeam.h"
 #include "content/templates/Vehicles.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/Weapons.h"
@@ -134,6 +135,7 @@ void AddSuperKick(const Ref<GameObject>& root,
 
 // Metres round the body within which vehicles are offered to scan.
 constexpr float kScanZoneRadius = 8.0f;
+constexpr float kScanBeamTargetHeight = 1.3f;
 
 // The scanning ability's zone round the body, on a kinematic body of its own like the kick's.
 Ref<Game::Character::ScanningAbility> AddScanningAbility(const Ref<GameObject>& root) {
@@ -144,7 +146,14 @@ Ref<Game::Character::ScanningAbility> AddScanningAbility(const Ref<GameObject>& 
     zone->radius = kScanZoneRadius;
     zone->isTrigger = true;
     object->AddComponent<engine::physics::Rigidbody>()->isKinematic = true;
-    return object->AddComponent<Game::Character::ScanningAbility>();
+    const auto scan = object->AddComponent<Game::Character::ScanningAbility>();
+    RegisterScanBeamTemplate();
+    scan->ParticleSystemPrefab = engine::Templates::Get(kScanBeamTemplate);
+    // The beam from the scanned vehicle ends at the chest.
+    const Ref<GameObject> chest = GameObject::Create("ScanBeamTarget", Ref<Transform>(root->transform()));
+    chest->transform().SetLocalPosition({0.0f, kScanBeamTargetHeight, 0.0f});
+    scan->TargetForParticle = engine::MakeRef(chest->transform());
+    return scan;
 }
 
 // The left hand's IK on the weapon in hand, with the two points on the body that the weapon's grip moves.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 #include "engine/core/Vector3.h"
@@ -18,6 +19,7 @@
 #include "game/progression/stats/LevelManager.h"
 #include "game/ui/log/InGameLogManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/weapons/ambient/RotateParticle.h"
 
 namespace Game::Character {
 
@@ -169,8 +171,8 @@ void ScanningAbility::StartScanning() {
             pool.TryGetFromPool(ParticleSystemPrefab, target->transform().position(), engine::Quaternion::identity());
         if (particleSystemGameObject) {
             particleSystemGameObject->transform().SetParent(engine::MakeRef(target->transform()));
-            if (TargetForParticle)
-                particleSystemGameObject->transform().LookAt(TargetForParticle->position());
+            if (const Ref<RotateParticle> beam = particleSystemGameObject->GetComponent<RotateParticle>())
+                beam->Target = TargetForParticle;
         }
     }
     if (animationController && animationController->MainAnimator)
@@ -186,7 +188,13 @@ void ScanningAbility::StopScanning() {
         isInScanState = false;
     scanning = false;
     if (particleSystemGameObject) {
-        GlobalComponent::PoolManager::Instance().ReturnToPool(particleSystemGameObject);
+        // Back in its pool it aims at nobody's body.
+        if (const Ref<RotateParticle> beam = particleSystemGameObject->GetComponent<RotateParticle>())
+            beam->Target = nullptr;
+        // A scene closing mid-scan may have taken the pools first; the beam then goes with the scene.
+        if (const Ref<GlobalComponent::PoolManager> pools =
+                engine::Object::FindObjectOfType<GlobalComponent::PoolManager>())
+            pools->ReturnToPool(particleSystemGameObject);
         particleSystemGameObject = nullptr;
     }
     if (animationController && animationController->MainAnimator)

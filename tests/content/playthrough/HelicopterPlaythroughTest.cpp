@@ -1,11 +1,19 @@
 // The helicopter played with the desktop keys on the game scene: the humanoid body runs to the helipad,
 // gets in with Return, waits out the boarding and the rotor's spin-up, climbs, flies north a little, fires
-// the machine gun and a rocket, lands on the ground and gets out.
+// the machine gun and a rocket, lands on the ground and gets out. The plane parked beside the pad idles all
+// the while: its propeller turns at its pace every physics step and its engine drones.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/scenes/Helipad.h"
+#include "content/scenes/ParkedPlane.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Time.h"
 #include "engine/core/Vector3.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/character/player/PlayerInteractionsManager.h"
@@ -32,14 +40,35 @@ TEST(HelicopterPlaythrough, TheBodyRunsToTheHelipadFliesTheHelicopterFiresLandsA
     const Ref<DrivableHelicopter> helicopter = engine::Object::FindObjectOfType<DrivableHelicopter>();
     ASSERT_TRUE(helicopter);
     const Vector3 pad(content::kHelipadX, content::kHelipadHeight, content::kHelipadZ);
+    const Ref<engine::GameObject> propeller = engine::GameObject::Find("Parked Plane/Propeller");
+    ASSERT_TRUE(propeller);
+    engine::Quaternion turned;
+    float since = 0.0f;
     {
         SCOPED_TRACE("F9 four times: the humanoid body; beside the helicopter the get-in button is offered");
         run.RunUntil(2.0);
         EXPECT_FALSE(GameSceneRun::Body()->IsTransformer);
+        turned = propeller->transform().localRotation();
+        since = engine::Time::fixedTime();
         run.RunUntil(13.55);
         EXPECT_EQ(interactions.LastDrivableVehicle.Get(), helicopter.Get());
         EXPECT_TRUE(interactions.GetInVehicleButton->activeInHierarchy());
         EXPECT_LT(Vector3::Distance(helicopter->transform().position(), pad), 0.1f) << "on the pad";
+    }
+    {
+        SCOPED_TRACE("the parked plane on the way: its propeller turns about its own axis, its engine drones");
+        const int steps =
+            static_cast<int>(std::lround((engine::Time::fixedTime() - since) / engine::Time::fixedDeltaTime()));
+        EXPECT_GT(steps, 500);
+        const engine::Quaternion expected =
+            turned * engine::Quaternion::AngleAxis(static_cast<float>(steps) * content::kParkedPlanePropellerSpeed,
+                                                   Vector3::right());
+        EXPECT_LT(engine::Quaternion::Angle(propeller->transform().localRotation(), expected), 1.0f);
+        const auto drone = propeller->transform().parent()->GetComponent<engine::audio::AudioSource>();
+        ASSERT_TRUE(drone);
+        EXPECT_TRUE(drone->isPlaying());
+        EXPECT_LT(Vector3::Distance(GameSceneRun::Body()->transform().position(), drone->transform().position()),
+                  drone->maxDistance) << "within earshot of the body";
     }
     Ref<HelicopterController> pilot;
     {

@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/progression/items/ItemsManager.h"
 #include "game/progression/shop/GameItem.h"
 #include "game/progression/shop/ShopManager.h"
 #include "game/progression/values/PlayerInfoManager.h"
 #include "game/ui/log/InGameLogManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/weapons/ambient/RotateParticle.h"
 #include "tests/game/character/player/PlayerFixture.h"
 
 namespace game_test {
@@ -81,6 +85,16 @@ protected:
     void Press() {
         scan->Scanning();
         Frames(1);
+    }
+
+    // The scan beams out of their pool.
+    static std::vector<Ref<RotateParticle>> BeamsInUse() {
+        std::vector<Ref<RotateParticle>> beams;
+        for (const Ref<RotateParticle>& beam : engine::Object::FindObjectsOfType<RotateParticle>(true)) {
+            if (beam->gameObject().activeInHierarchy())
+                beams.push_back(beam);
+        }
+        return beams;
     }
 
     static int Owned() { return ShopManager::GetBIValue(kFormId, false); }
@@ -167,15 +181,36 @@ TEST_F(ScanningAbilityTest, AScanStopsWithoutARewardWhenTheVehicleGoesOutOfReach
         Frames(3);
         ASSERT_EQ(scan->Target(), vehicle);
         Press();
+        const std::vector<Ref<RotateParticle>> beams = BeamsInUse();
+        ASSERT_EQ(beams.size(), 1u) << "the beam shows";
+        EXPECT_EQ(beams[0]->transform().parent().Get(), &vehicle->transform());
+        EXPECT_EQ(beams[0]->Target, scan->TargetForParticle);
         vehicle->transform().SetPosition({0.0f, 0.0f, c.distance});
         if (c.interrupt)
             scan->InterruptScanning();
         Seconds(scan->TimeOffsetForAnimation + 0.1f);
         EXPECT_EQ(Owned(), c.rewarded ? 1 : 0);
         EXPECT_FALSE(ScanningAbility::IsInScanState());
+        EXPECT_TRUE(BeamsInUse().empty()) << "back in its pool";
+        EXPECT_FALSE(beams[0]->Target);
+        EXPECT_NE(beams[0]->transform().parent().Get(), &vehicle->transform());
         engine::Object::Destroy(Ref<GameObject>(vehicle->gameObject()));
         Seconds(1.0f);
     }
+}
+
+// A scene closing mid-scan may take the pools before the body: the scan still stops, quietly.
+TEST_F(ScanningAbilityTest, AScanStoppedAfterThePoolsAreGoneStopsWithoutThem) {
+    AddVehicle({0.0f, 0.0f, 5.0f});
+    Frames(3);
+    Press();
+    ASSERT_EQ(BeamsInUse().size(), 1u);
+    const Ref<Game::GlobalComponent::PoolManager> pools =
+        engine::Object::FindObjectOfType<Game::GlobalComponent::PoolManager>();
+    ASSERT_TRUE(pools);
+    engine::Object::DestroyImmediate(Ref<GameObject>(pools->gameObject()));
+    scan->SetEnabled(false);
+    EXPECT_FALSE(ScanningAbility::IsInScanState());
 }
 
 TEST_F(ScanningAbilityTest, AScanOfNoLengthCompletesAtOnce) {

@@ -14,7 +14,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GuiContext.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +25,7 @@
 #include "game/core/save/BaseProfile.h"
 #include "game/core/scenes/GameManager.h"
 #include "game/core/scenes/MenuPanelManager.h"
+#include "game/weapons/ambient/PostEffectDrawingCrosshatch.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
 #include "tests/support/OffscreenWindow.h"
 
@@ -120,6 +123,28 @@ TEST_F(SceneFlow, AFirstStartIsOfferedTheTrainingWhichLeadsToTheTrainingRoom) {
     engine.RunFor(2.0f);
     EXPECT_EQ(ActiveScene(), "TrainingRoom");
     EXPECT_TRUE(BaseProfile::ResolveValue<bool>("NotFirstStarting", false));
+
+    // The room is drawn as a pen sketch: dark strokes, the denser the dimmer, where it has none of its own.
+    const Ref<Game::PostEffect::PostEffectDrawingCrosshatch> hatch =
+        engine::Object::FindObjectOfType<Game::PostEffect::PostEffectDrawingCrosshatch>();
+    ASSERT_TRUE(hatch);
+    EXPECT_TRUE(hatch->isActiveAndEnabled());
+    EXPECT_TRUE(hatch->GetComponent<engine::render::Camera>());
+    Screenshot("training-room");
+    engine.Step();
+    const auto sketched = engine::render::ScreenCapture::CaptureScreenshotAsTexture();
+    hatch->SetEnabled(false);
+    engine.Step();
+    const auto plain = engine::render::ScreenCapture::CaptureScreenshotAsTexture();
+    const auto ink = [](const engine::render::Texture2D& image) {
+        int count = 0;
+        for (const engine::Color32& c : image.GetPixels32())
+            count += c.r < 40 && c.g < 40 && c.b < 40 ? 1 : 0;
+        return count;
+    };
+    const int pixels = sketched->width() * sketched->height();
+    EXPECT_GT(ink(*sketched), pixels / 10);
+    EXPECT_EQ(ink(*plain), 0);
 }
 
 TEST_F(SceneFlow, SettingsToggleOpenAndShutAndHoldTheResetButtons) {
