@@ -98,7 +98,7 @@ Ref<GameObject> BuildNpc(const Side& side) {
     characters::HumanoidBoxes::Build(Ref<Transform>(model->transform()), SideMaterial(side));
     const auto animator = model->AddComponent<engine::anim::Animator>();
     animator->SetAvatar(engine::anim::HumanoidRig::CreateAvatar());
-    animator->SetRuntimeAnimatorController(StandController("NpcStand"));
+    animator->SetRuntimeAnimatorController(NpcAnimatorController());
 
     const auto npc = root->AddComponent<Game::Enemy::HumanoidNPC>();
     const auto status = root->AddComponent<Game::Enemy::HumanoidStatusNPC>();
@@ -128,8 +128,7 @@ Ref<GameObject> BuildNpc(const Side& side) {
         {BaseNPC::NPCControllerType::Simple,
          engine::Templates::Get(kNpcQuietControllerTemplate)->GetComponent<Game::Enemy::BaseControllerNPC>()},
         {BaseNPC::NPCControllerType::Smart,
-         // The test ground's groups still stand when alarmed: the legs that aim at them rely on it.
-         engine::Templates::Get(kNpcStandingControllerTemplate)->GetComponent<Game::Enemy::BaseControllerNPC>()},
+         engine::Templates::Get(kNpcSmartControllerTemplate)->GetComponent<Game::Enemy::BaseControllerNPC>()},
     };
     npc->QuietControllerType = BaseNPC::NPCControllerType::Simple;
     npc->NPCRigidbody = body;
@@ -157,8 +156,6 @@ void RegisterNpcTemplates() {
                  [] { return BuildController(kNpcQuietControllerTemplate); });
     RegisterNpcKitTemplates();
     RegisterOnce(std::string(kNpcSmartControllerTemplate), [] { return BuildSmartController(); });
-    RegisterOnce(std::string(kNpcStandingControllerTemplate),
-                 [] { return BuildController(kNpcStandingControllerTemplate); });
     for (const Side* side : {&Gang(), &Mafia()}) {
         RegisterOnce(side->ragdoll, [side] { return BuildRagdoll(*side); });
         RegisterOnce(std::string(side->name), [side] { return BuildNpc(*side); });

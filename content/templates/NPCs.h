@@ -16,8 +16,6 @@ void RegisterNpcTemplates();
 
 inline constexpr std::string_view kNpcQuietControllerTemplate = "NpcQuietController";
 inline constexpr std::string_view kNpcSmartControllerTemplate = "NpcSmartController";
-// A plain controller that the test ground's groups run once alarmed: they stand.
-inline constexpr std::string_view kNpcStandingControllerTemplate = "NpcStandingController";
 inline constexpr std::string_view kGangNpcTemplate = "GangNPC";
 inline constexpr std::string_view kMafiaNpcTemplate = "MafiaNPC";
 

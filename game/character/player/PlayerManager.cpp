@@ -28,6 +28,7 @@
 #include "game/progression/shop/Loadout.h"
 #include "game/progression/shop/PlayerStoreProfile.h"
 #include "game/progression/stats/CharacterStat.h"
+#include "game/vehicles/DrivableVehicle.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/controller/WeaponManager.h"
 
@@ -426,6 +427,11 @@ Ref<GameObject> PlayerManager::PlayerRagdoll() {
 }
 
 Ref<HitEntity> PlayerManager::PlayerAsTarget() const {
+    // The body is hidden in the vehicle it drives: the seat that stands for it there takes the hits.
+    if (const PlayerInteractionsManager* interactions = PlayerInteractionsManager::Current();
+        interactions && interactions->inVehicle && interactions->LastDrivableVehicle &&
+        interactions->LastDrivableVehicle->CurrentDriver)
+        return interactions->LastDrivableVehicle->CurrentDriver;
     const Ref<HitEntity> body = CurrentBody(Player);
     const Ref<Human> human = body ? body.As<Human>() : Ref<Human>();
     if (human && human->CurrentRagdoll()) {

@@ -111,7 +111,8 @@ public:
     // The player's common ragdoll, made (inactive) from the current body's ragdoll template the first time.
     // Null when the current body has no template.
     engine::Ref<engine::GameObject> PlayerRagdoll();
-    // What NPCs attack for the player: the lying body's ragdoll status while it lies, else the body.
+    // What NPCs attack for the player: the seat of the vehicle it drives, the lying body's ragdoll status
+    // while it lies, else the body.
     engine::Ref<HitEntity> PlayerAsTarget() const;
     bool IsGettingInOrOut() const;
 

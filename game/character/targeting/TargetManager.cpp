@@ -14,6 +14,7 @@
 #include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/core/save/BaseProfile.h"
 #include "game/npc/status/BodyPartDamageReciever.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/weapons/controller/WeaponController.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 
@@ -237,6 +238,30 @@ bool TargetManager::IsVehicle(const ::HitEntity& entity) {
     return entity.GetTypeName() == "VehicleStatus";
 }
 
+bool TargetManager::RaycastPastEmptyTriggers(const Ref<::HitEntity>& owner, const Ray& ray, RaycastHit& hit,
+                                             float maxDistance) const {
+    // A volume that only senses (a vehicle's outline, a sensor) stops no bullet: the ray goes on past it, a
+    // few volumes at most. A trigger that carries a damage model (a seat's) is a target like any collider.
+    // A vehicle's guns fire for the seat inside it and go out through the vehicle's own parts.
+    const engine::Transform* vehicle =
+        owner && owner->transform().parent() ? &owner->transform().root() : nullptr;
+    constexpr int kVolumesPassed = 4;
+    constexpr float kStepPast = 0.01f;
+    Ray from = ray;
+    float left = maxDistance;
+    for (int pass = 0; pass <= kVolumesPassed && left > 0.0f; ++pass) {
+        if (!Physics::Raycast(from, hit, left, ShootingLayerMask) || !hit.collider)
+            return false;
+        const bool ownVehicle = vehicle && owner.As<Game::Enemy::DriverStatus>() &&
+                                hit.collider->transform().IsChildOf(*vehicle);
+        if (!ownVehicle && (!hit.collider->isTrigger || hit.collider->gameObject().GetComponent<::HitEntity>()))
+            return true;
+        left -= hit.distance + kStepPast;
+        from = Ray(hit.point + from.direction * kStepPast, from.direction);
+    }
+    return false;
+}
+
 const CastResult& TargetManager::CastWithRay(const Ref<::HitEntity>& owner, const Ray& ray,
                                              float maxDistance) {
     if (maxDistance <= 0.0f)
@@ -248,7 +273,7 @@ const CastResult& TargetManager::CastWithRay(const Ref<::HitEntity>& owner, cons
     castResult.HitPosition = ray.GetPoint(maxDistance);
 
     RaycastHit hit;
-    if (!Physics::Raycast(ray, hit, maxDistance, ShootingLayerMask) || !hit.collider)
+    if (!RaycastPastEmptyTriggers(owner, ray, hit, maxDistance))
         return castResult;
     castResult.TargetObject = engine::MakeRef(hit.collider->gameObject());
     castResult.TargetType = TargetType::Default;

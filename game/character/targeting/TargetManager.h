@@ -107,6 +107,8 @@ private:
     static std::optional<ShotWeapon> PlayerWeapon();
     engine::Vector3 CrosshairRest() const;
     static bool IsVehicle(const ::HitEntity& entity);
+    bool RaycastPastEmptyTriggers(const engine::Ref<::HitEntity>& owner, const engine::Ray& ray,
+                                  engine::physics::RaycastHit& hit, float maxDistance) const;
     static void ResetStatics();
 
     static engine::Ref<TargetManager> instance;

@@ -17,8 +17,11 @@
 #include "game/npc/root/BaseNPC.h"
 #include "game/npc/root/SpecificNPCLinks.h"
 #include "game/npc/status/BaseStatusNPC.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/npc/talking/TalkingObject.h"
 #include "game/npc/weapons/SmartHumanoidWeaponController.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/ranged/RangedWeapon.h"
 #include "game/world/pickups/PickUpManager.h"
@@ -42,6 +45,15 @@ void Erase(std::vector<Ref<HitEntity>>& list, const Ref<HitEntity>& entity) {
 
 bool IsPlayer(const Ref<HitEntity>& entity) {
     return entity && static_cast<bool>(entity.As<Player>());
+}
+
+// The player's body, or the seat that stood for it in a vehicle: either is followed into whatever stands
+// for the player now once it is gone.
+bool StandsForThePlayer(const Ref<HitEntity>& entity) {
+    if (IsPlayer(entity))
+        return true;
+    const Ref<DriverStatus> seat = entity ? entity.As<DriverStatus>() : Ref<DriverStatus>();
+    return seat && seat->IsPlayer();
 }
 
 }  // namespace
@@ -266,12 +278,11 @@ Ref<HitEntity> SmartHumanoidController::NearestOf(const std::vector<Ref<HitEntit
             continue;
         }
         if (!entry->isActiveAndEnabled()) {
-            // The player is followed into whatever body stands for it now (a driver seat once vehicles
-            // carry one).
-            const bool player = IsPlayer(entry);
-            if (player && players)
+            // The player is followed into whatever stands for it now: the seat of the vehicle it got into,
+            // the body again once it got out.
+            if (StandsForThePlayer(entry) && players)
                 offerPlayer(players->PlayerAsTarget());
-            if (!(player && players && players->IsGettingInOrOut()))
+            if (!(IsPlayer(entry) && players && players->IsGettingInOrOut()))
                 RemoveFromAllLists(entry);
         }
         if (entry->IsDead()) {
@@ -313,7 +324,13 @@ Ref<HitEntity> SmartHumanoidController::FindNearesEnemyTarget(float& minRange) {
         result = NearestOf(secondary, secondaryTargetsToAttack, targetsToAttackPredicate,
                            [this](const Ref<HitEntity>& body) { AddTarget(body, true); }, minRange);
     }
-    // A driver in an armoured vehicle is fought through the vehicle once drivers take their seats.
+    // A driver in an armoured vehicle cannot be hurt from outside: the vehicle is fought instead.
+    if (const Ref<DriverStatus> seat = result ? result.As<DriverStatus>() : Ref<DriverStatus>();
+        seat && seat->InArmoredVehicle()) {
+        if (const Ref<Vehicle::DrivableVehicle> vehicle = seat->gameObject().GetComponentInParent<Vehicle::DrivableVehicle>())
+            if (const Ref<Vehicle::VehicleStatus> status = vehicle->GetVehicleStatus())
+                result = status;
+    }
     if (DebugLog)
         engine::Log::Info(result ? "Выбрал целью " + result->gameObject().name() : "Не нашел подходящей цели");
     return result;
@@ -325,7 +342,8 @@ bool SmartHumanoidController::TargetInSightLine(const HitEntity& target) const {
     if (!AnimationController || !currentStatus)
         return false;
     int mask = AnimationController->GroundLayerMask;
-    if (VehiclesAsTargets)
+    // A seat is seen through the vehicle round it.
+    if (VehiclesAsTargets || dynamic_cast<const DriverStatus*>(&target))
         mask &= ~bigDynamicLM;
     const Vector3 from = transform().position() + currentStatus->NPCShootVectorOffset();
     const Vector3 to = target.transform().position() + target.NPCShootVectorOffset();

@@ -21,6 +21,9 @@ class DriverStatus : public HitEntity {
     ENGINE_COMPONENT(DriverStatus)
 
 public:
+    // Shots are aimed at the seat itself, where the driver's chest is, not a standing body's height above it.
+    DriverStatus() { SetNPCShootVectorOffset(engine::Vector3::zero()); }
+
     // Called when a driver takes the seat; `vulnerable` false shields it from everything but an instant kill.
     void Init(const engine::Ref<engine::GameObject>& originalDriver, bool vulnerable);
 

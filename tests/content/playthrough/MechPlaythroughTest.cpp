@@ -74,14 +74,19 @@ TEST(MechPlaythrough, TheBodyRunsToTheMechClimbsInWalksItTurnsItFiresAndClimbsOu
     int launches = 0;
     guns->rangedWeapon1->AfterAttackEvent.Add([&shots](Ref<Game::Weapons::Weapon>) { ++shots; });
     guns->rangeWeaponProjectile->PerformAttackEvent.Add([&launches](Ref<Game::Weapons::Weapon>) { ++launches; });
+    // The enemy robot from the ring road may shoot at the player's mech: only the mech's own shots count here.
+    int ownHits = 0;
+    const Ref<HitEntity> seat = mech->CurrentDriver;
+    const uint64_t hitsToken =
+        mech->GetVehicleStatus()->OnHitEvent.Add([&ownHits, seat](Ref<HitEntity> by) { ownHits += by == seat ? 1 : 0; });
     {
         SCOPED_TRACE("F fires the guns for the player's seat, G the launcher");
         run.RunUntil(27.0);
         EXPECT_GE(shots, 5);
         EXPECT_EQ(launches, 1);
         EXPECT_EQ(guns->rangedWeapon1->WeaponOwner(), mech->CurrentDriver);
-        EXPECT_FLOAT_EQ(mech->GetVehicleStatus()->Health.Current, mech->GetVehicleStatus()->Health.Max)
-            << "nothing of it hit the mech itself";
+        EXPECT_EQ(ownHits, 0) << "nothing of it hit the mech itself";
+        mech->GetVehicleStatus()->OnHitEvent.Remove(hitsToken);
     }
     {
         SCOPED_TRACE("Return climbs out beside it; the mech sits down and its guns go back");

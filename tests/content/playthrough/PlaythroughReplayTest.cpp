@@ -73,7 +73,7 @@ TEST_P(PlaythroughReplay, ARecordedRunReplaysToTheSameFinalState) {
 INSTANTIATE_TEST_SUITE_P(Legs, PlaythroughReplay,
                          ::testing::Values(Leg{"OnFoot", 36.0}, Leg{"Course", 32.0}, Leg{"Field", 15.5},
                                            Leg{"Rope", 14.0}, Leg{"Drag", 6.5}, Leg{"Fight", 25.5},
-                                           Leg{"Swim", 27.5}, Leg{"Wreck", 17.0}, Leg{"CarWreck", 27.0},
+                                           Leg{"Swim", 27.5}, Leg{"Wreck", 18.0}, Leg{"CarWreck", 27.0},
                                            Leg{"Laser", 18.5}, Leg{"Combo", 34.8}, Leg{"Battle", 37.0},
                                            Leg{"Death", 25.6}, Leg{"Transform", 15.5}, Leg{"Plasma", 12.5},
                                            Leg{"PullOut", 17.5}, Leg{"Bikes", 32.0}, Leg{"Helicopter", 43.0},

@@ -71,7 +71,7 @@ TEST(WreckPlaythrough, ARocketKnocksTheGangDownAGrenadeAndAHomingMissileFinishTh
     ASSERT_TRUE(smoke);
     EXPECT_GT(smoke->GetComponent<engine::render::ParticleEmitter>()->particleCount(), 0);
 
-    run.RunUntil(12.7);
+    run.RunUntil(13.7);
     EXPECT_FALSE((*burning)->gameObject().activeSelf()) << "the smoke died away and its object went out";
     const auto grenades =
         GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
@@ -83,13 +83,13 @@ TEST(WreckPlaythrough, ARocketKnocksTheGangDownAGrenadeAndAHomingMissileFinishTh
         EXPECT_FALSE(gang[i]->CurrentRagdoll()) << i << " got up again";
         EXPECT_TRUE(gang[i]->gameObject().activeInHierarchy()) << i;
     }
-    run.RunUntil(14.0);
+    run.RunUntil(15.0);
     EXPECT_EQ(grenades->ammoInCartridgeCount, 3) << "one grenade fired";
     EXPECT_TRUE(gang[2]->IsDead()) << "the grenade's hit and its blast";
     EXPECT_FALSE(gang[1]->IsDead());
     EXPECT_FLOAT_EQ(gang[1]->Health.Current, west) << "7 m from the blast, out of its 5 m reach";
 
-    run.RunUntil(15.2);
+    run.RunUntil(16.2);
     const auto homing =
         GameSceneRun::Body()->WeaponController()->CurrentWeapon().As<Game::Weapons::RangeWeaponProjectile>();
     ASSERT_TRUE(homing) << "key 8 took the homing launcher in hand";
@@ -101,7 +101,7 @@ TEST(WreckPlaythrough, ARocketKnocksTheGangDownAGrenadeAndAHomingMissileFinishTh
     }
     ASSERT_EQ(missiles.size(), 1u) << "one missile in flight";
     EXPECT_EQ(missiles[0]->currentTarget, Ref<HitEntity>(gang[1])) << "homing on the body under the crosshair";
-    run.RunUntil(17.0);
+    run.RunUntil(18.0);
     EXPECT_FALSE(missiles[0]->Flying()) << "it burst";
     EXPECT_TRUE(gang[1]->IsDead());
     EXPECT_FLOAT_EQ(GameSceneRun::Body()->Health.Current, GameSceneRun::Body()->Health.Max);

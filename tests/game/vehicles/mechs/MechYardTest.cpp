@@ -198,8 +198,12 @@ TEST_F(MechYard, TheGunsShotsAlarmACowardNearby) {
     engine.RunFor(0.2f);
     const auto smart = coward->BaseNPC->CurrentController().As<Game::Enemy::SmartHumanoidController>();
     ASSERT_TRUE(smart);
-    // Whom the alarmed coward takes for its target (the seat or the player's body) is left open here: since the
-    // alarm's disturber became the player's body, hidden in the mech, the coward takes none.
+    // The alarm names the player's body, hidden in the mech; the next target choice follows the player into
+    // the seat that stands for it there, and the coward runs from that.
+    engine.RunFor(0.6f);
+    EXPECT_EQ(smart->PersonalTargets(), std::vector<Ref<HitEntity>>{mech->CurrentDriver});
+    EXPECT_EQ(smart->EnemyTarget(), mech->CurrentDriver);
+    EXPECT_EQ(smart->CurrentActionState(), Game::Enemy::ActionState::RunOut);
     EXPECT_FALSE(coward->IsDead());
 }
 
