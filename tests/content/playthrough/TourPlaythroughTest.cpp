@@ -1,7 +1,8 @@
 // The tour: one run of the game scene with the desktop keys, from the start point, chaining the robot on
 // foot (a run and a jump), the humanoid body driving car A along the test straight and getting out, the
-// robot's transformation into its car, a drive and the way back, and a fight with the mafia's group that
-// ends in a kill. Each stage is checked as it ends, through what the game shows a player.
+// robot's transformation into its car, a drive and the way back, a fight with the mafia's group that ends
+// in two kills, and the car form once more to drive off from the fight. Each stage is checked as it ends,
+// through what the game shows a player.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/controllers/VehicleController.h"
 #include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
 #include "tests/content/playthrough/VehiclePlaythrough.h"
 
@@ -28,8 +30,9 @@ using Game::Character::PlayerInfoManager;
 using Game::Enemy::HumanoidStatusNPC;
 using Game::Vehicle::DrivableVehicle;
 
-// The mafia's member the tour walks up to and shoots.
+// The mafia's members the tour walks up to and shoots, the nearest first.
 const Vector3 kMafiaSpot(18.0f, 0.0f, -16.5f);
+const Vector3 kSecondMafiaSpot(19.5f, 0.0f, -19.0f);
 
 Ref<HumanoidStatusNPC> NpcAt(const Vector3& spot) {
     for (const auto& npc : engine::Object::FindObjectsOfType<HumanoidStatusNPC>()) {
@@ -39,7 +42,7 @@ Ref<HumanoidStatusNPC> NpcAt(const Vector3& spot) {
     return nullptr;
 }
 
-TEST(TourPlaythrough, OnFootThenCarAThenTheCarFormThenAFightWithTheMafiaEndingInAKill) {
+TEST(TourPlaythrough, OnFootCarATheCarFormTwoMafiaKillsAndTheCarFormAgain) {
     GameSceneRun run;
     run.PlayFile("Tour.input");
     std::vector<Ref<HitEntity>> kills;
@@ -49,6 +52,8 @@ TEST(TourPlaythrough, OnFootThenCarAThenTheCarFormThenAFightWithTheMafiaEndingIn
     ASSERT_TRUE(carA);
     const Ref<HumanoidStatusNPC> mafioso = NpcAt(kMafiaSpot);
     ASSERT_TRUE(mafioso);
+    const Ref<HumanoidStatusNPC> second = NpcAt(kSecondMafiaSpot);
+    ASSERT_TRUE(second);
     const int32_t experience = PlayerInfoManager::Experience();
     {
         SCOPED_TRACE("the robot runs south and jumps high, landing on its feet short of the car park");
@@ -143,10 +148,39 @@ TEST(TourPlaythrough, OnFootThenCarAThenTheCarFormThenAFightWithTheMafiaEndingIn
         EXPECT_GE(PlayerInfoManager::Experience(), experience + static_cast<int32_t>(mafioso->ExperienceForAKill));
     }
     {
-        SCOPED_TRACE("the robot ends the tour alive");
-        run.RunUntil(48.0);
+        SCOPED_TRACE("R reloads; turned to the member behind, F shoots it dead too");
+        run.RunUntil(48.6);
+        EXPECT_FALSE(second->IsDead());
+        EXPECT_EQ(robot->WeaponController()->CurrentWeapon().As<Game::Weapons::RangedWeapon>()->AmmoInCartridgeCount(),
+                  12);
+        run.RunUntil(50.8);
+        EXPECT_TRUE(second->IsDead());
+        EXPECT_EQ(second->LastHitOwner, Ref<HitEntity>(robot));
+        EXPECT_NE(std::find(kills.begin(), kills.end(), Ref<HitEntity>(second)), kills.end());
+        EXPECT_GE(PlayerInfoManager::Experience(),
+                  experience + static_cast<int32_t>(mafioso->ExperienceForAKill + second->ExperienceForAKill));
+        EXPECT_FALSE(robot->IsDead());
+    }
+    {
+        SCOPED_TRACE("the car form once more: away from the fight east-south-east, braked, and back");
+        run.RunUntil(56.1);
+        ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+        ASSERT_TRUE(transformer->Car());
+        const Vector3 from = transformer->Car()->transform().position();
+        run.RunUntil(59.0);
+        EXPECT_GT(transformer->Car()->transform().position().x, from.x + 15.0f);
+        EXPECT_LT(transformer->Car()->transform().position().z, from.z - 8.0f);
+        run.RunUntil(64.5);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_FALSE(transformer->IsTransformating());
+        EXPECT_FALSE(Interactions().inVehicle);
+    }
+    {
+        SCOPED_TRACE("the robot ends the tour alive, standing where its car stopped");
+        run.RunUntil(68.0);
         EXPECT_FALSE(robot->IsDead());
         EXPECT_GT(robot->Health.Current, 0.0f);
+        EXPECT_GT(robot->transform().position().x, 40.0f);
     }
 }
 
