@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "game/character/transformer/Transformer.h"
 #include "game/npc/EntityManager.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
@@ -40,6 +41,17 @@ Ref<HumanoidStatusNPC> NpcAt(const Vector3& spot) {
             return npc;
     }
     return nullptr;
+}
+
+// The chase camera as a player sees a driven car: far enough behind its centre to clear its rear and
+// above its roof, so the whole car is in frame rather than a wall of its paint.
+void ExpectTheCarInFrame(const engine::Transform& car) {
+    const Ref<engine::render::Camera> camera = engine::render::Camera::main();
+    ASSERT_TRUE(camera);
+    const Vector3 at = camera->transform().position();
+    const Vector3 fromCar = at - car.position();
+    EXPECT_LT(Vector3::Dot(fromCar, car.forward()), -4.0f) << "behind the car, clear of its rear";
+    EXPECT_GT(at.y - car.position().y, 1.8f) << "above its roof";
 }
 
 TEST(TourPlaythrough, OnFootCarATheCarFormTwoMafiaKillsAndTheCarFormAgain) {
@@ -87,6 +99,7 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTwoMafiaKillsAndTheCarFormAgain) {
         EXPECT_GT(carA->transform().position().x, 12.0f);
         EXPECT_NEAR(carA->transform().position().z, -39.5f, 2.5f);
         EXPECT_GT(carA->MainRigidbody()->velocity().magnitude(), 8.0f);
+        ExpectTheCarInFrame(carA->transform());
     }
     {
         SCOPED_TRACE("S stops it short of the ramp, and Return gets the body out at a standstill");
@@ -120,6 +133,7 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTwoMafiaKillsAndTheCarFormAgain) {
         SCOPED_TRACE("W drives the car form north past the pool; S and Return turn it back where it stops");
         run.RunUntil(31.0);
         EXPECT_GT(transformer->Car()->transform().position().z, carFormFrom.z + 20.0f);
+        ExpectTheCarInFrame(transformer->Car()->transform());
         run.RunUntil(32.0);
         EXPECT_FALSE(transformer->Car());
         EXPECT_TRUE(transformer->IsTransformating());
