@@ -6,7 +6,13 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -14,19 +20,64 @@
 #include <system_error>
 #include <vector>
 
+// Under callgrind (--instr-atstart=no) only the frames measured are instrumented: the scene's load and
+// warm-up run at speed. Outside valgrind the requests do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_PROFILE_START() CALLGRIND_START_INSTRUMENTATION
+#define BENCH_PROFILE_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define BENCH_PROFILE_START()
+#define BENCH_PROFILE_STOP()
+#endif
+
 #include "content/scenes/Scenes.h"
+#include "content/templates/Autopilots.h"
+#include "content/templates/Explosions.h"
 #include "content/templates/NPCs.h"
+#include "content/templates/SmartNPCs.h"
+#include "content/templates/Vehicles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
+#include "game/character/damage/HitEntity.h"
+#include "game/character/player/Player.h"
+#include "game/character/player/PlayerInteractionsManager.h"
+#include "game/character/player/PlayerManager.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/npc/root/HumanoidNPC.h"
 #include "game/npc/spawn/NPCSpawnPoint.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
+#include "game/vehicles/autopilot/Autopilot.h"
+#include "game/weapons/explosions/Explosion.h"
+#include "game/world/traffic/TrafficManager.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderModule.h"
+
+namespace {
+
+// Every allocation of the process, counted so that a load can report its allocations per frame.
+std::atomic<std::uint64_t> allocations{0};
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+// Not inlined: the compiler would otherwise see free() meet a pointer that new gave and warn.
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -152,6 +203,7 @@ void GameSceneOnFootLoad(benchmark::State& state) {
     const auto profile = std::make_shared<engine::FrameProfile>();
     engine.SetProfile(profile);
     int frame = 0;
+    BENCH_PROFILE_START();
     for (auto _ : state) {
         engine.Step();
         if (++frame % 30 == 0) {
@@ -160,6 +212,7 @@ void GameSceneOnFootLoad(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    BENCH_PROFILE_STOP();
     engine.SetProfile(nullptr);
 
     const double frames = static_cast<double>(state.iterations());
@@ -181,6 +234,313 @@ void GameSceneOnFootLoad(benchmark::State& state) {
     state.counters["frame_over_bullet"] = bullet > 0.0 ? total / bullet : 0.0;
 }
 BENCHMARK(GameSceneOnFootLoad)->Unit(benchmark::kMicrosecond);
+// The same over a fixed 120 frames, for a profiler's instruction counts.
+BENCHMARK(GameSceneOnFootLoad)->Name("GameSceneOnFootLoadFixed")->Iterations(120)->Unit(benchmark::kMicrosecond);
+
+// The driving load: the player's robot turned into its car and driving in circles on the open field, pooled
+// cars (parked in rows on the field, or touring the ring road under their autopilots), smart NPCs of the two
+// sides fighting in two facing groups, and an explosion each second of game time on open ground between them.
+struct DrivingLoad {
+    int parkedCars = 0;
+    int drivenCars = 0;
+    // Half of them on each side.
+    int fighters = 0;
+    bool playerDrives = false;
+    bool explosions = false;
+};
+
+// The load at `scale` times the issue's: 30 pooled cars of which 10 driven, 20 fighters.
+DrivingLoad ScaledDrivingLoad(int scale) {
+    return {20 * scale, 10 * scale, 20 * scale, true, true};
+}
+
+engine::Quaternion Heading(const engine::Vector3& from, const engine::Vector3& to) {
+    const float degrees = std::atan2(to.x - from.x, to.z - from.z) * 57.2957795f;
+    return engine::Quaternion::Euler(0.0f, degrees, 0.0f);
+}
+
+// The two civilian models in turn: a pool holds at most 100 cars.
+engine::Ref<engine::GameObject> CarTemplate(int i) {
+    return engine::Templates::Get(i % 2 == 0 ? content::kCervoTemplate : content::kTaxiTemplate);
+}
+
+void ParkCars(int count) {
+    auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    // Rows of 20 east of the field's middle, the first 3.5 m apart side by side, the rows 6 m apart.
+    for (int i = 0; i < count; ++i) {
+        const auto car = CarTemplate(i);
+        const engine::Vector3 at(20.0f + 3.5f * static_cast<float>(i % 20), 0.0f,
+                                 60.0f + 6.0f * static_cast<float>(i / 20));
+        pool.GetFromPool(car, at, engine::Quaternion::identity());
+    }
+}
+
+// Cars on the ring road's long stretches, each heading along its lane, a little past the middle of its
+// stretch so that the tour's nearest waypoint is the one ahead.
+std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> CarsOnTheRing(int count) {
+    std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> cars;
+    const auto& tour = Game::Traffic::TrafficManager::Instance().TransformerTour;
+    if (tour.size() != 12 || count <= 0)
+        return cars;
+    // The stretches from a side's middle to a corner and from a corner to a side's middle, not the corners.
+    constexpr int kStretches[] = {0, 2, 3, 5, 6, 8, 9, 11};
+    const int perStretch = (count + 7) / 8;
+    auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    for (int i = 0; i < count; ++i) {
+        const auto car = CarTemplate(i);
+        const int stretch = kStretches[i % 8];
+        const engine::Vector3 from = tour[static_cast<size_t>(stretch)]->position();
+        const engine::Vector3 to = tour[static_cast<size_t>((stretch + 1) % 12)]->position();
+        const float along = 0.5f + 0.4f * static_cast<float>(i / 8) / static_cast<float>(perStretch);
+        cars.push_back(pool.GetFromPool(car, from + (to - from) * along, Heading(from, to))
+                           ->GetComponent<Game::Vehicle::DrivableVehicle>());
+    }
+    return cars;
+}
+
+void StartTours(const std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>>& cars) {
+    auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    const auto pilot = engine::Templates::Get(content::kAutopilotTemplate);
+    const auto& tour = Game::Traffic::TrafficManager::Instance().TransformerTour;
+    for (const auto& car : cars) {
+        const auto seat = car->VehiclePoints.TrafficDriverPosition;
+        const auto object = pool.GetFromPool(pilot, seat->position(), seat->rotation());
+        object->transform().SetParent(engine::MakeRef(car->transform()));
+        object->GetComponent<Game::Vehicle::Autopilot>()->InitWaypointTour(tour, car->MainRigidbody());
+    }
+}
+
+// Pairs of groups of 10 facing each other across 14 m of the open field, gunners and batters in turn,
+// each pair 48 m east of the last, so that a larger load adds fights and does not crowd one; their spawn
+// points are returned.
+std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> PlaceFighters(int count) {
+    std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> spots;
+    const int perSide = count / 2;
+    for (int i = 0; i < 2 * perSide; ++i) {
+        const bool gang = i < perSide;
+        const int place = gang ? i : i - perSide;
+        const std::string_view kind = gang ? (place % 2 == 0 ? content::kGangGunnerTemplate : content::kGangBatterTemplate)
+                                           : (place % 2 == 0 ? content::kMafiaGunnerTemplate : content::kMafiaBatterTemplate);
+        const auto point = engine::GameObject::Create("Bench Fighter Spot " + std::to_string(i));
+        const float x = -95.0f + 48.0f * static_cast<float>(place / 10) + 3.0f * static_cast<float>(place % 10);
+        point->transform().SetPositionAndRotation(engine::Vector3(x, 0.0f, gang ? 36.0f : 50.0f),
+            engine::Quaternion::Euler(0.0f, gang ? 0.0f : 180.0f, 0.0f));
+        spots.push_back(point->AddComponent<Game::Enemy::NPCSpawnPoint>());
+        spots.back()->NPCPrefab = engine::Templates::Get(kind);
+    }
+    return spots;
+}
+
+// Hits are shown and answered but leave health alone: nobody dies, so the load stays what it is for as
+// long as it is measured (a dead player would even bring the scene back to its start).
+void MakeImmortal(const std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>>& fighters) {
+    for (const auto& spot : fighters) {
+        if (const auto& npc = spot->SpawnedNPC())
+            for (const auto& entity : npc->GetComponentsInChildren<HitEntity>(true))
+                entity->Immortal = true;
+    }
+    Game::Character::CharacterController::PlayerManager::Instance().Player->Immortal = true;
+    const auto* interactions = Game::Character::PlayerInteractionsManager::Current();
+    if (interactions != nullptr && interactions->LastDrivableVehicle)
+        if (const auto status = interactions->LastDrivableVehicle->GetVehicleStatus())
+            status->Immortal = true;
+}
+
+// The player's robot on the open field north-west of the fighters; Return turns it into its car, then W
+// and A hold it on a circle.
+void DriveThePlayer(engine::input::InputModule& input) {
+    const auto& body = Game::Character::CharacterController::PlayerManager::Instance().Player;
+    body->transform().SetPosition(engine::Vector3(-40.0f, body->transform().position().y, 68.0f));
+    std::string error;
+    auto script = engine::input::InputScript::Parse(
+        "time 0.5\nkey down Return\ntime 0.55\nkey up Return\ntime 4.0\nkey down W\nkey down A\n", error);
+    if (!script)
+        throw std::runtime_error(error);
+    input.Play(std::move(*script));
+}
+
+struct LoadFigures {
+    double frame = 0.0;
+    double bullet = 0.0;
+    double navigation = 0.0;
+};
+
+LoadFigures Figures(const engine::FrameProfile& profile) {
+    LoadFigures figures;
+    for (const auto& stage : profile.stages()) {
+        // Bullet's step is a part of the physics module's stage, not a stage of its own.
+        if (stage.name != "Bullet")
+            figures.frame += stage.seconds;
+    }
+    figures.bullet = profile.Seconds("Bullet");
+    figures.navigation = profile.Seconds("Navigation");
+    return figures;
+}
+
+int WorkingAutopilots() {
+    int working = 0;
+    for (const auto& pilot : engine::Object::FindObjectsOfType<Game::Vehicle::Autopilot>())
+        working += pilot->IsWorking() ? 1 : 0;
+    return working;
+}
+
+// frame_us against floor_us (the world's Bullet step and the navigation stage, the work the game asks of
+// its libraries), own_us the rest: the game's own code and the engine's machinery. allocs_per_frame counts
+// every allocation of the frames measured.
+void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
+    engine::Engine engine;
+    auto& input = engine.AddModule<engine::input::InputModule>();
+    TempStore store;
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene("Game");
+    engine.RunFrames(2);
+    if (load.playerDrives)
+        DriveThePlayer(input);
+    ParkCars(load.parkedCars);
+    const auto driven = CarsOnTheRing(load.drivenCars);
+    const auto fighters = PlaceFighters(load.fighters);
+    engine.RunFrames(2);
+    StartTours(driven);
+    MakeImmortal(fighters);
+    // The transformation done, the car up to speed, the groups in sight of each other.
+    engine.RunFrames(300);
+    MakeImmortal(fighters);
+    engine.RunFrames(60);
+
+    const auto blast = engine::Templates::Get(content::kGrenadeExplosionTemplate);
+    // Open ground between the player's circle and the parked cars, out of reach of every body.
+    const engine::Vector3 blastAt(-5.0f, 0.0f, 72.0f);
+    float nextBlast = engine::Time::time();
+    const auto profile = std::make_shared<engine::FrameProfile>();
+    engine.SetProfile(profile);
+    int drivingFrames = 0;
+    const std::uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
+    BENCH_PROFILE_START();
+    for (auto _ : state) {
+        const auto* interactions = Game::Character::PlayerInteractionsManager::Current();
+        drivingFrames += interactions != nullptr && interactions->inVehicle ? 1 : 0;
+        if (load.explosions && engine::Time::time() >= nextBlast) {
+            nextBlast += 1.0f;
+            if (const auto explosion = Game::Effects::Explosion::Take(blast, blastAt))
+                explosion->Init(nullptr, {});
+        }
+        engine.Step();
+    }
+    BENCH_PROFILE_STOP();
+    const std::uint64_t allocated = allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    engine.SetProfile(nullptr);
+
+    const double frames = static_cast<double>(state.iterations());
+    const LoadFigures figures = Figures(*profile);
+    const double floor = figures.bullet + figures.navigation;
+    state.counters["frame_us"] = figures.frame * 1e6 / frames;
+    state.counters["bullet_us"] = figures.bullet * 1e6 / frames;
+    state.counters["navigation_us"] = figures.navigation * 1e6 / frames;
+    state.counters["floor_us"] = floor * 1e6 / frames;
+    state.counters["own_us"] = (figures.frame - floor) * 1e6 / frames;
+    state.counters["frame_over_floor"] = floor > 0.0 ? figures.frame / floor : 0.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
+    state.counters["player_driving"] = static_cast<double>(drivingFrames) / frames;
+    state.counters["autopilots_working"] = WorkingAutopilots();
+    state.counters["npcs"] =
+        static_cast<double>(engine::Object::FindObjectsOfType<Game::Enemy::HumanoidNPC>().size());
+}
+
+// The load at 1x, 2x and 4x its cars and NPCs: own_us should grow in proportion.
+void GameSceneDrivingLoad(benchmark::State& state) {
+    RunDrivingLoad(state, ScaledDrivingLoad(static_cast<int>(state.range(0))));
+}
+BENCHMARK(GameSceneDrivingLoad)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+// The loads over a fixed 60 frames, for a profiler's instruction counts.
+BENCHMARK(GameSceneDrivingLoad)
+    ->Name("GameSceneDrivingLoadFixed")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// One kind of car at a time over the scene with the player on foot and nothing else added: the scene
+// alone, 30 parked cars, 10 cars touring under their autopilots. A car's own cost is the difference of
+// own_us (and of allocs_per_frame) to the scene alone, over the number of cars. Run with
+// --benchmark_enable_random_interleaving and repetitions, the cases alternate in one run.
+void GameSceneCarCost(benchmark::State& state) {
+    DrivingLoad load;
+    load.parkedCars = static_cast<int>(state.range(0));
+    load.drivenCars = static_cast<int>(state.range(1));
+    RunDrivingLoad(state, load);
+}
+BENCHMARK(GameSceneCarCost)->Args({0, 0})->Args({30, 0})->Args({0, 10})->Unit(benchmark::kMicrosecond);
+// The same over a fixed 60 frames, for a profiler's instruction counts.
+BENCHMARK(GameSceneCarCost)
+    ->Name("GameSceneCarCostFixed")
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({0, 10})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// A lying ragdoll's frame against a standing NPC's: the game scene alone, with 10 NPCs standing on the
+// open field, and with the same 10 knocked down into ragdolls that stay lying (they do not get up), settled
+// before the frames are measured. An NPC's cost is the difference of frame_us to the scene alone, over 10;
+// run with --benchmark_enable_random_interleaving and repetitions so that the cases alternate.
+void GameSceneRagdollCost(benchmark::State& state) {
+    const int npcs = static_cast<int>(state.range(0));
+    const bool lying = state.range(1) != 0;
+    engine::Engine engine;
+    TempStore store;
+    content::RegisterScenes();
+    engine::SceneManager::LoadScene("Game");
+    engine.RunFrames(2);
+    std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> spots;
+    for (int i = 0; i < npcs; ++i) {
+        const auto point = engine::GameObject::Create("Bench NPC Spot " + std::to_string(i));
+        point->transform().SetPosition(engine::Vector3(-12.0f + 3.0f * static_cast<float>(i % 9), 0.0f,
+                                                       40.0f + 3.0f * static_cast<float>(i / 9)));
+        spots.push_back(point->AddComponent<Game::Enemy::NPCSpawnPoint>());
+        spots.back()->NPCPrefab = engine::Templates::Get(i % 2 == 0 ? content::kGangNpcTemplate : content::kMafiaNpcTemplate);
+    }
+    engine.RunFrames(10);
+    int ragdolls = 0;
+    if (lying) {
+        for (const auto& spot : spots) {
+            const auto& npc = spot->SpawnedNPC();
+            if (const auto status = npc ? npc->GetComponent<Game::Enemy::HumanoidStatusNPC>() : nullptr) {
+                status->ReplaceOnRagdoll(false);
+                ++ragdolls;
+            }
+        }
+    }
+    // The fall over and the bodies at rest.
+    engine.RunFrames(180);
+
+    const auto profile = std::make_shared<engine::FrameProfile>();
+    engine.SetProfile(profile);
+    const std::uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
+    BENCH_PROFILE_START();
+    for (auto _ : state) {
+        engine.Step();
+    }
+    BENCH_PROFILE_STOP();
+    const std::uint64_t allocated = allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    engine.SetProfile(nullptr);
+    const double frames = static_cast<double>(state.iterations());
+    const LoadFigures figures = Figures(*profile);
+    state.counters["frame_us"] = figures.frame * 1e6 / frames;
+    state.counters["bullet_us"] = figures.bullet * 1e6 / frames;
+    state.counters["own_us"] = (figures.frame - figures.bullet) * 1e6 / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
+    state.counters["ragdolls"] = ragdolls;
+}
+BENCHMARK(GameSceneRagdollCost)->Args({0, 0})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMicrosecond);
+// The same over a fixed 60 frames, for a profiler's instruction counts.
+BENCHMARK(GameSceneRagdollCost)
+    ->Name("GameSceneRagdollCostFixed")
+    ->Args({0, 0})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
 
 // Start-up: a fresh engine, the menu loaded and its first frame run (clips are made on first use).
 // Shutting the engine down is not timed.

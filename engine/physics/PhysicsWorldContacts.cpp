@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -41,6 +42,42 @@ std::vector<Ref<Behaviour>> CollectListeners(const Collider& collider, const Rig
     return listeners;
 }
 
+// Whether the behaviour's class overrides the handler of the report's message. With GCC it is read from
+// the virtual table (an override, or a thunk to one, has another address than the empty base handler);
+// elsewhere every behaviour counts as a handler. A behaviour that does not override would only run the
+// empty base handler.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using Plain = void (*)();
+#define ENGINE_OVERRIDES(behaviour, handler) \
+    (reinterpret_cast<Plain>((behaviour).*(&Behaviour::handler)) != reinterpret_cast<Plain>(&Behaviour::handler))
+#else
+#define ENGINE_OVERRIDES(behaviour, handler) true
+#endif
+
+// A message's bit: the collision messages enter, stay and exit, then the trigger messages; the phase as
+// the report's Phase numbers it.
+uint8_t MessageBit(bool trigger, int phase) {
+    return static_cast<uint8_t>(1u << ((trigger ? 3 : 0) + phase));
+}
+
+uint8_t MessagesOf(Behaviour& behaviour) {
+    const bool handles[] = {ENGINE_OVERRIDES(behaviour, OnCollisionEnter), ENGINE_OVERRIDES(behaviour, OnCollisionStay),
+                            ENGINE_OVERRIDES(behaviour, OnCollisionExit),  ENGINE_OVERRIDES(behaviour, OnTriggerEnter),
+                            ENGINE_OVERRIDES(behaviour, OnTriggerStay),    ENGINE_OVERRIDES(behaviour, OnTriggerExit)};
+    uint8_t messages = 0;
+    for (size_t i = 0; i < std::size(handles); ++i) {
+        messages |= handles[i] ? static_cast<uint8_t>(1u << i) : 0;
+    }
+    return messages;
+}
+
+#undef ENGINE_OVERRIDES
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace
 
 const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collider& collider) {
@@ -49,6 +86,10 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
     const uint64_t components = World::Instance().componentsVersion();
     if (s.listenersComponents != components || s.listenersBody != body) {
         s.listeners = CollectListeners(collider, body);
+        s.listenerMessages.clear();
+        for (const Ref<Behaviour>& listener : s.listeners) {
+            s.listenerMessages.push_back(MessagesOf(*listener));
+        }
         s.listenersComponents = components;
         s.listenersBody = body;
     }
@@ -304,13 +345,22 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
     if (candidates.empty()) {
         return;
     }
-    // The handlers may add and remove components, which renews the cached list.
+    // Every behaviour of the objects is a candidate, but few handle this very message: the others are not
+    // called, and a delivery without a handler copies and allocates nothing. The handlers may add and
+    // remove components, which renews the cached list, so those found are copied first.
+    const std::vector<uint8_t>& messages = StateOf(*self).listenerMessages;
+    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
     std::vector<Ref<Behaviour>> listeners;
-    listeners.reserve(candidates.size());
-    for (const Ref<Behaviour>& candidate : candidates) {
-        if (const Behaviour* behaviour = candidate.Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
-            listeners.push_back(candidate);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if ((messages[i] & message) == 0) {
+            continue;
         }
+        if (const Behaviour* behaviour = candidates[i].Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+            listeners.push_back(candidates[i]);
+        }
+    }
+    if (listeners.empty()) {
+        return;
     }
     if (report.trigger) {
         const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"

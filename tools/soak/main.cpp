@@ -352,8 +352,9 @@ private:
     double next_ = kEvery;
 };
 
-// Takes every pool of the scene to its limit, spreading what it takes around the camera's place, and later
-// gives it all back.
+// Takes every pool of the scene to its limit, spreading what it takes over the ground a few metres apart,
+// and later gives it all back. Piled up on one spot, thousands of bodies would make every contact pair with
+// every other, which is no game's load and only makes each removal walk all the pairs.
 class PoolStress {
 public:
     // How many instances it took, and from how many pools.
@@ -363,15 +364,23 @@ public:
             for (const engine::Ref<engine::GameObject>& prefab : manager->PoolTemplates()) {
                 ++pools;
                 while (const engine::Ref<engine::GameObject> taken = manager->TryGetFromPool(prefab)) {
-                    const float angle = static_cast<float>(taken_.size()) * 0.7f;
-                    const float radius = 5.0f + static_cast<float>(taken_.size() % 40);
-                    taken->transform().SetPosition(
-                        engine::Vector3(std::cos(angle) * radius, 2.0f, std::sin(angle) * radius));
+                    taken->transform().SetPosition(GridPlace(taken_.size()));
                     taken_.push_back({manager, taken});
                 }
             }
         }
         return {taken_.size(), pools};
+    }
+
+    // Rows of kRow places kSpacing apart across the test ground; a further layer stands higher up.
+    static engine::Vector3 GridPlace(size_t index) {
+        constexpr size_t kRow = 70;
+        constexpr float kSpacing = 2.75f;
+        constexpr float kStart = -95.0f;
+        const size_t cell = index % (kRow * kRow);
+        const float layer = static_cast<float>(index / (kRow * kRow));
+        return engine::Vector3(kStart + static_cast<float>(cell % kRow) * kSpacing, 2.0f + layer * 3.0f,
+                               kStart + static_cast<float>(cell / kRow) * kSpacing);
     }
 
     void GiveBack() {

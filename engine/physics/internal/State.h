@@ -130,6 +130,8 @@ struct ColliderState {
     // The behaviours that may hear this collider's reports (on its object and its body's), and what
     // that answer rests on: the components in the world and the body it moves with.
     std::vector<Ref<Behaviour>> listeners;
+    // Per listener, the messages (trigger or collision, enter, stay or exit) its class handles.
+    std::vector<uint8_t> listenerMessages;
     uint64_t listenersComponents = ~0ull;
     const Rigidbody* listenersBody = nullptr;
 };

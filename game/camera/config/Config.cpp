@@ -531,7 +531,10 @@ bool Config::SetCameraMode(const std::string& mode) {
 }
 
 float Config::GetTransitionTime(std::string_view key) const {
-    const float* time = Transitions.Find(key);
+    return TransitionFraction(Transitions.Find(key));
+}
+
+float Config::TransitionFraction(const float* time) const {
     // A preset without a positive time is reached at once instead of dividing by it.
     if (time == nullptr || !(*time > 0.0f))
         return 1.0f;
@@ -565,6 +568,43 @@ void Config::CopyParams(const ParamMap& src, ParamMap& dst) {
     }
 }
 
+bool Config::BlendIsBound() const {
+    if (!blend.bound || blend.mode != currentMode || blend.changes[0] != Params.Changes() ||
+        blend.changes[1] != currParams.Changes() || blend.changes[2] != oldParams.Changes() ||
+        blend.changes[3] != Transitions.Changes())
+        return false;
+    // The list of presets unchanged, the presets bound still stand where they stood.
+    return (blend.goal == nullptr || blend.goal->Changes() == blend.changes[4]) &&
+           (blend.names == nullptr || blend.names->Changes() == blend.changes[5]);
+}
+
+void Config::BindBlend() {
+    blend.bound = true;
+    blend.mode = currentMode;
+    blend.goal = Params.empty() ? nullptr : Params.Find(currentMode);
+    blend.names = Params.empty() ? nullptr : &Params.front().second;
+    blend.transition = Transitions.Find(currentMode);
+    blend.changes = {Params.Changes(), currParams.Changes(), oldParams.Changes(), Transitions.Changes(),
+                     blend.goal != nullptr ? blend.goal->Changes() : 0,
+                     blend.names != nullptr ? blend.names->Changes() : 0};
+    blend.slots.clear();
+    if (blend.goal == nullptr)
+        return;
+    for (const auto& [name, unused] : *blend.names) {
+        std::shared_ptr<Param>* current = currParams.Find(name);
+        const std::shared_ptr<Param>* start = oldParams.Find(name);
+        const std::shared_ptr<Param>* goal = blend.goal->Find(name);
+        // A name some preset lacks keeps its current value.
+        if (current == nullptr || start == nullptr || goal == nullptr) {
+            engine::Log::Warning("Camera configuration " + std::string(GetTypeName()) + ": the parameter '" + name +
+                                 "' is missing from the preset '" + currentMode +
+                                 "' or from the current values; the blend leaves it as it is.");
+            continue;
+        }
+        blend.slots.push_back({current, start, goal});
+    }
+}
+
 void Config::UpdateTransition() {
     // The owning mode and the component itself both ask each frame; the blend advances once.
     const int frame = engine::Time::frameCount();
@@ -572,23 +612,25 @@ void Config::UpdateTransition() {
         return;
     lastTransitionFrame = frame;
     transitionTime += engine::Time::deltaTime();
-    const ParamMap* target = Params.Find(currentMode);
-    if (target == nullptr || Params.empty())
+    if (!BlendIsBound())
+        BindBlend();
+    if (blend.goal == nullptr)
         return;
-    const float t = GetTransitionTime(currentMode);
-    if (t > 0.0f && t < 1.0f)
+    const float t = TransitionFraction(blend.transition);
+    if (t > 0.0f && t < 1.0f) {
         TransitCallback.Invoke(currentMode, t);
-    for (const auto& [name, unused] : Params.front().second) {
-        std::shared_ptr<Param>* current = currParams.Find(name);
-        const std::shared_ptr<Param>* start = oldParams.Find(name);
-        const std::shared_ptr<Param>* goal = target->Find(name);
-        // A name some preset lacks, or holds as another kind, keeps its current value.
-        if (current == nullptr || start == nullptr || goal == nullptr)
+        // A listener may have switched or changed the presets.
+        if (!BlendIsBound())
+            BindBlend();
+        if (blend.goal == nullptr)
+            return;
+    }
+    for (const BlendSlot& slot : blend.slots) {
+        const ConfigValue kind = (*slot.current)->Type();
+        // A name held as another kind keeps its current value.
+        if ((*slot.start)->Type() != kind || (*slot.goal)->Type() != kind)
             continue;
-        const ConfigValue kind = (*current)->Type();
-        if ((*start)->Type() != kind || (*goal)->Type() != kind)
-            continue;
-        (*current)->Interpolate(**start, **goal, t);
+        (*slot.current)->Interpolate(**slot.start, **slot.goal, t);
     }
 }
 

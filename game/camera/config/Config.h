@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,6 +153,7 @@ public:
         V& operator[](std::string_view key) {
             if (V* found = Find(key))
                 return *found;
+            ++changes;
             index.emplace(std::string(key), entries.size());
             return entries.emplace_back(std::string(key), V{}).second;
         }
@@ -160,6 +162,7 @@ public:
             if (found == index.end())
                 return false;
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(found->second));
+            ++changes;
             Reindex();
             return true;
         }
@@ -173,7 +176,10 @@ public:
         void clear() {
             entries.clear();
             index.clear();
+            ++changes;
         }
+        // Counts the additions and removals of entries: a pointer to an entry holds while it is unchanged.
+        uint64_t Changes() const { return changes; }
 
     private:
         struct Hash {
@@ -194,6 +200,7 @@ public:
 
         std::vector<Entry> entries;
         std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index;
+        uint64_t changes = 0;
     };
 
     using ParamMap = Ordered<std::shared_ptr<Param>>;
@@ -320,6 +327,41 @@ private:
     void DrawPreset(const std::string& name, ParamMap& preset);
     void DrawTransitions();
 
+    // The blend's parameters by their slots in the current values, the start and the goal preset, and
+    // the goal's transition time: found when the blend is bound, instead of by name each frame. It is
+    // bound again after a switch of preset and after an entry is added to or removed from a map it
+    // rests on; the slots' values are read each frame, so values replaced in place show at once.
+    struct BlendSlot {
+        std::shared_ptr<Param>* current;
+        const std::shared_ptr<Param>* start;
+        const std::shared_ptr<Param>* goal;
+    };
+    class Blend {
+    public:
+        Blend() = default;
+        // A copy's slots would point into the original's maps: it binds anew.
+        Blend(const Blend&) {}
+        Blend& operator=(const Blend&) {
+            bound = false;
+            slots.clear();
+            return *this;
+        }
+
+        bool bound = false;
+        std::string mode;
+        const ParamMap* goal = nullptr;
+        const ParamMap* names = nullptr;
+        const float* transition = nullptr;
+        // Changes() of Params, currParams, oldParams, Transitions, the goal and the names' preset.
+        std::array<uint64_t, 6> changes{};
+        std::vector<BlendSlot> slots;
+    };
+    bool BlendIsBound() const;
+    void BindBlend();
+    // The fraction of a transition of that time, capped at 1; 1 without a positive time.
+    float TransitionFraction(const float* time) const;
+
+    Blend blend;
     int lastTransitionFrame = -1;
     bool showModesOpen = false;
 };

@@ -113,6 +113,32 @@ TEST_F(Config, ASwitchBlendsOverItsTimeAndASecondSwitchStartsFromTheBlend) {
     EXPECT_EQ(config->GetFloat("FOV"), 70.0f);
 }
 
+TEST_F(Config, TheBlendIsBoundOnceASwitchAndANameMissingFromTheGoalIsReportedThen) {
+    const auto config = Make<ThirdPersonConfig>();
+    ASSERT_TRUE(config->Params.Find("Aim")->Erase("Distance"));
+    const float distance = config->GetFloat("Distance");
+    const auto log = std::make_shared<engine::MemoryLogSink>();
+    engine::Log::AddSink(log);
+    ASSERT_TRUE(config->SetCameraMode("Aim"));
+    engine.Step(0.125f);
+    engine.Step(0.125f);
+    engine.Step(0.125f);
+    engine::Log::RemoveSink(log);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains("'Distance' is missing from the preset 'Aim'"));
+    EXPECT_EQ(config->GetFloat("Distance"), distance) << "the missing name keeps its current value";
+    EXPECT_EQ(config->GetFloat("FOV"), 40.0f) << "the others arrive";
+
+    // Values replaced in the goal after the bind, and a name added to it, show in the next steps.
+    config->SetVector3("Aim", "TargetOffset", engine::Vector3(1.0f, 2.0f, 3.0f));
+    config->SetFloat("Aim", "FOV", 35.0f);
+    (*config->Params.Find("Aim"))["Distance"] = std::make_shared<Game::Character::Config::Config::RangeParam>(5.0f, 0.0f, 10.0f);
+    engine.Step(0.125f);
+    EXPECT_EQ(config->GetFloat("FOV"), 35.0f);
+    EXPECT_EQ(config->GetVector3("TargetOffset"), engine::Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(config->GetFloat("Distance"), 5.0f);
+}
+
 TEST_F(Config, FlagsTakeTheTargetAtOnceAndANameWithoutATimeArrivesAtOnce) {
     const auto collision = Make<CollisionConfig>();
     collision->AddMode("Tight");
