@@ -73,9 +73,10 @@ Ref<StatBar> AddBar(const Ref<Transform>& parent, const std::string& name, Vecto
     return bar;
 }
 
+// Below the car radio's panel at the top centre, so a log line never covers the station's name.
 Ref<Game::GlobalComponent::InGameLogManager> AddLog(const Ref<Transform>& game) {
     const Ref<RectTransform> panel =
-        Place(game, "InGameLog", Vector2(0.0f, -160.0f), Vector2(640.0f, 240.0f), Vector2(0.5f, 1.0f));
+        Place(game, "InGameLog", Vector2(0.0f, -240.0f), Vector2(640.0f, 240.0f), Vector2(0.5f, 1.0f));
     // The shown lines stack from the top, oldest first; waiting lines are hidden and take no place.
     const auto column = panel->gameObject().AddComponent<engine::ui::VerticalLayoutGroup>();
     column->childAlignment = engine::ui::TextAnchor::UpperCenter;

@@ -16,6 +16,7 @@
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/VehicleController.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
+#include "tests/content/playthrough/VehiclePlaythrough.h"
 
 namespace game_test {
 namespace {
@@ -25,24 +26,12 @@ using engine::Vector3;
 using Game::GlobalComponent::AmbientSoundPoint;
 using Game::Vehicle::DrivableVehicle;
 
-Ref<DrivableVehicle> CarAt(const Vector3& spot) {
-    for (const auto& car : engine::Object::FindObjectsOfType<DrivableVehicle>()) {
-        if (Vector3::Distance(car->transform().position(), spot) < 1.5f)
-            return car;
-    }
-    return nullptr;
-}
-
 Ref<AmbientSoundPoint> Zone(std::string_view name) {
     for (const auto& zone : engine::Object::FindObjectsOfType<AmbientSoundPoint>()) {
         if (zone->name() == name)
             return zone;
     }
     return nullptr;
-}
-
-Game::Character::PlayerInteractionsManager& Interactions() {
-    return Game::Character::PlayerInteractionsManager::Instance();
 }
 
 // The drive both legs share: in car A by 11.5 s, at the crash wall by 21.5 s. Returns car A.

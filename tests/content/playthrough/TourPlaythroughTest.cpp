@@ -1,85 +1,200 @@
-// The enemy transformer car's tour of the ring road played with the desktop keys on the game scene: the
-// robot turns round to the south, turns into its car, drives down to the ring road's south lane, brakes and
-// turns back into the robot there; the enemy car, touring the ring from its west side, comes along the
-// lane, stops beside the standing robot and turns into a hostile robot, which comes for the player.
+// The tour: one run of the game scene with the desktop keys, from the start point, chaining the robot on
+// foot (a run and a jump), the humanoid body driving car A along the test straight and getting out, the
+// robot's transformation into its car, a drive and the way back, a fight with the mafia's group that ends
+// in two kills, and the car form once more to drive off from the fight. Each stage is checked as it ends,
+// through what the game shows a player.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "game/character/transformer/Transformer.h"
-#include "game/core/pool/PoolManager.h"
+#include "game/npc/EntityManager.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
+#include "game/progression/values/PlayerInfoManager.h"
 #include "game/vehicles/DrivableVehicle.h"
-#include "game/vehicles/VehicleStatus.h"
-#include "game/vehicles/autopilot/TransformerAutopilot.h"
-#include "game/world/traffic/TrafficManager.h"
+#include "game/vehicles/controllers/VehicleController.h"
+#include "game/weapons/controller/WeaponController.h"
+#include "game/weapons/ranged/RangedWeapon.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
+#include "tests/content/playthrough/VehiclePlaythrough.h"
 
 namespace game_test {
 namespace {
 
 using engine::Ref;
 using engine::Vector3;
-using Game::Vehicle::TransformerAutopilot;
+using Game::Character::PlayerInfoManager;
+using Game::Enemy::HumanoidStatusNPC;
+using Game::Vehicle::DrivableVehicle;
 
-Ref<TransformerAutopilot> TouringPilot() {
-    for (const auto& pilot : engine::Object::FindObjectsOfType<TransformerAutopilot>()) {
-        if (pilot->Vehicle())
-            return pilot;
+// The mafia's members the tour walks up to and shoots, the nearest first.
+const Vector3 kMafiaSpot(18.0f, 0.0f, -16.5f);
+const Vector3 kSecondMafiaSpot(19.5f, 0.0f, -19.0f);
+
+Ref<HumanoidStatusNPC> NpcAt(const Vector3& spot) {
+    for (const auto& npc : engine::Object::FindObjectsOfType<HumanoidStatusNPC>()) {
+        if (!npc->IsDead() && Vector3::Distance(npc->transform().position(), spot) < 0.5f)
+            return npc;
     }
     return nullptr;
 }
 
-float Horizontal(const Vector3& a, const Vector3& b) {
-    return Vector3::Distance(Vector3(a.x, 0.0f, a.z), Vector3(b.x, 0.0f, b.z));
+// The chase camera as a player sees a driven car: far enough behind its centre to clear its rear and
+// above its roof, so the whole car is in frame rather than a wall of its paint.
+void ExpectTheCarInFrame(const engine::Transform& car) {
+    const Ref<engine::render::Camera> camera = engine::render::Camera::main();
+    ASSERT_TRUE(camera);
+    const Vector3 at = camera->transform().position();
+    const Vector3 fromCar = at - car.position();
+    EXPECT_LT(Vector3::Dot(fromCar, car.forward()), -4.0f) << "behind the car, clear of its rear";
+    EXPECT_GT(at.y - car.position().y, 1.8f) << "above its roof";
 }
 
-TEST(TourPlaythrough, TheEnemyCarToursTheRingRoadAndTurnsIntoARobotBesideTheStandingPlayer) {
+TEST(TourPlaythrough, OnFootCarATheCarFormTwoMafiaKillsAndTheCarFormAgain) {
     GameSceneRun run;
     run.PlayFile("Tour.input");
-    const auto& body = GameSceneRun::Body();
-    auto& traffic = Game::Traffic::TrafficManager::Instance();
-    run.RunUntil(10.2);
-    const auto pilot = TouringPilot();
-    ASSERT_TRUE(pilot) << "the traffic sends the enemy car out once it has started";
-    const auto enemy = pilot->Vehicle();
-    EXPECT_EQ(pilot->CurrentTactic(), Game::Vehicle::Autopilot::Tactic::WaypointTour);
-    EXPECT_EQ(traffic.TransformerVehicleCount(), 1);
-    EXPECT_EQ(enemy->GetVehicleStatus()->Faction, Faction::Transformer);
-    EXPECT_FALSE(enemy->IsAbleToEnter());
+    std::vector<Ref<HitEntity>> kills;
+    EntityManager::Instance().PlayerKillEvent.Add([&kills](Ref<HitEntity> enemy) { kills.push_back(enemy); });
+    run.RunUntil(0.5);
+    const Ref<DrivableVehicle> carA = CarAt(Vector3(-6.0f, 0.0f, -30.0f));
+    ASSERT_TRUE(carA);
+    const Ref<HumanoidStatusNPC> mafioso = NpcAt(kMafiaSpot);
+    ASSERT_TRUE(mafioso);
+    const Ref<HumanoidStatusNPC> second = NpcAt(kSecondMafiaSpot);
+    ASSERT_TRUE(second);
+    const int32_t experience = PlayerInfoManager::Experience();
     {
-        SCOPED_TRACE("down the ring road's west lane and round its south-west corner");
-        run.RunUntil(19.0);
-        EXPECT_LT(enemy->transform().position().x, -40.0f);
-        EXPECT_NEAR(enemy->transform().position().z, -88.0f, 3.0f);
-        EXPECT_GT(body->transform().position().z, -80.0f);
-        EXPECT_LT(body->transform().position().z, -70.0f);
+        SCOPED_TRACE("the robot runs south and jumps high, landing on its feet short of the car park");
+        const auto& robot = GameSceneRun::Body();
+        ASSERT_TRUE(robot->IsTransformer);
+        run.RunUntil(3.0);
+        EXPECT_LT(robot->transform().position().z, -11.0f) << "it runs";
+        run.RunUntil(4.0);
+        EXPECT_GT(robot->transform().position().y, 4.0f) << "in the air";
+        run.RunUntil(6.0);
+        EXPECT_NEAR(robot->transform().position().y, 0.0f, 0.1f);
+        EXPECT_LT(robot->transform().position().z, -20.0f);
+        EXPECT_GT(robot->transform().position().z, -25.0f);
+        EXPECT_FALSE(robot->IsDead());
     }
-    Ref<engine::GameObject> robot;
     {
-        SCOPED_TRACE("along the south lane it finds the player standing and stops beside him");
+        SCOPED_TRACE("F9 takes the humanoid body, which walks to car A and gets in with Return");
+        run.RunUntil(8.5);
+        EXPECT_FALSE(GameSceneRun::Body()->IsTransformer);
+        run.RunUntil(10.5);
+        EXPECT_EQ(Interactions().LastDrivableVehicle, carA) << "car A is offered";
+        run.RunUntil(13.0);
+        EXPECT_TRUE(Interactions().inVehicle);
+        EXPECT_TRUE(carA->controller);
+        EXPECT_EQ(GameSceneRun::Body()->transform().parent().Get(), &carA->transform());
+    }
+    {
+        SCOPED_TRACE("out of its bay and east along the test straight at speed");
+        run.RunUntil(17.0);
+        EXPECT_GT(carA->transform().forward().x, 0.95f);
+        EXPECT_GT(carA->transform().position().x, 12.0f);
+        EXPECT_NEAR(carA->transform().position().z, -39.5f, 2.5f);
+        EXPECT_GT(carA->MainRigidbody()->velocity().magnitude(), 8.0f);
+        ExpectTheCarInFrame(carA->transform());
+    }
+    {
+        SCOPED_TRACE("S stops it short of the ramp, and Return gets the body out at a standstill");
+        run.RunUntil(18.4);
+        EXPECT_LT(carA->MainRigidbody()->velocity().magnitude(), 1.5f);
+        EXPECT_LT(carA->transform().position().x, 30.0f);
+        run.RunUntil(20.4);
+        EXPECT_FALSE(Interactions().inVehicle);
+        EXPECT_FALSE(GameSceneRun::Body()->transform().parent());
+        EXPECT_FALSE(carA->controller);
+        EXPECT_GT(Vector3::Distance(carA->transform().position(), Vector3(-6.0f, 0.0f, -30.0f)), 20.0f);
+    }
+    const Ref<Transformer> transformer = [&run] {
+        run.RunUntil(21.0);
+        return GameSceneRun::Body()->GetComponent<Transformer>();
+    }();
+    ASSERT_TRUE(transformer) << "F9 gives the robot back";
+    const auto& robot = GameSceneRun::Body();
+    {
+        SCOPED_TRACE("clear of car A, Return turns the robot into its car");
+        EXPECT_TRUE(robot->IsTransformer);
+        run.RunUntil(24.0);
+        EXPECT_TRUE(transformer->IsTransformating());
+        run.RunUntil(27.6);
+        ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+        ASSERT_TRUE(transformer->Car());
+        EXPECT_TRUE(Interactions().inVehicle);
+    }
+    const Vector3 carFormFrom = transformer->Car()->transform().position();
+    {
+        SCOPED_TRACE("W drives the car form north past the pool; S and Return turn it back where it stops");
         run.RunUntil(31.0);
-        EXPECT_EQ(body->GetComponent<Transformer>()->CurrentForm(), TransformerForm::Robot)
-            << "the player stands beside the lane";
-        robot = pilot->Robot();
-        ASSERT_TRUE(robot);
-        EXPECT_FALSE(Game::GlobalComponent::PoolManager::Instance().PrefabOf(engine::MakeRef(enemy->gameObject())))
-            << "the car went back to its pool";
-        EXPECT_LT(Horizontal(robot->transform().position(), body->transform().position()), pilot->MaxDistanceToDrop);
-        EXPECT_EQ(traffic.TransformerVehicleCount(), 1) << "the robot's slot";
+        EXPECT_GT(transformer->Car()->transform().position().z, carFormFrom.z + 20.0f);
+        ExpectTheCarInFrame(transformer->Car()->transform());
+        run.RunUntil(32.0);
+        EXPECT_FALSE(transformer->Car());
+        EXPECT_TRUE(transformer->IsTransformating());
+        run.RunUntil(35.5);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_FALSE(transformer->IsTransformating());
+        EXPECT_TRUE(transformer->robotModel->activeSelf());
+        EXPECT_GT(robot->transform().position().z, -5.0f);
+        EXPECT_FALSE(Interactions().inVehicle);
     }
     {
-        SCOPED_TRACE("the robot comes out of its transformation and comes for the player");
-        run.RunUntil(34.5);
-        const auto form = robot->GetComponent<Transformer>();
-        EXPECT_EQ(form->CurrentForm(), TransformerForm::Robot);
-        EXPECT_FALSE(form->IsTransformating());
-        const auto status = robot->GetComponent<Game::Enemy::HumanoidStatusNPC>();
-        EXPECT_EQ(status->Faction, Faction::Transformer);
-        EXPECT_FALSE(status->IsDead());
-        const float apart = Horizontal(robot->transform().position(), body->transform().position());
-        run.RunUntil(36.0);
-        EXPECT_LT(Horizontal(robot->transform().position(), body->transform().position()), apart);
+        SCOPED_TRACE("the pistol in hand, the robot walks up to the mafia's group");
+        run.RunUntil(43.0);
+        const auto& weapon = robot->WeaponController()->CurrentWeapon();
+        ASSERT_TRUE(weapon);
+        EXPECT_EQ(weapon->gameObject().name(), "Pistol(Clone)");
+        EXPECT_LT(Vector3::Distance(robot->transform().position(), mafioso->transform().position()), 3.0f);
+        EXPECT_FLOAT_EQ(mafioso->Health.Current, mafioso->Health.Max);
+    }
+    {
+        SCOPED_TRACE("F shoots the nearest member dead: the player's kill and its experience");
+        run.RunUntil(44.5);
+        EXPECT_TRUE(mafioso->IsDead());
+        EXPECT_EQ(mafioso->LastHitOwner, Ref<HitEntity>(robot));
+        EXPECT_NE(std::find(kills.begin(), kills.end(), Ref<HitEntity>(mafioso)), kills.end());
+        EXPECT_GE(PlayerInfoManager::Experience(), experience + static_cast<int32_t>(mafioso->ExperienceForAKill));
+    }
+    {
+        SCOPED_TRACE("R reloads; turned to the member behind, F shoots it dead too");
+        run.RunUntil(48.6);
+        EXPECT_FALSE(second->IsDead());
+        EXPECT_EQ(robot->WeaponController()->CurrentWeapon().As<Game::Weapons::RangedWeapon>()->AmmoInCartridgeCount(),
+                  12);
+        run.RunUntil(50.8);
+        EXPECT_TRUE(second->IsDead());
+        EXPECT_EQ(second->LastHitOwner, Ref<HitEntity>(robot));
+        EXPECT_NE(std::find(kills.begin(), kills.end(), Ref<HitEntity>(second)), kills.end());
+        EXPECT_GE(PlayerInfoManager::Experience(),
+                  experience + static_cast<int32_t>(mafioso->ExperienceForAKill + second->ExperienceForAKill));
+        EXPECT_FALSE(robot->IsDead());
+    }
+    {
+        SCOPED_TRACE("the car form once more: away from the fight east-south-east, braked, and back");
+        run.RunUntil(56.1);
+        ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+        ASSERT_TRUE(transformer->Car());
+        const Vector3 from = transformer->Car()->transform().position();
+        run.RunUntil(59.0);
+        EXPECT_GT(transformer->Car()->transform().position().x, from.x + 15.0f);
+        EXPECT_LT(transformer->Car()->transform().position().z, from.z - 8.0f);
+        run.RunUntil(64.5);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_FALSE(transformer->IsTransformating());
+        EXPECT_FALSE(Interactions().inVehicle);
+    }
+    {
+        SCOPED_TRACE("the robot ends the tour alive, standing where its car stopped");
+        run.RunUntil(68.0);
+        EXPECT_FALSE(robot->IsDead());
+        EXPECT_GT(robot->Health.Current, 0.0f);
+        EXPECT_GT(robot->transform().position().x, 40.0f);
     }
 }
 
