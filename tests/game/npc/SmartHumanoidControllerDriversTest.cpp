@@ -25,7 +25,7 @@
 #include "game/npc/status/DriverStatus.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
-#include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
 
 namespace game_test {
 namespace {
@@ -47,18 +47,8 @@ std::ostream& operator<<(std::ostream& out, const Kind& kind) {
     return out << kind.name;
 }
 
-class SmartHumanoidControllerDrivers : public SaveStoreFixture, public ::testing::WithParamInterface<Kind> {
+class SmartHumanoidControllerDrivers : public HumanoidInGameSceneFixture, public ::testing::WithParamInterface<Kind> {
 protected:
-    SmartHumanoidControllerDrivers() {
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene("Game");
-        engine.RunFor(1.0f);
-        // The robot takes no vehicle but its own car form: the player comes as the humanoid body.
-        Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
-            engine::Templates::Get(content::kPlayerHumanoidTemplate));
-        engine.RunFor(0.5f);
-    }
-
     static const Ref<Game::Character::CharacterController::Player>& Body() {
         return Game::Character::CharacterController::PlayerManager::Instance().Player;
     }

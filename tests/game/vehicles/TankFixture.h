@@ -18,20 +18,14 @@
 #include "game/vehicles/controllers/TankController.h"
 #include "game/vehicles/guns/TankGunController.h"
 #include "game/vehicles/kinds/DrivableTank.h"
-#include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
 
 namespace game_test {
 
 // The game scene with the humanoid body for the player, and the yard's tank.
-class TankFixture : public SaveStoreFixture {
+class TankFixture : public HumanoidInGameSceneFixture {
 protected:
     TankFixture() {
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene("Game");
-        engine.RunFor(1.0f);
-        Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
-            engine::Templates::Get(content::kPlayerHumanoidTemplate));
-        engine.RunFor(0.5f);
         interactions = &Game::Character::PlayerInteractionsManager::Instance();
         tank = YardTank();
     }

@@ -22,20 +22,14 @@
 #include "game/vehicles/drivers/DummyDriver.h"
 #include "game/vehicles/kinds/DrivableBike.h"
 #include "game/vehicles/kinds/DrivableMotorcycle.h"
-#include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
 
 namespace game_test {
 
 // The game scene with the humanoid body, which rides the two-wheelers beside the car park.
-class TwoWheelerFixture : public SaveStoreFixture {
+class TwoWheelerFixture : public HumanoidInGameSceneFixture {
 protected:
     TwoWheelerFixture() {
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene("Game");
-        engine.RunFor(1.0f);
-        Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
-            engine::Templates::Get(content::kPlayerHumanoidTemplate));
-        engine.RunFor(0.5f);
         interactions = &Game::Character::PlayerInteractionsManager::Instance();
         // The controllers are tried on the bare motorbike; its rider is the scene's and the playthrough's.
         if (const auto motorbike = Motorbike(); motorbike && motorbike->DummyDriver)

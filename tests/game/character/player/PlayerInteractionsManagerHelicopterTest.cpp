@@ -21,7 +21,7 @@
 #include "game/core/controls/HelicopterControlPanel.h"
 #include "game/vehicles/controllers/HelicopterController.h"
 #include "game/vehicles/kinds/DrivableHelicopter.h"
-#include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
 
 namespace game_test {
 namespace {
@@ -32,15 +32,9 @@ using Game::Character::CharacterController::Player;
 using Game::Vehicle::DrivableHelicopter;
 using Game::Vehicle::HelicopterController;
 
-class PlayerInteractionsManagerHelicopter : public SaveStoreFixture {
+class PlayerInteractionsManagerHelicopter : public HumanoidInGameSceneFixture {
 protected:
     PlayerInteractionsManagerHelicopter() {
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene("Game");
-        engine.RunFor(1.0f);
-        Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
-            engine::Templates::Get(content::kPlayerHumanoidTemplate));
-        engine.RunFor(0.5f);
         interactions = &Game::Character::PlayerInteractionsManager::Instance();
         helicopter = engine::Object::FindObjectOfType<DrivableHelicopter>();
     }

@@ -24,7 +24,7 @@
 #include "game/ui/log/InGameLogManager.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/controllers/VehicleController.h"
-#include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
 
 namespace game_test {
 namespace {
@@ -34,15 +34,9 @@ using engine::Vector3;
 using Game::Character::CharacterController::Player;
 using Game::Vehicle::DrivableVehicle;
 
-class PlayerInteractionsManager : public SaveStoreFixture {
+class PlayerInteractionsManager : public HumanoidInGameSceneFixture {
 public:
     PlayerInteractionsManager() {
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene("Game");
-        engine.RunFor(1.0f);
-        Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
-            engine::Templates::Get(content::kPlayerHumanoidTemplate));
-        engine.RunFor(0.5f);
         interactions = &Game::Character::PlayerInteractionsManager::Instance();
     }
     ~PlayerInteractionsManager() override {

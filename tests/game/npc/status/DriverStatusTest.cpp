@@ -16,7 +16,7 @@
 #include "game/character/player/PlayerManager.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/controllers/VehicleController.h"
-#include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
 
 namespace game_test {
 namespace {
@@ -26,15 +26,9 @@ using engine::Vector3;
 using Game::Character::CharacterController::Player;
 using Game::Vehicle::DrivableVehicle;
 
-class DriverStatus : public SaveStoreFixture {
+class DriverStatus : public HumanoidInGameSceneFixture {
 protected:
     DriverStatus() {
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene("Game");
-        engine.RunFor(1.0f);
-        Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
-            engine::Templates::Get(content::kPlayerHumanoidTemplate));
-        engine.RunFor(0.5f);
         auto& interactions = Game::Character::PlayerInteractionsManager::Instance();
         body = interactions.Player().As<Player>();
         for (const Ref<DrivableVehicle>& car : engine::Object::FindObjectsOfType<DrivableVehicle>())

@@ -35,7 +35,7 @@
 #include "game/vehicles/mechs/MechBigfootController.h"
 #include "game/vehicles/mechs/MechGunController.h"
 #include "game/vehicles/mechs/MechSpiderController.h"
-#include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
 
 namespace game_test {
 namespace {
@@ -45,17 +45,8 @@ using engine::Vector3;
 using Game::Character::PlayerInteractionsManager;
 using Game::Mech::DrivableMech;
 
-class MechYard : public SaveStoreFixture {
+class MechYard : public HumanoidInGameSceneFixture {
 protected:
-    MechYard() {
-        content::RegisterScenes();
-        engine::SceneManager::LoadScene("Game");
-        engine.RunFor(1.0f);
-        // The robot takes no vehicle but its own car form: the player comes as the humanoid body.
-        Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
-            engine::Templates::Get(content::kPlayerHumanoidTemplate));
-        engine.RunFor(0.5f);
-    }
     ~MechYard() override { engine::input::VirtualInput::SetDeviceAxis("Vertical", 0.0f); }
 
     static Ref<DrivableMech> MechNear(float x, float z) {
