@@ -249,7 +249,7 @@ struct DrivingLoad {
     bool explosions = false;
 };
 
-// The load at `scale` times the issue's: 30 pooled cars of which 10 driven, 20 fighters.
+// The load at `scale` times the base one: 30 pooled cars of which 10 driven, 20 fighters.
 DrivingLoad ScaledDrivingLoad(int scale) {
     return {20 * scale, 10 * scale, 20 * scale, true, true};
 }
@@ -446,7 +446,7 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
         static_cast<double>(engine::Object::FindObjectsOfType<Game::Enemy::HumanoidNPC>().size());
 }
 
-// The load at 1x, 2x and 4x its cars and NPCs: own_us should grow in proportion.
+// The driving load at 1x, 2x and 4x its cars and NPCs: own_us should grow in proportion.
 void GameSceneDrivingLoad(benchmark::State& state) {
     RunDrivingLoad(state, ScaledDrivingLoad(static_cast<int>(state.range(0))));
 }
