@@ -264,7 +264,8 @@ Ref<Enemy::DriverStatus> Player::ProceedDriverStatus(const Ref<DrivableVehicle>&
     if (!vehicle || !DriverStatusPrefab)
         return nullptr;
     GlobalComponent::PoolManager& pool = GlobalComponent::PoolManager::Instance();
-    const Ref<engine::GameObject> object = pool.GetFromPool(DriverStatusPrefab);
+    // With every seat of the pool taken the player still drives, with no seat to take his hits.
+    const Ref<engine::GameObject> object = pool.TryGetFromPool(DriverStatusPrefab);
     if (!object)
         return nullptr;
     const Ref<Enemy::DriverStatus> status = object->GetComponent<Enemy::DriverStatus>();

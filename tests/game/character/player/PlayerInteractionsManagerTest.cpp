@@ -20,6 +20,7 @@
 #include "game/character/player/PlayerDieManager.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/npc/status/DriverStatus.h"
 #include "game/ui/log/InGameLogManager.h"
 #include "game/vehicles/DrivableVehicle.h"
@@ -107,6 +108,31 @@ TEST_F(PlayerInteractionsManager, TheInstantEntryAndExitSeatTheBodyAndPutItBackO
     EXPECT_TRUE(body->enabled());
     EXPECT_FALSE(body->transform().parent());
     EXPECT_FALSE(body->InitiatedDriverStatus) << "the seat status went back to its pool";
+}
+
+// A pool of seats at its limit (every seat taken by something else) leaves the player driving without one.
+TEST_F(PlayerInteractionsManager, WithEverySeatOfThePoolTakenTheBodyStillGetsInAndOut) {
+    const Ref<DrivableVehicle> car = CarAt(-6.0f);
+    ASSERT_TRUE(car);
+    const Ref<Player> body = Body();
+    ASSERT_TRUE(body && body->DriverStatusPrefab);
+    auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    std::vector<Ref<engine::GameObject>> taken;
+    while (const Ref<engine::GameObject> seat = pool.TryGetFromPool(body->DriverStatusPrefab))
+        taken.push_back(seat);
+    ASSERT_FALSE(taken.empty());
+    body->transform().SetParent(engine::MakeRef(car->transform()));
+    interactions->InstantEnterVehicle(car, false);
+    engine.RunFor(0.5f);
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_TRUE(car->controller);
+    EXPECT_FALSE(body->InitiatedDriverStatus) << "no seat to take the hits";
+    EXPECT_EQ(interactions->InstantExitVehicle(false), car);
+    engine.RunFor(3.0f);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_TRUE(body->enabled());
+    for (const Ref<engine::GameObject>& seat : taken)
+        pool.ReturnToPool(seat);
 }
 
 TEST_F(PlayerInteractionsManager, TheUseKeyWalksTheBodyIntoCarAAndOutAgain) {
