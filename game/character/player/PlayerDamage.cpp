@@ -119,7 +119,7 @@ void Player::OnFallImpactSuperhero(const Vector3& velocity) {
 void Player::LandingExplosion() {
     if (!LandingExplosionPrefab || !UseSuperLandingExplosion)
         return;
-    const Ref<engine::GameObject> blast = GlobalComponent::PoolManager::Instance().GetFromPool(LandingExplosionPrefab);
+    const Ref<engine::GameObject> blast = GlobalComponent::PoolManager::Instance().TryGetFromPool(LandingExplosionPrefab);
     if (!blast)
         return;
     const Vector3 body = transform().position();

@@ -257,9 +257,11 @@ void CarController::Particles(const engine::physics::Collision& collision) {
     if (std::abs(Vector3::Dot(t, v)) <= minScratchVelocity || Vector3::Dot(t, v.normalized()) <= normalizedImpactAngle)
         return;
     GlobalComponent::PoolManager& pool = GlobalComponent::PoolManager::Instance();
+    // Sparks are worth no ending of the game: at the pool's limit the scratch goes without.
     const Ref<engine::GameObject> sparks =
-        pool.GetFromPool(ScratchParticles, collision.contacts.front().point, engine::Quaternion::LookRotation(t + v));
-    pool.ReturnToPoolWithDelay(sparks, ScratchLifeTime);
+        pool.TryGetFromPool(ScratchParticles, collision.contacts.front().point, engine::Quaternion::LookRotation(t + v));
+    if (sparks)
+        pool.ReturnToPoolWithDelay(sparks, ScratchLifeTime);
 }
 
 void CarController::StopVehicle(bool inMoment) {

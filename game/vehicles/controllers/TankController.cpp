@@ -164,10 +164,12 @@ void TankController::SmokeInit() {
         return;
     const Quaternion bodyRotation = MainRigidbody ? MainRigidbody->transform().rotation() : transform().rotation();
     for (const Ref<WheelCollider>& wheel : allWheelColliders) {
+        // At the pool's limit a wheel goes without its dust; the list stays one entry a wheel.
         const Ref<engine::GameObject> dust =
-            PoolManager::Instance().GetFromPool(WheelSlipPrefab, wheel->transform().position(), bodyRotation);
-        dust->transform().SetParent(engine::MakeRef(wheel->transform()));
-        wheelParticles.push_back(dust->GetComponent<ParticleEmitter>());
+            PoolManager::Instance().TryGetFromPool(WheelSlipPrefab, wheel->transform().position(), bodyRotation);
+        if (dust)
+            dust->transform().SetParent(engine::MakeRef(wheel->transform()));
+        wheelParticles.push_back(dust ? dust->GetComponent<ParticleEmitter>() : nullptr);
     }
 }
 
