@@ -145,18 +145,8 @@ Ref<GameObject> BuildRocketLauncher() {
     GameObject::Create(std::string(Game::Weapons::RangedWeapon::MuzzleName), MakeRef(object->transform()));
     const auto launcher = object->AddComponent<Game::Weapons::RangeWeaponProjectile>();
     launcher->Name = "HelicopterRockets";
-    launcher->RangedWeaponType = Game::Weapons::RangedWeaponType::RocketLauncher;
     launcher->SoundAttack = engine::audio::ClipLibrary::Get("rocket_launch");
-    launcher->Projectile = engine::Templates::Get(kRocketTemplate);
-    launcher->ProjectileSpeedRate = 50.0f;
-    launcher->Damage = 60.0f;
-    launcher->WeaponDamageType = ::DamageType::Explosion;
-    launcher->AttackDistance = 150.0f;
-    launcher->AttackDelay = 0.6f;
-    launcher->IsFiniteAmmo = false;
-    launcher->AmmoCartridgeCapacity = 1;
-    launcher->ammoInCartridgeCount = 1;
-    launcher->RechargeDelay = 0.5f;
+    vehicle_parts::SetLauncherShots(*launcher, {std::string(kRocketTemplate), 50.0f, 150.0f, 0.6f, 0.5f});
     return object;
 }
 

@@ -130,20 +130,10 @@ Ref<GameObject> BuildLauncher() {
     const auto launcher = object->AddComponent<Game::Weapons::RangeWeaponProjectile>();
     launcher->Name = "MechLauncher";
     launcher->Type = Game::Weapons::WeaponTypes::Rocket;
-    launcher->RangedWeaponType = Game::Weapons::RangedWeaponType::RocketLauncher;
     launcher->ShotSfx = Game::Weapons::ShotSFXType::Gun;
     launcher->SoundAttack = ClipLibrary::Get("rocket_launch");
     launcher->RechargeSound = ClipLibrary::Get("reload");
-    launcher->Projectile = engine::Templates::Get(kRocketTemplate);
-    launcher->ProjectileSpeedRate = 40.0f;
-    launcher->Damage = 60.0f;
-    launcher->WeaponDamageType = ::DamageType::Explosion;
-    launcher->AttackDistance = 120.0f;
-    launcher->AttackDelay = 1.0f;
-    launcher->IsFiniteAmmo = false;
-    launcher->AmmoCartridgeCapacity = 1;
-    launcher->ammoInCartridgeCount = 1;
-    launcher->RechargeDelay = 2.0f;
+    vehicle_parts::SetLauncherShots(*launcher, {std::string(kRocketTemplate), 40.0f, 120.0f, 1.0f, 2.0f});
     return object;
 }
 

@@ -176,20 +176,10 @@ Ref<GameObject> BuildCannon() {
     const auto cannon = object->AddComponent<Game::Weapons::RangeWeaponProjectile>();
     cannon->Name = std::string(kTankCannonTemplate);
     cannon->Type = Game::Weapons::WeaponTypes::Rocket;
-    cannon->RangedWeaponType = Game::Weapons::RangedWeaponType::RocketLauncher;
     cannon->ShotSfx = Game::Weapons::ShotSFXType::Gun;
     cannon->SoundAttack = SoundSynth::Gunshot("tank_cannon", 1.4f, 0.25f);
-    cannon->Projectile = engine::Templates::Get(kTankShellTemplate);
-    cannon->ProjectileSpeedRate = 80.0f;
-    cannon->Damage = 60.0f;
-    cannon->WeaponDamageType = ::DamageType::Explosion;
-    cannon->AttackDistance = 150.0f;
-    cannon->AttackDelay = 1.0f;
     // A shell a reload, without end.
-    cannon->IsFiniteAmmo = false;
-    cannon->AmmoCartridgeCapacity = 1;
-    cannon->ammoInCartridgeCount = 1;
-    cannon->RechargeDelay = 2.5f;
+    vehicle_parts::SetLauncherShots(*cannon, {std::string(kTankShellTemplate), 80.0f, 150.0f, 1.0f, 2.5f});
     cannon->ShootAlarmRange = 30.0f;
     return object;
 }

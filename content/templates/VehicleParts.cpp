@@ -1,6 +1,7 @@
 #include "content/templates/VehicleParts.h"
 
 #include "content/settings/Layers.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 
@@ -39,6 +40,20 @@ Ref<MeshRenderer> Shape(const Ref<GameObject>& parent, const std::string& name, 
 Ref<MeshRenderer> Shape(const Ref<GameObject>& parent, const std::string& name, const Vector3& centre,
                         const Vector3& size, const engine::Color& color, PrimitiveType type) {
     return Shape(parent, name, centre, size, Paint(color), type);
+}
+
+void SetLauncherShots(Game::Weapons::RangeWeaponProjectile& launcher, const LauncherShots& shots) {
+    launcher.RangedWeaponType = Game::Weapons::RangedWeaponType::RocketLauncher;
+    launcher.Projectile = engine::Templates::Get(shots.projectile);
+    launcher.ProjectileSpeedRate = shots.speed;
+    launcher.Damage = 60.0f;
+    launcher.WeaponDamageType = ::DamageType::Explosion;
+    launcher.AttackDistance = shots.distance;
+    launcher.AttackDelay = shots.attackDelay;
+    launcher.IsFiniteAmmo = false;
+    launcher.AmmoCartridgeCapacity = 1;
+    launcher.ammoInCartridgeCount = 1;
+    launcher.RechargeDelay = shots.rechargeDelay;
 }
 
 }  // namespace content::vehicle_parts

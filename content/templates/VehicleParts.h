@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "game/weapons/projectiles/RangeWeaponProjectile.h"
 
 // The pieces every procedural vehicle model is built from: its paints, its parts on the vehicles' layer,
 // and the drawn shapes without colliders.
@@ -30,5 +31,15 @@ engine::Ref<engine::render::MeshRenderer> Shape(
     const engine::Ref<engine::GameObject>& parent, const std::string& name, const engine::Vector3& centre,
     const engine::Vector3& size, const engine::Color& color,
     engine::render::PrimitiveType type = engine::render::PrimitiveType::Cube);
+
+// The shots of a vehicle's launcher: one explosive projectile a cartridge, 60 damage, reloaded without end.
+struct LauncherShots {
+    std::string projectile;
+    float speed = 0.0f;
+    float distance = 0.0f;
+    float attackDelay = 0.0f;
+    float rechargeDelay = 0.0f;
+};
+void SetLauncherShots(Game::Weapons::RangeWeaponProjectile& launcher, const LauncherShots& shots);
 
 }  // namespace content::vehicle_parts
