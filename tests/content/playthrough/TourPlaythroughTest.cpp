@@ -4,7 +4,8 @@
 // the mafia's group that ends in two kills, the car form out to the ring road and north along its east
 // lane, a fight at the mafia's camp whose fighters shoot and strike and whose batters the robot beats dead
 // for a level-up, the car form away from it, and the humanoid body back in car A, driven into the crash
-// wall and backed off. Each stage is checked as it ends, through what the game shows a player.
+// wall, backed off and down the lake's ramp into deep water, then swimming back and walking out of the
+// lake. Each stage is checked as it ends, through what the game shows a player.
 
 #include <gtest/gtest.h>
 
@@ -279,7 +280,7 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadTheMafiaCampAndCarAAgain) {
         EXPECT_EQ(GameSceneRun::Body()->transform().parent().Get(), &carA->transform());
     }
     {
-        SCOPED_TRACE("W drives car A east past the ramp into the crash wall; S backs it off and Return gets out");
+        SCOPED_TRACE("W drives car A east past the ramp into the crash wall, and S backs it off west");
         run.RunUntil(140.0);
         EXPECT_GT(carA->transform().position().x, 60.0f);
         EXPECT_GT(carA->MainRigidbody()->velocity().magnitude(), 8.0f);
@@ -288,20 +289,44 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadTheMafiaCampAndCarAAgain) {
         EXPECT_LT(carA->MainRigidbody()->velocity().magnitude(), 4.0f) << "stopped by the wall";
         run.RunUntil(143.0);
         EXPECT_LT(carA->MainRigidbody()->velocity().x, -5.0f) << "backing west";
-        run.RunUntil(146.0);
-        EXPECT_FALSE(Interactions().inVehicle);
-        EXPECT_FALSE(GameSceneRun::Body()->transform().parent());
-        EXPECT_FALSE(carA->controller);
-        EXPECT_FALSE(GameSceneRun::Body()->IsDead());
     }
     {
-        SCOPED_TRACE("F9 gives the robot back, which ends the tour alive beside car A");
+        SCOPED_TRACE("W and D turn it south down the lake's ramp into deep water, where it sinks");
+        run.RunUntil(146.0);
+        EXPECT_LT(carA->transform().forward().z, -0.9f);
+        EXPECT_NEAR(carA->transform().position().x, 54.0f, 3.5f) << "on the ramp";
+        run.RunUntil(147.6);
+        EXPECT_TRUE(carA->DeepInWater);
+        EXPECT_LT(carA->transform().position().y, -2.0f);
+        EXPECT_TRUE(Interactions().inVehicle);
+    }
+    const auto& human = GameSceneRun::Body();
+    {
+        SCOPED_TRACE("Return in deep water gets the humanoid body out at once, alive and swimming");
         run.RunUntil(150.0);
-        EXPECT_TRUE(GameSceneRun::Body()->IsTransformer);
+        EXPECT_FALSE(Interactions().inVehicle);
+        EXPECT_FALSE(human->transform().parent());
+        EXPECT_FALSE(carA->controller);
+        EXPECT_FALSE(human->IsDead());
+        EXPECT_LT(human->transform().position().y, -1.0f) << "in the water";
+    }
+    {
+        SCOPED_TRACE("it swims north-west to the ramp, turns north up it and walks out of the lake");
+        run.RunUntil(162.0);
+        EXPECT_NEAR(human->transform().position().x, 54.0f, 3.0f) << "on the ramp";
+        run.RunUntil(166.0);
+        EXPECT_GT(human->transform().position().y, -0.1f);
+        EXPECT_GT(human->transform().position().z, -52.0f) << "past the lake's north rim";
+        EXPECT_FALSE(human->IsDead());
+    }
+    {
+        SCOPED_TRACE("F9 gives the robot back on dry land, which ends the tour alive");
+        run.RunUntil(170.0);
+        ASSERT_TRUE(GameSceneRun::Body()->IsTransformer);
         run.RunUntil(182.0);
         EXPECT_FALSE(GameSceneRun::Body()->IsDead());
         EXPECT_GT(GameSceneRun::Body()->Health.Current, 0.0f);
-        EXPECT_LT(Vector3::Distance(GameSceneRun::Body()->transform().position(), carA->transform().position()), 6.0f);
+        EXPECT_GT(GameSceneRun::Body()->transform().position().y, -0.1f) << "not sinking";
     }
 }
 
