@@ -93,10 +93,14 @@ TEST(HelicopterPlaythrough, TheBodyRunsToTheHelipadFliesTheHelicopterFiresLandsA
                 EXPECT_TRUE(OnThePad(GameSceneRun::Body()->transform().position()));
                 EXPECT_EQ(onFoot->GetCurrentMode(), "Default") << "walking, in the standing preset";
             }
-            if (entered == 0.0)
+            if (entered == 0.0) {
                 EXPECT_FLOAT_EQ(distance, walkingDistance) << "unchanged off the pad";
-            else
-                EXPECT_GE(distance, last - 1e-4f) << "drawn back without a jump";
+            } else {
+                EXPECT_GE(distance, last - 1e-4f) << "drawn back without a jump back";
+            }
+            if (entered > 0.0 && engine::Time::time() - entered < 0.5) {
+                EXPECT_LT(distance, content::kHelipadCameraDistance) << "smoothly, over a second";
+            }
             last = distance;
         }
         ASSERT_GT(entered, 0.0) << "the body walked onto the pad";
