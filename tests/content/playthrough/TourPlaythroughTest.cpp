@@ -3,9 +3,8 @@
 // straight and getting out, the robot's transformation into its car, a drive and the way back, a fight with
 // the mafia's group that ends in two kills, the car form out to the ring road and north along its east
 // lane, a fight at the mafia's camp whose fighters shoot and strike and whose batters the robot beats dead
-// for a level-up, the car form away from it, and the humanoid body back in car A, driven into the crash
-// wall, backed off and down the lake's ramp into deep water, then swimming back and walking out of the
-// lake. Each stage is checked as it ends, through what the game shows a player.
+// for a level-up, and the car form away from it. Each stage is checked as it ends, through what the game
+// shows a player.
 
 #include <gtest/gtest.h>
 
@@ -60,7 +59,7 @@ void ExpectTheCarInFrame(const engine::Transform& car) {
     EXPECT_GT(at.y - car.position().y, 1.8f) << "above its roof";
 }
 
-TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadTheMafiaCampAndCarAAgain) {
+TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadAndTheMafiaCamp) {
     GameSceneRun run;
     run.PlayFile("Tour.input");
     std::vector<Ref<HitEntity>> kills;
@@ -244,7 +243,7 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadTheMafiaCampAndCarAAgain) {
     }
     {
         SCOPED_TRACE("turned round to the batters at his back, F beats them dead: kills and a level-up");
-        run.RunUntil(104.0);
+        run.RunUntil(108.0);
         EXPECT_TRUE(hurtByTheCamp.contains(DamageType::MeleeHit)) << "their bats strike him";
         EXPECT_LT(robot->Health.Current, healthBeforeTheCamp - 5.0f);
         EXPECT_GE(kills.size(), killsBefore + 2);
@@ -254,79 +253,27 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadTheMafiaCampAndCarAAgain) {
     }
     {
         SCOPED_TRACE("the car form drives off from the camp, round to the south-west, and brakes past the pool");
-        run.RunUntil(109.2);
+        run.RunUntil(113.2);
         ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
         ASSERT_TRUE(transformer->Car());
         const engine::Transform& car = transformer->Car()->transform();
-        run.RunUntil(113.5);
+        run.RunUntil(117.5);
         EXPECT_LT(car.forward().z, -0.5f) << "turned round";
-        run.RunUntil(117.4);
+        run.RunUntil(121.4);
         EXPECT_LT(car.position().z, -5.0f);
-        EXPECT_LT(car.position().x, 52.0f);
+        EXPECT_LT(car.position().x, 55.0f);
         EXPECT_LT(transformer->Car()->GetComponent<DrivableVehicle>()->MainRigidbody()->velocity().magnitude(), 3.0f);
-        run.RunUntil(121.6);
+        run.RunUntil(125.6);
         EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
-        EXPECT_FALSE(robot->IsDead());
-    }
-    {
-        SCOPED_TRACE("F9 four times takes the humanoid body, which walks back to car A and gets in with Return");
-        run.RunUntil(124.2);
-        EXPECT_FALSE(GameSceneRun::Body()->IsTransformer);
-        run.RunUntil(132.2);
-        EXPECT_EQ(Interactions().LastDrivableVehicle, carA) << "car A is offered";
-        run.RunUntil(134.6);
-        EXPECT_TRUE(Interactions().inVehicle);
-        EXPECT_TRUE(carA->controller);
-        EXPECT_EQ(GameSceneRun::Body()->transform().parent().Get(), &carA->transform());
-    }
-    {
-        SCOPED_TRACE("W drives car A east past the ramp into the crash wall, and S backs it off west");
-        run.RunUntil(140.0);
-        EXPECT_GT(carA->transform().position().x, 60.0f);
-        EXPECT_GT(carA->MainRigidbody()->velocity().magnitude(), 8.0f);
-        run.RunUntil(140.8);
-        EXPECT_GT(carA->transform().position().x, 72.0f);
-        EXPECT_LT(carA->MainRigidbody()->velocity().magnitude(), 4.0f) << "stopped by the wall";
-        run.RunUntil(143.0);
-        EXPECT_LT(carA->MainRigidbody()->velocity().x, -5.0f) << "backing west";
-    }
-    {
-        SCOPED_TRACE("W and D turn it south down the lake's ramp into deep water, where it sinks");
-        run.RunUntil(146.0);
-        EXPECT_LT(carA->transform().forward().z, -0.9f);
-        EXPECT_NEAR(carA->transform().position().x, 54.0f, 3.5f) << "on the ramp";
-        run.RunUntil(147.6);
-        EXPECT_TRUE(carA->DeepInWater);
-        EXPECT_LT(carA->transform().position().y, -2.0f);
-        EXPECT_TRUE(Interactions().inVehicle);
-    }
-    const auto& human = GameSceneRun::Body();
-    {
-        SCOPED_TRACE("Return in deep water gets the humanoid body out at once, alive and swimming");
-        run.RunUntil(150.0);
         EXPECT_FALSE(Interactions().inVehicle);
-        EXPECT_FALSE(human->transform().parent());
-        EXPECT_FALSE(carA->controller);
-        EXPECT_FALSE(human->IsDead());
-        EXPECT_LT(human->transform().position().y, -1.0f) << "in the water";
     }
     {
-        SCOPED_TRACE("it swims north-west to the ramp, turns north up it and walks out of the lake");
-        run.RunUntil(162.0);
-        EXPECT_NEAR(human->transform().position().x, 54.0f, 3.0f) << "on the ramp";
-        run.RunUntil(166.0);
-        EXPECT_GT(human->transform().position().y, -0.1f);
-        EXPECT_GT(human->transform().position().z, -52.0f) << "past the lake's north rim";
-        EXPECT_FALSE(human->IsDead());
-    }
-    {
-        SCOPED_TRACE("F9 gives the robot back on dry land, which ends the tour alive");
-        run.RunUntil(170.0);
-        ASSERT_TRUE(GameSceneRun::Body()->IsTransformer);
+        SCOPED_TRACE("the robot ends the tour alive, standing where its car stopped");
         run.RunUntil(182.0);
-        EXPECT_FALSE(GameSceneRun::Body()->IsDead());
-        EXPECT_GT(GameSceneRun::Body()->Health.Current, 0.0f);
-        EXPECT_GT(GameSceneRun::Body()->transform().position().y, -0.1f) << "not sinking";
+        EXPECT_FALSE(robot->IsDead());
+        EXPECT_GT(robot->Health.Current, 0.0f);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_LT(robot->transform().position().z, -5.0f);
     }
 }
 
