@@ -223,8 +223,10 @@ void PhysicsWorld::Impl::WakeOverlapping(const btCollisionObject& object) {
         const btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
                                          : pair.m_pProxy1 == proxy ? pair.m_pProxy0
                                                                    : nullptr;
-        if (other != nullptr) {
-            static_cast<btCollisionObject*>(other->m_clientObject)->activate(true);
+        auto* const otherObject = other != nullptr ? static_cast<btCollisionObject*>(other->m_clientObject) : nullptr;
+        // A static has nothing to wake, and woken it would be tested against every sleeping body again.
+        if (otherObject != nullptr && !otherObject->isStaticObject()) {
+            otherObject->activate(true);
         }
     }
 }
@@ -258,14 +260,30 @@ void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigi
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
 }
 
-void PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
+bool PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
     const btTransform pose = WorldPoseOf(collider);
     if (pose == s.pose) {
-        return;
+        return false;
     }
     s.pose = pose;
     s.object->setWorldTransform(pose);
     world.updateSingleAabb(s.object.get());
+    return true;
+}
+
+void PhysicsWorld::Impl::SettleActivation(const Collider& collider, ColliderState& s, bool moved) {
+    int wanted = DISABLE_DEACTIVATION;
+    if (!collider.isTrigger) {
+        wanted = moved ? ACTIVE_TAG : ISLAND_SLEEPING;
+    } else if (!moved && s.attachedTo != nullptr) {
+        const BodyState& b = StateOf(*s.attachedTo);
+        if (b.body && b.body->getActivationState() == ISLAND_SLEEPING) {
+            wanted = ISLAND_SLEEPING;
+        }
+    }
+    if (s.object->getActivationState() != wanted) {
+        s.object->forceActivationState(wanted);
+    }
 }
 
 btTransform PhysicsWorld::Impl::PoseInBody(const Collider& collider, const Rigidbody& body) {
@@ -346,6 +364,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         unmoved = s.key && s.seenPose == poseVersion;
         s.seenPose = poseVersion;
     }
+    s.placedStill = unmoved;
     const internal::ShapeKey key = KeyOf(collider, unmoved ? s.key->scale : transform.lossyScale());
     const bool shapeChanged = !s.key || !(*s.key == key);
     const uint64_t layers = World::Instance().layersVersion();
@@ -396,12 +415,11 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         return;
     }
     ApplyMaterial(collider, *s.object, s.info);
-    if (!unmoved) {
-        UpdateOwnPose(collider, s);
-    }
+    const bool moved = !unmoved && UpdateOwnPose(collider, s);
+    SettleActivation(collider, s, moved);
 }
 
-void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
+void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body, bool bodyStill) {
     BodyState& b = StateOf(body);
     // A collider on the body's own object keeps its place in the body until its shape changes,
     // which rebuilds the compound.
@@ -409,9 +427,14 @@ void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
         return;
     }
     const btTransform bodyFromObject = b.bodyToObject;
+    bool reshaped = false;
     for (size_t i = 0; i < b.colliders.size(); ++i) {
         Collider& collider = *b.colliders[i];
         ColliderState& s = StateOf(collider);
+        // Neither it nor its body moved in the world: it keeps its place in the body.
+        if (bodyStill && s.placedStill) {
+            continue;
+        }
         const btTransform pose = PoseInBody(collider, body);
         if (pose == s.pose) {
             continue;
@@ -423,6 +446,13 @@ void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
         }
         s.pose = pose;
         b.compound->updateChildTransform(static_cast<int>(i), bodyFromObject * pose, true);
+        reshaped = true;
+    }
+    // Bullet renews the box of an awake body only: asleep, its new shape would not be found where it
+    // reaches, and it must find out what the shape now touches.
+    if (reshaped && !b.body->isActive() && b.body->getBroadphaseHandle() != nullptr) {
+        b.body->activate(true);
+        world.updateSingleAabb(b.body.get());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,50 @@ TEST(PhysicsWorld, AListenerAddedToAPairInTouchHearsItStayAndLeave) {
     scene.engine.RunFor(0.5f);
     EXPECT_EQ(again->enter, 1);
     EXPECT_GE(again->points, 1u);
+}
+
+// Counts the trigger reports of a body's trigger, by the other collider's object.
+class TriggerCounter final : public Behaviour {
+    ENGINE_COMPONENT(TriggerCounter)
+public:
+    std::map<std::string, int> enter, stay, exit;
+
+    void OnTriggerEnter(Collider& other) override { ++enter[other.gameObject().name()]; }
+    void OnTriggerStay(Collider& other) override { ++stay[other.gameObject().name()]; }
+    void OnTriggerExit(Collider& other) override { ++exit[other.gameObject().name()]; }
+};
+
+// Bullet does not test two sleeping things against each other, and a static left alone counts as one; what
+// a sleeping body touches is still reported each step, and a static that comes or moves is tested at once.
+TEST(PhysicsWorld, ABodyAsleepAndItsTriggerHearStillStaticsStayAndStaticsThatComeOrGo) {
+    SettledScene s;
+    ASSERT_TRUE(s.box->IsSleeping());
+    const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
+    const Ref<BoxCollider> outline = sensor->AddComponent<BoxCollider>();
+    outline->size = {3, 1.2f, 3};
+    outline->isTrigger = true;
+    const Ref<Counter> touches = s.box->gameObject().AddComponent<Counter>();
+    const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+    s.scene.engine.RunFor(0.5f);
+    ASSERT_TRUE(s.box->IsSleeping());
+    EXPECT_GE(touches->stay, 20);
+    EXPECT_GE(heard->stay["Ground"], 20);
+
+    const Ref<GameObject> post = GameObject::Create("Post");
+    post->transform().SetPosition({1.2f, 0.5f, 0});
+    post->AddComponent<BoxCollider>()->size = {0.2f, 1, 0.2f};
+    s.scene.engine.Step();
+    EXPECT_EQ(heard->enter["Post"], 1);
+    s.scene.engine.RunFor(0.2f);
+    EXPECT_GE(heard->stay["Post"], 8);
+    post->transform().SetPosition({6, 0.5f, 0});
+    s.scene.engine.Step();
+    EXPECT_EQ(heard->exit["Post"], 1);
+    post->transform().SetPosition({-1.2f, 0.5f, 0});
+    s.scene.engine.Step();
+    EXPECT_EQ(heard->enter["Post"], 2);
+    EXPECT_TRUE(s.box->IsSleeping());
+    EXPECT_EQ(touches->exit, 0);
 }
 
 }  // namespace
