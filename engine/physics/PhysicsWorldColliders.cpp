@@ -231,6 +231,16 @@ void PhysicsWorld::Impl::WakeOverlapping(const btCollisionObject& object) {
     }
 }
 
+// The points were found on the old shape and stay while nothing moves; the step finds them anew.
+void PhysicsWorld::Impl::ForgetContactPoints(const btCollisionObject& object) {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getBody0() == &object || manifold->getBody1() == &object) {
+            manifold->clearManifold();
+        }
+    }
+}
+
 btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider) {
     const Transform& t = collider.transform();
     const Vector3 center = Vector3::Scale(CenterOf(collider), t.lossyScale());
@@ -384,9 +394,25 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         if (s.compoundOf != nullptr) {
             DetachFromCompound(collider, s);
         }
-        RemoveOwnObject(s);
+        // A trigger of its own that changes its size (a sensor stretched with speed) keeps its object
+        // while its kind of shape stays: taking an object out of the world and back costs a pass over
+        // every pair Bullet keeps, each time.
+        const std::shared_ptr<btCollisionShape> previous = s.shape;
+        const bool resize = s.object && collider.isTrigger && !inCompound && !isMesh && previous;
+        if (!resize) {
+            RemoveOwnObject(s);
+        }
         BuildShape(collider, s, key.scale);
         s.key = key;
+        if (resize) {
+            if (s.shape && s.shape->getShapeType() == previous->getShapeType()) {
+                HoldShape(*s.object, s.shape.get(), &collider);
+                world.updateSingleAabb(s.object.get());
+                ForgetContactPoints(*s.object);
+            } else {
+                RemoveOwnObject(s);
+            }
+        }
     }
     if (!s.shape) {
         DetachFromCompound(collider, s);

@@ -165,6 +165,8 @@ struct PhysicsWorld::Impl {
 
     void RemoveOwnObject(ColliderState& s);
     void WakeOverlapping(const btCollisionObject& object);
+    // Empties the contact points of every pair the object is in.
+    void ForgetContactPoints(const btCollisionObject& object);
 
     static btTransform WorldPoseOf(const Collider& collider);
 

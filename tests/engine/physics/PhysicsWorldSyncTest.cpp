@@ -309,5 +309,42 @@ TEST(PhysicsWorld, ABodyAsleepAndItsTriggerHearStillStaticsStayAndStaticsThatCom
     EXPECT_EQ(touches->exit, 0);
 }
 
+// A trigger that grows or shrinks (a sensor stretched with speed) finds what it now reaches and leaves what
+// it no longer does, on a body awake or asleep, and solid bodies still pass through it.
+TEST(PhysicsWorld, AResizedTriggerEntersWhatItReachesAndLeavesWhatItNoLongerDoes) {
+    for (const bool asleep : {false, true}) {
+        SCOPED_TRACE(asleep ? "asleep" : "awake");
+        SettledScene s;
+        const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
+        const Ref<BoxCollider> outline = sensor->AddComponent<BoxCollider>();
+        outline->size = {1.2f, 0.6f, 1.2f};
+        outline->isTrigger = true;
+        const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+        const Ref<Rigidbody> walker = PhysicsScene::FloatingBox("Walker", {2.5f, 0.5f, 0});
+        walker->isKinematic = true;
+        s.scene.engine.RunFor(0.2f);
+        if (!asleep) {
+            s.box->WakeUp();
+        }
+        ASSERT_EQ(s.box->IsSleeping(), asleep);
+        EXPECT_EQ(heard->enter["Walker"], 0);
+
+        outline->size = {5, 0.6f, 1.2f};
+        s.scene.engine.Step();
+        EXPECT_EQ(heard->enter["Walker"], 1);
+        s.scene.engine.RunFor(0.1f);
+        EXPECT_GE(heard->stay["Walker"], 4);
+        outline->size = {1.5f, 0.6f, 1.2f};
+        s.scene.engine.Step();
+        EXPECT_EQ(heard->exit["Walker"], 1);
+        // Turned into a sphere as wide it reaches the walker again.
+        sensor->AddComponent<SphereCollider>()->radius = 2.5f;
+        sensor->GetComponent<SphereCollider>()->isTrigger = true;
+        s.scene.engine.Step();
+        EXPECT_EQ(heard->enter["Walker"], 2);
+        EXPECT_NEAR(s.box->position().y, 0.5f, 0.02f);
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics::test
