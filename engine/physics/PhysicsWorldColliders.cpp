@@ -223,10 +223,8 @@ void PhysicsWorld::Impl::WakeOverlapping(const btCollisionObject& object) {
         const btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
                                          : pair.m_pProxy1 == proxy ? pair.m_pProxy0
                                                                    : nullptr;
-        auto* const otherObject = other != nullptr ? static_cast<btCollisionObject*>(other->m_clientObject) : nullptr;
-        // A static has nothing to wake, and woken it would be tested against every sleeping body again.
-        if (otherObject != nullptr && !otherObject->isStaticObject()) {
-            otherObject->activate(true);
+        if (other != nullptr) {
+            static_cast<btCollisionObject*>(other->m_clientObject)->activate(true);
         }
     }
 }
@@ -270,30 +268,14 @@ void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigi
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
 }
 
-bool PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
+void PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
     const btTransform pose = WorldPoseOf(collider);
     if (pose == s.pose) {
-        return false;
+        return;
     }
     s.pose = pose;
     s.object->setWorldTransform(pose);
     world.updateSingleAabb(s.object.get());
-    return true;
-}
-
-void PhysicsWorld::Impl::SettleActivation(const Collider& collider, ColliderState& s, bool moved) {
-    int wanted = DISABLE_DEACTIVATION;
-    if (!collider.isTrigger) {
-        wanted = moved ? ACTIVE_TAG : ISLAND_SLEEPING;
-    } else if (!moved && s.attachedTo != nullptr) {
-        const BodyState& b = StateOf(*s.attachedTo);
-        if (b.body && b.body->getActivationState() == ISLAND_SLEEPING) {
-            wanted = ISLAND_SLEEPING;
-        }
-    }
-    if (s.object->getActivationState() != wanted) {
-        s.object->forceActivationState(wanted);
-    }
 }
 
 btTransform PhysicsWorld::Impl::PoseInBody(const Collider& collider, const Rigidbody& body) {
@@ -441,8 +423,9 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         return;
     }
     ApplyMaterial(collider, *s.object, s.info);
-    const bool moved = !unmoved && UpdateOwnPose(collider, s);
-    SettleActivation(collider, s, moved);
+    if (!unmoved) {
+        UpdateOwnPose(collider, s);
+    }
 }
 
 void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body, bool bodyStill) {

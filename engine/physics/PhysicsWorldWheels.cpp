@@ -40,8 +40,9 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
             wheel->m_grounded = false;
             continue;
         }
-        // A body asleep stands still on its wheels: they keep their contact and do not turn.
-        if (Asleep(StateOf(*body))) {
+        // A body asleep stands still on its wheels: they keep their contact and do not turn. A wheel
+        // that has no contact yet (just switched on) is cast, so that it finds the ground it stands on.
+        if (wheel->m_grounded && Asleep(StateOf(*body))) {
             wheel->m_rpm = 0.0f;
             continue;
         }

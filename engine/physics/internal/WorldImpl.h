@@ -172,14 +172,7 @@ struct PhysicsWorld::Impl {
 
     void AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached);
 
-    // Whether the pose changed.
-    bool UpdateOwnPose(const Collider& collider, ColliderState& s);
-
-    // Bullet tests a pair only while one side is awake. A solid static counts as awake only in a step
-    // that moved it (or the first after it came), as Bullet's own static bodies sleep: a body asleep on
-    // it is not tested again each step, nor its box recomputed. A trigger of its own keeps testing the
-    // bodies asleep inside it; a trigger on a body sleeps while its body does and stays where it is.
-    void SettleActivation(const Collider& collider, ColliderState& s, bool moved);
+    void UpdateOwnPose(const Collider& collider, ColliderState& s);
 
     // ---- Compound children -------------------------------------------------------------------------
 

@@ -122,6 +122,14 @@ TEST(WheelCollider, ACarLeftStandingSleepsOnItsWheelsUntilAMotorOrAPushWakesIt) 
         // Each wheel still holds its share of the car's weight.
         EXPECT_NEAR(hit.force, 1000.0f * kGravity / 4.0f, 1000.0f);
     }
+    // A wheel switched off and on again while the car sleeps finds the ground again.
+    car.wheels[0]->SetEnabled(false);
+    scene.engine.Step();
+    EXPECT_FALSE(car.wheels[0]->isGrounded());
+    car.wheels[0]->SetEnabled(true);
+    scene.engine.Step();
+    EXPECT_TRUE(car.body->IsSleeping());
+    EXPECT_TRUE(car.wheels[0]->isGrounded());
 
     car.Drive(300.0f, 2);
     scene.engine.Step();
