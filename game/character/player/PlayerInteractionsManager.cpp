@@ -239,7 +239,10 @@ void PlayerInteractionsManager::ApplyDueButtons() {
     while (!pendingButtons.empty() && pendingButtons.front().at <= now) {
         const bool vehicleOut = pendingButtons.front().vehicleOut;
         pendingButtons.erase(pendingButtons.begin());
-        if (GetInVehicleButton && GetOutVehicleButton)
+        // A body changed into a transformer meanwhile has its buttons from the player set-up: the corner
+        // that the get-in button shares holds its transformation button now.
+        const Ref<PlayerBody> body = Body();
+        if (GetInVehicleButton && GetOutVehicleButton && !(body && body->IsTransformer))
             SetButtons(currentStateForGetInButton, vehicleOut);
         outFromCar = false;
     }

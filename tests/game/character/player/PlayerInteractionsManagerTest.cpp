@@ -325,5 +325,21 @@ TEST_F(PlayerInteractionsManager, TheRobotSensesACarBesideItButIsOfferedNoGetInB
     EXPECT_FALSE(interactions->GetInVehicleButton->activeInHierarchy());
 }
 
+// The buttons a car's exit puts off come due after the body has changed into the robot: the robot's corner
+// keeps its transformation button alone.
+TEST_F(PlayerInteractionsManager, TheButtonsPutOffByAnExitOfferNoGetInButtonToTheRobotTakenMeanwhile) {
+    SeatInCarA();
+    engine.RunFor(2.0f);
+    interactions->GetOutFromVehicle(false);
+    engine.RunFor(1.0f);
+    ASSERT_FALSE(interactions->inVehicle);
+    Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
+        engine::Templates::Get(content::kPlayerRobotTemplate));
+    engine.RunFor(0.5f);
+    ASSERT_TRUE(Body()->IsTransformer);
+    engine.RunFor(6.0f);
+    EXPECT_FALSE(interactions->GetInVehicleButton->activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace game_test
