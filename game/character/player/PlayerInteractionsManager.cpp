@@ -342,7 +342,10 @@ void PlayerInteractionsManager::EnterRadio(bool on) const {
 }
 
 void PlayerInteractionsManager::FinishEntry(const Ref<DrivableVehicle>& vehicle) {
-    if (auto* log = engine::Object::FindObjectOfType<GlobalComponent::InGameLogManager>().Get())
+    // A vehicle of no listed model (the tank) has no name to show: the line would read "None".
+    const bool named = vehicle->VehicleSpecificPrefab &&
+                       vehicle->VehicleSpecificPrefab->Name != Vehicle::VehicleList::None;
+    if (auto* log = engine::Object::FindObjectOfType<GlobalComponent::InGameLogManager>().Get(); log && named)
         log->RegisterNewMessage(GlobalComponent::MessageType::SitInCar, ModelName(*vehicle));
     if (auto* map = engine::Object::FindObjectOfType<MiniMap::MiniMap>().Get())
         map->SetTarget(engine::MakeRef(vehicle->transform()));
