@@ -1,15 +1,18 @@
 // Where the game screen's panels stand against each other, as a player sees them: the in-game log's lines
 // come below the car radio's panel, not over its station's name, and the weapons button and the ammunition
-// counter cover none of the control panels' buttons nor the panels of the top of the screen.
+// counter cover none of the control panels' buttons nor the panels of the top of the screen, and the
+// radio's panel shows each station's own logo beside its name rather than a blank square.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/sound/RadioManager.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
@@ -88,8 +91,28 @@ TEST(GameScreen, TheWeaponsButtonAndTheAmmoCounterCoverNoButtonNorPanel) {
     others.push_back(BoxOf(*warning->GetComponent<engine::ui::RectTransform>(), "DangerIndicator/Panel"));
     for (const Box& box : mine) {
         for (const Box& other : others)
-            EXPECT_FALSE(Overlap(box, other)) << box.name << " covers " << other.name << " " << box.left << "," << box.bottom << "," << box.right << "," << box.top << " / " << other.left << "," << other.bottom << "," << other.right << "," << other.top;
+            EXPECT_FALSE(Overlap(box, other)) << box.name << " covers " << other.name;
     }
+}
+
+TEST(GameScreen, TheRadioPanelShowsEachStationsOwnLogo) {
+    game_test::GameSceneRun run;
+    const auto radio = engine::Object::FindObjectOfType<Game::GlobalComponent::RadioManager>();
+    ASSERT_TRUE(radio);
+    ASSERT_TRUE(radio->RadioLogoImage);
+    ASSERT_FALSE(radio->RadioStations.empty());
+    std::set<const engine::ui::Sprite*> logos;
+    for (const auto& station : radio->RadioStations) {
+        EXPECT_TRUE(station.LogoSprite) << station.Name;
+        logos.insert(station.LogoSprite.get());
+    }
+    EXPECT_EQ(logos.size(), radio->RadioStations.size()) << "one logo for each station";
+    radio->EnableRadio();
+    run.engine.Step();
+    ASSERT_TRUE(radio->IsPlaying());
+    const auto& tuned = radio->RadioStations[static_cast<size_t>(radio->CurrentRadioIndex())];
+    EXPECT_EQ(radio->RadioLogoImage->sprite, tuned.LogoSprite);
+    radio->DisableRadio();
 }
 
 }  // namespace
