@@ -247,8 +247,10 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
         RebuildCompound(body, b);
     }
     ApplySettings(body, b);
+    // Read before a requested move changes it.
+    const bool still = Unmoved(t, b) && !b.movePosition && !b.moveRotation;
     ReadPose(body, b);
-    UpdateChildPoses(body);
+    UpdateChildPoses(body, still);
     // A body has one surface to Bullet: its first collider's material. A new one wakes it.
     if (b.materialDirty && !b.colliders.empty()) {
         const btScalar friction = b.body->getFriction();

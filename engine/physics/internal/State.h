@@ -101,6 +101,8 @@ struct ColliderState {
     Rigidbody* attachedTo = nullptr;
     // The transform's pose version when the collider was last placed.
     std::optional<uint64_t> seenPose;
+    // Whether the last placing found the collider's world pose as the step before left it.
+    bool placedStill = false;
     std::optional<ShapeKey> key;
     // Shared with the colliders of the same kind and size.
     std::shared_ptr<btCollisionShape> shape;
@@ -156,6 +158,8 @@ struct BodyState {
     // Whether anything below was gathered since the last step, and whether it wakes the body.
     bool gathered = false;
     bool wake = false;
+    // The body's wheels on the ground in this step's casts.
+    int groundedWheels = 0;
     // Settings as last given to Bullet.
     bool appliedKinematic = false;
     bool appliedGravity = true;
