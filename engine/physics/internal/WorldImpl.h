@@ -225,6 +225,7 @@ struct PhysicsWorld::Impl {
 
     // Whether the object's pose is still the one the body last compared or wrote.
     static bool Unmoved(const Transform& t, const BodyState& b);
+    static bool PoseAsLeft(const Transform& t, const BodyState& b);
 
     static void RememberVersion(const Transform& t, BodyState& b);
 
@@ -262,7 +263,7 @@ struct PhysicsWorld::Impl {
 
     void BuildConstraint(Joint& joint, internal::JointState& j, BodyState& a, BodyState* b);
 
-    static std::vector<float> JointSettings(const Joint& joint);
+    static internal::JointSettingValues JointSettings(const Joint& joint, internal::JointKind kind);
 
     static void ApplyJointSettings(const Joint& joint, btGeneric6DofSpring2Constraint& c);
 

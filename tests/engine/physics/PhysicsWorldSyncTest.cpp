@@ -346,5 +346,52 @@ TEST(PhysicsWorld, AResizedTriggerEntersWhatItReachesAndLeavesWhatItNoLongerDoes
     }
 }
 
+// A body asleep on the ground goes on touching it, with its points, until it is moved off; woken by a
+// push it slides on the ground rather than through it.
+TEST(PhysicsWorld, ABodyAsleepOnTheGroundGoesOnTouchingItUntilItLeaves) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> box = PhysicsScene::Box("Box", {0, 0.5f, 0});
+    const Ref<Counter> counter = box->gameObject().AddComponent<Counter>();
+    scene.engine.RunFor(kSettle);
+    ASSERT_TRUE(box->IsSleeping());
+    const int stays = counter->stay;
+    scene.engine.RunFor(0.2f);
+    EXPECT_GE(counter->stay, stays + 9);
+    EXPECT_GE(counter->points, 1u);
+    EXPECT_EQ(counter->exit, 0);
+
+    box->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    scene.engine.RunFor(0.3f);
+    EXPECT_GT(box->position().x, 0.3f);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
+    EXPECT_EQ(counter->exit, 0);
+
+    box->SetPosition({0, 5, 0});
+    scene.engine.Step();
+    EXPECT_EQ(counter->exit, 1);
+}
+
+// A body of its own under another keeps to its own motion: asleep, it stays where it lies while the body
+// above it in the hierarchy slides away.
+TEST(PhysicsWorld, ASleepingBodyUnderAnotherStaysPutWhenThatOneMoves) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> parent = PhysicsScene::Box("Parent", {0, 0.5f, 0});
+    const Ref<GameObject> childObject = GameObject::Create("Child", Ref<Transform>(&parent->transform()));
+    childObject->transform().SetLocalPosition({3, 0, 0});
+    childObject->AddComponent<BoxCollider>();
+    const Ref<Rigidbody> child = childObject->AddComponent<Rigidbody>();
+    scene.engine.RunFor(kSettle);
+    ASSERT_TRUE(child->IsSleeping());
+    const Vector3 lying = child->position();
+
+    parent->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    scene.engine.RunFor(0.3f);
+    EXPECT_GT(parent->position().x, 0.3f);
+    EXPECT_LT(Vector3::Distance(child->position(), lying), 1e-3f);
+    EXPECT_TRUE(child->IsSleeping());
+}
+
 }  // namespace
 }  // namespace engine::physics::test
