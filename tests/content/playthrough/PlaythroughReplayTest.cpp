@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Legs, PlaythroughReplay,
                                            Leg{"Drive", 22.0}, Leg{"Lake", 32.0}, Leg{"Alley", 16.0},
                                            Leg{"Kick", 12.5}, Leg{"Scan", 6.0}, Leg{"Aim", 4.0}, Leg{"Tank", 30.0},
                                            Leg{"Police", 23.0}, Leg{"EnemyCar", 36.0}, Leg{"Mech", 29.0},
-                                           Leg{"TankForm", 15.0}, Leg{"Tour", 68.0}),
+                                           Leg{"TankForm", 15.0}, Leg{"Tour", 182.0}),
                          [](const ::testing::TestParamInfo<Leg>& info) { return std::string(info.param.name); });
 
 }  // namespace

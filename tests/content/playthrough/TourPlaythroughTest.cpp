@@ -1,12 +1,15 @@
-// The tour: one run of the game scene with the desktop keys, from the start point, chaining the robot on
-// foot (a run and a jump), the humanoid body driving car A along the test straight and getting out, the
-// robot's transformation into its car, a drive and the way back, a fight with the mafia's group that ends
-// in two kills, and the car form once more to drive off from the fight. Each stage is checked as it ends,
-// through what the game shows a player.
+// The tour: one run of the game scene with the desktop keys, from the start point, three minutes of game
+// time chaining the robot on foot (a run and a jump), the humanoid body driving car A along the test
+// straight and getting out, the robot's transformation into its car, a drive and the way back, a fight with
+// the mafia's group that ends in two kills, the car form out to the ring road and north along its east
+// lane, a fight at the mafia's camp whose fighters shoot and strike and whose batters the robot beats dead
+// for a level-up, and the car form away from it. Each stage is checked as it ends, through what the game
+// shows a player.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -34,6 +37,8 @@ using Game::Vehicle::DrivableVehicle;
 // The mafia's members the tour walks up to and shoots, the nearest first.
 const Vector3 kMafiaSpot(18.0f, 0.0f, -16.5f);
 const Vector3 kSecondMafiaSpot(19.5f, 0.0f, -19.0f);
+// The mafia's camp of smart fighters, north-east of the pool.
+const Vector3 kMafiaCamp(60.0f, 0.0f, 20.0f);
 
 Ref<HumanoidStatusNPC> NpcAt(const Vector3& spot) {
     for (const auto& npc : engine::Object::FindObjectsOfType<HumanoidStatusNPC>()) {
@@ -54,7 +59,7 @@ void ExpectTheCarInFrame(const engine::Transform& car) {
     EXPECT_GT(at.y - car.position().y, 1.8f) << "above its roof";
 }
 
-TEST(TourPlaythrough, OnFootCarATheCarFormTwoMafiaKillsAndTheCarFormAgain) {
+TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadAndTheMafiaCamp) {
     GameSceneRun run;
     run.PlayFile("Tour.input");
     std::vector<Ref<HitEntity>> kills;
@@ -190,11 +195,85 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTwoMafiaKillsAndTheCarFormAgain) {
         EXPECT_FALSE(Interactions().inVehicle);
     }
     {
-        SCOPED_TRACE("the robot ends the tour alive, standing where its car stopped");
+        SCOPED_TRACE("standing where its car stopped, the robot is alive");
         run.RunUntil(68.0);
         EXPECT_FALSE(robot->IsDead());
-        EXPECT_GT(robot->Health.Current, 0.0f);
         EXPECT_GT(robot->transform().position().x, 40.0f);
+    }
+    {
+        SCOPED_TRACE("turned north-east, the car form drives out to the ring road and north along its east lane");
+        run.RunUntil(74.6);
+        ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+        ASSERT_TRUE(transformer->Car());
+        const engine::Transform& car = transformer->Car()->transform();
+        EXPECT_GT(car.forward().x, 0.5f);
+        EXPECT_GT(car.forward().z, 0.5f);
+        run.RunUntil(80.5);
+        EXPECT_GT(car.position().x, 84.0f) << "on the east lane";
+        EXPECT_LT(car.position().x, 97.0f);
+        EXPECT_GT(car.forward().z, 0.9f) << "turned north along it";
+        ExpectTheCarInFrame(car);
+        run.RunUntil(83.4);
+        EXPECT_GT(car.position().z, 40.0f);
+        EXPECT_LT(car.position().x, 97.0f);
+        EXPECT_LT(transformer->Car()->GetComponent<DrivableVehicle>()->MainRigidbody()->velocity().magnitude(), 3.0f)
+            << "braked";
+        run.RunUntil(88.0);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_FALSE(Interactions().inVehicle);
+        EXPECT_GT(robot->transform().position().x, 84.0f);
+    }
+    const int32_t level = PlayerInfoManager::Level();
+    const int32_t points = PlayerInfoManager::UpgradePoints();
+    const size_t killsBefore = kills.size();
+    const float healthBeforeTheCamp = robot->Health.Current;
+    std::set<DamageType> hurtByTheCamp;
+    robot->OnHitEvent.Add([&robot, &hurtByTheCamp](Ref<HitEntity> by) {
+        if (by && by->Faction == Faction::Mafia)
+            hurtByTheCamp.insert(robot->LastDamageType);
+    });
+    {
+        SCOPED_TRACE("the bat in hand, the robot walks at the mafia's camp, whose fighters come at him shooting");
+        run.RunUntil(97.2);
+        const auto& weapon = robot->WeaponController()->CurrentWeapon();
+        ASSERT_TRUE(weapon);
+        EXPECT_EQ(weapon->gameObject().name(), "Bat(Clone)");
+        EXPECT_LT(Vector3::Distance(robot->transform().position(), kMafiaCamp), 25.0f);
+        EXPECT_TRUE(hurtByTheCamp.contains(DamageType::Bullet)) << "their shots hurt him";
+    }
+    {
+        SCOPED_TRACE("turned round to the batters at his back, F beats them dead: kills and a level-up");
+        run.RunUntil(108.0);
+        EXPECT_TRUE(hurtByTheCamp.contains(DamageType::MeleeHit)) << "their bats strike him";
+        EXPECT_LT(robot->Health.Current, healthBeforeTheCamp - 5.0f);
+        EXPECT_GE(kills.size(), killsBefore + 2);
+        EXPECT_GT(PlayerInfoManager::Level(), level);
+        EXPECT_GT(PlayerInfoManager::UpgradePoints(), points);
+        EXPECT_FALSE(robot->IsDead());
+    }
+    {
+        SCOPED_TRACE("the car form drives off from the camp, round to the south-west, and brakes past the pool");
+        run.RunUntil(113.2);
+        ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+        ASSERT_TRUE(transformer->Car());
+        const engine::Transform& car = transformer->Car()->transform();
+        run.RunUntil(117.5);
+        EXPECT_LT(car.forward().z, -0.5f) << "turned round";
+        run.RunUntil(121.4);
+        EXPECT_LT(car.position().z, -5.0f);
+        EXPECT_LT(car.position().x, 55.0f);
+        EXPECT_LT(transformer->Car()->GetComponent<DrivableVehicle>()->MainRigidbody()->velocity().magnitude(), 3.0f);
+        run.RunUntil(125.6);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_FALSE(Interactions().inVehicle);
+    }
+    {
+        SCOPED_TRACE("the robot ends the tour alive, standing where its car stopped");
+        run.RunUntil(182.0);
+        EXPECT_FALSE(robot->IsDead());
+        EXPECT_GT(robot->Health.Current, 0.0f);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_LT(robot->transform().position().z, -5.0f);
     }
 }
 
