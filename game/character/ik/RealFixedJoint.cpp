@@ -48,14 +48,16 @@ void RealFixedJoint::Start() {
     armIK = engine::MakeRef(start->transform());
     armRotation = engine::MakeRef(engine::GameObject::Create("JointEnd", armIK)->transform());
     if (!Forearm || !Hand) {
-        engine::Log::Warning("RealFixedJoint on '" + gameObject().name() + "' has no forearm or hand: the arm is left to the animation.");
+        engine::Log::Warning("RealFixedJoint on '" + gameObject().name() +
+                             "' has no forearm or hand: the arm is left to the animation.");
         return;
     }
     upperArmLength = Vector3::Distance(transform().position(), Forearm->position());
     forearmLength = Vector3::Distance(Forearm->position(), Hand->position());
     armLength = upperArmLength + forearmLength;
     if (upperArmLength < kShortestBone || forearmLength < kShortestBone) {
-        engine::Log::Warning("RealFixedJoint on '" + gameObject().name() + "' has a bone without length: the arm is left to the animation.");
+        engine::Log::Warning("RealFixedJoint on '" + gameObject().name() +
+                             "' has a bone without length: the arm is left to the animation.");
         return;
     }
     m_ready = true;
@@ -73,7 +75,9 @@ void RealFixedJoint::OnDestroy() {
         engine::Object::Destroy(engine::MakeRef(armIK->gameObject()));
 }
 
-bool RealFixedJoint::CanSolve() const { return m_ready && Forearm && Hand && Target && armIK && armRotation; }
+bool RealFixedJoint::CanSolve() const {
+    return m_ready && Forearm && Hand && Target && armIK && armRotation;
+}
 
 void RealFixedJoint::RestoreUnwrittenPose() {
     if (!m_solved)
@@ -97,7 +101,8 @@ RealFixedJoint::Pose RealFixedJoint::TurnRoot() const {
     // with it, so that turning the root back afterwards leaves the hand on the target.
     const Quaternion turn = bone.rotation() * Quaternion::Inverse(upperArm);
     const bool targetTurned = Target->IsChildOf(*RooTransform);
-    const Vector3 target = targetTurned ? Target->position() : bone.position() + turn * (animated.target - shoulder);
+    const Vector3 target =
+        targetTurned ? Target->position() : bone.position() + turn * (animated.target - shoulder);
     return {bone.rotation(), turn * animated.forearm, target};
 }
 

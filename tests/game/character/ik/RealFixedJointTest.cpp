@@ -26,7 +26,9 @@ using engine::Vector3;
 using Game::GlobalComponent::RealFixedJoint;
 using test_support::Near;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A body with a two-bone arm hanging from its root bone, bones along their own -Y as the humanoid rig
 // has them, an animator holding the arm half raised and bent, and the solver on the upper arm.
@@ -80,7 +82,9 @@ protected:
         return pose;
     }
     Vector3 Shoulder() const { return upper->position(); }
-    void PlaceTarget(const Vector3& fromShoulder) { target->transform().SetPosition(Shoulder() + fromShoulder); }
+    void PlaceTarget(const Vector3& fromShoulder) {
+        target->transform().SetPosition(Shoulder() + fromShoulder);
+    }
 
     engine::Engine engine;
     Ref<GameObject> body;
@@ -90,7 +94,9 @@ protected:
     Ref<RealFixedJoint> joint;
 };
 
-float Degrees(const Quaternion& a, const Quaternion& b) { return Quaternion::Angle(a, b); }
+float Degrees(const Quaternion& a, const Quaternion& b) {
+    return Quaternion::Angle(a, b);
+}
 
 TEST_F(RealFixedJointTest, StartMakesTheWorkObjectsAndMeasuresTheArm) {
     engine.Step();
@@ -116,8 +122,16 @@ TEST_F(RealFixedJointTest, TheHandReachesATargetWithinReachAndTheRootStaysAsItWa
     };
     const Case cases[] = {
         {"upright, forward and down", Vector3::zero(), Vector3::zero(), {0.1f, -0.15f, 0.35f}, 0.0f},
-        {"turned body, root turned for the solve", {0.0f, 90.0f, 0.0f}, {90.0f, 0.0f, 0.0f}, {0.3f, 0.1f, 0.2f}, 0.0f},
-        {"tilted body, elbow swung", {20.0f, -40.0f, 15.0f}, {0.0f, 30.0f, 0.0f}, {-0.2f, -0.1f, 0.3f}, 60.0f},
+        {"turned body, root turned for the solve",
+         {0.0f, 90.0f, 0.0f},
+         {90.0f, 0.0f, 0.0f},
+         {0.3f, 0.1f, 0.2f},
+         0.0f},
+        {"tilted body, elbow swung",
+         {20.0f, -40.0f, 15.0f},
+         {0.0f, 30.0f, 0.0f},
+         {-0.2f, -0.1f, 0.3f},
+         60.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +159,8 @@ TEST_F(RealFixedJointTest, TransitionBlendsFromTheAnimatedPoseToTheSolvedOneAndI
         float clamped;
         bool solved;
     };
-    for (const Case c : {Case{0.0f, 0.0f, false}, Case{1.0f, 1.0f, true}, Case{-3.0f, 0.0f, false}, Case{5.0f, 1.0f, true}}) {
+    for (const Case c : {Case{0.0f, 0.0f, false}, Case{1.0f, 1.0f, true}, Case{-3.0f, 0.0f, false},
+                         Case{5.0f, 1.0f, true}}) {
         SCOPED_TRACE(c.transition);
         joint->Transition = c.transition;
         engine.Step();
@@ -174,10 +189,12 @@ TEST_F(RealFixedJointTest, AtTransitionZeroOnlyTheOffsetsTurnTheArm) {
     joint->HandOfsetRotation = {20.0f, 0.0f, 0.0f};
     joint->ForearmOfsetRotation = {0.0f, 0.0f, 30.0f};
     engine.Step();
-    const Quaternion upperExpected = Quaternion::Euler(animated.upper.eulerAngles() + Vector3(20.0f, 0.0f, 0.0f));
+    const Quaternion upperExpected =
+        Quaternion::Euler(animated.upper.eulerAngles() + Vector3(20.0f, 0.0f, 0.0f));
     EXPECT_LT(Degrees(upper->rotation(), upperExpected), 0.05f);
     // The forearm took its offset before the upper arm turned it along.
-    const Quaternion forearmOwn = Quaternion::Euler(animated.forearm.eulerAngles() + Vector3(0.0f, 0.0f, 30.0f));
+    const Quaternion forearmOwn =
+        Quaternion::Euler(animated.forearm.eulerAngles() + Vector3(0.0f, 0.0f, 30.0f));
     const Quaternion carried = upperExpected * Quaternion::Inverse(animated.upper) * forearmOwn;
     EXPECT_LT(Degrees(forearm->rotation(), carried), 0.05f);
 }
@@ -215,7 +232,8 @@ TEST_F(RealFixedJointTest, ATargetTooCloseForATriangleAimsTheUpperArmOnly) {
         if (near == Vector3::zero()) {
             EXPECT_LT(Degrees(upper->rotation(), animated.upper), 0.01f) << "no direction to aim: animated";
         } else {
-            EXPECT_GT(Vector3::Dot((forearm->position() - Shoulder()).normalized(), near.normalized()), 0.9999f);
+            EXPECT_GT(Vector3::Dot((forearm->position() - Shoulder()).normalized(), near.normalized()),
+                      0.9999f);
         }
     }
 }
@@ -233,7 +251,8 @@ TEST_F(RealFixedJointTest, ABoneWithoutLengthLeavesTheArmToTheAnimation) {
 // The pose each frame is the same blend of the animated and the solved pose, whether the animator wrote
 // the bones that frame or not: the body's animator steps in physics steps, which some frames lack.
 TEST_F(RealFixedJointTest, TheBlendAndTheOffsetsDoNotPileUpOnFramesWithoutAnimation) {
-    for (const auto mode : {engine::anim::AnimatorUpdateMode::Normal, engine::anim::AnimatorUpdateMode::AnimatePhysics}) {
+    for (const auto mode :
+         {engine::anim::AnimatorUpdateMode::Normal, engine::anim::AnimatorUpdateMode::AnimatePhysics}) {
         SCOPED_TRACE(static_cast<int>(mode));
         animator->SetUpdateMode(mode);
         joint->Transition = 0.5f;
