@@ -140,10 +140,9 @@ TEST_F(RealFixedJointTest, TheHandReachesATargetWithinReachAndTheRootStaysAsItWa
         joint->elbowAngle = c.elbowAngle;
         engine.Step();
         PlaceTarget(c.target);
-        const Quaternion root = hips->rotation();
         engine.Step();
         EXPECT_TRUE(Near(hand->position(), target->transform().position(), 2e-3f));
-        EXPECT_LT(Degrees(hips->rotation(), root), 0.01f);
+        EXPECT_LT(Degrees(hips->rotation(), Quaternion::Euler(c.bodyTurn)), 0.01f);
         EXPECT_NEAR(Vector3::Distance(Shoulder(), forearm->position()), kUpperArm, 1e-4f);
     }
 }
@@ -209,7 +208,7 @@ TEST_F(RealFixedJointTest, ATargetBeyondReachHasTheArmPointAtItAlmostStraight) {
         << "the forearm points at the target";
     const float reach = Vector3::Distance(Shoulder(), hand->position());
     EXPECT_GT(reach, joint->armLength - 0.1f) << "almost straight";
-    EXPECT_LT(reach, joint->armLength);
+    EXPECT_LT(reach, joint->armLength - 0.01f) << "with a bend left at the elbow";
     EXPECT_GT(Vector3::Dot((hand->position() - Shoulder()).normalized(), away.normalized()), 0.95f);
 }
 
@@ -224,9 +223,8 @@ TEST_F(RealFixedJointTest, ATargetTooCloseForATriangleAimsTheUpperArmOnly) {
     for (const Vector3& near : {Vector3(0.0f, -0.01f, 0.02f), Vector3::zero()}) {
         SCOPED_TRACE(near.magnitude());
         PlaceTarget(near);
-        const Quaternion root = hips->rotation();
         engine.Step();
-        EXPECT_LT(Degrees(hips->rotation(), root), 0.01f);
+        EXPECT_LT(Degrees(hips->rotation(), body->transform().rotation()), 0.01f);
         EXPECT_LT(Degrees(forearm->localRotation(), forearmOwn), 0.01f);
         EXPECT_TRUE(Finite(hand->position()));
         if (near == Vector3::zero()) {
