@@ -103,7 +103,7 @@ constexpr float kBodyTop = 1.4f;
 constexpr float kMass = 1400.0f;
 // Degrees: the driver's spine forward; the arms' solve bends both elbows towards the car's right, and these
 // swing them about the shoulder-to-grip line to hang out and down.
-constexpr float kDriverLean = 15.0f;
+constexpr float kDriverLean = 20.0f;
 constexpr float kLeftElbowAngle = -130.0f;
 constexpr float kRightElbowAngle = -50.0f;
 
