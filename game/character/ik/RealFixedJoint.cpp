@@ -88,7 +88,7 @@ void RealFixedJoint::RestoreUnwrittenPose() {
         Forearm->SetLocalRotation(m_animatedForearm);
 }
 
-RealFixedJoint::Pose RealFixedJoint::TurnRoot() const {
+RealFixedJoint::Pose RealFixedJoint::TurnRoot() {
     const Transform& bone = transform();
     const Vector3 shoulder = bone.position();
     const Quaternion upperArm = bone.rotation();

@@ -58,7 +58,7 @@ private:
     bool CanSolve() const;
     void RestoreUnwrittenPose();
     // Turns the root to OfsetRotation and answers the pose and target carried along with it.
-    Pose TurnRoot() const;
+    Pose TurnRoot();
     // Turns `bone` by the turn that makes the work objects, at the bone, look at `target` instead of `tip`.
     void Aim(engine::Transform& bone, const engine::Vector3& tip, const engine::Vector3& target) const;
     // The shoulder's angle in degrees; NaN when no triangle of the two bones reaches that distance.
