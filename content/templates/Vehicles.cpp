@@ -30,6 +30,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "game/character/body/WaterSensor.h"
+#include "game/character/ik/RealFixedJoint.h"
 #include "game/vehicles/CarSpecific.h"
 #include "game/vehicles/CarTransformer.h"
 #include "game/vehicles/DrivableVehicle.h"
@@ -100,6 +101,11 @@ constexpr float kBodyBottom = 0.4f;
 constexpr float kBodyTop = 1.4f;
 // Kilograms.
 constexpr float kMass = 1400.0f;
+// Degrees: the driver's spine forward; the arms' solve bends both elbows towards the car's right, and these
+// swing them about the shoulder-to-grip line to hang out and down.
+constexpr float kDriverLean = 20.0f;
+constexpr float kLeftElbowAngle = -130.0f;
+constexpr float kRightElbowAngle = -50.0f;
 
 // A door hinged at its front edge; its panel reaches back from the hinge.
 Ref<GameObject> Door(const Ref<GameObject>& parent, const std::string& name, float side,
@@ -174,6 +180,33 @@ void AddSeatSkeleton(const Ref<engine::Transform>& seat, bool dead) {
         neck->SetLocalRotation(engine::Quaternion::Euler(25.0f, 0.0f, 10.0f));
 }
 
+// The seated pose's hands on the steering wheel at ten to two: the rig leans towards the wheel and each of
+// its arms reaches for its grip by inverse kinematics; the driver's skeleton takes the pose from the rig as
+// it sits down.
+void AddHandsOnWheel(const Ref<engine::Transform>& seat, const Ref<engine::Transform>& wheel) {
+    const Ref<engine::Transform> hips = seat->Find("metarig/hips");
+    if (const Ref<engine::Transform> spine = hips->Find("spine"))
+        spine->SetLocalRotation(Quaternion::Euler(kDriverLean, 0.0f, 0.0f));
+    for (const float side : {-1.0f, 1.0f}) {
+        const std::string s = side < 0.0f ? ".L" : ".R";
+        const Ref<engine::Transform> upper = hips->Find("spine/chest/shoulder" + s + "/upper_arm" + s);
+        // On the rim of the wheel's unit disc, whose top is its local -Z.
+        const Ref<GameObject> grip = GameObject::Create("Grip" + s, wheel);
+        grip->transform().SetLocalPosition(Vector3(side * 0.433f, 0.0f, -0.25f));
+        const auto joint = upper->gameObject().AddComponent<Game::GlobalComponent::RealFixedJoint>();
+        joint->Forearm = upper->Find("forearm" + s);
+        joint->Hand = joint->Forearm->Find("hand" + s);
+        joint->Target = MakeRef(grip->transform());
+        joint->RooTransform = hips;
+        // Solved with the hips upright, so that the elbows bend the same way however the car lies.
+        joint->OfsetRotation = Vector3::zero();
+        joint->ForearmOfsetRotation = Vector3::zero();
+        joint->HandOfsetRotation = Vector3::zero();
+        joint->Transition = 1.0f;
+        joint->elbowAngle = side < 0.0f ? kLeftElbowAngle : kRightElbowAngle;
+    }
+}
+
 Ref<GameObject> BuildInterior(const Model& model) {
     const Ref<GameObject> root = GameObject::Create(model.interior);
     root->SetLayer(layers::BigDynamic);
@@ -191,10 +224,10 @@ Ref<GameObject> BuildInterior(const Model& model) {
     part->MaxWidth = 2.0f * kCarHalfWidth;
 
     const auto trim = Paint(Color(0.12f, 0.12f, 0.12f, 1.0f));
-    Shape(root, "Steering Wheel", Vector3(-0.4f, 1.05f, 0.45f), Vector3(0.38f, 0.04f, 0.38f), trim,
-          PrimitiveType::Cylinder)
-        ->transform()
-        .SetLocalRotation(Quaternion::Euler(70.0f, 0.0f, 0.0f));
+    const Ref<MeshRenderer> wheel = Shape(root, "Steering Wheel", Vector3(-0.4f, 1.05f, 0.45f),
+                                          Vector3(0.38f, 0.04f, 0.38f), trim, PrimitiveType::Cylinder);
+    wheel->transform().SetLocalRotation(Quaternion::Euler(70.0f, 0.0f, 0.0f));
+    AddHandsOnWheel(part->Skeleton, MakeRef(wheel->transform()));
     const Ref<GameObject> doors = Child(root, "Doors", Vector3::zero());
     const auto doorPaint = Paint(model.bodyColors.front(), "Body Doors");
     Door(doors, "LeftDoor", -1.0f, doorPaint);

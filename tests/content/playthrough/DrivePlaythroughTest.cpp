@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "game/character/ik/RealFixedJoint.h"
 #include "game/character/player/PlayerInteractionsManager.h"
 #include "game/core/sound/AmbientSoundPoint.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/VehicleController.h"
 #include "tests/content/playthrough/OnFootPlaythrough.h"
@@ -24,6 +27,7 @@ namespace {
 using engine::Ref;
 using engine::Vector3;
 using Game::GlobalComponent::AmbientSoundPoint;
+using Game::GlobalComponent::RealFixedJoint;
 using Game::Vehicle::DrivableVehicle;
 
 Ref<AmbientSoundPoint> Zone(std::string_view name) {
@@ -32,6 +36,23 @@ Ref<AmbientSoundPoint> Zone(std::string_view name) {
             return zone;
     }
     return nullptr;
+}
+
+// The driver's hands on the steering wheel's grips, which the seated pose's arms reach for.
+void ExpectHandsOnTheWheel(const DrivableVehicle& car) {
+    ASSERT_TRUE(car.controller && car.controller->VehicleSpecific);
+    const auto arms = car.controller->VehicleSpecific->GetComponentsInChildren<RealFixedJoint>();
+    ASSERT_EQ(arms.size(), 2u);
+    const Ref<engine::Transform> hips = Interactions().CharacterHips();
+    ASSERT_TRUE(hips);
+    for (const auto& arm : arms) {
+        const std::string side = arm->name().substr(arm->name().size() - 2);
+        const Ref<engine::Transform> hand =
+            hips->Find("spine/chest/shoulder" + side + "/upper_arm" + side + "/forearm" + side + "/hand" + side);
+        ASSERT_TRUE(hand) << side;
+        EXPECT_LT(Vector3::Distance(hand->position(), arm->Target->position()), 0.03f)
+            << "the " << side << " hand grips the wheel";
+    }
 }
 
 // The drive both legs share: in car A by 11.5 s, at the crash wall by 21.5 s. Returns car A.
@@ -61,6 +82,7 @@ Ref<DrivableVehicle> DriveToTheCrashWall(GameSceneRun& run) {
         run.RunUntil(15.5);
         EXPECT_GT(car->transform().forward().x, 0.95f);
         EXPECT_NEAR(car->transform().position().z, -40.0f, 3.0f);
+        ExpectHandsOnTheWheel(*car);
     }
     {
         SCOPED_TRACE("over the cone, and off the ground over the car ramp");

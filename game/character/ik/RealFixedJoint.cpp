@@ -1,0 +1,163 @@
+#include "game/character/ik/RealFixedJoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+namespace Game::GlobalComponent {
+
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// The solved reach stops this short of the straight arm, so that the elbow keeps a bend to turn about.
+constexpr float kReachMargin = 0.1f;
+constexpr float kRadiansToDegrees = 57.29578f;
+// Shorter than this a bone has no direction to aim.
+constexpr float kShortestBone = 1e-4f;
+
+void AddEulerAngles(Transform& bone, const Vector3& offset) {
+    // Reading the angles back loses the roll at straight up or down: with nothing to add, touch nothing.
+    if (offset == Vector3::zero())
+        return;
+    bone.SetEulerAngles(bone.eulerAngles() + offset);
+}
+
+}  // namespace
+
+RealFixedJoint::RealFixedJoint(const RealFixedJoint& other)
+    : Behaviour(other),
+      Forearm(other.Forearm),
+      Hand(other.Hand),
+      Target(other.Target),
+      RooTransform(other.RooTransform),
+      OfsetRotation(other.OfsetRotation),
+      ForearmOfsetRotation(other.ForearmOfsetRotation),
+      HandOfsetRotation(other.HandOfsetRotation),
+      Transition(other.Transition),
+      elbowAngle(other.elbowAngle) {}
+
+void RealFixedJoint::Start() {
+    const engine::Ref<engine::GameObject> start = engine::GameObject::Create("JointStart");
+    armIK = engine::MakeRef(start->transform());
+    armRotation = engine::MakeRef(engine::GameObject::Create("JointEnd", armIK)->transform());
+    if (!Forearm || !Hand) {
+        engine::Log::Warning("RealFixedJoint on '" + gameObject().name() +
+                             "' has no forearm or hand: the arm is left to the animation.");
+        return;
+    }
+    upperArmLength = Vector3::Distance(transform().position(), Forearm->position());
+    forearmLength = Vector3::Distance(Forearm->position(), Hand->position());
+    armLength = upperArmLength + forearmLength;
+    if (upperArmLength < kShortestBone || forearmLength < kShortestBone) {
+        engine::Log::Warning("RealFixedJoint on '" + gameObject().name() +
+                             "' has a bone without length: the arm is left to the animation.");
+        return;
+    }
+    m_ready = true;
+}
+
+void RealFixedJoint::LateUpdate() {
+    if (!CanSolve())
+        return;
+    RestoreUnwrittenPose();
+    Solve();
+}
+
+void RealFixedJoint::OnDestroy() {
+    if (armIK)
+        engine::Object::Destroy(engine::MakeRef(armIK->gameObject()));
+}
+
+bool RealFixedJoint::CanSolve() const {
+    return m_ready && Forearm && Hand && Target && armIK && armRotation;
+}
+
+void RealFixedJoint::RestoreUnwrittenPose() {
+    if (!m_solved)
+        return;
+    if (transform().writeVersion() == m_upperArmWrites)
+        transform().SetLocalRotation(m_animatedUpperArm);
+    if (Forearm->writeVersion() == m_forearmWrites)
+        Forearm->SetLocalRotation(m_animatedForearm);
+}
+
+RealFixedJoint::Pose RealFixedJoint::TurnRoot() {
+    const Transform& bone = transform();
+    const Vector3 shoulder = bone.position();
+    const Quaternion upperArm = bone.rotation();
+    const Pose animated{upperArm, Forearm->rotation(), Target->position()};
+    if (!RooTransform)
+        return animated;
+    RooTransform->SetRotation(Quaternion::identity());
+    RooTransform->SetEulerAngles(OfsetRotation);
+    // The turn carries the arm about the root; the pose to blend from and a target outside the root go
+    // with it, so that turning the root back afterwards leaves the hand on the target.
+    const Quaternion turn = bone.rotation() * Quaternion::Inverse(upperArm);
+    const bool targetTurned = Target->IsChildOf(*RooTransform);
+    const Vector3 target =
+        targetTurned ? Target->position() : bone.position() + turn * (animated.target - shoulder);
+    return {bone.rotation(), turn * animated.forearm, target};
+}
+
+void RealFixedJoint::Aim(Transform& bone, const Vector3& tip, const Vector3& target) const {
+    armIK->SetPosition(bone.position());
+    armIK->LookAt(tip);
+    armRotation->SetPositionAndRotation(bone.position(), bone.rotation());
+    armIK->LookAt(target);
+    bone.SetRotation(armRotation->rotation());
+}
+
+float RealFixedJoint::ShoulderAngle(float distance) const {
+    const float u = upperArmLength;
+    const float f = forearmLength;
+    if (!(distance > 0.0f))
+        return std::numeric_limits<float>::quiet_NaN();
+    const float cosine = (distance * distance + u * u - f * f) / (2.0f * distance) / u;
+    if (!(cosine >= -1.0f && cosine <= 1.0f))
+        return std::numeric_limits<float>::quiet_NaN();
+    return std::acos(cosine) * kRadiansToDegrees;
+}
+
+void RealFixedJoint::Solve() {
+    Transform& bone = transform();
+    Transform& forearm = *Forearm;
+    m_animatedUpperArm = bone.localRotation();
+    m_animatedForearm = forearm.localRotation();
+    const Quaternion rootRotation = RooTransform ? RooTransform->rotation() : Quaternion::identity();
+    const Pose from = TurnRoot();
+    const auto finish = [&] {
+        if (RooTransform)
+            RooTransform->SetRotation(rootRotation);
+        m_upperArmWrites = bone.writeVersion();
+        m_forearmWrites = forearm.writeVersion();
+        m_solved = true;
+    };
+
+    Aim(bone, forearm.position(), from.target);
+    const float reach = std::min(Vector3::Distance(bone.position(), from.target), armLength - kReachMargin);
+    const float shoulder = ShoulderAngle(reach);
+    if (std::isnan(shoulder)) {
+        // No triangle: the upper arm stays aimed straight at the target and the forearm keeps its pose.
+        finish();
+        return;
+    }
+    bone.RotateAround(bone.position(), bone.forward(), -shoulder);
+    Aim(forearm, Hand->position(), from.target);
+    bone.RotateAround(bone.position(), from.target - bone.position(), elbowAngle);
+
+    Transition = std::clamp(Transition, 0.0f, 1.0f);
+    bone.SetRotation(Quaternion::Slerp(from.upperArm, bone.rotation(), Transition));
+    forearm.SetRotation(Quaternion::Slerp(from.forearm, forearm.rotation(), Transition));
+    AddEulerAngles(forearm, ForearmOfsetRotation);
+    AddEulerAngles(bone, HandOfsetRotation);
+    finish();
+}
+
+}  // namespace Game::GlobalComponent

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vector3.h"
+
+namespace Game::GlobalComponent {
+
+// A two-bone arm solver on an upper-arm bone: after animation, each frame, it turns the upper arm and
+// the forearm so that the hand reaches for Target, blended with the animated pose by Transition. It runs
+// in the late pass, which the engine holds after every animator has written the frame's pose.
+class RealFixedJoint : public engine::Behaviour {
+    ENGINE_COMPONENT(RealFixedJoint)
+
+public:
+    RealFixedJoint() = default;
+    // Designer values only: the work objects and the lengths belong to each arm.
+    RealFixedJoint(const RealFixedJoint& other);
+
+    engine::Ref<engine::Transform> Forearm;
+    engine::Ref<engine::Transform> Hand;
+    engine::Ref<engine::Transform> Target;
+    // Turned to OfsetRotation while the arm is solved, so that the solve's "up" is the root's own.
+    engine::Ref<engine::Transform> RooTransform;
+    // Euler angles, degrees.
+    engine::Vector3 OfsetRotation{90.0f, 0.0f, 0.0f};
+    engine::Vector3 ForearmOfsetRotation{90.0f, 0.0f, 0.0f};
+    // Added to this component's own bone (the upper arm), not to Hand.
+    engine::Vector3 HandOfsetRotation{90.0f, 0.0f, 0.0f};
+    // 0 the animated pose, 1 the solved one.
+    float Transition = 0.1f;
+    // Degrees the solved arm is swung about the shoulder-to-target axis.
+    float elbowAngle = 0.0f;
+    engine::Ref<engine::Transform> armIK;
+    engine::Ref<engine::Transform> armRotation;
+    // Metres, measured when the component starts.
+    float upperArmLength = 0.0f;
+    float forearmLength = 0.0f;
+    float armLength = 0.0f;
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    // The rotations the solve starts from and the point it reaches for, in the frame the root is turned to.
+    struct Pose {
+        engine::Quaternion upperArm;
+        engine::Quaternion forearm;
+        engine::Vector3 target;
+    };
+
+    bool CanSolve() const;
+    void RestoreUnwrittenPose();
+    // Turns the root to OfsetRotation and answers the pose and target carried along with it.
+    Pose TurnRoot();
+    // Turns `bone` by the turn that makes the work objects, at the bone, look at `target` instead of `tip`.
+    void Aim(engine::Transform& bone, const engine::Vector3& tip, const engine::Vector3& target) const;
+    // The shoulder's angle in degrees; NaN when no triangle of the two bones reaches that distance.
+    float ShoulderAngle(float distance) const;
+    void Solve();
+
+    bool m_ready = false;
+    // The animated local rotations the last solve started from, and the write counts it left on the bones:
+    // a bone that nobody has written since (an animator that steps only in physics steps, or none) starts
+    // the next solve from its animated pose again instead of from the solved one.
+    engine::Quaternion m_animatedUpperArm = engine::Quaternion::identity();
+    engine::Quaternion m_animatedForearm = engine::Quaternion::identity();
+    uint64_t m_upperArmWrites = 0;
+    uint64_t m_forearmWrites = 0;
+    bool m_solved = false;
+};
+
+}  // namespace Game::GlobalComponent
