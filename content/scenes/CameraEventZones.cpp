@@ -1,5 +1,7 @@
 #include "content/scenes/CameraEventZones.h"
 
+#include "content/scenes/Helipad.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
@@ -24,20 +26,29 @@ constexpr float kTowerSide = 3.0f;
 constexpr float kZoneBottom = 1.75f;
 constexpr float kZoneHeight = 1.5f;
 
-Ref<CameraEvent> AddZone(const char* name) {
+// Over the helipad, from the pad's top up to a standing body's chest: a body on foot on the pad is inside,
+// the helicopter's pilot seated above it is not.
+constexpr float kHelipadZoneHeight = 1.2f;
+
+Ref<CameraEvent> AddZone(const char* name, const Vector3& center, const Vector3& size) {
     const Ref<GameObject> zone = GameObject::Create(name);
-    zone->transform().SetPosition(kTowerTop + Vector3(0.0f, kZoneBottom + kZoneHeight * 0.5f, 0.0f));
+    zone->transform().SetPosition(center);
     const Ref<engine::physics::BoxCollider> volume = zone->AddComponent<engine::physics::BoxCollider>();
     volume->isTrigger = true;
-    volume->size = Vector3(kTowerSide, kZoneHeight, kTowerSide);
+    volume->size = size;
     zone->SetStatic(true);
     return zone->AddComponent<CameraEvent>();
+}
+
+Ref<CameraEvent> AddTowerTopZone(const char* name) {
+    return AddZone(name, kTowerTop + Vector3(0.0f, kZoneBottom + kZoneHeight * 0.5f, 0.0f),
+                   Vector3(kTowerSide, kZoneHeight, kTowerSide));
 }
 
 }  // namespace
 
 void AddCameraEventZones() {
-    const Ref<CameraEvent> view = AddZone("Tower Top View");
+    const Ref<CameraEvent> view = AddTowerTopZone("Tower Top View");
     view->Type = EventType::ConfigParam;
     view->StringParam0 = "Distance";
     view->ConfigParamValueType = Game::Character::Config::Config::ConfigValue::Range;
@@ -46,9 +57,20 @@ void AddCameraEventZones() {
     view->SmoothTimeout = 1.5f;
     view->RestoreOnExit = true;
 
-    const Ref<CameraEvent> tremor = AddZone("Tower Top Tremor");
+    const Ref<CameraEvent> tremor = AddTowerTopZone("Tower Top Tremor");
     tremor->Type = EventType::Effect;
     tremor->CameraEffect = Game::Character::CameraEffects::Type::Earthquake;
+
+    const Ref<CameraEvent> helipad =
+        AddZone("Helipad View", Vector3(kHelipadX, kHelipadHeight + kHelipadZoneHeight * 0.5f, kHelipadZ),
+                Vector3(kHelipadSize, kHelipadZoneHeight, kHelipadSize));
+    helipad->Type = EventType::ConfigParam;
+    helipad->StringParam0 = "Distance";
+    helipad->ConfigParamValueType = Game::Character::Config::Config::ConfigValue::Range;
+    helipad->ConfigParamFloat = kHelipadCameraDistance;
+    helipad->SmoothFloatParams = true;
+    helipad->SmoothTimeout = 1.0f;
+    helipad->RestoreOnExit = true;
 }
 
 }  // namespace content

@@ -186,7 +186,18 @@ void CameraEvent::OnTriggerExit(Collider& other) {
 }
 
 void CameraEvent::Exit(bool onTimeout, const Ref<Collider>& other) {
-    const bool restore = onTimeout ? RestoreOnTimeout : RestoreOnExit && other && other == cameraTrigger;
+    Leave(onTimeout, other && other == cameraTrigger);
+}
+
+bool CameraEvent::TriggerVanished() const {
+    if (cameraTrigger.id() == engine::ObjectId{})
+        return false;
+    const Collider* collider = cameraTrigger.Get();
+    return collider == nullptr || !collider->isActiveAndEnabled();
+}
+
+void CameraEvent::Leave(bool onTimeout, bool byTrigger) {
+    const bool restore = onTimeout ? RestoreOnTimeout : RestoreOnExit && byTrigger;
     // A zone that never restores can fire again once anything leaves it.
     if (!RestoreOnExit && !RestoreOnTimeout)
         cameraTrigger = nullptr;
@@ -337,10 +348,14 @@ void CameraEvent::Update() {
             break;
         }
     }
-    if (cameraTrigger && RestoreOnTimeout) {
+    // A collider switched off or destroyed inside the zone (a body seated in a vehicle) gets no exit from
+    // the physics: it has left all the same, or the change would outlast it and the zone never fire again.
+    if (TriggerVanished())
+        Leave(false, true);
+    if (cameraTrigger.id() != engine::ObjectId{} && RestoreOnTimeout) {
         restorationTimeout -= step;
         if (restorationTimeout < 0.0f)
-            Exit(true, cameraTrigger);
+            Leave(true, true);
     }
 }
 

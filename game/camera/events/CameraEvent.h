@@ -102,6 +102,10 @@ private:
     engine::Ref<Config::Config> CurrentConfig() const;
     void Enter();
     void EnterConfigParam();
+    // The exit's restore; `byTrigger` when what leaves is the trigger object's collider.
+    void Leave(bool onTimeout, bool byTrigger);
+    // The trigger object's collider, still held, is destroyed or no longer acts.
+    bool TriggerVanished() const;
     void RestoreConfigParam();
 
     engine::Ref<engine::physics::Collider> cameraTrigger;

@@ -5,6 +5,7 @@
 #include "content/camera/GameCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/camera/config/Config.h"
@@ -187,6 +188,34 @@ TEST_F(CameraEvent, AnEffectZonePlaysItsEffectAndFiresAgainOnceAnythingHasLeft) 
     zone->OnTriggerExit(*plain);
     zone->OnTriggerEnter(*secondMarked);
     EXPECT_TRUE(quake->Playing());
+}
+
+// The physics sends no exit for a collider switched off or destroyed inside a zone, as a body's is when it
+// sits down in a vehicle; the zone takes it for gone on its next frame, restores, and can fire again.
+TEST_F(CameraEvent, ATriggerColliderSwitchedOffOrDestroyedInsideCountsAsLeaving) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+        const Ref<engine::physics::Collider> body = Collider("Body", true);
+        zone->Type = EventType::ConfigParam;
+        zone->StringParam0 = "FOV";
+        zone->ConfigParamValueType = ConfigValue::Range;
+        zone->ConfigParamFloat = 30.0f;
+        zone->RestoreOnExit = true;
+        const float fov = Config().GetFloat("Default", "FOV");
+        zone->OnTriggerEnter(*body);
+        Seconds(0.1f);
+        EXPECT_FLOAT_EQ(Config().GetFloat("Default", "FOV"), 30.0f) << "still inside";
+        if (destroy)
+            engine::Object::DestroyImmediate(engine::MakeRef(body->gameObject()));
+        else
+            body->SetEnabled(false);
+        Seconds(0.1f);
+        EXPECT_FLOAT_EQ(Config().GetFloat("Default", "FOV"), fov);
+        EXPECT_FALSE(zone->CameraTriggerCollider());
+        zone->OnTriggerEnter(*marked);
+        EXPECT_EQ(zone->CameraTriggerCollider(), marked) << "the zone fires again";
+        zone->OnTriggerExit(*marked);
+    }
 }
 
 }  // namespace
