@@ -53,6 +53,8 @@ void AddDangerIndicator(const Ref<engine::Transform>& game) {
         engine::ui::RectTransform::Create("Panel", MakeRef(holder->transform()));
     panel->SetAnchorMin(Vector2(0.25f, 0.78f));
     panel->SetAnchorMax(Vector2(0.75f, 0.86f));
+    // Its anchors alone: the default size would spread it into the weapons button at the top right.
+    panel->SetSizeDelta(Vector2::zero());
     const Ref<engine::ui::Image> image = panel->gameObject().AddComponent<engine::ui::Image>();
     image->SetColor(engine::Color(0.8f, 0.1f, 0.1f, 0.6f));
     image->raycastTarget = false;
@@ -67,13 +69,16 @@ void AddDangerIndicator(const Ref<engine::Transform>& game) {
     holder->gameObject().SetActive(true);
 }
 
-// The ammunition counter of the weapon in hand, at the top right beside the form button, clear of the
-// control panels' buttons. The weapons have no icons yet, so the screen shows none.
+// The ammunition counter of the weapon in hand, at the top right under the corner buttons, above the
+// control panels' move buttons. The weapons have no icons yet, so the screen shows none.
 void AddAmmoText(const Ref<engine::Transform>& game, const Ref<Player>& body) {
     const Ref<engine::ui::Text> ammo = engine::ui::DefaultControls::CreateText(game, "AmmoText", "", 32);
+    ammo->alignment = engine::ui::TextAnchor::MiddleCenter;
     const Ref<engine::ui::RectTransform> rect = ammo->gameObject().GetComponent<engine::ui::RectTransform>();
-    rect->SetAnchorMin(Vector2(0.74f, 0.87f));
-    rect->SetAnchorMax(Vector2(0.88f, 0.93f));
+    rect->SetAnchorMin(Vector2(1.0f, 1.0f));
+    rect->SetAnchorMax(Vector2(1.0f, 1.0f));
+    rect->SetSizeDelta(Vector2(320.0f, 40.0f));
+    rect->SetAnchoredPosition(Vector2(-195.0f, -215.0f));
     body->GetComponent<Game::Weapons::WeaponController>()->AmmoText = ammo;
 }
 

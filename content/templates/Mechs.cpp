@@ -127,6 +127,8 @@ Ref<GameObject> BuildLasergun() {
 
 Ref<GameObject> BuildLauncher() {
     const Ref<GameObject> object = GameObject::Create(std::string(kMechLauncherTemplate));
+    // Mounted, the launcher shoots from the mech's launcher point instead; this one serves it until then.
+    GameObject::Create(std::string(Game::Weapons::RangedWeapon::MuzzleName), MakeRef(object->transform()));
     const auto launcher = object->AddComponent<Game::Weapons::RangeWeaponProjectile>();
     launcher->Name = "MechLauncher";
     launcher->Type = Game::Weapons::WeaponTypes::Rocket;

@@ -11,8 +11,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/BuiltinSprites.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
 #include "game/core/sound/BackgroundMusic.h"
 #include "game/core/sound/RadioManager.h"
 
@@ -27,13 +29,16 @@ using Game::GlobalComponent::RadioManager;
 
 struct Station {
     const char* name;
+    // The logo, drawn at start-up for want of art: the station's initials on its colour.
+    const char* initials;
+    engine::Color colour;
     std::vector<const char*> tracks;
 };
 
 const Station kStations[] = {
-    {"Boulevard FM", {"Neon Boulevard", "Midnight Traffic"}},
-    {"Rust Radio", {"Steel Heart", "Overdrive"}},
-    {"Harbour Jazz", {"Slow Lane", "Harbour Lights"}},
+    {"Boulevard FM", "BFM", engine::Color(0.85f, 0.45f, 0.1f, 1.0f), {"Neon Boulevard", "Midnight Traffic"}},
+    {"Rust Radio", "RR", engine::Color(0.6f, 0.2f, 0.15f, 1.0f), {"Steel Heart", "Overdrive"}},
+    {"Harbour Jazz", "HJ", engine::Color(0.1f, 0.35f, 0.6f, 1.0f), {"Slow Lane", "Harbour Lights"}},
 };
 
 }  // namespace
@@ -66,6 +71,7 @@ void BuildCarRadio(const Ref<engine::Transform>& game) {
     for (const Station& station : kStations) {
         RadioManager::RadioStation entry;
         entry.Name = station.name;
+        entry.LogoSprite = engine::ui::UiModule::Instance().sprites().LabelledTile(station.initials, station.colour);
         for (const char* track : station.tracks)
             entry.AudioClips.push_back(engine::audio::ClipLibrary::Get(track));
         radio->RadioStations.push_back(std::move(entry));

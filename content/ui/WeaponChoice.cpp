@@ -90,9 +90,10 @@ Ref<GameObject> BuildWeaponChoice(const Ref<Transform>& game) {
     const Ref<RectTransform> openRect = open->gameObject().GetComponent<RectTransform>();
     openRect->SetAnchorMin(Vector2(1.0f, 1.0f));
     openRect->SetAnchorMax(Vector2(1.0f, 1.0f));
-    openRect->SetSizeDelta(Vector2(220.0f, 80.0f));
-    // Top right, beside the corner button and clear of the column of move buttons below it.
-    openRect->SetAnchoredPosition(Vector2(-345.0f, -110.0f));
+    openRect->SetSizeDelta(Vector2(220.0f, 76.0f));
+    // Top right, left of the two corner buttons (the form or get-in button and the scan or robot button
+    // beside it), above the police warning's panel and clear of the column of move buttons below.
+    openRect->SetAnchoredPosition(Vector2(-485.0f, -110.0f));
     open->onClick.AddListener([panel] {
         if (panel)
             panel->SetActive(!panel->activeSelf());

@@ -239,7 +239,10 @@ void PlayerInteractionsManager::ApplyDueButtons() {
     while (!pendingButtons.empty() && pendingButtons.front().at <= now) {
         const bool vehicleOut = pendingButtons.front().vehicleOut;
         pendingButtons.erase(pendingButtons.begin());
-        if (GetInVehicleButton && GetOutVehicleButton)
+        // A body changed into a transformer meanwhile has its buttons from the player set-up: the corner
+        // that the get-in button shares holds its transformation button now.
+        const Ref<PlayerBody> body = Body();
+        if (GetInVehicleButton && GetOutVehicleButton && !(body && body->IsTransformer))
             SetButtons(currentStateForGetInButton, vehicleOut);
         outFromCar = false;
     }
@@ -339,7 +342,10 @@ void PlayerInteractionsManager::EnterRadio(bool on) const {
 }
 
 void PlayerInteractionsManager::FinishEntry(const Ref<DrivableVehicle>& vehicle) {
-    if (auto* log = engine::Object::FindObjectOfType<GlobalComponent::InGameLogManager>().Get())
+    // A vehicle of no listed model (the tank) has no name to show: the line would read "None".
+    const bool named = vehicle->VehicleSpecificPrefab &&
+                       vehicle->VehicleSpecificPrefab->Name != Vehicle::VehicleList::None;
+    if (auto* log = engine::Object::FindObjectOfType<GlobalComponent::InGameLogManager>().Get(); log && named)
         log->RegisterNewMessage(GlobalComponent::MessageType::SitInCar, ModelName(*vehicle));
     if (auto* map = engine::Object::FindObjectOfType<MiniMap::MiniMap>().Get())
         map->SetTarget(engine::MakeRef(vehicle->transform()));

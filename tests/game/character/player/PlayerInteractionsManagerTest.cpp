@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "content/scenes/Scenes.h"
@@ -26,6 +27,7 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/vehicles/kinds/DrivableTank.h"
 #include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
 
 namespace game_test {
@@ -364,6 +366,52 @@ TEST_F(PlayerInteractionsManager, TheRobotSensesACarBesideItButIsOfferedNoGetInB
     EXPECT_NE(std::find(candidates.begin(), candidates.end(), car), candidates.end());
     engine.RunFor(0.5f);
     EXPECT_FALSE(interactions->GetInVehicleButton->activeInHierarchy());
+}
+
+// The buttons a car's exit puts off come due after the body has changed into the robot: the robot's corner
+// keeps its transformation button alone.
+TEST_F(PlayerInteractionsManager, TheButtonsPutOffByAnExitOfferNoGetInButtonToTheRobotTakenMeanwhile) {
+    SeatInCarA();
+    engine.RunFor(2.0f);
+    interactions->GetOutFromVehicle(false);
+    engine.RunFor(1.0f);
+    ASSERT_FALSE(interactions->inVehicle);
+    Game::Character::CharacterController::PlayerManager::Instance().SwitchPlayer(
+        engine::Templates::Get(content::kPlayerRobotTemplate));
+    engine.RunFor(0.5f);
+    ASSERT_TRUE(Body()->IsTransformer);
+    engine.RunFor(6.0f);
+    EXPECT_FALSE(interactions->GetInVehicleButton->activeInHierarchy());
+}
+
+// The log names the model the body sits in; a vehicle of no listed model (the tank) gets no line at all.
+TEST_F(PlayerInteractionsManager, TheLogNamesTheCarSatInAndNothingForTheTank) {
+    const auto* log = engine::Object::FindObjectOfType<Game::GlobalComponent::InGameLogManager>().Get();
+    ASSERT_TRUE(log);
+    const auto lines = [log] {
+        std::vector<std::string> texts;
+        for (const auto* list : {&log->WaitingLines(), &log->ShownLines()})
+            for (const auto& line : *list)
+                if (line)
+                    texts.push_back(line->text());
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    SeatInCarA();
+    EXPECT_TRUE(has(lines(), "Cervo"));
+    interactions->InstantExitVehicle(false);
+    engine.RunFor(1.0f);
+
+    const auto tanks = engine::Object::FindObjectsOfType<Game::Vehicle::DrivableTank>();
+    ASSERT_FALSE(tanks.empty());
+    const Ref<DrivableVehicle> tank = tanks.front();
+    Body()->transform().SetParent(engine::MakeRef(tank->transform()));
+    interactions->InstantEnterVehicle(tank, false);
+    engine.RunFor(0.2f);
+    ASSERT_TRUE(interactions->inVehicle);
+    EXPECT_FALSE(has(lines(), "None"));
 }
 
 }  // namespace
