@@ -359,7 +359,8 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     if (!InteractionsAllowed || !body || !vehicle)
         return;
     vehicle->Drive(body);
-    // Every controller of its pool is out (the pool said so): the body stays on foot, seen, beside it.
+    // The drive was refused (its controller's or cabin's pool is at its limit, as the pool said): the body
+    // stays on foot, seen, beside the vehicle.
     if (!vehicle->controller) {
         if (body->rootModel)
             body->rootModel->SetActive(true);
