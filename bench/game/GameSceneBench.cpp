@@ -46,6 +46,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerInteractionsManager.h"
@@ -481,9 +482,20 @@ BENCHMARK(GameSceneCarCost)
     ->Unit(benchmark::kMicrosecond);
 
 // A lying ragdoll's frame against a standing NPC's: the game scene alone, with 10 NPCs standing on the
-// open field, and with the same 10 knocked down into ragdolls that stay lying (they do not get up), settled
-// before the frames are measured. An NPC's cost is the difference of frame_us to the scene alone, over 10;
-// run with --benchmark_enable_random_interleaving and repetitions so that the cases alternate.
+// open field, and with the same 10 knocked down into ragdolls that stay lying (they do not get up, and are
+// kept for the whole run rather than going back to their pool), come to rest before the frames are
+// measured. An NPC's cost is the difference of frame_us to the scene alone, over 10; run with
+// --benchmark_enable_random_interleaving and repetitions so that the cases alternate. awake_bodies counts
+// the dynamic bodies that were not asleep at the end.
+constexpr int kRagdollSettleFrames = 360;
+
+int AwakeBodies() {
+    int awake = 0;
+    for (const auto& body : engine::Object::FindObjectsOfType<engine::physics::Rigidbody>())
+        awake += !body->isKinematic && !body->IsSleeping() ? 1 : 0;
+    return awake;
+}
+
 void GameSceneRagdollCost(benchmark::State& state) {
     const int npcs = static_cast<int>(state.range(0));
     const bool lying = state.range(1) != 0;
@@ -506,13 +518,14 @@ void GameSceneRagdollCost(benchmark::State& state) {
         for (const auto& spot : spots) {
             const auto& npc = spot->SpawnedNPC();
             if (const auto status = npc ? npc->GetComponent<Game::Enemy::HumanoidStatusNPC>() : nullptr) {
+                status->RagdollDestroyTime = 0.0f;
                 status->ReplaceOnRagdoll(false);
                 ++ragdolls;
             }
         }
     }
-    // The fall over and the bodies at rest.
-    engine.RunFrames(180);
+    // The fall over and the bodies at rest: a body lying still goes to sleep a moment after it stops.
+    engine.RunFrames(kRagdollSettleFrames);
 
     const auto profile = std::make_shared<engine::FrameProfile>();
     engine.SetProfile(profile);
@@ -531,6 +544,7 @@ void GameSceneRagdollCost(benchmark::State& state) {
     state.counters["own_us"] = (figures.frame - figures.bullet) * 1e6 / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
     state.counters["ragdolls"] = ragdolls;
+    state.counters["awake_bodies"] = AwakeBodies();
 }
 BENCHMARK(GameSceneRagdollCost)->Args({0, 0})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMicrosecond);
 // The same over a fixed 60 frames, for a profiler's instruction counts.

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -66,6 +68,23 @@ btScalar CombineBounce(const btCollisionObject* a, const btCollisionObject* b) {
                                          b->getRestitution());
 }
 
+// A body asleep against a collider without a body (the ground, a wall) keeps that pair as it was, as Bullet
+// keeps a pair of two sleeping bodies: Bullet counts such a collider as awake and would work their contact
+// out anew each step for as long as the body sleeps. Triggers keep testing, to feel bodies asleep in them.
+bool RestsOnStatic(const btCollisionObject& fixed, const btCollisionObject& other) {
+    return fixed.isStaticObject() && !fixed.isKinematicObject() && fixed.hasContactResponse() &&
+           other.getActivationState() == ISLAND_SLEEPING;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (RestsOnStatic(*a, *b) || RestsOnStatic(*b, *a)) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Collects the wireframe Bullet draws.
 class LineCollector final : public btIDebugDraw {
 public:
@@ -89,6 +108,7 @@ private:
 PhysicsWorld::Impl::Impl() {
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&NearCallback);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Moved statics update their own boxes; the rest do not need a pass over every object.
     world.setForceUpdateAllAabbs(false);
@@ -431,6 +451,9 @@ void PhysicsWorld::AddJoint(Joint& joint) {
     internal::JointState& j = StateOf(joint);
     j.world = this;
     j.order = m->NextOrder();
+    j.kind = dynamic_cast<const HingeJoint*>(&joint)       ? internal::JointKind::Hinge
+             : dynamic_cast<const CharacterJoint*>(&joint) ? internal::JointKind::Character
+                                                           : internal::JointKind::Other;
     m->joints.push_back(&joint);
 }
 

@@ -226,6 +226,12 @@ bool PhysicsWorld::Impl::Unmoved(const Transform& t, const BodyState& b) {
     return b.seenPose && *b.seenPose == t.writeVersion();
 }
 
+// A body under a parent reads back its world pose a rounding away from what was written: the pose it was
+// left in, unchanged by its parent, is the one Bullet holds for a body that slept through the step.
+bool PhysicsWorld::Impl::PoseAsLeft(const Transform& t, const BodyState& b) {
+    return internal::SameBits(t.position(), b.lastPosition) && internal::SameBits(t.rotation(), b.lastRotation);
+}
+
 void PhysicsWorld::Impl::RememberVersion(const Transform& t, BodyState& b) {
     if (t.gameObject().parent() == nullptr) {
         b.seenPose = t.writeVersion();
@@ -247,8 +253,10 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody& body) {
         RebuildCompound(body, b);
     }
     ApplySettings(body, b);
+    // Read before a requested move changes it.
+    const bool still = Unmoved(t, b) && !b.movePosition && !b.moveRotation;
     ReadPose(body, b);
-    UpdateChildPoses(body);
+    UpdateChildPoses(body, still);
     // A body has one surface to Bullet: its first collider's material. A new one wakes it.
     if (b.materialDirty && !b.colliders.empty()) {
         const btScalar friction = b.body->getFriction();
@@ -356,7 +364,7 @@ void PhysicsWorld::Impl::ApplyPending(const Rigidbody& body, BodyState& b, float
 
 void PhysicsWorld::Impl::WriteBack(const Rigidbody& body, BodyState& b) {
     Transform& t = body.transform();
-    if (!b.awakeBeforeStep && !b.body->isActive() && Unmoved(t, b)) {
+    if (!b.awakeBeforeStep && !b.body->isActive() && (Unmoved(t, b) || PoseAsLeft(t, b))) {
         return;
     }
     WritePose(body, t, b);

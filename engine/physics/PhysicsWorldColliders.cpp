@@ -229,6 +229,16 @@ void PhysicsWorld::Impl::WakeOverlapping(const btCollisionObject& object) {
     }
 }
 
+// The points were found on the old shape and stay while nothing moves; the step finds them anew.
+void PhysicsWorld::Impl::ForgetContactPoints(const btCollisionObject& object) {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getBody0() == &object || manifold->getBody1() == &object) {
+            manifold->clearManifold();
+        }
+    }
+}
+
 btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider) {
     const Transform& t = collider.transform();
     const Vector3 center = Vector3::Scale(CenterOf(collider), t.lossyScale());
@@ -346,6 +356,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         unmoved = s.key && s.seenPose == poseVersion;
         s.seenPose = poseVersion;
     }
+    s.placedStill = unmoved;
     const internal::ShapeKey key = KeyOf(collider, unmoved ? s.key->scale : transform.lossyScale());
     const bool shapeChanged = !s.key || !(*s.key == key);
     const uint64_t layers = World::Instance().layersVersion();
@@ -365,9 +376,25 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         if (s.compoundOf != nullptr) {
             DetachFromCompound(collider, s);
         }
-        RemoveOwnObject(s);
+        // A trigger of its own that changes its size (a sensor stretched with speed) keeps its object
+        // while its kind of shape stays: taking an object out of the world and back costs a pass over
+        // every pair Bullet keeps, each time.
+        const std::shared_ptr<btCollisionShape> previous = s.shape;
+        const bool resize = s.object && collider.isTrigger && !inCompound && !isMesh && previous;
+        if (!resize) {
+            RemoveOwnObject(s);
+        }
         BuildShape(collider, s, key.scale);
         s.key = key;
+        if (resize) {
+            if (s.shape && s.shape->getShapeType() == previous->getShapeType()) {
+                HoldShape(*s.object, s.shape.get(), &collider);
+                world.updateSingleAabb(s.object.get());
+                ForgetContactPoints(*s.object);
+            } else {
+                RemoveOwnObject(s);
+            }
+        }
     }
     if (!s.shape) {
         DetachFromCompound(collider, s);
@@ -401,7 +428,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     }
 }
 
-void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
+void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body, bool bodyStill) {
     BodyState& b = StateOf(body);
     // A collider on the body's own object keeps its place in the body until its shape changes,
     // which rebuilds the compound.
@@ -409,9 +436,14 @@ void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
         return;
     }
     const btTransform bodyFromObject = b.bodyToObject;
+    bool reshaped = false;
     for (size_t i = 0; i < b.colliders.size(); ++i) {
         Collider& collider = *b.colliders[i];
         ColliderState& s = StateOf(collider);
+        // Neither it nor its body moved in the world: it keeps its place in the body.
+        if (bodyStill && s.placedStill) {
+            continue;
+        }
         const btTransform pose = PoseInBody(collider, body);
         if (pose == s.pose) {
             continue;
@@ -423,6 +455,13 @@ void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body) {
         }
         s.pose = pose;
         b.compound->updateChildTransform(static_cast<int>(i), bodyFromObject * pose, true);
+        reshaped = true;
+    }
+    // Bullet renews the box of an awake body only: asleep, its new shape would not be found where it
+    // reaches, and it must find out what the shape now touches.
+    if (reshaped && !b.body->isActive() && b.body->getBroadphaseHandle() != nullptr) {
+        b.body->activate(true);
+        world.updateSingleAabb(b.body.get());
     }
 }
 

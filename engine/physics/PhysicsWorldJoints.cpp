@@ -54,22 +54,24 @@ void PhysicsWorld::Impl::BuildConstraint(Joint& joint, internal::JointState& j, 
     j.versionA = a.frameVersion;
     j.versionB = b ? b->frameVersion : 0;
     j.enableCollision = joint.enableCollision;
-    j.settings.clear();
+    j.settings.reset();
     j.constraint->setLinearLowerLimit(btVector3(0, 0, 0));
     j.constraint->setLinearUpperLimit(btVector3(0, 0, 0));
     world.addConstraint(j.constraint.get(), !joint.enableCollision);
 }
 
-std::vector<float> PhysicsWorld::Impl::JointSettings(const Joint& joint) {
-    if (const auto* hinge = dynamic_cast<const HingeJoint*>(&joint)) {
-        return {hinge->useLimits ? 1.0f : 0.0f, hinge->limits.min,           hinge->limits.max,
-                hinge->useMotor ? 1.0f : 0.0f,  hinge->motor.targetVelocity, hinge->motor.force,
-                hinge->useSpring ? 1.0f : 0.0f, hinge->spring.spring,        hinge->spring.damper,
-                hinge->spring.targetPosition};
+internal::JointSettingValues PhysicsWorld::Impl::JointSettings(const Joint& joint, internal::JointKind kind) {
+    if (kind == internal::JointKind::Hinge) {
+        const auto& hinge = static_cast<const HingeJoint&>(joint);
+        return {hinge.useLimits ? 1.0f : 0.0f, hinge.limits.min,           hinge.limits.max,
+                hinge.useMotor ? 1.0f : 0.0f,  hinge.motor.targetVelocity, hinge.motor.force,
+                hinge.useSpring ? 1.0f : 0.0f, hinge.spring.spring,        hinge.spring.damper,
+                hinge.spring.targetPosition};
     }
-    if (const auto* character = dynamic_cast<const CharacterJoint*>(&joint)) {
-        return {character->lowTwistLimit.limit, character->highTwistLimit.limit, character->swing1Limit.limit,
-                character->swing2Limit.limit};
+    if (kind == internal::JointKind::Character) {
+        const auto& character = static_cast<const CharacterJoint&>(joint);
+        return {character.lowTwistLimit.limit, character.highTwistLimit.limit, character.swing1Limit.limit,
+                character.swing2Limit.limit};
     }
     return {};
 }
@@ -122,8 +124,8 @@ void PhysicsWorld::Impl::SyncJoint(Joint& joint) {
     if (!j.constraint) {
         BuildConstraint(joint, j, *a, b);
     }
-    const std::vector<float> settings = JointSettings(joint);
-    if (settings != j.settings) {
+    const internal::JointSettingValues settings = JointSettings(joint, j.kind);
+    if (!j.settings || settings != *j.settings) {
         // New limits or drives must reach bodies that went to sleep under the old ones.
         j.settings = settings;
         ApplyJointSettings(joint, *j.constraint);

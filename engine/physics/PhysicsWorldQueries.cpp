@@ -36,22 +36,40 @@ void PhysicsWorld::Impl::SortHits(std::vector<RaycastHit>& hits) {
     });
 }
 
-std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction,
-                                                    float maxDistance, const QueryFilter& filter,
-                                                    bool nearestOnly) {
+bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  RayHits& hits) {
     const Vector3 unit = Vector3::Normalize(direction);
     if (unit == Vector3::zero() || !(maxDistance > 0.0f)) {
-        return {};
+        return false;
     }
-    RayHits hits;
-    hits.filter = filter;
     hits.from = origin;
     hits.direction = unit;
     hits.length = std::min(maxDistance, kMaxQueryDistance);
-    hits.nearestOnly = nearestOnly;
     world.rayTest(ToBt(origin), ToBt(origin + unit * hits.length), hits);
-    SortHits(hits.hits);
-    return std::move(hits.hits);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction,
+                                                    float maxDistance, const QueryFilter& filter,
+                                                    bool nearestOnly) {
+    RayHits hits;
+    hits.filter = filter;
+    hits.nearestOnly = nearestOnly;
+    if (!TraceRay(origin, direction, maxDistance, hits)) {
+        return {};
+    }
+    return hits.TakeHits();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Impl::CastRayNearest(const Vector3& origin, const Vector3& direction,
+                                                             float maxDistance, const QueryFilter& filter) {
+    RayHits hits;
+    hits.filter = filter;
+    hits.nearestOnly = true;
+    if (!TraceRay(origin, direction, maxDistance, hits)) {
+        return std::nullopt;
+    }
+    return hits.Nearest();
 }
 
 std::vector<RaycastHit> PhysicsWorld::Impl::CastSphere(const Vector3& origin, float radius,
@@ -69,8 +87,7 @@ std::vector<RaycastHit> PhysicsWorld::Impl::CastSphere(const Vector3& origin, fl
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * hits.length));
     world.convexSweepTest(&sphere, from, to, hits);
-    SortHits(hits.hits);
-    return std::move(hits.hits);
+    return hits.TakeHits();
 }
 
 std::vector<Ref<Collider>> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 #include "engine/core/Transform.h"
@@ -17,11 +16,34 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 }  // namespace
 
+bool PhysicsWorld::Impl::Asleep(const BodyState& b) {
+    return b.body && b.body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::Impl::WakeDrivenBodies() {
+    for (WheelCollider* wheel : wheels) {
+        if (wheel->motorTorque == 0.0f) {
+            continue;
+        }
+        Rigidbody* body = BodyOfCollider(*wheel);
+        if (body != nullptr && StateOf(*body).inWorld && Asleep(StateOf(*body))) {
+            StateOf(*body).body->activate(true);
+        }
+    }
+}
+
 void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
+    WakeDrivenBodies();
     for (WheelCollider* wheel : wheels) {
         Rigidbody* body = BodyOfCollider(*wheel);
         if (body == nullptr || !StateOf(*body).inWorld) {
             wheel->m_grounded = false;
+            continue;
+        }
+        // A body asleep stands still on its wheels: they keep their contact and do not turn. A wheel
+        // that has no contact yet (just switched on) is cast, so that it finds the ground it stands on.
+        if (wheel->m_grounded && Asleep(StateOf(*body))) {
+            wheel->m_rpm = 0.0f;
             continue;
         }
         WheelCast cast{wheel, body, std::nullopt, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius};
@@ -30,10 +52,7 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
         filter.hitTriggers = false;
         filter.ignoreBody = body;
         const Vector3 anchor = wheel->transform().TransformPoint(wheel->center);
-        std::vector<RaycastHit> hits = CastRay(anchor, -body->transform().up(), cast.rayLength, filter, true);
-        if (!hits.empty()) {
-            cast.hit = std::move(hits.front());
-        }
+        cast.hit = CastRayNearest(anchor, -body->transform().up(), cast.rayLength, filter);
         casts.push_back(std::move(cast));
     }
 }
@@ -106,7 +125,9 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
     if (!body.isKinematic) {
         b.force += force;
         b.torque += FromBt(comToPoint.cross(ToBt(force)));
-        b.wake = b.wake || load > 0.0f;
+        // Only a motor keeps the body from its sleep: standing on its wheels it settles and sleeps as
+        // any body at rest does, and whatever hits it or pushes it wakes it.
+        b.wake = b.wake || wheel.motorTorque != 0.0f;
         b.gathered = true;
     }
     const float omega = forwardSpeed / radius;
@@ -123,15 +144,19 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
 }
 
 void PhysicsWorld::Impl::SyncWheels(float step) {
-    std::vector<WheelCast> casts;
-    CastWheels(casts);
-    std::map<const Rigidbody*, int> grounded;
-    for (const WheelCast& cast : casts) {
-        grounded[cast.body] += cast.hit ? 1 : 0;
+    wheelCasts.clear();
+    CastWheels(wheelCasts);
+    for (const WheelCast& cast : wheelCasts) {
+        StateOf(*cast.body).groundedWheels = 0;
     }
-    for (WheelCast& cast : casts) {
-        DriveWheel(cast, grounded[cast.body], step);
+    for (const WheelCast& cast : wheelCasts) {
+        StateOf(*cast.body).groundedWheels += cast.hit ? 1 : 0;
     }
+    for (WheelCast& cast : wheelCasts) {
+        DriveWheel(cast, StateOf(*cast.body).groundedWheels, step);
+    }
+    // The hits hold references to colliders that may go before the next step.
+    wheelCasts.clear();
 }
 
 }  // namespace engine::physics

@@ -101,6 +101,8 @@ struct ColliderState {
     Rigidbody* attachedTo = nullptr;
     // The transform's pose version when the collider was last placed.
     std::optional<uint64_t> seenPose;
+    // Whether the last placing found the collider's world pose as the step before left it.
+    bool placedStill = false;
     std::optional<ShapeKey> key;
     // Shared with the colliders of the same kind and size.
     std::shared_ptr<btCollisionShape> shape;
@@ -156,6 +158,8 @@ struct BodyState {
     // Whether anything below was gathered since the last step, and whether it wakes the body.
     bool gathered = false;
     bool wake = false;
+    // The body's wheels on the ground in this step's casts.
+    int groundedWheels = 0;
     // Settings as last given to Bullet.
     bool appliedKinematic = false;
     bool appliedGravity = true;
@@ -206,16 +210,23 @@ struct BodyState {
     Vector3 angularVelocity;
 };
 
+// A joint's limits, drives and springs, read the same way every step to find out whether they changed.
+using JointSettingValues = std::array<float, 10>;
+
+enum class JointKind : uint8_t { Other, Hinge, Character };
+
 struct JointState {
     PhysicsWorld* world = nullptr;
+    // Found when the joint joins the world, so that the steps need not ask its type.
+    JointKind kind = JointKind::Other;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
     btRigidBody* bodyA = nullptr;
     btRigidBody* bodyB = nullptr;
     uint64_t versionA = 0;
     uint64_t versionB = 0;
     bool enableCollision = false;
-    // The joint's settings as last given to Bullet.
-    std::vector<float> settings;
+    // The joint's settings as last given to Bullet; none before the constraint first gets them.
+    std::optional<JointSettingValues> settings;
     uint64_t order = 0;
 };
 

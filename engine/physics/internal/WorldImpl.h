@@ -165,6 +165,8 @@ struct PhysicsWorld::Impl {
 
     void RemoveOwnObject(ColliderState& s);
     void WakeOverlapping(const btCollisionObject& object);
+    // Empties the contact points of every pair the object is in.
+    void ForgetContactPoints(const btCollisionObject& object);
 
     static btTransform WorldPoseOf(const Collider& collider);
 
@@ -191,7 +193,8 @@ struct PhysicsWorld::Impl {
     void PlaceCollider(Collider& collider);
 
     // A child collider that moved relative to its body moves in the compound.
-    void UpdateChildPoses(Rigidbody& body);
+    // `bodyStill`: the body's object kept its world pose since the last step.
+    void UpdateChildPoses(Rigidbody& body, bool bodyStill);
 
     // ---- Bodies ------------------------------------------------------------------------------------
 
@@ -222,6 +225,7 @@ struct PhysicsWorld::Impl {
 
     // Whether the object's pose is still the one the body last compared or wrote.
     static bool Unmoved(const Transform& t, const BodyState& b);
+    static bool PoseAsLeft(const Transform& t, const BodyState& b);
 
     static void RememberVersion(const Transform& t, BodyState& b);
 
@@ -259,7 +263,7 @@ struct PhysicsWorld::Impl {
 
     void BuildConstraint(Joint& joint, internal::JointState& j, BodyState& a, BodyState* b);
 
-    static std::vector<float> JointSettings(const Joint& joint);
+    static internal::JointSettingValues JointSettings(const Joint& joint, internal::JointKind kind);
 
     static void ApplyJointSettings(const Joint& joint, btGeneric6DofSpring2Constraint& c);
 
@@ -309,14 +313,42 @@ struct PhysicsWorld::Impl {
             return Vector3::Normalize(
                 FromBt(inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal));
         }
+        // The nearest hit so far, kept bare: only the last one becomes a hit.
+        Collider* nearest = nullptr;
+        Vector3 nearestPoint;
+        Vector3 nearestNormal;
+        float nearestDistance = 0.0f;
+
         // Keeping only the nearest hit lowers the fraction up to which Bullet goes on reporting.
-        void Keep(RaycastHit hit, btScalar fraction, btScalar& closestFraction) {
+        void Keep(Collider& collider, const Vector3& point, const Vector3& normal, float distance,
+                  btScalar fraction, btScalar& closestFraction) {
             if (nearestOnly) {
-                hits.assign(1, std::move(hit));
+                nearest = &collider;
+                nearestPoint = point;
+                nearestNormal = normal;
+                nearestDistance = distance;
                 closestFraction = fraction;
             } else {
-                hits.push_back(std::move(hit));
+                hits.push_back(MakeHit(collider, point, normal, distance));
             }
+        }
+        std::optional<RaycastHit> Nearest() const {
+            if (nearest == nullptr) {
+                return std::nullopt;
+            }
+            return MakeHit(*nearest, nearestPoint, nearestNormal, nearestDistance);
+        }
+        // Every hit kept, the nearest first.
+        std::vector<RaycastHit> TakeHits() {
+            if (nearestOnly) {
+                std::vector<RaycastHit> one;
+                if (nearest != nullptr) {
+                    one.push_back(MakeHit(*nearest, nearestPoint, nearestNormal, nearestDistance));
+                }
+                return one;
+            }
+            SortHits(hits);
+            return std::move(hits);
         }
     };
 
@@ -333,9 +365,8 @@ struct PhysicsWorld::Impl {
                 return m_closestHitFraction;
             }
             const float distance = result.m_hitFraction * length;
-            Keep(MakeHit(*collider, from + direction * distance,
-                         WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace),
-                         distance),
+            Keep(*collider, from + direction * distance,
+                 WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace), distance,
                  result.m_hitFraction, m_closestHitFraction);
             m_collisionObject = result.m_collisionObject;
             return m_closestHitFraction;
@@ -356,11 +387,9 @@ struct PhysicsWorld::Impl {
             if (collider == nullptr) {
                 return m_closestHitFraction;
             }
-            Keep(
-                MakeHit(*collider, FromBt(result.m_hitPointLocal),
-                        WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
-                        result.m_hitFraction * length),
-                result.m_hitFraction, m_closestHitFraction);
+            Keep(*collider, FromBt(result.m_hitPointLocal),
+                 WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+                 result.m_hitFraction * length, result.m_hitFraction, m_closestHitFraction);
             return m_closestHitFraction;
         }
     };
@@ -391,6 +420,14 @@ struct PhysicsWorld::Impl {
     std::vector<RaycastHit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                                     const QueryFilter& filter, bool nearestOnly);
 
+    // The nearest hit of a ray, found without a list.
+    std::optional<RaycastHit> CastRayNearest(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                             const QueryFilter& filter);
+
+    // Runs the ray through the world into `hits` (set up but for its ends); false for a ray of no length
+    // or direction.
+    bool TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance, RayHits& hits);
+
     std::vector<RaycastHit> CastSphere(const Vector3& origin, float radius, const Vector3& direction,
                                        float maxDistance, const QueryFilter& filter, bool nearestOnly);
 
@@ -406,7 +443,13 @@ struct PhysicsWorld::Impl {
         float rayLength = 0.0f;
     };
 
+    static bool Asleep(const BodyState& b);
+    // A body asleep whose wheel has a motor's torque wakes to be driven.
+    void WakeDrivenBodies();
+    // A sleeping body's wheels are not cast.
     void CastWheels(std::vector<WheelCast>& casts);
+    // This step's casts, kept so that the steps allocate nothing once the wheels are known.
+    std::vector<WheelCast> wheelCasts;
 
     static void DriveWheel(WheelCast& cast, int groundedOnBody, float step);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "AnimTestSupport.h"
@@ -27,6 +30,11 @@ using physics::Collider;
 using physics::Rigidbody;
 
 constexpr int kRagdollLayer = 9;
+// Seconds from a body knocked over to its ragdoll asleep: it falls, lands and comes to rest in about two
+// and a half (the physics library alone would keep it awake for four and more); a heap of three bodies
+// takes about five (thirteen).
+constexpr float kSleepBound = 3.5f;
+constexpr float kHeapSleepBound = 8.0f;
 
 float SignedDegrees(float radians) {
     float degrees = radians * Mathf::Rad2Deg;
@@ -90,6 +98,48 @@ protected:
 
     static Quaternion RelativeRotation(const CharacterJoint& joint) {
         return Quaternion::Inverse(joint.connectedBody->rotation()) * joint.transform().rotation();
+    }
+
+    // Knocked over where it stands, with a push so that it falls over rather than folding up on the spot.
+    Ref<Ragdoll> DropRagdoll(const Vector3& position) {
+        const Ref<Ragdoll> ragdoll = MakeRagdoll(position);
+        engine.RunFrames(2);
+        ragdoll->SetRagdolled(true);
+        ragdoll->parts.front().body->AddForce({0.0f, 0.0f, 2.0f}, physics::ForceMode::VelocityChange);
+        return ragdoll;
+    }
+
+    // Steps until every ragdoll sleeps; the seconds it took, or a negative number when it took longer
+    // than `limit`.
+    float SecondsUntilAsleep(std::initializer_list<Ref<Ragdoll>> ragdolls, float limit) {
+        const float start = Time::time();
+        while (Time::time() - start <= limit) {
+            bool asleep = true;
+            for (const Ref<Ragdoll>& ragdoll : ragdolls) {
+                asleep = asleep && ragdoll->isAsleep();
+            }
+            if (asleep) {
+                return Time::time() - start;
+            }
+            engine.Step();
+        }
+        return -1.0f;
+    }
+
+    static std::vector<Vector3> PartPositions(const Ragdoll& ragdoll) {
+        std::vector<Vector3> positions;
+        for (const Ragdoll::Part& part : ragdoll.parts) {
+            positions.push_back(part.body->position());
+        }
+        return positions;
+    }
+
+    static float LargestMove(const Ragdoll& ragdoll, const std::vector<Vector3>& from) {
+        float largest = 0.0f;
+        for (size_t i = 0; i < from.size(); ++i) {
+            largest = std::max(largest, Vector3::Distance(ragdoll.parts[i].body->position(), from[i]));
+        }
+        return largest;
     }
 
     HumanoidClips clips = HumanoidClips::Create();
@@ -233,6 +283,91 @@ TEST_F(Ragdolls, BackToAnimatedTheBodiesAreKinematicAndFollowTheBones) {
     ASSERT_TRUE(physics::Physics::Raycast(hips + Vector3::back() * 2.0f, Vector3::forward(), hit, 3.0f,
                                           1 << kRagdollLayer));
     EXPECT_EQ(hit.collider->gameObject().name(), "hips");
+}
+
+// The physics library alone keeps a lying body awake for many seconds while its limbs tremble at their
+// joint limits: the ragdoll goes to sleep as a whole soon after it has come to rest, and stays exactly
+// where it lay.
+TEST_F(Ragdolls, ALyingRagdollSleepsAsAWholeSoonAfterItComesToRest) {
+    const Ref<Ragdoll> ragdoll = DropRagdoll({0.0f, 0.3f, 0.0f});
+    const float seconds = SecondsUntilAsleep({ragdoll}, 10.0f);
+    ASSERT_GE(seconds, 0.0f);
+    EXPECT_LT(seconds, kSleepBound);
+    for (const Ragdoll::Part& part : ragdoll->parts) {
+        EXPECT_TRUE(part.body->IsSleeping()) << part.body->gameObject().name();
+        EXPECT_EQ(part.body->velocity(), Vector3::zero());
+    }
+    const std::vector<Vector3> lying = PartPositions(*ragdoll);
+    engine.RunFor(3.0f);
+    EXPECT_TRUE(ragdoll->isAsleep());
+    EXPECT_EQ(PartPositions(*ragdoll), lying);
+}
+
+// Bodies that fell onto each other wake each other while any of them moves, and sleep once all have
+// come to rest.
+TEST_F(Ragdolls, AHeapOfRagdollsSleepsOnceEveryBodyInItHasComeToRest) {
+    const Ref<Ragdoll> bottom = DropRagdoll({0.0f, 0.3f, 0.0f});
+    const Ref<Ragdoll> middle = DropRagdoll({0.2f, 0.9f, 0.8f});
+    const Ref<Ragdoll> top = DropRagdoll({-0.2f, 1.5f, 0.4f});
+    const float seconds = SecondsUntilAsleep({bottom, middle, top}, 20.0f);
+    ASSERT_GE(seconds, 0.0f);
+    EXPECT_LT(seconds, kHeapSleepBound);
+}
+
+// A push on a limb, a blast and a box that falls onto it: each wakes every part of a sleeping ragdoll at
+// once and moves it; at rest again, it goes back to sleep.
+TEST_F(Ragdolls, WhateverMovesASleepingRagdollWakesItWholeAndItSleepsAgainAtRest) {
+    struct Case {
+        const char* name;
+        std::function<void(Ragdoll&)> disturb;
+        float moves;
+    };
+    const Case cases[] = {
+        {"a push on a forearm",
+         [](Ragdoll& r) {
+             r.parts[5].body->AddForce({0.0f, 3.0f, 0.0f}, physics::ForceMode::VelocityChange);
+         },
+         0.03f},
+        {"a blast beside it",
+         [](Ragdoll& r) {
+             const Vector3 centre = r.parts.front().body->position() + Vector3(1.0f, 0.0f, 0.0f);
+             for (const Ragdoll::Part& part : r.parts) {
+                 part.body->AddExplosionForce(30.0f, centre, 5.0f, 1.0f, physics::ForceMode::Impulse);
+             }
+         },
+         0.1f},
+        {"a box dropped onto its chest",
+         [](Ragdoll& r) {
+             const Ref<GameObject> box = GameObject::Create("Box");
+             box->transform().SetPosition(r.parts[1].body->position() + Vector3(0.0f, 1.5f, 0.0f));
+             box->AddComponent<BoxCollider>()->size = Vector3::one() * 0.4f;
+             box->AddComponent<Rigidbody>()->mass = 30.0f;
+         },
+         0.01f},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ref<Ragdoll> ragdoll = DropRagdoll({x += 6.0f, 0.3f, 0.0f});
+        ASSERT_GE(SecondsUntilAsleep({ragdoll}, 2.0f * kSleepBound), 0.0f);
+        const std::vector<Vector3> lying = PartPositions(*ragdoll);
+        c.disturb(*ragdoll);
+        bool woken = false;
+        float moved = 0.0f;
+        for (int step = 0; step < 40; ++step) {
+            engine.Step();
+            if (!woken && !ragdoll->isAsleep()) {
+                woken = true;
+                for (const Ragdoll::Part& part : ragdoll->parts) {
+                    EXPECT_FALSE(part.body->IsSleeping()) << part.body->gameObject().name();
+                }
+            }
+            moved = std::max(moved, LargestMove(*ragdoll, lying));
+        }
+        EXPECT_TRUE(woken);
+        EXPECT_GT(moved, c.moves);
+        EXPECT_GE(SecondsUntilAsleep({ragdoll}, 2.0f * kSleepBound), 0.0f) << "asleep again at rest";
+    }
 }
 
 }  // namespace

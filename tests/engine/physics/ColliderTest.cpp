@@ -84,6 +84,16 @@ TEST(Collider, CollidersOnChildrenMoveAsOneBody) {
     const auto touched = Physics::OverlapSphere({3, 0.5f, 0}, 0.1f);
     ASSERT_EQ(touched.size(), 1u);
     EXPECT_EQ(touched[0], Ref<Collider>(ends[1]->GetComponent<BoxCollider>()));
+
+    // So it does while the body sleeps.
+    scene.engine.RunFor(4.0f);
+    ASSERT_TRUE(body->IsSleeping());
+    ends[0]->transform().SetLocalPosition({-3, 0, 0});
+    scene.engine.Step();
+    ASSERT_TRUE(Physics::Raycast({-1, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+    ASSERT_TRUE(Physics::Raycast({-3, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, body);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,134 @@ TEST(PhysicsWorld, AListenerAddedToAPairInTouchHearsItStayAndLeave) {
     scene.engine.RunFor(0.5f);
     EXPECT_EQ(again->enter, 1);
     EXPECT_GE(again->points, 1u);
+}
+
+// Counts the trigger reports of a body's trigger, by the other collider's object.
+class TriggerCounter final : public Behaviour {
+    ENGINE_COMPONENT(TriggerCounter)
+public:
+    std::map<std::string, int> enter, stay, exit;
+
+    void OnTriggerEnter(Collider& other) override { ++enter[other.gameObject().name()]; }
+    void OnTriggerStay(Collider& other) override { ++stay[other.gameObject().name()]; }
+    void OnTriggerExit(Collider& other) override { ++exit[other.gameObject().name()]; }
+};
+
+// Bullet does not test two sleeping things against each other, and a static left alone counts as one; what
+// a sleeping body touches is still reported each step, and a static that comes or moves is tested at once.
+TEST(PhysicsWorld, ABodyAsleepAndItsTriggerHearStillStaticsStayAndStaticsThatComeOrGo) {
+    SettledScene s;
+    ASSERT_TRUE(s.box->IsSleeping());
+    const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
+    const Ref<BoxCollider> outline = sensor->AddComponent<BoxCollider>();
+    outline->size = {3, 1.2f, 3};
+    outline->isTrigger = true;
+    const Ref<Counter> touches = s.box->gameObject().AddComponent<Counter>();
+    const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+    s.scene.engine.RunFor(0.5f);
+    ASSERT_TRUE(s.box->IsSleeping());
+    EXPECT_GE(touches->stay, 20);
+    EXPECT_GE(heard->stay["Ground"], 20);
+
+    const Ref<GameObject> post = GameObject::Create("Post");
+    post->transform().SetPosition({1.2f, 0.5f, 0});
+    post->AddComponent<BoxCollider>()->size = {0.2f, 1, 0.2f};
+    s.scene.engine.Step();
+    EXPECT_EQ(heard->enter["Post"], 1);
+    s.scene.engine.RunFor(0.2f);
+    EXPECT_GE(heard->stay["Post"], 8);
+    post->transform().SetPosition({6, 0.5f, 0});
+    s.scene.engine.Step();
+    EXPECT_EQ(heard->exit["Post"], 1);
+    post->transform().SetPosition({-1.2f, 0.5f, 0});
+    s.scene.engine.Step();
+    EXPECT_EQ(heard->enter["Post"], 2);
+    EXPECT_TRUE(s.box->IsSleeping());
+    EXPECT_EQ(touches->exit, 0);
+}
+
+// A trigger that grows or shrinks (a sensor stretched with speed) finds what it now reaches and leaves what
+// it no longer does, on a body awake or asleep, and solid bodies still pass through it.
+TEST(PhysicsWorld, AResizedTriggerEntersWhatItReachesAndLeavesWhatItNoLongerDoes) {
+    for (const bool asleep : {false, true}) {
+        SCOPED_TRACE(asleep ? "asleep" : "awake");
+        SettledScene s;
+        const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
+        const Ref<BoxCollider> outline = sensor->AddComponent<BoxCollider>();
+        outline->size = {1.2f, 0.6f, 1.2f};
+        outline->isTrigger = true;
+        const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+        const Ref<Rigidbody> walker = PhysicsScene::FloatingBox("Walker", {2.5f, 0.5f, 0});
+        walker->isKinematic = true;
+        s.scene.engine.RunFor(0.2f);
+        if (!asleep) {
+            s.box->WakeUp();
+        }
+        ASSERT_EQ(s.box->IsSleeping(), asleep);
+        EXPECT_EQ(heard->enter["Walker"], 0);
+
+        outline->size = {5, 0.6f, 1.2f};
+        s.scene.engine.Step();
+        EXPECT_EQ(heard->enter["Walker"], 1);
+        s.scene.engine.RunFor(0.1f);
+        EXPECT_GE(heard->stay["Walker"], 4);
+        outline->size = {1.5f, 0.6f, 1.2f};
+        s.scene.engine.Step();
+        EXPECT_EQ(heard->exit["Walker"], 1);
+        // Turned into a sphere as wide it reaches the walker again.
+        sensor->AddComponent<SphereCollider>()->radius = 2.5f;
+        sensor->GetComponent<SphereCollider>()->isTrigger = true;
+        s.scene.engine.Step();
+        EXPECT_EQ(heard->enter["Walker"], 2);
+        EXPECT_NEAR(s.box->position().y, 0.5f, 0.02f);
+    }
+}
+
+// A body asleep on the ground goes on touching it, with its points, until it is moved off; woken by a
+// push it slides on the ground rather than through it.
+TEST(PhysicsWorld, ABodyAsleepOnTheGroundGoesOnTouchingItUntilItLeaves) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> box = PhysicsScene::Box("Box", {0, 0.5f, 0});
+    const Ref<Counter> counter = box->gameObject().AddComponent<Counter>();
+    scene.engine.RunFor(kSettle);
+    ASSERT_TRUE(box->IsSleeping());
+    const int stays = counter->stay;
+    scene.engine.RunFor(0.2f);
+    EXPECT_GE(counter->stay, stays + 9);
+    EXPECT_GE(counter->points, 1u);
+    EXPECT_EQ(counter->exit, 0);
+
+    box->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    scene.engine.RunFor(0.3f);
+    EXPECT_GT(box->position().x, 0.3f);
+    EXPECT_NEAR(box->position().y, 0.5f, 0.02f);
+    EXPECT_EQ(counter->exit, 0);
+
+    box->SetPosition({0, 5, 0});
+    scene.engine.Step();
+    EXPECT_EQ(counter->exit, 1);
+}
+
+// A body of its own under another keeps to its own motion: asleep, it stays where it lies while the body
+// above it in the hierarchy slides away.
+TEST(PhysicsWorld, ASleepingBodyUnderAnotherStaysPutWhenThatOneMoves) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> parent = PhysicsScene::Box("Parent", {0, 0.5f, 0});
+    const Ref<GameObject> childObject = GameObject::Create("Child", Ref<Transform>(&parent->transform()));
+    childObject->transform().SetLocalPosition({3, 0, 0});
+    childObject->AddComponent<BoxCollider>();
+    const Ref<Rigidbody> child = childObject->AddComponent<Rigidbody>();
+    scene.engine.RunFor(kSettle);
+    ASSERT_TRUE(child->IsSleeping());
+    const Vector3 lying = child->position();
+
+    parent->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    scene.engine.RunFor(0.3f);
+    EXPECT_GT(parent->position().x, 0.3f);
+    EXPECT_LT(Vector3::Distance(child->position(), lying), 1e-3f);
+    EXPECT_TRUE(child->IsSleeping());
 }
 
 }  // namespace

@@ -102,6 +102,60 @@ TEST(WheelCollider, FullBrakesStopWithinTheFrictionDistance) {
     EXPECT_NEAR(car.wheels[0]->rpm(), 0.0f, 1.0f);
 }
 
+// A car left standing settles on its springs and sleeps like any body at rest: its wheels keep their contact
+// and stop turning, its pose stays; a motor's torque wakes it and drives it off, and so does a push.
+TEST(WheelCollider, ACarLeftStandingSleepsOnItsWheelsUntilAMotorOrAPushWakesIt) {
+    PhysicsScene scene;
+    PhysicsScene::Ground({400, 1, 400});
+    const Vehicle car = Car(1000.0f);
+    scene.engine.RunFor(4.0f);
+    ASSERT_TRUE(car.body->IsSleeping());
+    const Vector3 resting = car.body->position();
+    scene.engine.RunFor(1.0f);
+    EXPECT_TRUE(car.body->IsSleeping());
+    EXPECT_EQ(car.body->position(), resting);
+    for (const auto& wheel : car.wheels) {
+        EXPECT_TRUE(wheel->isGrounded());
+        EXPECT_EQ(wheel->rpm(), 0.0f);
+        WheelHit hit;
+        ASSERT_TRUE(wheel->GetGroundHit(hit));
+        // Each wheel still holds its share of the car's weight.
+        EXPECT_NEAR(hit.force, 1000.0f * kGravity / 4.0f, 1000.0f);
+    }
+    // A wheel switched off and on again while the car sleeps finds the ground again.
+    car.wheels[0]->SetEnabled(false);
+    scene.engine.Step();
+    EXPECT_FALSE(car.wheels[0]->isGrounded());
+    car.wheels[0]->SetEnabled(true);
+    scene.engine.Step();
+    EXPECT_TRUE(car.body->IsSleeping());
+    EXPECT_TRUE(car.wheels[0]->isGrounded());
+
+    car.Drive(300.0f, 2);
+    scene.engine.Step();
+    EXPECT_FALSE(car.body->IsSleeping());
+    scene.engine.RunFor(1.0f);
+    EXPECT_GT(car.ForwardSpeed(), 0.5f);
+    // Driven slower than sleep's threshold, the motor still keeps it awake.
+    car.Drive(0.0f);
+    car.Brake(100000.0f);
+    scene.engine.RunFor(4.0f);
+    ASSERT_TRUE(car.body->IsSleeping());
+    car.Brake(0.0f);
+    car.Drive(20.0f, 2);
+    scene.engine.RunFor(3.0f);
+    EXPECT_FALSE(car.body->IsSleeping());
+
+    car.Drive(0.0f);
+    car.Brake(100000.0f);
+    scene.engine.RunFor(4.0f);
+    ASSERT_TRUE(car.body->IsSleeping());
+    car.body->AddForce(Vector3(0, 0, 2000.0f), ForceMode::Impulse);
+    scene.engine.Step();
+    EXPECT_FALSE(car.body->IsSleeping());
+    EXPECT_GT(car.ForwardSpeed(), 1.0f);
+}
+
 TEST(WheelCollider, SteeringTurnsTheCarAndRollingBackGivesNegativeRpm) {
     PhysicsScene scene;
     PhysicsScene::Ground({400, 1, 400});

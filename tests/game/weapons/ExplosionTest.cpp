@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Ragdoll.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
@@ -198,6 +199,27 @@ TEST_F(Explosion, NpcsInRangeAreKnockedDownAndALyingRagdollIsHurtOncePerBlast) {
     Take(hips + Vector3(0.0f, 0.3f, 0.0f))->Init(player, 10.0f, 3.0f, 1.0f, {});
     EXPECT_EQ(hits, 1) << "its bones are its colliders; the ragdoll is hurt once";
     EXPECT_LT(lying->Health.Current, before);
+}
+
+// A dead body's ragdoll lies asleep where it fell; a blast beside it wakes it and throws it.
+TEST_F(Explosion, ARagdollAsleepOnTheGroundIsThrownByABlast) {
+    AddGround();
+    const auto npc = TakeNpc(Vector3(2.0f, 0.0f, 0.0f));
+    engine.RunFrames(5);
+    StatusOf(npc)->ReplaceOnRagdoll(false);
+    const auto ragdoll = StatusOf(npc)->CurrentRagdoll();
+    ASSERT_TRUE(ragdoll);
+    const auto physics = ragdoll->GetComponent<engine::anim::Ragdoll>();
+    ASSERT_TRUE(physics);
+    for (int step = 0; step < 500 && !physics->isAsleep(); ++step)
+        engine.RunFrames(1);
+    ASSERT_TRUE(physics->isAsleep());
+    const auto hips = StatusOf(npc)->GetRagdollHips();
+    const Vector3 lying = hips->position();
+    Take(lying + Vector3(1.0f, 0.0f, 0.0f))->Init(player, 10.0f, 4.0f, 100.0f, {});
+    engine.RunFrames(10);
+    EXPECT_FALSE(physics->isAsleep());
+    EXPECT_GT(Vector3::Distance(hips->position(), lying), 0.2f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Ragdoll.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/BoxCollider.h"
@@ -172,6 +173,29 @@ TEST_F(SuperKickTest, AKickedHumanFallsHurtAndOneItKillsIsCreditedToTheKick) {
         Seconds(3.0f);
         x += 6.0f;
     }
+}
+
+// A body that fell asleep as its ragdoll away from the robot, kicked once the robot stands before it, is
+// kicked away.
+TEST_F(SuperKickTest, ASleepingRagdollInReachIsKickedAway) {
+    body->transform().SetPosition({10.0f, 0.0f, 0.0f});
+    const auto human = AddHumanoid("Target", {0.0f, 0.0f, 1.3f}, Faction::Gang);
+    human->Health.Max = human->Health.Current = 1000.0f;
+    human->ReplaceOnRagdoll(false, false);
+    const auto ragdoll = human->CurrentRagdoll()->GetComponent<engine::anim::Ragdoll>();
+    ASSERT_TRUE(ragdoll);
+    for (int i = 0; i < 400 && !ragdoll->isAsleep(); ++i)
+        Frames(1);
+    ASSERT_TRUE(ragdoll->isAsleep());
+    body->transform().SetPosition(Vector3::zero());
+    body->stats.stamina.Current = 100.0f;
+    Frames(3);
+    ASSERT_TRUE(kick->LastTarget());
+    const Vector3 lying = ragdoll->parts.front().body->position();
+    Press();
+    Seconds(kick->TimeOffsetForAnimation + 0.3f);
+    EXPECT_FALSE(ragdoll->isAsleep());
+    EXPECT_GT(Vector3::Distance(ragdoll->parts.front().body->position(), lying), 0.3f);
 }
 
 // The game scene's motorbike with an NPC rider seated as the traffic seats one, and the player on foot

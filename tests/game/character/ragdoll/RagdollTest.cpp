@@ -8,6 +8,7 @@
 
 #include "content/animators/GetUpController.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/Ragdoll.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
@@ -236,6 +237,31 @@ TEST_F(Ragdolls, ARagdollAtRestGetsUpTheWayItLiesAndTheBodyStandsWhereItLay) {
         EXPECT_FLOAT_EQ(human->Health.Current, 70.0f);
         EXPECT_FALSE(human->IsDead());
     }
+}
+
+// A ragdoll asleep where it lies: a shot at a bone wakes every part and pushes it, and the body still
+// gets up once it is at rest again.
+TEST_F(Ragdolls, AHitOnASleepingRagdollWakesAndMovesItAndTheBodyStillGetsUp) {
+    AddGround(0.0f);
+    const auto human = KnockDown({0.0f, 0.25f, 0.0f}, Vector3::up(), 500.0f);
+    const auto wakeUper = WakeUperOf(human);
+    const auto ragdoll = human->CurrentRagdoll()->GetComponent<engine::anim::Ragdoll>();
+    ASSERT_TRUE(ragdoll);
+    engine.RunFor(0.5f);
+    for (const auto& part : ragdoll->parts)
+        part.body->Sleep();
+    ASSERT_TRUE(ragdoll->isAsleep());
+    const auto reciever = RecieverOn(wakeUper->GetComponent<RagdollStatus>(), "chest");
+    ASSERT_TRUE(reciever);
+    const Vector3 lying = reciever->transform().position();
+    reciever->OnHit(DamageType::Bullet, nullptr, 20.0f, lying, Vector3::forward(), 0.0f);
+    engine.RunFor(0.1f);
+    for (const auto& part : ragdoll->parts)
+        EXPECT_FALSE(part.body->IsSleeping()) << part.body->gameObject().name();
+    EXPECT_GT(Vector3::Distance(reciever->transform().position(), lying), 0.1f);
+    ASSERT_TRUE(RunUntil([&] { return wakeUper->CurrentState != RagdollState::Ragdolled; }, 8.0f));
+    ASSERT_TRUE(RunUntil([&] { return human->gameObject().activeSelf(); }, 5.0f));
+    EXPECT_FALSE(human->CurrentRagdoll());
 }
 
 TEST_F(Ragdolls, WithNoGroundBelowTheRisingBodyKeepsItsHeight) {
