@@ -176,8 +176,24 @@ bool DrivableVehicle::PointOnTheLeft(const Vector3& pointPosition) {
     return Vector3::Distance(pointPosition, position + right) < Vector3::Distance(pointPosition, position - right);
 }
 
+// The controller with the model's part, or none when either pool has all its instances out (the pool says
+// so once): nothing is kept of a half-made drive.
+Ref<VehicleController> DrivableVehicle::TakeController() const {
+    PoolManager& pool = PoolManager::Instance();
+    const Ref<engine::GameObject> taken = pool.TryGetFromPool(VehicleControllerPrefab);
+    const Ref<VehicleController> ready = taken ? taken->GetComponent<VehicleController>() : nullptr;
+    if (ready && ready->TakeSpecific(VehicleSpecificPrefab))
+        return ready;
+    if (taken)
+        pool.ReturnToPool(taken);
+    return nullptr;
+}
+
 void DrivableVehicle::Drive(const Ref<Character::CharacterController::Player>& driver) {
     if (!VehicleControllerPrefab || controller)
+        return;
+    const Ref<VehicleController> taken = TakeController();
+    if (!taken)
         return;
     ChangeSubstrate(false);
     if (!vehStatus && GetVehicleStatus())
@@ -190,7 +206,7 @@ void DrivableVehicle::Drive(const Ref<Character::CharacterController::Player>& d
     if (const Ref<engine::physics::Rigidbody> body = MainRigidbody())
         body->SetVelocity(Vector3::zero());
     PoolManager& pool = PoolManager::Instance();
-    controller = pool.GetFromPool<VehicleController>(VehicleControllerPrefab);
+    controller = taken;
     const Ref<engine::GameObject> simpleModel = SimpleModel;
     pool.AddBeforeReturnEvent(controller, GlobalComponent::PoolEventProcessor::PoolEvent::Lambda(
                                               [simpleModel](const Ref<engine::GameObject>&) {

@@ -145,6 +145,8 @@ public:
     // True when the point lies on the body's right-axis side.
     virtual bool PointOnTheLeft(const engine::Vector3& pointPosition);
     virtual void ConstraintsSetup(bool /*isin*/) {}
+    // Takes a controller and seats the driver; refused whole, with no controller, when the controller's or
+    // the model part's pool has all its instances out.
     virtual void Drive(const engine::Ref<Character::CharacterController::Player>& driver);
     virtual void SteerStabilization(float /*steer*/) {}
     virtual void GetOut();
@@ -221,6 +223,7 @@ private:
     void ApplyContactDamage(const engine::physics::Collision& collision, float impact);
     bool HasTrafficDriver() const;
     void OnControllerDeInitialised(const engine::Ref<VehicleController>& leaving);
+    engine::Ref<VehicleController> TakeController() const;
 
     int32_t bodyMaterialIndex = -1;
     engine::Ref<engine::nav::NavMeshObstacle> obstacle;

@@ -522,7 +522,7 @@ void ExpectKept(const Stored& reopened, const Stored& acknowledged) {
 }
 
 // Rounds of a game started on the same folder and killed at a seeded moment of `stage`, each drawn below
-// `stageMoments`: one run has about 1,700 while the player drives and 3,300 mid-transformation, most of
+// `stageMoments`: one run has about 1,200 while the player drives and 2,400 mid-transformation, most of
 // them before a write of the store.
 void KillRepeatedly(Stage stage, uint32_t seed, int rounds, int stageMoments) {
     const test_support::TempFolder folder{"killed-game"};
@@ -562,11 +562,11 @@ void KillRepeatedly(Stage stage, uint32_t seed, int rounds, int stageMoments) {
 }
 
 TEST(KilledGame, KillsWhileThePlayerDrivesLoseNothingStored) {
-    KillRepeatedly(Stage::Driving, 20261227u, 6, 1300);
+    KillRepeatedly(Stage::Driving, 20261227u, 6, 900);
 }
 
 TEST(KilledGame, KillsMidTransformationLoseNothingStored) {
-    KillRepeatedly(Stage::Transforming, 7041u, 6, 2600);
+    KillRepeatedly(Stage::Transforming, 7041u, 6, 1800);
 }
 
 }  // namespace

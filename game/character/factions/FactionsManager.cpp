@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/core/save/BaseProfile.h"
+#include "game/core/save/SaveTransaction.h"
 #include "game/core/pool/PoolManager.h"
 
 using engine::Ref;
@@ -185,6 +186,8 @@ void FactionsManager::SavePlayerRelations() const {
         factions.push_back(static_cast<int32_t>(entry.NpcFaction));
         values.push_back(entry.RelationValue);
     }
+    // One commit: the factions and their standings are read pairwise.
+    const SaveTransaction together;
     BaseProfile::StoreArray(factions, PlayerRelationsFactionsArrayName);
     BaseProfile::StoreArray(values, PlayerRelationsValuesArrayName);
 }

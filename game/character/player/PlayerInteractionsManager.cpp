@@ -358,12 +358,19 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     const Ref<DrivableVehicle> vehicle = LastDrivableVehicle;
     if (!InteractionsAllowed || !body || !vehicle)
         return;
+    vehicle->Drive(body);
+    // The drive was refused (its controller's or cabin's pool is at its limit, as the pool said): the body
+    // stays on foot, seen, beside the vehicle.
+    if (!vehicle->controller) {
+        if (body->rootModel)
+            body->rootModel->SetActive(true);
+        return;
+    }
     // A live NPC driver at the wheel is pulled out.
     const Ref<Vehicle::DummyDriver> dummy = vehicle->DummyDriver;
     forceEnter = dummy && !dummy->DriverDead && dummy->HaveDriver();
     EnterRadio(true);
     MovePlayerToVehicle = true;
-    vehicle->Drive(body);
     skeletonOfCharacter = body->GetMetarig();
     characterHips = skeletonOfCharacter ? ChildNamed(*skeletonOfCharacter, "hips") : nullptr;
     skeletonInVehicle = nullptr;
@@ -391,6 +398,9 @@ void PlayerInteractionsManager::InstantEnterVehicle(const Ref<DrivableVehicle>& 
     const Ref<PlayerBody> body = Body();
     if (!vehicle || !body)
         return;
+    vehicle->Drive(body);
+    if (!vehicle->controller)
+        return;
     LastDrivableVehicle = vehicle;
     EnterRadio(true);
     // No NPC driver is pulled out here: the next pull must not aim at the pull-out door.
@@ -399,7 +409,6 @@ void PlayerInteractionsManager::InstantEnterVehicle(const Ref<DrivableVehicle>& 
     characterHips = body->GetHips();
     MovePlayerToVehicle = true;
     body->GetInOutVehicle(true, forceEnter, vehicle, false);
-    vehicle->Drive(body);
     body->ProceedDriverStatus(vehicle, true, 0.0f);
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/save/BaseProfile.h"
+#include "game/core/save/SaveTransaction.h"
 #include "game/progression/ammo/AmmoManager.h"
 #include "game/progression/shop/GameItem.h"
 #include "game/progression/shop/GameItemAmmo.h"
@@ -76,8 +77,11 @@ void ShopManager::LoadBI() {
     loaded = true;
 }
 
+// One commit for both tables: a key stored without its amount would read as an item owned 0 times, listed
+// as bought and so never given again.
 void ShopManager::SaveBI() {
     EnsureLoaded();
+    const SaveTransaction together;
     SaveTable(boughtItemsCoins, std::string(BIKeysArrayName), std::string(BIValuesArrayName));
     SaveTable(boughtItemsGems, GemsName(BIKeysArrayName), GemsName(BIValuesArrayName));
 }

@@ -142,7 +142,10 @@ void TankController::CopyFromTank(const Ref<Vehicle::DrivableVehicle>& drivableV
 
 Ref<ParticleEmitter> TankController::TakeEmitter(const Ref<engine::GameObject>& prefab,
                                                  const Ref<engine::Transform>& parent) {
-    const Ref<engine::GameObject> object = PoolManager::Instance().GetFromPool(prefab);
+    // At the pool's limit the exhaust goes without its smoke.
+    const Ref<engine::GameObject> object = PoolManager::Instance().TryGetFromPool(prefab);
+    if (!object)
+        return nullptr;
     engine::Transform& at = object->transform();
     at.SetParent(parent);
     at.SetLocalPosition(Vector3::zero());

@@ -28,14 +28,21 @@ VehicleController::VehicleController(const VehicleController& other)
       EngineAudioSource(other.EngineAudioSource),
       BrakeAudioSource(other.BrakeAudioSource) {}
 
+bool VehicleController::TakeSpecific(const Ref<Vehicle::VehicleSpecific>& prefab) {
+    if (!prefab || VehicleSpecific)
+        return true;
+    VehicleSpecific = PoolManager::Instance().TryGetFromPool(prefab);
+    if (!VehicleSpecific)
+        return false;
+    engine::Transform& part = VehicleSpecific->transform();
+    part.SetParent(engine::MakeRef(transform()));
+    part.SetLocalPosition(engine::Vector3::zero());
+    part.SetLocalRotation(engine::Quaternion::identity());
+    return true;
+}
+
 void VehicleController::Init(const Ref<Vehicle::DrivableVehicle>& drivableVehicle) {
-    if (drivableVehicle->VehicleSpecificPrefab) {
-        VehicleSpecific = PoolManager::Instance().GetFromPool(drivableVehicle->VehicleSpecificPrefab);
-        engine::Transform& part = VehicleSpecific->transform();
-        part.SetParent(engine::MakeRef(transform()));
-        part.SetLocalPosition(engine::Vector3::zero());
-        part.SetLocalRotation(engine::Quaternion::identity());
-    }
+    TakeSpecific(drivableVehicle->VehicleSpecificPrefab);
     MainRigidbody = drivableVehicle->MainRigidbody();
     if (MainRigidbody)
         primordialCenterOfMass = MainRigidbody->centerOfMass();

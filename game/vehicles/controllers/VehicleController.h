@@ -52,6 +52,11 @@ public:
     bool engineEnabled = true;
 
     virtual Vehicle::VehicleType GetVehicleType() const { return VehicleType; }
+    // Takes the model's own part (the cabin with its seat) unless it has one: false when that part's pool
+    // has all its instances out. The vehicle takes it before it changes anything, so that a drive at a full
+    // pool is refused whole.
+    bool TakeSpecific(const engine::Ref<Vehicle::VehicleSpecific>& prefab);
+    // Takes the model's part first when it has none yet, and drives without it at a full pool.
     virtual void Init(const engine::Ref<Vehicle::DrivableVehicle>& drivableVehicle);
     // Plays the door or cabin animation of getting in.
     virtual void Animate(const engine::Ref<Vehicle::DrivableVehicle>& /*drivableVehicle*/) {}

@@ -71,18 +71,29 @@ DummyDriver::DummyDriver(const DummyDriver& other)
       forceGetOutAnimationLength(other.forceGetOutAnimationLength),
       getOutAnimationLength(other.getOutAnimationLength) {}
 
-void DummyDriver::InitDriver(const Ref<DrivableVehicle>& drivableVehicle) {
+// The model and its seat status are taken before anything changes: at either pool's limit (the pool says
+// so once) the driver is not seated at all, rather than seated without a body or one that cannot be hit.
+bool DummyDriver::InitDriver(const Ref<DrivableVehicle>& drivableVehicle) {
     if (!DriverModel || !drivableVehicle)
-        return;
-    driverOnVehicle = true;
+        return false;
     PoolManager& pool = PoolManager::Instance();
     const Transform& vehicleAt = drivableVehicle->transform();
-    initedDriverModel = pool.GetFromPool(DriverModel, vehicleAt.position(), vehicleAt.rotation());
+    const Ref<GameObject> model = pool.TryGetFromPool(DriverModel, vehicleAt.position(), vehicleAt.rotation());
+    if (!model)
+        return false;
+    const bool needsSeat = !driverStatusGO && DriverVehStatusPrefab;
+    const Ref<GameObject> seat = needsSeat ? pool.TryGetFromPool(DriverVehStatusPrefab) : Ref<GameObject>();
+    if (needsSeat && !seat) {
+        pool.ReturnToPool(model);
+        return false;
+    }
+    driverOnVehicle = true;
+    initedDriverModel = model;
     initedDriverModel->transform().SetParent(engine::MakeRef(transform()));
     localDrivableVehicle = drivableVehicle;
     const Ref<VehicleSpecific> specific = drivableVehicle->VehicleSpecificPrefab;
-    if (!driverStatusGO && DriverVehStatusPrefab) {
-        driverStatusGO = pool.GetFromPool(DriverVehStatusPrefab);
+    if (seat) {
+        driverStatusGO = seat;
         Transform& at = driverStatusGO->transform();
         at.SetParent(ModelHips(*initedDriverModel));
         at.SetLocalPosition(specific ? specific->DriverStatusPosition : Vector3::zero());
@@ -107,6 +118,7 @@ void DummyDriver::InitDriver(const Ref<DrivableVehicle>& drivableVehicle) {
     DriverDead = false;
     driverIdeal = specific ? specific->Skeleton : nullptr;
     CopyTransformRecurse(driverIdeal, engine::MakeRef(initedDriverModel->transform()));
+    return true;
 }
 
 void DummyDriver::CopyTransformRecurse(const Ref<Transform>& idealModelTransform, const Ref<Transform>& newModel) {
@@ -174,7 +186,8 @@ void DummyDriver::DriverDie() {
 Ref<BaseNPC> DummyDriver::TakeNpc(const Vector3& position, const engine::Quaternion& rotation) const {
     if (!DriverNPC)
         return nullptr;
-    const Ref<GameObject> taken = PoolManager::Instance().GetFromPool(DriverNPC, position, rotation);
+    // At the pool's limit the driver leaves without a body to walk or fall: the seat empties all the same.
+    const Ref<GameObject> taken = PoolManager::Instance().TryGetFromPool(DriverNPC, position, rotation);
     return taken ? taken->GetComponent<BaseNPC>() : nullptr;
 }
 

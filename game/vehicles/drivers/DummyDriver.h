@@ -64,8 +64,9 @@ public:
     const engine::Ref<Enemy::HumanoidStatusNPC>& InitedStatusNPC() const { return initedStatusNpc; }
     const engine::Ref<DrivableVehicle>& Vehicle() const { return localDrivableVehicle; }
 
-    // Seats the driver in the vehicle it was just parented under. Nothing without a driver model.
-    void InitDriver(const engine::Ref<DrivableVehicle>& drivableVehicle);
+    // Seats the driver in the vehicle it was just parented under. False, with nothing taken or changed,
+    // without a driver model or when the model's or the seat status's pool has all its instances out.
+    bool InitDriver(const engine::Ref<DrivableVehicle>& drivableVehicle);
     // Gives the model and the seat status back to their pools.
     void DeInitDriver();
     // The seat status died: the body slumps in the seat and the vehicle stops.

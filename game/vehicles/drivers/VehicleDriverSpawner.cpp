@@ -1,5 +1,6 @@
 #include "game/vehicles/drivers/VehicleDriverSpawner.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/npc/status/DriverStatus.h"
@@ -21,7 +22,7 @@ Ref<DummyDriver> VehicleDriverSpawner::SeatDriver(const Ref<GameObject>& driverP
         return nullptr;
     PoolManager& pool = PoolManager::Instance();
     const engine::Transform& at = vehicle->transform();
-    const Ref<GameObject> taken = pool.GetFromPool(driverPrefab, at.position(), at.rotation());
+    const Ref<GameObject> taken = pool.TryGetFromPool(driverPrefab, at.position(), at.rotation());
     const Ref<DummyDriver> driver = taken ? taken->GetComponent<DummyDriver>() : nullptr;
     if (!driver) {
         if (taken)
@@ -29,7 +30,10 @@ Ref<DummyDriver> VehicleDriverSpawner::SeatDriver(const Ref<GameObject>& driverP
         return nullptr;
     }
     driver->transform().SetParent(engine::MakeRef(vehicle->transform()));
-    driver->InitDriver(vehicle);
+    if (!driver->InitDriver(vehicle)) {
+        pool.ReturnToPool(taken);
+        return nullptr;
+    }
     const Ref<VehicleStatus> status = vehicle->GetVehicleStatus();
     if (status && driver->DriverStatus)
         status->Faction = driver->DriverStatus->Faction;
@@ -64,8 +68,16 @@ void VehicleDriverSpawner::FixedUpdate() {
     }
     if (seatedVehicle && &seatedVehicle->gameObject() == spawned.Get())
         return;
-    seatedVehicle = spawned->GetComponent<DrivableVehicle>();
-    SeatDriver(DriverPrefab, seatedVehicle);
+    // A pool at its limit seats nobody now; the vehicle waits a while for its driver, not a step.
+    if (retryIn > 0.0f) {
+        retryIn -= engine::Time::fixedDeltaTime();
+        return;
+    }
+    const Ref<DrivableVehicle> vehicle = spawned->GetComponent<DrivableVehicle>();
+    if (!DriverPrefab || !vehicle || SeatDriver(DriverPrefab, vehicle))
+        seatedVehicle = vehicle;
+    else
+        retryIn = RetryInterval;
 }
 
 }  // namespace Game::Vehicle

@@ -19,6 +19,9 @@ class VehicleDriverSpawner : public engine::Behaviour {
     ENGINE_COMPONENT(VehicleDriverSpawner)
 
 public:
+    // Seconds between tries to seat a driver while its pools are at their limit.
+    static constexpr float RetryInterval = 2.0f;
+
     VehicleDriverSpawner() = default;
     // Designer values only: the seated vehicle belongs to each spawner.
     VehicleDriverSpawner(const VehicleDriverSpawner& other) : Behaviour(other), DriverPrefab(other.DriverPrefab) {}
@@ -28,7 +31,8 @@ public:
 
     // Takes a driver from the pool at the vehicle's pose, seats it and gives the vehicle the driver's side;
     // the driver leaves its seat when it goes back to its pool, and goes back with the vehicle while it
-    // still sits there. None without a driver template or vehicle.
+    // still sits there. None, with nothing taken, without a driver template or vehicle or when a pool of the
+    // driver, its model or its seat has all its instances out.
     static engine::Ref<DummyDriver> SeatDriver(const engine::Ref<engine::GameObject>& driverPrefab,
                                                const engine::Ref<DrivableVehicle>& vehicle);
 
@@ -40,6 +44,7 @@ public:
 private:
     engine::Ref<GlobalComponent::ControlableObjectRespawner> respawner;
     engine::Ref<DrivableVehicle> seatedVehicle;
+    float retryIn = 0.0f;
 };
 
 }  // namespace Game::Vehicle

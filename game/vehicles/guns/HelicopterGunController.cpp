@@ -80,8 +80,9 @@ void Mount(Weapons::RangedWeapon& weapon, const Ref<engine::GameObject>& point) 
 
 }  // namespace
 
+// At its pool's limit a weapon stays off for this flight.
 void HelicopterGunController::TakeMinigun(const Ref<HitEntity>& driver) {
-    minigunInstance = PoolManager::Instance().GetFromPool(MinigunPrefab);
+    minigunInstance = PoolManager::Instance().TryGetFromPool(MinigunPrefab);
     if (!minigunInstance)
         return;
     Mount(*minigunInstance, currentHelicopter->MinigunPoint);
@@ -94,7 +95,7 @@ void HelicopterGunController::TakeMinigun(const Ref<HitEntity>& driver) {
 }
 
 void HelicopterGunController::TakeLauncher(const Ref<HitEntity>& driver) {
-    launcherInstance = PoolManager::Instance().GetFromPool(LauncherPrefab);
+    launcherInstance = PoolManager::Instance().TryGetFromPool(LauncherPrefab);
     if (!launcherInstance)
         return;
     Mount(*launcherInstance, launcherPoints.front());

@@ -34,8 +34,10 @@ void TankGunController::Init(const Ref<DrivableTank>& drivableTank, const Ref<Hi
     Tower = drivableTank->Tower;
     MainGun = drivableTank->MainGun;
     MainGunOut = drivableTank->MainGunOut;
-    if (LauncherPrefab && MainGunOut) {
-        const Ref<engine::GameObject> launcher = PoolManager::Instance().GetFromPool(LauncherPrefab);
+    // At its pool's limit the tank goes without its cannon this drive.
+    const Ref<engine::GameObject> launcher =
+        LauncherPrefab && MainGunOut ? PoolManager::Instance().TryGetFromPool(LauncherPrefab) : nullptr;
+    if (launcher) {
         engine::Transform& at = launcher->transform();
         at.SetParent(engine::MakeRef(MainGunOut->transform()));
         at.SetLocalPosition(Vector3::zero());

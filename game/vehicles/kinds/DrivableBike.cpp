@@ -6,6 +6,7 @@
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/BikeController.h"
 #include "game/vehicles/controllers/BikeTrigger.h"
+#include "game/vehicles/controllers/VehicleController.h"
 
 namespace Game::Vehicle {
 
@@ -25,6 +26,8 @@ void DrivableBike::Drive(const Ref<Character::CharacterController::Player>& driv
     if (const Ref<VehicleStatus> status = GetVehicleStatus(); status && status->IsDead())
         status->Initialization(true);
     DrivableVehicle::Drive(driver);
+    if (!controller)
+        return;
     if (BikeTrigger) {
         BikeTrigger->SetEnabled(true);
         BikeTrigger->Init();

@@ -99,7 +99,8 @@ void DrivableCar::OpenVehicleDoor(VehicleDoor door, bool isGettingIn) {
     if (controller || vehicleSpecific || !VehicleSpecificPrefab)
         return;
     PoolManager& pool = PoolManager::Instance();
-    const Ref<VehicleSpecific> part = pool.GetFromPool(VehicleSpecificPrefab);
+    // At the pool's limit the door opens unseen: the entry goes on without its animation.
+    const Ref<VehicleSpecific> part = pool.TryGetFromPool(VehicleSpecificPrefab);
     if (!part)
         return;
     vehicleSpecific = part;

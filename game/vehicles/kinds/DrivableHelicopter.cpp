@@ -11,6 +11,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/vehicles/controllers/HelicopterController.h"
 #include "game/vehicles/guns/HelicopterGunController.h"
+#include "game/vehicles/controllers/VehicleController.h"
 
 namespace Game::Vehicle {
 
@@ -65,6 +66,8 @@ bool DrivableHelicopter::IsGrounded() const {
 
 void DrivableHelicopter::Drive(const Ref<Character::CharacterController::Player>& driver) {
     DrivableVehicle::Drive(driver);
+    if (!controller)
+        return;
     // Ends the water routine: the deep-water flag keeps its last value until the helicopter is next
     // activated.
     StopAllRoutines();
@@ -72,7 +75,8 @@ void DrivableHelicopter::Drive(const Ref<Character::CharacterController::Player>
     if (!GunController || gunControllerLocal)
         return;
     PoolManager& pool = PoolManager::Instance();
-    gunControllerLocal = pool.GetFromPool(GunController);
+    // A pool at its limit leaves the helicopter unarmed for this flight.
+    gunControllerLocal = pool.TryGetFromPool(GunController);
     if (!gunControllerLocal)
         return;
     const Ref<HelicopterGunController> guns = gunControllerLocal;

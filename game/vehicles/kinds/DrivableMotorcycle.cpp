@@ -15,6 +15,7 @@
 #include "game/npc/status/DriverStatus.h"
 #include "game/vehicles/controllers/MotorcycleController.h"
 #include "game/vehicles/drivers/DummyDriver.h"
+#include "game/vehicles/controllers/VehicleController.h"
 
 namespace Game::Vehicle {
 
@@ -58,6 +59,8 @@ bool DrivableMotorcycle::IsAbleToEnter() {
 
 void DrivableMotorcycle::Drive(const Ref<Character::CharacterController::Player>& driver) {
     DrivableVehicle::Drive(driver);
+    if (!controller)
+        return;
     ApplyCenterOfMass(VehiclePoints.CenterOfMass);
     ConstraintsSetup(true);
     if (BikeTrigger) {

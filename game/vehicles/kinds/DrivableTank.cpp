@@ -7,6 +7,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/npc/status/BaseStatusNPC.h"
 #include "game/vehicles/guns/TankGunController.h"
+#include "game/vehicles/controllers/VehicleController.h"
 
 namespace Game::Vehicle {
 
@@ -15,13 +16,16 @@ using GlobalComponent::PoolManager;
 
 void DrivableTank::Drive(const Ref<Character::CharacterController::Player>& driver) {
     DrivableVehicle::Drive(driver);
-    if (GunController && !gunControll)
+    if (controller && GunController && !gunControll)
         TakeGun(driver);
 }
 
 void DrivableTank::TakeGun(const Ref<HitEntity>& driver) {
     PoolManager& pool = PoolManager::Instance();
-    const Ref<TankGunController> gun = pool.GetFromPool(GunController);
+    // A pool at its limit leaves the tank unarmed for this drive.
+    const Ref<TankGunController> gun = pool.TryGetFromPool(GunController);
+    if (!gun)
+        return;
     gunControll = gun;
     pool.AddBeforeReturnEvent(gun, GlobalComponent::PoolEventProcessor::PoolEvent::Lambda(
                                        [gun](const Ref<engine::GameObject>&) {

@@ -6,6 +6,7 @@
 #include "game/core/pool/PoolManager.h"
 #include "game/vehicles/mechs/MechAnimationController.h"
 #include "game/vehicles/mechs/MechGunController.h"
+#include "game/vehicles/controllers/VehicleController.h"
 
 namespace Game::Mech {
 
@@ -40,6 +41,8 @@ void DrivableMech::DeInit() {
 
 void DrivableMech::Drive(const Ref<Character::CharacterController::Player>& driver) {
     DrivableVehicle::Drive(driver);
+    if (!controller)
+        return;
     FreezeRotation(true);
     if (GunControllerPrefab && !gunControll)
         MountGuns();

@@ -15,6 +15,9 @@ class ControlableObjectRespawner : public engine::Behaviour {
     ENGINE_COMPONENT(ControlableObjectRespawner)
 
 public:
+    // Seconds between tries while the template's pool is at its limit.
+    static constexpr float RetryInterval = 2.0f;
+
     ControlableObjectRespawner() = default;
     // Designer values; the object out belongs to each marker.
     ControlableObjectRespawner(const ControlableObjectRespawner& other)
@@ -30,12 +33,15 @@ public:
 
     void OnEnable() override;
     void Start() override;
+    void FixedUpdate() override;
 
 private:
     void Respawn();
 
     engine::Ref<engine::GameObject> controlledObject;
     bool started = false;
+    bool retrying = false;
+    float retryIn = 0.0f;
 };
 
 }  // namespace Game::GlobalComponent

@@ -317,7 +317,10 @@ void TrafficManager::SeatCopDriver(const Ref<DrivableVehicle>& vehicle, const Ga
         if (vehicle && driverObject && driverObject->transform().IsChildOf(vehicle->transform()))
             PoolManager::Instance().ReturnToPool(driverObject);
     }));
-    driver->InitDriver(vehicle);
+    if (!driver->InitDriver(vehicle)) {
+        pool.ReturnToPool(driverObject);
+        return;
+    }
     const Ref<VehicleStatus> status = vehicle->GetVehicleStatus();
     if (status && driver->DriverStatus)
         status->Faction = driver->DriverStatus->Faction;

@@ -13,6 +13,7 @@
 #include "game/core/save/BaseProfile.h"
 #include "game/core/pool/PoolManager.h"
 #include "tests/game/character/damage/DamageFixture.h"
+#include "tests/game/core/save/StoreCommits.h"
 
 namespace {
 
@@ -154,6 +155,17 @@ TEST_F(FactionsManager, StandingsOtherThanPoliceAndCiviliansSurviveARestartAndTh
     BaseProfile::ClearBaseProfileWithoutSystemSettingsAndXP();
     factions = Reload(factions);
     EXPECT_FLOAT_EQ(factions->GetPlayerRelationsValue(Faction::Gang), 0.0f);
+}
+
+// A kill between the two arrays would pair the new factions with the old standings.
+TEST_F(FactionsManager, TheFactionsAndTheirStandingsReachTheDiskInOneCommit) {
+    const auto factions = Make();
+    factions->ChangePlayerRelations(Faction::Gang, 5.0f);
+    factions->ChangePlayerRelations(Faction::Mafia, -3.0f);
+    const int before = game_test::StoreCommits();
+    factions->SavePlayerRelations();
+    EXPECT_EQ(game_test::StoreCommits() - before, 1);
+    EXPECT_FALSE(engine::Preferences::Store().HasUnsavedChanges());
 }
 
 TEST_F(FactionsManager, StoredArraysAreReadPairwiseUpToTheShorterOne) {

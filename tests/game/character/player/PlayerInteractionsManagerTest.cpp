@@ -25,6 +25,7 @@
 #include "game/npc/status/DriverStatus.h"
 #include "game/ui/log/InGameLogManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/controllers/VehicleController.h"
 #include "game/vehicles/kinds/DrivableTank.h"
 #include "tests/game/core/scenes/HumanoidInGameSceneFixture.h"
@@ -136,6 +137,46 @@ TEST_F(PlayerInteractionsManager, WithEverySeatOfThePoolTakenTheBodyStillGetsInA
     for (const Ref<engine::GameObject>& seat : taken)
         pool.ReturnToPool(seat);
 }
+
+// A drive needs its controller and the car's cabin part: with either pool at its limit the use key walks the
+// body to the door and leaves it there on foot, the car parked as it was; once one is back the key works.
+class PlayerInteractionsManagerAtAFullPool : public PlayerInteractionsManager,
+                                             public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayerInteractionsManagerAtAFullPool, TheBodyStaysOnFootUntilOneIsBack) {
+    const Ref<DrivableVehicle> car = CarAt(-6.0f);
+    ASSERT_TRUE(car && car->VehicleControllerPrefab && car->VehicleSpecificPrefab && car->SimpleModel);
+    auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    const auto pressUse = [this] {
+        engine::input::VirtualInput::SetButtonDown("Action");
+        engine.RunFor(0.1f);
+        engine::input::VirtualInput::SetButtonUp("Action");
+    };
+    const Ref<engine::GameObject> full =
+        GetParam() ? car->VehicleControllerPrefab : Ref<engine::GameObject>(car->VehicleSpecificPrefab->gameObject());
+    std::vector<Ref<engine::GameObject>> taken;
+    while (const Ref<engine::GameObject> instance = pool.TryGetFromPool(full))
+        taken.push_back(instance);
+    StandByDoor(*car);
+    pressUse();
+    ASSERT_TRUE(Body()->MoveToCar);
+    engine.RunFor(6.0f);
+    EXPECT_FALSE(interactions->inVehicle);
+    EXPECT_FALSE(car->controller);
+    EXPECT_TRUE(Body()->enabled());
+    EXPECT_FALSE(Body()->transform().parent());
+    EXPECT_TRUE(car->SimpleModel->activeSelf()) << "the parked model still shows";
+    EXPECT_EQ(car->CurrentDriver, Ref<HitEntity>());
+
+    for (const Ref<engine::GameObject>& instance : taken)
+        pool.ReturnToPool(instance);
+    pressUse();
+    engine.RunFor(6.0f);
+    EXPECT_TRUE(interactions->inVehicle);
+    EXPECT_TRUE(car->controller);
+}
+
+INSTANTIATE_TEST_SUITE_P(ControllersOrCabins, PlayerInteractionsManagerAtAFullPool, ::testing::Bool());
 
 TEST_F(PlayerInteractionsManager, TheUseKeyWalksTheBodyIntoCarAAndOutAgain) {
     const Ref<DrivableVehicle> car = CarAt(-6.0f);

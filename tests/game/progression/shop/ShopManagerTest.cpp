@@ -9,6 +9,7 @@
 #include "game/core/save/BaseProfile.h"
 #include "game/progression/shop/GameItem.h"
 #include "tests/game/core/save/SaveStoreFixture.h"
+#include "tests/game/core/save/StoreCommits.h"
 
 namespace {
 
@@ -60,6 +61,24 @@ TEST_F(ShopManager, TheBoughtAmountsAreReadFromTheStoreOnFirstUseAndEveryChangeS
     Shop::ClearBI(true);
     EXPECT_EQ(Shop::GetBIValue(7, false), 0) << "a new game starts without what was bought with money";
     EXPECT_EQ(Shop::GetBIValue(9, true), 2);
+}
+
+// A kill between the key array and the amounts would leave a new item listed as bought with none of it:
+// never owned, never offered again.
+TEST_F(ShopManager, ANewItemReachesTheDiskWithItsAmountInOneCommit) {
+    using Shop = Game::Shop::ShopManager;
+    Shop::SetBIValue(7, 30);
+    const auto item = engine::GameObject::Create("Item")->AddComponent<Game::Shop::GameItem>();
+    item->ID = 12;
+    item->ShopVariables.PerStackAmount = 1;
+    const int before = game_test::StoreCommits();
+    Shop::Give(*item, false);
+    EXPECT_EQ(game_test::StoreCommits() - before, 1);
+    EXPECT_FALSE(engine::Preferences::Store().HasUnsavedChanges());
+    Restart();
+    Shop::LoadBI();
+    EXPECT_EQ(Shop::GetBIValue(12, false), 1);
+    EXPECT_EQ(Shop::GetBIValue(7, false), 30);
 }
 
 }  // namespace

@@ -138,6 +138,34 @@ TEST_F(DummyDriver, EachExitPutsTheDriverAtItsPointAfterItsTimeAlarmedAtThePlaye
     }
 }
 
+// With every NPC of its pool out a driver leaves no body to walk or fall: the seat empties all the same, the
+// way out ends as usual and the driver goes back to its pool.
+TEST_F(DummyDriver, AtTheLimitOfTheNpcsPoolADriverLeavesTheSeatWithoutABody) {
+    std::vector<Ref<GameObject>> taken;
+    while (const Ref<GameObject> npc = Pool().TryGetFromPool(engine::Templates::Get(content::kCarDriverNpcTemplate)))
+        taken.push_back(npc);
+    ASSERT_FALSE(taken.empty());
+    for (const bool thrown : {false, true}) {
+        SCOPED_TRACE(thrown ? "thrown out" : "pulled out");
+        const Ref<Driver> driver = SeatedTaxi(Vector3(thrown ? 20.0f : 0.0f, 0.0f, 40.0f));
+        ASSERT_TRUE(driver);
+        int exits = 0;
+        driver->DummyExitEvent.Add([&exits] { ++exits; });
+        if (thrown)
+            driver->DropRagdoll(player, Vector3::right(), true, false, 0.0f);
+        else
+            driver->InitOutOfVehicle(true, player, false);
+        engine.RunFor(3.5f);
+        EXPECT_FALSE(driver->HaveDriver());
+        EXPECT_FALSE(driver->InitedStatusNPC());
+        EXPECT_EQ(exits, thrown ? 0 : 1);
+        EXPECT_FALSE(InUse(*driver));
+        EXPECT_FALSE(car->DummyDriver);
+    }
+    for (const Ref<GameObject>& npc : taken)
+        Pool().ReturnToPool(npc);
+}
+
 TEST_F(DummyDriver, ADriverInDeepWaterFallsOutAsARagdollThatStaysDownWithoutAnExit) {
     const Ref<Driver> driver = SeatedTaxi();
     int exits = 0;

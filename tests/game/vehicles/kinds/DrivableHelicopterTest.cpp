@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
+#include "content/templates/Helicopter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "game/vehicles/guns/HelicopterGunController.h"
@@ -94,6 +97,43 @@ TEST_F(DrivableHelicopter, TheGunSetComesWithEachFlightAndGoesBackAfterIt) {
     Pool().ReturnToPool(engine::MakeRef(helicopter->gameObject()));
     EXPECT_FALSE(Pool().PrefabOf(engine::MakeRef(again->gameObject())));
     EXPECT_FALSE(helicopter->GunControllerLocal());
+}
+
+// At the limit of the pilot controller's pool the flight is refused whole; at the limit of the gun set's or
+// of one gun's pool the helicopter flies without it.
+TEST_F(DrivableHelicopter, AtTheLimitOfAPoolTheFlightIsRefusedOrFliesWithoutThatGun) {
+    struct Case {
+        std::string_view full;
+        bool flown;
+        bool guns;
+        bool minigun;
+        bool launcher;
+    };
+    const Case cases[] = {
+        {content::kHelicopterControllerTemplate, false, false, false, false},
+        {content::kHelicopterGunsTemplate, true, false, false, false},
+        {content::kHelicopterMinigunTemplate, true, true, false, true},
+        {content::kHelicopterRocketLauncherTemplate, true, true, true, false},
+    };
+    const Ref<HelicopterFixture::DrivableHelicopter> helicopter = TakeHelicopter();
+    engine.RunFor(0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        std::vector<Ref<engine::GameObject>> taken;
+        while (const Ref<engine::GameObject> instance = Pool().TryGetFromPool(engine::Templates::Get(c.full)))
+            taken.push_back(instance);
+        helicopter->Drive(nullptr);
+        EXPECT_EQ(static_cast<bool>(helicopter->controller), c.flown);
+        const Ref<Game::Vehicle::HelicopterGunController> guns = helicopter->GunControllerLocal();
+        EXPECT_EQ(static_cast<bool>(guns), c.guns);
+        EXPECT_EQ(guns && guns->minigunInstance, c.minigun);
+        EXPECT_EQ(guns && guns->launcherInstance, c.launcher);
+        engine.RunFor(0.5f);
+        helicopter->GetOut();
+        for (const Ref<engine::GameObject>& instance : taken)
+            Pool().ReturnToPool(instance);
+        engine.RunFor(2.0f);
+    }
 }
 
 // The extra obstacles show while the helicopter is an obstacle for the walk to its door.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -11,11 +12,13 @@
 #include "engine/physics/Collision.h"
 #include "game/camera/modes/CameraManager.h"
 #include "game/core/controls/ControlsPanelManager.h"
+#include "game/core/pool/PoolManager.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/npc/EntityManager.h"
 #include "game/npc/status/DriverStatus.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/weapons/projectiles/RangeWeaponProjectile.h"
+#include "content/templates/Tank.h"
 #include "tests/game/vehicles/TankFixture.h"
 
 namespace game_test {
@@ -113,6 +116,41 @@ TEST_F(DrivableTank, ItCanBeEnteredAgainAtOnceWithOneGun) {
     EXPECT_TRUE(Controller());
     EXPECT_TRUE(tank->gunControll);
     EXPECT_EQ(ActiveGuns(), 1u);
+}
+
+// What the tank carries goes without at its pool's limit: the tank is driven all the same, without its gun,
+// its cannon or its exhaust smoke, and taken out of again.
+TEST_F(DrivableTank, AtTheLimitOfAPartsPoolTheTankIsDrivenWithoutThatPart) {
+    using content::kTankCannonTemplate;
+    using content::kTankExhaustHeavyTemplate;
+    using content::kTankExhaustTemplate;
+    using content::kTankGunTemplate;
+    for (const std::string_view part :
+         {kTankGunTemplate, kTankCannonTemplate, kTankExhaustTemplate, kTankExhaustHeavyTemplate}) {
+        SCOPED_TRACE(part);
+        auto& pool = Game::GlobalComponent::PoolManager::Instance();
+        std::vector<Ref<engine::GameObject>> taken;
+        while (const Ref<engine::GameObject> instance = pool.TryGetFromPool(engine::Templates::Get(part)))
+            taken.push_back(instance);
+        GetIn();
+        ASSERT_TRUE(interactions->inVehicle);
+        ASSERT_TRUE(Controller());
+        EXPECT_EQ(static_cast<bool>(tank->gunControll), part != kTankGunTemplate);
+        const bool armed = tank->gunControll && tank->gunControll->TankWeapon();
+        EXPECT_EQ(armed, part != kTankGunTemplate && part != kTankCannonTemplate);
+        EXPECT_EQ(static_cast<bool>(Controller()->NormalExhaust()), part != kTankExhaustTemplate);
+        EXPECT_EQ(static_cast<bool>(Controller()->HeavyExhaust()), part != kTankExhaustHeavyTemplate);
+        Drive(1.0f, 0.0f);
+        engine::input::VirtualInput::SetButtonDown("Fire");
+        engine.RunFor(1.0f);
+        engine::input::VirtualInput::SetButtonUp("Fire");
+        Drive(0.0f, 0.0f);
+        GetOut();
+        EXPECT_FALSE(interactions->inVehicle);
+        for (const Ref<engine::GameObject>& instance : taken)
+            pool.ReturnToPool(instance);
+        engine.RunFor(1.0f);
+    }
 }
 
 // A hundred times in and out: the pools hand out no more, and the game sound and the gun keep one listener
