@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "game/character/body/CharacterWaterSensor.h"
 #include "game/character/factions/Faction.h"
+#include "game/character/ik/RealFixedJoint.h"
 #include "game/npc/controllers/BaseControllerNPC.h"
 #include "game/npc/root/HumanoidNPC.h"
 #include "game/npc/root/SpecificNPCLinks.h"
@@ -48,9 +49,26 @@ Ref<GameObject> Bone(const Ref<GameObject>& model, std::string_view bone) {
     return found ? Ref<GameObject>(found->gameObject()) : Ref<GameObject>();
 }
 
+// Each arm can reach for a point of the seat, as the seat's pose does: the driver sets them as it sits down,
+// and they rest on a seat whose pose reaches for nothing.
+void AddArmReaches(const Ref<GameObject>& model) {
+    const Ref<GameObject> hips = Bone(model, "hips");
+    for (const char* side : {"L", "R"}) {
+        const std::string s = std::string(".") + side;
+        const Ref<GameObject> upper = Bone(model, std::string("upper_arm") + s);
+        const auto arm = upper->AddComponent<Game::GlobalComponent::RealFixedJoint>();
+        arm->Forearm = engine::MakeRef(Bone(model, std::string("forearm") + s)->transform());
+        arm->Hand = engine::MakeRef(Bone(model, std::string("hand") + s)->transform());
+        arm->Target = engine::MakeRef(GameObject::Create("Grip" + s, Ref<Transform>(model->transform()))->transform());
+        arm->RooTransform = engine::MakeRef(hips->transform());
+        arm->SetEnabled(false);
+    }
+}
+
 Ref<GameObject> BuildModel() {
     const Ref<GameObject> root = GameObject::Create(std::string(kCarDriverModelTemplate));
     characters::HumanoidBoxes::Build(Ref<Transform>(root->transform()), CivilianMaterial());
+    AddArmReaches(root);
     return root;
 }
 

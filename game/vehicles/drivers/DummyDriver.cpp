@@ -9,6 +9,7 @@
 #include "game/character/body/WaterSensor.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/factions/FactionsManager.h"
+#include "game/character/ik/RealFixedJoint.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/npc/controllers/BaseControllerNPC.h"
 #include "game/npc/root/BaseNPC.h"
@@ -53,6 +54,32 @@ void SetCarried(const BaseNPC& npc, bool carried) {
                 collider->isTrigger = carried;
     if (npc.NPCRigidbody)
         npc.NPCRigidbody->isKinematic = carried;
+}
+
+// The path of `bone` below `root`, as Find takes it.
+std::string PathBelow(const Transform& root, const Transform& bone) {
+    std::string path;
+    for (const Transform* at = &bone; at && at != &root; at = at->parent().Get())
+        path = path.empty() ? at->name() : at->name() + "/" + path;
+    return path;
+}
+
+// An arm of the model reaches as the same arm of the seat's pose does, for the point of the seat that one
+// reaches for; an arm whose counterpart reaches for nothing is left to the copied pose.
+void ReachLike(Game::GlobalComponent::RealFixedJoint& arm, const Transform& model, const Transform& ideal) {
+    const Ref<Transform> bone = ideal.Find(PathBelow(model, arm.transform()));
+    const auto like = bone ? bone->GetComponent<Game::GlobalComponent::RealFixedJoint>() : nullptr;
+    if (!like || !like->Target || !arm.Target) {
+        arm.SetEnabled(false);
+        return;
+    }
+    arm.OfsetRotation = like->OfsetRotation;
+    arm.ForearmOfsetRotation = like->ForearmOfsetRotation;
+    arm.HandOfsetRotation = like->HandOfsetRotation;
+    arm.Transition = like->Transition;
+    arm.elbowAngle = like->elbowAngle;
+    arm.Target->SetPosition(model.TransformPoint(ideal.InverseTransformPoint(like->Target->position())));
+    arm.SetEnabled(true);
 }
 
 void PushHips(const HumanoidStatusNPC& status, const Vector3& force) {
@@ -118,7 +145,19 @@ bool DummyDriver::InitDriver(const Ref<DrivableVehicle>& drivableVehicle) {
     DriverDead = false;
     driverIdeal = specific ? specific->Skeleton : nullptr;
     CopyTransformRecurse(driverIdeal, engine::MakeRef(initedDriverModel->transform()));
+    ReachLikeIdeal();
     return true;
+}
+
+// The seat's pose is only a guide that never runs, so its arms' solvers never bend it: the model's own arms
+// solve the same reach in the seat.
+void DummyDriver::ReachLikeIdeal() const {
+    for (const auto& arm : initedDriverModel->GetComponentsInChildren<GlobalComponent::RealFixedJoint>(true)) {
+        if (driverIdeal && !DriverDead)
+            ReachLike(*arm, initedDriverModel->transform(), *driverIdeal);
+        else
+            arm->SetEnabled(false);
+    }
 }
 
 void DummyDriver::CopyTransformRecurse(const Ref<Transform>& idealModelTransform, const Ref<Transform>& newModel) {
@@ -170,10 +209,13 @@ void DummyDriver::StopVehicle() const {
 }
 
 void DummyDriver::DriverDie() {
+    DriverDead = true;
+    // The body lets go of the wheel.
+    if (initedDriverModel)
+        ReachLikeIdeal();
     if (initedDriverModel && localDrivableVehicle && localDrivableVehicle->VehicleSpecificPrefab)
         CopyTransformRecurse(localDrivableVehicle->VehicleSpecificPrefab->SkeletonDead,
                              engine::MakeRef(initedDriverModel->transform()));
-    DriverDead = true;
     DeInitTrafficDriver();
     // A police car's autopilot lets the body out at once.
     if (localDrivableVehicle) {

@@ -85,6 +85,8 @@ public:
                                      const engine::Ref<engine::Transform>& newModel);
 
 private:
+    // Sets the model's arm solvers to reach as the seat pose's do, or stops them for a pose without any.
+    void ReachLikeIdeal() const;
     engine::Routine InitOutOfVehicleEnumerator(bool force, engine::Ref<HitEntity> disturber, bool isReplaceOnRagdoll);
     // The end of the get-out: the NPC walks (or falls) free, alarmed at its disturber.
     void LetOut(const engine::Ref<Enemy::BaseNPC>& npc, const engine::Ref<Enemy::SmartHumanoidController>& smart,

@@ -8,6 +8,7 @@
 #include "engine/anim/Ragdoll.h"
 #include "engine/core/Object.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/character/ik/RealFixedJoint.h"
 #include "game/character/ragdoll/RagdollMark.h"
 #include "game/character/ragdoll/RagdollWakeUper.h"
 #include "game/npc/smart/SmartHumanoidController.h"
@@ -62,6 +63,41 @@ TEST_F(DummyDriver, ASeatedDriverIsAPosedModelWhoseSeatStatusDrivesTheCarWithThe
     ASSERT_TRUE(thigh && model);
     EXPECT_LT(Vector3::Distance(model->localEulerAngles(), thigh->localEulerAngles()), 1e-3f);
     EXPECT_LT(Vector3::Distance(driver->transform().GetChild(0).localPosition(), seat->localPosition()), 1e-4f);
+}
+
+// The seat's pose reaches for the steering wheel's grips; the driver's model, posed from it, holds them too
+// until it dies in the seat and slumps with the dead pose, arms and all.
+TEST_F(DummyDriver, ASeatedDriverHoldsTheWheelsGripsAndADeadOneLetsGo) {
+    const Ref<Driver> driver = SeatedTaxi();
+    ASSERT_TRUE(driver);
+    engine.RunFrames(3);
+    const engine::Transform& interior = car->VehicleSpecificPrefab->transform();
+    const auto grips = interior.gameObject().GetComponentsInChildren<Game::GlobalComponent::RealFixedJoint>(true);
+    ASSERT_EQ(grips.size(), 2u);
+    const engine::Transform& model = driver->transform().GetChild(0);
+    const auto hand = [](const engine::Transform& seat, const std::string& side) {
+        const auto found = seat.Find("metarig/hips/spine/chest/shoulder" + side + "/upper_arm" + side + "/forearm" +
+                                     side + "/hand" + side);
+        EXPECT_TRUE(found) << side;
+        return found ? found->position() : Vector3::zero();
+    };
+    const auto side = [](const Game::GlobalComponent::RealFixedJoint& arm) {
+        return arm.name().substr(arm.name().size() - 2);
+    };
+    for (const auto& arm : grips) {
+        // The car's interior stands at the car's origin when it is shown.
+        const Vector3 grip = car->transform().TransformPoint(interior.InverseTransformPoint(arm->Target->position()));
+        EXPECT_LT(Vector3::Distance(hand(model, side(*arm)), grip), 0.03f) << arm->name() << " holds its grip";
+    }
+
+    driver->DriverDie();
+    engine.RunFrames(3);
+    const engine::Transform& dead = *car->VehicleSpecificPrefab->SkeletonDead;
+    for (const auto& arm : grips) {
+        const Vector3 slumped = dead.InverseTransformPoint(hand(dead, side(*arm)));
+        EXPECT_LT(Vector3::Distance(model.InverseTransformPoint(hand(model, side(*arm))), slumped), 0.01f)
+            << arm->name() << " lets go";
+    }
 }
 
 // The exits: pulled out by the player, let out by an autopilot, a body shot in the seat and laid out.
