@@ -121,6 +121,7 @@ void DrivableVehicle::Init() {
 
 void DrivableVehicle::DeInit() {
     AnimateGetInOut = true;
+    ReleaseReservedController();
     if (controller) {
         // Taken back with the driver still in: nobody hears of a get-out, the controller just goes.
         const Ref<VehicleController> leaving = controller;
@@ -189,12 +190,45 @@ Ref<VehicleController> DrivableVehicle::TakeController() const {
     return nullptr;
 }
 
+void DrivableVehicle::ReturnUndriven(const Ref<VehicleController>& taken) {
+    if (!taken)
+        return;
+    PoolManager& pool = PoolManager::Instance();
+    if (taken->VehicleSpecific) {
+        pool.ReturnToPool(taken->VehicleSpecific);
+        taken->VehicleSpecific = nullptr;
+    }
+    pool.ReturnToPool(taken);
+}
+
+bool DrivableVehicle::ReserveController() {
+    if (reservedController || controller || !VehicleControllerPrefab)
+        return true;
+    reservedController = TakeController();
+    if (!reservedController)
+        return false;
+    reservedController->gameObject().SetActive(false);
+    return true;
+}
+
+bool DrivableVehicle::HasReservedController() const {
+    return static_cast<bool>(reservedController);
+}
+
+void DrivableVehicle::ReleaseReservedController() {
+    const Ref<VehicleController> reserved = reservedController;
+    reservedController = nullptr;
+    ReturnUndriven(reserved);
+}
+
 void DrivableVehicle::Drive(const Ref<Character::CharacterController::Player>& driver) {
     if (!VehicleControllerPrefab || controller)
         return;
-    const Ref<VehicleController> taken = TakeController();
+    const Ref<VehicleController> taken = reservedController ? reservedController : TakeController();
+    reservedController = nullptr;
     if (!taken)
         return;
+    taken->gameObject().SetActive(true);
     ChangeSubstrate(false);
     if (!vehStatus && GetVehicleStatus())
         vehStatus->Initialization(true);

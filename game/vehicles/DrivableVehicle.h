@@ -148,6 +148,12 @@ public:
     // Takes a controller and seats the driver; refused whole, with no controller, when the controller's or
     // the model part's pool has all its instances out.
     virtual void Drive(const engine::Ref<Character::CharacterController::Player>& driver);
+    // Takes the controller with the model's part now, for a drive that comes later and must not be refused
+    // then (the transformation into this car): false, with nothing taken, at a full pool. The next Drive
+    // uses it; the vehicle's own pool return gives it back when no drive came.
+    bool ReserveController();
+    void ReleaseReservedController();
+    bool HasReservedController() const;
     virtual void SteerStabilization(float /*steer*/) {}
     virtual void GetOut();
     virtual bool AddObstacle();
@@ -224,6 +230,8 @@ private:
     bool HasTrafficDriver() const;
     void OnControllerDeInitialised(const engine::Ref<VehicleController>& leaving);
     engine::Ref<VehicleController> TakeController() const;
+    // Gives back a controller that was taken but never driven, with the model's part it took.
+    static void ReturnUndriven(const engine::Ref<VehicleController>& taken);
 
     int32_t bodyMaterialIndex = -1;
     engine::Ref<engine::nav::NavMeshObstacle> obstacle;
@@ -234,6 +242,8 @@ private:
     float hitTimer = 1.0f;
     engine::Ref<VehicleSource> vehicleSource;
     engine::Ref<VehicleController> oldController;
+    // Taken ahead by ReserveController, inactive until the drive.
+    engine::Ref<VehicleController> reservedController;
     engine::Ref<VehicleStatus> vehStatus;
     engine::Ref<engine::physics::Rigidbody> mainRigidbody;
 };

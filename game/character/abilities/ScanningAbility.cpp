@@ -11,6 +11,7 @@
 #include "game/character/player/Player.h"
 #include "game/character/player/PlayerManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/core/save/SaveTransaction.h"
 #include "game/core/sound/PointSoundManager.h"
 #include "game/modes/events/GameEventManager.h"
 #include "game/progression/items/ItemsManager.h"
@@ -217,20 +218,25 @@ void ScanningAbility::TakeItem() {
     if (!target)
         return;
     const Ref<Shop::GameItem> item = Items::ItemsManager::GetItem(target->TransformerChangerItemID);
-    if (item && !Shop::ShopManager::BoughtAlredy(*item))
-        Shop::ShopManager::Give(*item, false);
-    if (item)
-        GlobalComponent::InGameLogManager::Instance().RegisterNewMessage(GlobalComponent::MessageType::Item,
-                                                                          item->ShopVariables.Name);
-    if (SuccessfullSound) {
-        if (auto* sounds = GlobalComponent::PointSoundManager::Instance())
-            sounds->PlayCustomClipAtPoint(transform().position(), SuccessfullSound, nullptr);
+    {
+        // The form and the scan's experience reach the disk together: a kill between them would keep the
+        // form without its reward, or the reward without the form.
+        const SaveTransaction together;
+        if (item && !Shop::ShopManager::BoughtAlredy(*item))
+            Shop::ShopManager::Give(*item, false);
+        if (item)
+            GlobalComponent::InGameLogManager::Instance().RegisterNewMessage(GlobalComponent::MessageType::Item,
+                                                                              item->ShopVariables.Name);
+        if (SuccessfullSound) {
+            if (auto* sounds = GlobalComponent::PointSoundManager::Instance())
+                sounds->PlayCustomClipAtPoint(transform().position(), SuccessfullSound, nullptr);
+        }
+        isAbleToScan = false;
+        StopScanning();
+        if (ScaningSuccessEffect)
+            ScaningSuccessEffect->SetActive(true);
+        Stats::LevelManager::Instance().AddExperience(ScanExperience, false);
     }
-    isAbleToScan = false;
-    StopScanning();
-    if (ScaningSuccessEffect)
-        ScaningSuccessEffect->SetActive(true);
-    Stats::LevelManager::Instance().AddExperience(ScanExperience, false);
     GlobalComponent::Qwest::GameEventManager::Instance().Event.ScanningEvent();
     timer = TimeOffsetForAnimation;
 }

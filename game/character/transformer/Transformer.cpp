@@ -209,6 +209,15 @@ bool Transformer::ReserveCar() {
     }
     noFreeCarSaid = false;
     reservedCar->SetActive(false);
+    // The player drives the car form: its controller is taken with the car, or the robot would end the
+    // sequence in a car nobody drives. Its pool says once that it is full.
+    if (!isPlayer)
+        return true;
+    const Ref<DrivableVehicle> vehicle = reservedCar->GetComponent<DrivableVehicle>();
+    if (vehicle && !vehicle->ReserveController()) {
+        ReleaseReservedCar();
+        return false;
+    }
     return true;
 }
 

@@ -106,9 +106,10 @@ private:
     // The car's status lets go of the robot's health before the car goes back to its pool, so that the
     // pool's refill heals nobody.
     void ReleaseCar();
-    // Takes the car form's car from its pool before the sequence starts, so that a pool at its limit
-    // refuses the transformation instead of leaving the robot in its car pose without a car. True when
-    // the sequence may start (also without a template, which has no car to give).
+    // Takes the car form's car from its pool before the sequence starts, and the player's controller for
+    // it, so that a pool at its limit refuses the transformation instead of leaving the robot in its car
+    // pose without a car or in a car nobody drives. True when the sequence may start (also without a
+    // template, which has no car to give).
     bool ReserveCar();
     void ReleaseReservedCar();
     void Refuse(const engine::Ref<FadeOutText>& text);

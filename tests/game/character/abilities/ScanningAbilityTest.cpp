@@ -19,6 +19,7 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/weapons/ambient/RotateParticle.h"
 #include "tests/game/character/player/PlayerFixture.h"
+#include "tests/game/core/save/StoreCommits.h"
 
 namespace game_test {
 namespace {
@@ -151,6 +152,25 @@ TEST_F(ScanningAbilityTest, ACompletedScanGivesTheFormOnceWithExperienceAndPause
     EXPECT_EQ(log->WaitingLines().size() + log->ShownLines().size(), 1u) << "the log names the form";
     Seconds(1.0f);
     EXPECT_FALSE(button->activeSelf()) << "owned now: not offered again";
+}
+
+// A kill between the form and the scan's experience would keep one without the other.
+TEST_F(ScanningAbilityTest, TheScannedFormAndItsExperienceReachTheDiskInOneCommit) {
+    AddVehicle({0.0f, 0.75f, 5.0f});
+    Frames(3);
+    const float experience = Experience();
+    Press();
+    Seconds(scan->TimeOffsetForAnimation * 0.5f);
+    ASSERT_TRUE(ScanningAbility::IsInScanState());
+    const int before = StoreCommits();
+    Seconds(scan->TimeOffsetForAnimation);
+    ASSERT_FALSE(ScanningAbility::IsInScanState());
+    EXPECT_EQ(StoreCommits() - before, 1);
+    EXPECT_FALSE(engine::Preferences::Store().HasUnsavedChanges());
+    Restart();
+    ShopManager::LoadBI();
+    EXPECT_EQ(Owned(), 1);
+    EXPECT_FLOAT_EQ(Experience(), experience + 100.0f);
 }
 
 TEST_F(ScanningAbilityTest, AFormOwnedDuringTheScanIsNotGivenTwiceButTheScanStillPays) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "content/scenes/Scenes.h"
@@ -22,6 +23,7 @@
 #include "game/ui/screen/FadeOutText.h"
 #include "game/vehicles/kinds/DrivableCarForTransformer.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/VehicleController.h"
 #include "game/npc/status/DriverStatus.h"
@@ -73,6 +75,16 @@ protected:
 
     Ref<VehicleStatus> CarStatus() const {
         return transformer->Car()->GetComponent<DrivableVehicle>()->GetVehicleStatus();
+    }
+
+    // Instances with a part of kind T taken from their pools, the inactive ones included.
+    template <class T>
+    static size_t OutOfPools() {
+        const auto& pools = Game::GlobalComponent::PoolManager::Instance();
+        size_t out = 0;
+        for (const auto& part : engine::Object::FindObjectsOfType<T>(true))
+            out += pools.PrefabOf(engine::MakeRef(part->gameObject())) ? 1 : 0;
+        return out;
     }
 
     bool Kinematic() const { return body->GetComponent<engine::physics::Rigidbody>()->isKinematic; }
@@ -232,6 +244,59 @@ TEST_F(TransformerTest, ACarPoolAtItsLimitRefusesTheTransformationAndTheRobotSta
     EXPECT_TRUE(transformer->Car());
     for (const auto& other : taken)
         pools.ReturnToPool(other);
+}
+
+// The player drives the car form: with every driving controller, or every cabin part, out, the
+// transformation is refused before it starts and nothing of it is left taken; once one is back the robot
+// turns into a car that it drives.
+TEST_F(TransformerTest, AFullControllerOrCabinPoolRefusesTheTransformationWhole) {
+    auto& pools = Game::GlobalComponent::PoolManager::Instance();
+    const Ref<DrivableVehicle> carTemplate = transformer->carPrefab->GetComponent<DrivableVehicle>();
+    ASSERT_TRUE(carTemplate);
+    ASSERT_TRUE(carTemplate->VehicleSpecificPrefab);
+    const std::vector<std::pair<const char*, Ref<engine::GameObject>>> fullPools = {
+        {"controller", carTemplate->VehicleControllerPrefab},
+        {"cabin part", engine::MakeRef(carTemplate->VehicleSpecificPrefab->gameObject())},
+    };
+    for (const auto& [what, prefab] : fullPools) {
+        SCOPED_TRACE(what);
+        std::vector<Ref<engine::GameObject>> taken;
+        while (const Ref<engine::GameObject> other = pools.TryGetFromPool(prefab))
+            taken.push_back(other);
+        ASSERT_FALSE(taken.empty());
+        engine.RunFor(1.1f);
+        const size_t controllersOut = OutOfPools<Game::Vehicle::VehicleController>();
+        const size_t partsOut = OutOfPools<Game::Vehicle::VehicleSpecific>();
+        transformer->Transform();
+        EXPECT_FALSE(transformer->IsTransformating());
+        EXPECT_TRUE(transformer->NoFreeCarText->IsShown());
+        EXPECT_EQ(OutOfPools<Game::Vehicle::DrivableCarForTransformer>(), 0u) << "the car went back";
+        EXPECT_EQ(OutOfPools<Game::Vehicle::VehicleController>(), controllersOut);
+        EXPECT_EQ(OutOfPools<Game::Vehicle::VehicleSpecific>(), partsOut);
+        engine.RunFor(kPose + kAnimation + 0.2f);
+        EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        EXPECT_FALSE(transformer->Car());
+        EXPECT_TRUE(transformer->robotModel->activeSelf());
+        EXPECT_FALSE(Kinematic());
+
+        pools.ReturnToPool(taken.back());
+        taken.pop_back();
+        transformer->Transform();
+        engine.RunFor(kPose + kAnimation + 0.2f);
+        ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
+        const Ref<DrivableVehicle> car = transformer->Car()->GetComponent<DrivableVehicle>();
+        ASSERT_TRUE(car->controller) << "the player is at the wheel";
+        EXPECT_TRUE(car->controller->gameObject().activeSelf());
+        EXPECT_TRUE(car->controller->IsInitialized);
+        EXPECT_FALSE(car->HasReservedController());
+
+        engine.RunFor(1.1f);
+        transformer->Transform();
+        engine.RunFor(kAnimation + 0.5f);
+        ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
+        for (const auto& other : taken)
+            pools.ReturnToPool(other);
+    }
 }
 
 // A forced return in the middle of the sequence gives the car it had taken back to its pool.
