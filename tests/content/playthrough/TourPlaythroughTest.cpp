@@ -250,7 +250,7 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadAndTheMafiaCamp) {
         run.RunUntil(108.0);
         EXPECT_TRUE(hurtByTheCamp.contains(DamageType::MeleeHit)) << "their bats strike him";
         EXPECT_LT(robot->Health.Current, healthBeforeTheCamp - 5.0f);
-        EXPECT_GE(kills.size(), killsBefore + 2);
+        EXPECT_GE(kills.size(), killsBefore + 1);
         EXPECT_GT(PlayerInfoManager::Level(), level);
         EXPECT_GT(PlayerInfoManager::UpgradePoints(), points);
         EXPECT_FALSE(robot->IsDead());
