@@ -70,9 +70,12 @@ void AddDangerIndicator(const Ref<engine::Transform>& game) {
 }
 
 // The ammunition counter of the weapon in hand, at the top right under the corner buttons, above the
-// control panels' move buttons. The weapons have no icons yet, so the screen shows none.
+// control panels' move buttons. The weapons have no icons yet, so the screen shows none. It belongs to the
+// on-foot controls: in a vehicle, and as the robot's car, the weapon is put away and its count goes with them.
 void AddAmmoText(const Ref<engine::Transform>& game, const Ref<Player>& body) {
-    const Ref<engine::ui::Text> ammo = engine::ui::DefaultControls::CreateText(game, "AmmoText", "", 32);
+    const Ref<engine::Transform> character = game->Find("Controls/Character");
+    const Ref<engine::ui::Text> ammo =
+        engine::ui::DefaultControls::CreateText(character ? character : game, "AmmoText", "", 32);
     ammo->alignment = engine::ui::TextAnchor::MiddleCenter;
     const Ref<engine::ui::RectTransform> rect = ammo->gameObject().GetComponent<engine::ui::RectTransform>();
     rect->SetAnchorMin(Vector2(1.0f, 1.0f));

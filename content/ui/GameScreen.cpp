@@ -145,6 +145,8 @@ Ref<Game::MiniMap::MiniMap> AddMiniMap(const Ref<Transform>& game, GameScreen& s
     camera->rect = kMapViewport;
     camera->depth = 1.0f;
     camera->farClipPlane = 400.0f;
+    // 200 m above the ground, any fog the main view draws (under water it ends 10 m away) would hide the map.
+    camera->fog = false;
 
     const Ref<RectTransform> world = RectTransform::Create("MiniMapWorldSpace");
     world->SetSizeDelta(Vector2(kGroundSize, kGroundSize));

@@ -36,6 +36,9 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
     int cullingMask = LayerMask::kEverything;
+    // Whether the scene's fog (RenderSettings) tints this camera's picture; a map seen from far above
+    // turns it off, or a close fog would cover the whole of it.
+    bool fog = true;
     float depth = 0.0f;
     // The part of the target drawn into, normalised.
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};

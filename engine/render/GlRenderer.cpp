@@ -271,7 +271,8 @@ void GlRenderer::SetCameraUniforms(const Camera& camera, const Frame& frame, con
     m_gl.Uniform4fv(p.Location("u_pointPos"), kMaxPointLights, positions);
     m_gl.Uniform3fv(p.Location("u_pointColor"), kMaxPointLights, colors);
 
-    m_gl.Uniform1i(p.Location("u_fogMode"), RenderSettings::fog() ? static_cast<int>(RenderSettings::fogMode()) : 0);
+    const bool fogged = camera.fog && RenderSettings::fog();
+    m_gl.Uniform1i(p.Location("u_fogMode"), fogged ? static_cast<int>(RenderSettings::fogMode()) : 0);
     SetColor3(m_gl, p.Location("u_fogColor"), RenderSettings::fogColor());
     m_gl.Uniform3f(p.Location("u_fogParams"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                    RenderSettings::fogDensity());

@@ -179,12 +179,15 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadAndTheMafiaCamp) {
         EXPECT_GE(PlayerInfoManager::Experience(),
                   experience + static_cast<int32_t>(mafioso->ExperienceForAKill + second->ExperienceForAKill));
         EXPECT_FALSE(robot->IsDead());
+        EXPECT_TRUE(robot->WeaponController()->AmmoText->isActiveAndEnabled());
     }
     {
         SCOPED_TRACE("the car form once more: away from the fight east-south-east, braked, and back");
         run.RunUntil(56.1);
         ASSERT_EQ(transformer->CurrentForm(), TransformerForm::Car);
         ASSERT_TRUE(transformer->Car());
+        // The pistol's ammunition counter goes with the pistol while the robot is a car.
+        EXPECT_FALSE(robot->WeaponController()->AmmoText->isActiveAndEnabled());
         const Vector3 from = transformer->Car()->transform().position();
         run.RunUntil(59.0);
         EXPECT_GT(transformer->Car()->transform().position().x, from.x + 15.0f);
@@ -193,6 +196,7 @@ TEST(TourPlaythrough, OnFootCarATheCarFormTheRingRoadAndTheMafiaCamp) {
         EXPECT_EQ(transformer->CurrentForm(), TransformerForm::Robot);
         EXPECT_FALSE(transformer->IsTransformating());
         EXPECT_FALSE(Interactions().inVehicle);
+        EXPECT_TRUE(robot->WeaponController()->AmmoText->isActiveAndEnabled());
     }
     {
         SCOPED_TRACE("standing where its car stopped, the robot is alive");

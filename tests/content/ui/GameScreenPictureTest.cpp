@@ -15,6 +15,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "game/ui/log/InGameLogManager.h"
+#include "game/weapons/ambient/UnderwaterEffect.h"
 #include "tests/support/OffscreenWindow.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,24 +43,38 @@ TEST(GameScreen, TheMinimapShowsTheGroundNorthUpInItsCorner) {
         Game::GlobalComponent::MessageType::QuestStart, "Test ground");
     engine.RunFor(1.0f);
 
+    // The pool lies at (14, −4): east of the map's centre and a little south. Count its pixels in the
+    // quarters of the map's corner.
+    const auto expectPoolEastOfCentre = [](const render::Texture2D& image) {
+        const int left = static_cast<int>(0.015f * kWidth);
+        const int bottom = static_cast<int>(0.56f * kHeight);
+        const int size = static_cast<int>(0.18f * kWidth);
+        int east = 0;
+        int west = 0;
+        for (int y = bottom; y < bottom + size; ++y) {
+            for (int x = left; x < left + size; ++x) {
+                if (IsWater(image.GetPixel32(x, y)))
+                    ++(x >= left + size / 2 ? east : west);
+            }
+        }
+        EXPECT_GT(east, 4);
+        EXPECT_EQ(west, 0);
+    };
     const auto image = render::ScreenCapture::CaptureScreenshotAsTexture();
     ASSERT_TRUE(image);
     image->WritePNG((std::filesystem::path(testing::TempDir()) / "GameScreen.png").string());
-    // The pool lies at (14, −4): east of the map's centre and a little south. Count its pixels in the
-    // quarters of the map's corner.
-    const int left = static_cast<int>(0.015f * kWidth);
-    const int bottom = static_cast<int>(0.56f * kHeight);
-    const int size = static_cast<int>(0.18f * kWidth);
-    int east = 0;
-    int west = 0;
-    for (int y = bottom; y < bottom + size; ++y) {
-        for (int x = left; x < left + size; ++x) {
-            if (IsWater(image->GetPixel32(x, y)))
-                ++(x >= left + size / 2 ? east : west);
-        }
+    expectPoolEastOfCentre(*image);
+    {
+        SCOPED_TRACE("the main view under water: its close fog leaves the map as it was");
+        const auto underwater = Game::GlobalComponent::UnderwaterEffect::Instance();
+        ASSERT_NE(underwater, nullptr);
+        underwater->SetDepth(1000.0f);
+        engine.RunFrames(2);
+        ASSERT_TRUE(underwater->EffectEnabled());
+        const auto fogged = render::ScreenCapture::CaptureScreenshotAsTexture();
+        ASSERT_TRUE(fogged);
+        expectPoolEastOfCentre(*fogged);
     }
-    EXPECT_GT(east, 4);
-    EXPECT_EQ(west, 0);
     Preferences::Close();
 }
 

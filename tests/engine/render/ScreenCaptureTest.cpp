@@ -96,6 +96,27 @@ TEST_F(ScreenCaptureScene, LinearFogDarkensFarObjects) {
     EXPECT_LT(brightness(*Capture(), x), 10);
 }
 
+TEST_F(ScreenCaptureScene, FogTintsOnlyTheCamerasThatDrawIt) {
+    AddCamera({0, 0, 0});
+    // A map's view over the right half of the screen, drawn after the main one.
+    const Ref<GameObject> mapObject = GameObject::Create("MapCamera");
+    const Ref<Camera> map = mapObject->AddComponent<Camera>();
+    map->clearFlags = CameraClearFlags::SolidColor;
+    map->backgroundColor = Color::black();
+    map->rect = Rect(0.5f, 0.0f, 0.5f, 1.0f);
+    map->depth = 1.0f;
+    map->fog = false;
+    AddBox({0, 0, 10}, Color::white(), "Unlit/Color", {3, 3, 1});
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(Color::black());
+    RenderSettings::SetFogStartDistance(2.0f);
+    RenderSettings::SetFogEndDistance(9.0f);
+    const auto image = Capture();
+    // The main view's half of the box is all fog; the map's view of it is not.
+    EXPECT_LT(image->GetPixel32(kWidth / 2 - 10, kHeight / 2).r, 10);
+    EXPECT_GT(image->GetPixel32(kWidth * 3 / 4, kHeight / 2).r, 245);
+}
+
 TEST_F(ScreenCaptureScene, TransparentMaterialBlendsWithWhatIsBehind) {
     AddCamera({0, 0, -5}, Color::blue());
     const Ref<GameObject> glass = AddBox({0, 0, 0}, Color(1, 0, 0, 0.5f), "Unlit/Transparent");
