@@ -58,8 +58,10 @@ Engine::~Engine() {
     // modules in reverse order of addition.
     m_world.reset();
     while (!m_modules.empty()) {
+        m_moduleLookups.clear();
         m_modules.pop_back();
     }
+    m_moduleLookups.clear();
     m_delayedCalls.reset();
     m_routines.reset();
     g_engine = nullptr;

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -54,10 +56,17 @@ public:
         m_modules.push_back(std::move(module));
         return added;
     }
+    // The first module that is an M. A found one is remembered by type: components ask for their
+    // module many times a frame, and a walk casts every module.
     template <class M>
     M* GetModule() const {
+        const std::type_index type(typeid(M));
+        if (const auto known = m_moduleLookups.find(type); known != m_moduleLookups.end()) {
+            return static_cast<M*>(known->second);
+        }
         for (const auto& module : m_modules) {
             if (auto* found = dynamic_cast<M*>(module.get())) {
+                m_moduleLookups.emplace(type, static_cast<void*>(found));
                 return found;
             }
         }
@@ -91,6 +100,8 @@ private:
     std::unique_ptr<RoutineScheduler> m_routines;
     std::unique_ptr<DelayedCalls> m_delayedCalls;
     std::vector<std::unique_ptr<EngineModule>> m_modules;
+    // Found modules by the type asked for; forgotten as modules go.
+    mutable std::unordered_map<std::type_index, void*> m_moduleLookups;
     double m_accumulator = 0.0;
     bool m_quitRequested = false;
     bool m_quitDispatched = false;

@@ -28,12 +28,6 @@ void Remove(std::vector<T*>& list, T& item) {
     list.erase(std::remove(list.begin(), list.end(), &item), list.end());
 }
 
-// The running engine's module as last looked up, and that engine: a lookup walks every module with a cast,
-// and agents ask for the module many times a frame. The module forgets itself when it goes, so a later
-// engine never gets a dead one, even one built where the last engine was.
-Navigation* g_lookedUp = nullptr;
-const Engine* g_lookedUpIn = nullptr;
-
 }  // namespace
 
 Navigation::Navigation() {
@@ -46,31 +40,14 @@ Navigation::Navigation() {
     m_collectors.emplace_back(&ColliderSourceCollector::Collect);
 }
 
-Navigation::~Navigation() {
-    if (g_lookedUp == this) {
-        g_lookedUp = nullptr;
-        g_lookedUpIn = nullptr;
-    }
-}
+Navigation::~Navigation() = default;
 
 Navigation& Navigation::Instance() {
-    Engine& engine = Engine::Instance();
-    if (g_lookedUp == nullptr || g_lookedUpIn != &engine) {
-        g_lookedUp = &engine.GetOrAddModule<Navigation>();
-        g_lookedUpIn = &engine;
-    }
-    return *g_lookedUp;
+    return Engine::Instance().GetOrAddModule<Navigation>();
 }
 
 Navigation* Navigation::Find() {
-    if (!Engine::Exists()) {
-        return nullptr;
-    }
-    const Engine& engine = Engine::Instance();
-    if (g_lookedUp != nullptr && g_lookedUpIn == &engine) {
-        return g_lookedUp;
-    }
-    return engine.GetModule<Navigation>();
+    return Engine::Exists() ? Engine::Instance().GetModule<Navigation>() : nullptr;
 }
 
 bool Navigation::Load(const NavMeshData& data) {
