@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
 
 namespace Game::GlobalComponent {
@@ -18,7 +19,6 @@ namespace {
 
 // The solved reach stops this short of the straight arm, so that the elbow keeps a bend to turn about.
 constexpr float kReachMargin = 0.1f;
-constexpr float kRadiansToDegrees = 57.29578f;
 // Shorter than this a bone has no direction to aim.
 constexpr float kShortestBone = 1e-4f;
 
@@ -122,7 +122,7 @@ float RealFixedJoint::ShoulderAngle(float distance) const {
     const float cosine = (distance * distance + u * u - f * f) / (2.0f * distance) / u;
     if (!(cosine >= -1.0f && cosine <= 1.0f))
         return std::numeric_limits<float>::quiet_NaN();
-    return std::acos(cosine) * kRadiansToDegrees;
+    return std::acos(cosine) * engine::Mathf::Rad2Deg;
 }
 
 void RealFixedJoint::Solve() {

@@ -10,8 +10,8 @@
 #include "game/character/player/Player.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/vehicles/controllers/HelicopterController.h"
-#include "game/vehicles/guns/HelicopterGunController.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/vehicles/guns/HelicopterGunController.h"
 
 namespace Game::Vehicle {
 

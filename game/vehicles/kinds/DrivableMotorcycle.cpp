@@ -7,15 +7,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/character/body/WaterSensor.h"
+#include "game/character/player/PlayerInteractionsManager.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/controllers/BikeTrigger.h"
-#include "game/character/player/PlayerInteractionsManager.h"
-#include "game/npc/status/DriverStatus.h"
 #include "game/vehicles/controllers/MotorcycleController.h"
-#include "game/vehicles/drivers/DummyDriver.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/vehicles/drivers/DummyDriver.h"
 
 namespace Game::Vehicle {
 

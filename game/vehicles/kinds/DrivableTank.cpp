@@ -6,8 +6,8 @@
 #include "game/character/player/Player.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/npc/status/BaseStatusNPC.h"
-#include "game/vehicles/guns/TankGunController.h"
 #include "game/vehicles/controllers/VehicleController.h"
+#include "game/vehicles/guns/TankGunController.h"
 
 namespace Game::Vehicle {
 

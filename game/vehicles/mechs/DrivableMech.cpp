@@ -4,9 +4,9 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/pool/PoolManager.h"
+#include "game/vehicles/controllers/VehicleController.h"
 #include "game/vehicles/mechs/MechAnimationController.h"
 #include "game/vehicles/mechs/MechGunController.h"
-#include "game/vehicles/controllers/VehicleController.h"
 
 namespace Game::Mech {
 
