@@ -134,6 +134,8 @@ struct ColliderState {
     std::vector<Ref<Behaviour>> listeners;
     // Per listener, the messages (trigger or collision, enter, stay or exit) its class handles.
     std::vector<uint8_t> listenerMessages;
+    // Every message some listener handles.
+    uint8_t listenerMask = 0;
     uint64_t listenersComponents = ~0ull;
     const Rigidbody* listenersBody = nullptr;
 };
