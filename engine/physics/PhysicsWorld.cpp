@@ -196,9 +196,7 @@ void PhysicsWorld::Impl::RefreshAllPairs() {
             world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter);
             // Its pairs come back with empty manifolds, which only a step that tests them fills again.
-            if (!s.object->isActive()) {
-                s.object->forceActivationState(ACTIVE_TAG);
-            }
+            Rejoined(s);
         }
     }
     for (Rigidbody* body : bodies) {

@@ -268,9 +268,17 @@ void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigi
     s.object->setWorldTransform(s.pose);
     s.attachedTo = attached;
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
-    // Bullet gives a new object its bare box; the step widens an awake one's by the contact margin, but a
-    // static soon sleeps and keeps the box it joined with.
+    Rejoined(s);
+}
+
+void PhysicsWorld::Impl::Rejoined(ColliderState& s) {
+    // Bullet gives an object that joins its bare box; the step widens an awake one's by the contact
+    // margin, but a static soon sleeps and keeps the box it joined with.
     world.updateSingleAabb(s.object.get());
+    s.awakeThroughStep = contactStep + 1;
+    if (!s.object->isActive()) {
+        s.object->forceActivationState(ACTIVE_TAG);
+    }
 }
 
 bool PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
@@ -284,7 +292,9 @@ bool PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& 
     return true;
 }
 
-void PhysicsWorld::Impl::SettleActivation(const Collider& collider, ColliderState& s, bool moved) {
+void PhysicsWorld::Impl::SettleActivation(const Collider& collider, ColliderState& s, bool moved) const {
+    // Its pairs are still to be tested once: it joined, or they were made anew, since the last step.
+    moved = moved || s.awakeThroughStep > contactStep;
     int wanted = DISABLE_DEACTIVATION;
     if (!collider.isTrigger) {
         wanted = moved ? ACTIVE_TAG : ISLAND_SLEEPING;

@@ -181,7 +181,9 @@ struct PhysicsWorld::Impl {
     // that moved it (or the first after it came), as Bullet's own static bodies sleep: a body asleep on
     // it is not tested again each step, nor its box recomputed. A trigger of its own keeps testing the
     // bodies asleep inside it; a trigger on a body sleeps while its body does and stays where it is.
-    void SettleActivation(const Collider& collider, ColliderState& s, bool moved);
+    void SettleActivation(const Collider& collider, ColliderState& s, bool moved) const;
+    // The object joined the world again (or for the first time): its box and a step awake.
+    void Rejoined(ColliderState& s);
 
     // ---- Compound children -------------------------------------------------------------------------
 

@@ -319,7 +319,12 @@ TEST(PhysicsWorld, ASleepingBodyGoesOnTouchingTheGroundThroughChangesThatRemakeI
     const std::vector<Case> cases = {
         {"nothing", [](BoxCollider&) {}},
         {"its trigger resized", [](BoxCollider& outline) { outline.size = {3.5f, 1.2f, 3.5f}; }},
-        {"the collisions of two other layers", [](BoxCollider&) { Physics::IgnoreLayerCollision(5, 6); }},
+        // A query syncs the world before the step does.
+        {"the collisions of two other layers",
+         [](BoxCollider&) {
+             Physics::IgnoreLayerCollision(5, 6);
+             HitHeight(0, 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,6 +348,26 @@ TEST(PhysicsWorld, ASleepingBodyGoesOnTouchingTheGroundThroughChangesThatRemakeI
         EXPECT_GE(touches->stay, stays + 9);
         EXPECT_GE(touches->points, 1u);
         EXPECT_GE(heard->stay["Ground"], triggerStays + 9);
+    }
+}
+
+// A static left alone sleeps, but a ray still finds it to its very edge, whenever the ray is cast, also after
+// the layers' collisions changed.
+TEST(PhysicsWorld, ARayFindsASleepingStaticToItsEdge) {
+    PhysicsScene scene;
+    const Ref<GameObject> ground = GameObject::Create("Slab");
+    ground->transform().SetPosition({0, 0.7f, 0});
+    ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 3) {
+            // Every pair is made anew.
+            Physics::IgnoreLayerCollision(5, 6);
+        }
+        EXPECT_NEAR(HitHeight(20, 0), 1.2f, 1e-4f);
+        EXPECT_NEAR(HitHeight(-20, 20), 1.2f, 1e-4f);
+        EXPECT_EQ(HitHeight(20.1f, 0), -1000.0f);
+        scene.engine.Step();
     }
 }
 
