@@ -252,8 +252,8 @@ BENCHMARK(GameSceneOnFootLoad)->Name("GameSceneOnFootLoadFixed")->Iterations(120
 // groups, and an explosion each second of game time on open ground away from them. Two layouts: the
 // crowded one puts every touring car on the ring road's one tour and every fighter on one strip of the
 // field, so that a larger load is also a denser one; the spread one adds whole neighbourhoods (a tour of
-// its own, a parked block, a pair of groups), each out of the others' sight, so that a larger load is more
-// of the same.
+// its own, a parked row, a pair of groups and their explosion), each on ground of its own out of reach of
+// the others, so that a larger load is more of the same.
 enum class Layout { Crowded, Spread };
 
 struct DrivingLoad {
@@ -596,12 +596,12 @@ std::vector<engine::Vector3> TouringPositions(const std::vector<Touring>& tourin
     return positions;
 }
 
-// Touring cars that went at least 5 m (a car at the tours' slowest cruise covers 6 m a second) between two
-// sets of positions.
-int MovedCars(const std::vector<engine::Vector3>& before, const std::vector<engine::Vector3>& after) {
+// Touring cars that went at least 3 m for each second of game time between two sets of positions: a tour's
+// slowest cruise is 20 % of the slower model's top speed, 6.7 m a second.
+int MovedCars(const std::vector<engine::Vector3>& before, const std::vector<engine::Vector3>& after, float seconds) {
     int moved = 0;
     for (size_t i = 0; i < before.size() && i < after.size(); ++i)
-        moved += engine::Vector3::Distance(before[i], after[i]) >= 5.0f ? 1 : 0;
+        moved += engine::Vector3::Distance(before[i], after[i]) >= 3.0f * seconds ? 1 : 0;
     return moved;
 }
 
@@ -631,11 +631,13 @@ FightCount CountFights(const Fighters& fighters) {
     return count;
 }
 
-// frame_us against floor_us (the world's Bullet step and the navigation stage, the work the game asks of
-// its libraries), own_us the rest: the game's own code and the engine's machinery. allocs_per_frame counts
-// every allocation of the frames measured. autopilots_working and autopilots_moving (the touring cars that
-// went 5 m or more during the frames measured) should both equal the touring cars; fighting counts the
-// fighters that have an enemy at the end, fights_across those whose enemy belongs to another pair.
+// frame_us against floor_us (the world's Bullet step and the navigation module's stage: the simulation and
+// the agents' steering), own_us the rest: the game's own code and the engine's machinery, with the queries
+// they make of the libraries (rays, overlaps, paths), so that the floor is the least the libraries cost.
+// allocs_per_frame counts every allocation of the frames measured, and only theirs. autopilots_working and
+// autopilots_moving (the touring cars that kept at 3 m a second or more over the frames measured) should
+// both equal the touring cars; fighting counts the fighters that have an enemy at the end, fights_across
+// those whose enemy is nearer another pair's middle than their own's.
 void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     engine::Engine engine;
     auto& input = engine.AddModule<engine::input::InputModule>();
@@ -658,6 +660,7 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     const auto blast = engine::Templates::Get(content::kGrenadeExplosionTemplate);
     float nextBlast = engine::Time::time();
     const std::vector<engine::Vector3> touringBefore = TouringPositions(placed.touring);
+    const float measuredFrom = engine::Time::time();
     const auto profile = std::make_shared<engine::FrameProfile>();
     engine.SetProfile(profile);
     int drivingFrames = 0;
@@ -690,7 +693,8 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
     state.counters["player_driving"] = static_cast<double>(drivingFrames) / frames;
     state.counters["autopilots_working"] = WorkingAutopilots();
-    state.counters["autopilots_moving"] = MovedCars(touringBefore, TouringPositions(placed.touring));
+    state.counters["autopilots_moving"] =
+        MovedCars(touringBefore, TouringPositions(placed.touring), engine::Time::time() - measuredFrom);
     const FightCount fights = CountFights(placed.fighters);
     state.counters["fighting"] = fights.fighting;
     state.counters["fights_across"] = fights.across;
@@ -704,9 +708,13 @@ void GameSceneDrivingLoad(benchmark::State& state) {
     RunDrivingLoad(state, ScaledDrivingLoad(static_cast<int>(state.range(0)), Layout::Spread));
 }
 BENCHMARK(GameSceneDrivingLoad)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
-// The loads over a fixed 60 frames, for a profiler's instruction counts.
+// The loads over a fixed 60 frames, for a profiler's instruction counts. 0x is the scene with the player
+// driving and nothing else: a neighbourhood's own cost is the difference to it, over the scale. It is not
+// timed: its short frames would run by the thousand, a minute of game time after which the scene is no
+// longer the one set up (its own NPCs had gone back to their pools).
 BENCHMARK(GameSceneDrivingLoad)
     ->Name("GameSceneDrivingLoadFixed")
+    ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
