@@ -588,21 +588,44 @@ int WorkingAutopilots() {
     return working;
 }
 
-std::vector<engine::Vector3> TouringPositions(const std::vector<Touring>& touring) {
-    std::vector<engine::Vector3> positions;
-    for (const Touring& group : touring)
-        for (const auto& car : group.cars)
-            positions.push_back(car->transform().position());
-    return positions;
-}
+// The touring cars' paths over the frames measured, walked a frame at a time.
+class TouringPaths {
+public:
+    explicit TouringPaths(const std::vector<Touring>& touring) {
+        for (const Touring& group : touring)
+            for (const auto& car : group.cars) {
+                m_cars.push_back(car);
+                m_last.push_back(car->transform().position());
+            }
+        m_travelled.assign(m_cars.size(), 0.0f);
+    }
 
-// Touring cars that went at least 3 m for each second of game time between two sets of positions: a tour's
-// slowest cruise is 20 % of the slower model's top speed, 6.7 m a second.
-int MovedCars(const std::vector<engine::Vector3>& before, const std::vector<engine::Vector3>& after, float seconds) {
-    int moved = 0;
-    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
-        moved += engine::Vector3::Distance(before[i], after[i]) >= 3.0f * seconds ? 1 : 0;
-    return moved;
+    void Walk() {
+        for (size_t i = 0; i < m_cars.size(); ++i) {
+            const engine::Vector3 at = m_cars[i]->transform().position();
+            m_travelled[i] += engine::Vector3::Distance(at, m_last[i]);
+            m_last[i] = at;
+        }
+    }
+
+    // Cars that kept at 3 m a second or more: a tour's slowest cruise is 20 % of the slower model's top
+    // speed, 6.7 m a second.
+    int Moving(float seconds) const {
+        return static_cast<int>(std::count_if(m_travelled.begin(), m_travelled.end(),
+                                              [seconds](float metres) { return metres >= 3.0f * seconds; }));
+    }
+
+private:
+    std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> m_cars;
+    std::vector<engine::Vector3> m_last;
+    std::vector<float> m_travelled;
+};
+
+int StackedAutopilots() {
+    int stacked = 0;
+    for (const auto& pilot : engine::Object::FindObjectsOfType<Game::Vehicle::Autopilot>())
+        stacked += pilot->IsWorking() && pilot->IsStacked() ? 1 : 0;
+    return stacked;
 }
 
 struct FightCount {
@@ -636,8 +659,9 @@ FightCount CountFights(const Fighters& fighters) {
 // they make of the libraries (rays, overlaps, paths), so that the floor is the least the libraries cost.
 // allocs_per_frame counts every allocation of the frames measured, and only theirs. autopilots_working and
 // autopilots_moving (the touring cars that kept at 3 m a second or more over the frames measured) should
-// both equal the touring cars; fighting counts the fighters that have an enemy at the end, fights_across
-// those whose enemy is nearer another pair's middle than their own's.
+// both equal the touring cars, and autopilots_stacked (those backing out of a jam at the end) be small;
+// fighting counts the fighters that have an enemy at the end, fights_across those whose enemy is nearer
+// another pair's middle than their own's.
 void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     engine::Engine engine;
     auto& input = engine.AddModule<engine::input::InputModule>();
@@ -659,7 +683,7 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
 
     const auto blast = engine::Templates::Get(content::kGrenadeExplosionTemplate);
     float nextBlast = engine::Time::time();
-    const std::vector<engine::Vector3> touringBefore = TouringPositions(placed.touring);
+    TouringPaths paths(placed.touring);
     const float measuredFrom = engine::Time::time();
     const auto profile = std::make_shared<engine::FrameProfile>();
     engine.SetProfile(profile);
@@ -676,6 +700,7 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
                     explosion->Init(nullptr, {});
         }
         engine.Step();
+        paths.Walk();
     }
     BENCH_PROFILE_STOP();
     const std::uint64_t allocated = allocations.load(std::memory_order_relaxed) - allocationsBefore;
@@ -693,8 +718,8 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
     state.counters["player_driving"] = static_cast<double>(drivingFrames) / frames;
     state.counters["autopilots_working"] = WorkingAutopilots();
-    state.counters["autopilots_moving"] =
-        MovedCars(touringBefore, TouringPositions(placed.touring), engine::Time::time() - measuredFrom);
+    state.counters["autopilots_moving"] = paths.Moving(engine::Time::time() - measuredFrom);
+    state.counters["autopilots_stacked"] = StackedAutopilots();
     const FightCount fights = CountFights(placed.fighters);
     state.counters["fighting"] = fights.fighting;
     state.counters["fights_across"] = fights.across;
