@@ -85,9 +85,16 @@ std::atomic<std::uint64_t> allocations{0};
         return memory;
     throw std::bad_alloc();
 }
+// The standard library's temporary buffers come from the form that returns null: it must come from the
+// same heap as the one above, or a sanitizer's own would be handed to free() below.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
 // Not inlined: the compiler would otherwise see free() meet a pointer that new gave and warn.
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
