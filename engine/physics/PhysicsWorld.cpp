@@ -220,6 +220,7 @@ void PhysicsWorld::Impl::Sync(std::optional<float> pendingStep) {
             Prefetch(&next.transform(), 128);
         },
         [this](Collider& collider) { PlaceCollider(collider); });
+    ForgetPendingContactPoints();
     internal::WalkPrefetching(
         bodies, sizeof(Rigidbody),
         [](const Rigidbody& next) {

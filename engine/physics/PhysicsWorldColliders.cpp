@@ -205,6 +205,8 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
             WakeOverlapping(*s.object);
         }
         world.removeCollisionObject(s.object.get());
+        // Its pairs went with it; another object made at its address must keep its points.
+        std::erase(pointsToForget, s.object.get());
         s.object.reset();
     }
     s.attachedTo = nullptr;
@@ -233,12 +235,24 @@ void PhysicsWorld::Impl::WakeOverlapping(const btCollisionObject& object) {
 
 // The points were found on the old shape and stay while nothing moves; the step finds them anew.
 void PhysicsWorld::Impl::ForgetContactPoints(const btCollisionObject& object) {
+    pointsToForget.push_back(&object);
+}
+
+void PhysicsWorld::Impl::ForgetPendingContactPoints() {
+    if (pointsToForget.empty()) {
+        return;
+    }
+    std::sort(pointsToForget.begin(), pointsToForget.end());
+    const auto listed = [this](const btCollisionObject* object) {
+        return std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
+    };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        if (manifold->getBody0() == &object || manifold->getBody1() == &object) {
+        if (listed(manifold->getBody0()) || listed(manifold->getBody1())) {
             manifold->clearManifold();
         }
     }
+    pointsToForget.clear();
 }
 
 btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider) {

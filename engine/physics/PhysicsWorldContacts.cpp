@@ -456,11 +456,15 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
         return;
     }
     // Every behaviour of the objects is a candidate, but few handle this very message: the others are not
-    // called, and a delivery without a handler copies and allocates nothing. The handlers may add and
-    // remove components, which renews the cached list, so those found are copied first.
+    // called. The handlers may add and remove components, which renews the cached list, so those found are
+    // copied first, into a list kept for this level of delivery.
     const std::vector<uint8_t>& messages = StateOf(*self).listenerMessages;
     const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
-    std::vector<Ref<Behaviour>> listeners;
+    if (listenerDepth == listenerLists.size()) {
+        listenerLists.emplace_back();
+    }
+    std::vector<Ref<Behaviour>>& listeners = listenerLists[listenerDepth];
+    listeners.clear();
     for (size_t i = 0; i < candidates.size(); ++i) {
         if ((messages[i] & message) == 0) {
             continue;
@@ -472,6 +476,11 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
     if (listeners.empty()) {
         return;
     }
+    struct Level {
+        size_t& depth;
+        explicit Level(size_t& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level(listenerDepth);
     if (report.trigger) {
         const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"
                            : report.phase == Phase::Stay ? "OnTriggerStay"

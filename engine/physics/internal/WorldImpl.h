@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <functional>
@@ -167,8 +168,12 @@ struct PhysicsWorld::Impl {
 
     void RemoveOwnObject(ColliderState& s);
     void WakeOverlapping(const btCollisionObject& object);
-    // Empties the contact points of every pair the object is in.
+    // Empties the contact points of every pair the object is in, before the next step: the objects of one
+    // sync are gathered and their pairs found in one pass over Bullet's manifolds (a sensor stretched with
+    // speed is resized every step; a pass each would grow with the square of the scene).
     void ForgetContactPoints(const btCollisionObject& object);
+    void ForgetPendingContactPoints();
+    std::vector<const btCollisionObject*> pointsToForget;
 
     static btTransform WorldPoseOf(const Collider& collider);
 
@@ -568,6 +573,10 @@ struct PhysicsWorld::Impl {
     static Collision MakeCollision(const Report& report, bool forA);
 
     void DeliverSide(const Report& report, bool forA);
+    // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
+    // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
+    std::deque<std::vector<Ref<Behaviour>>> listenerLists;
+    size_t listenerDepth = 0;
 
     void Step(float step);
 
