@@ -120,12 +120,29 @@ RaycastHit PhysicsWorld::Impl::MakeHit(Collider& collider, const Vector3& point,
 }
 
 void PhysicsWorld::Impl::SortHits(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    const auto nearer = [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) {
             return a.distance < b.distance;
         }
         return a.collider.id().Packed() < b.collider.id().Packed();
-    });
+    };
+    // A ray meets a few colliders: sorted in place, stably as the longer lists are, without the buffer
+    // a stable sort takes.
+    constexpr size_t kSortedInPlace = 32;
+    if (hits.size() > kSortedInPlace) {
+        std::stable_sort(hits.begin(), hits.end(), nearer);
+        return;
+    }
+    for (size_t i = 1; i < hits.size(); ++i) {
+        size_t j = i;
+        while (j > 0 && nearer(hits[i], hits[j - 1])) {
+            --j;
+        }
+        if (j != i) {
+            std::rotate(hits.begin() + static_cast<std::ptrdiff_t>(j), hits.begin() + static_cast<std::ptrdiff_t>(i),
+                        hits.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
 }
 
 bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -220,6 +237,35 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     filter.layers = static_cast<uint32_t>(layerMask);
     filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
     return m->CastRay(origin, direction, maxDistance, filter, nearestOnly);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastNearest(const Vector3& origin, const Vector3& direction,
+                                                       float maxDistance, int layerMask,
+                                                       QueryTriggerInteraction triggers) const {
+    SyncStructure();
+    Impl::QueryFilter filter;
+    filter.layers = static_cast<uint32_t>(layerMask);
+    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    return m->CastRayNearest(origin, direction, maxDistance, filter);
+}
+
+int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  int layerMask, QueryTriggerInteraction triggers,
+                                  std::vector<RaycastHit>& results) const {
+    SyncStructure();
+    Impl::RayHits hits;
+    hits.filter.layers = static_cast<uint32_t>(layerMask);
+    hits.filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    hits.hits = std::move(m_rayHits);
+    hits.hits.clear();
+    size_t count = 0;
+    if (m->TraceRay(origin, direction, maxDistance, hits)) {
+        Impl::SortHits(hits.hits);
+        count = std::min(hits.hits.size(), results.size());
+        std::copy_n(hits.hits.begin(), count, results.begin());
+    }
+    m_rayHits = std::move(hits.hits);
+    return static_cast<int>(count);
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,

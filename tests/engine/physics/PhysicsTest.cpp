@@ -282,6 +282,14 @@ TEST(Physics, RaysThroughACrowdMeetEveryBoxTheyCrossNearestFirstAsleepOrAwake) {
         const auto hits = Physics::RaycastAll(origin, way, way.magnitude(), Physics::kDefaultRaycastLayers,
                                               QueryTriggerInteraction::Ignore);
         ASSERT_EQ(Names(hits), *expected) << "ray " << ray;
+        // A caller's buffer takes the nearest that fit, and nothing of an earlier ray's.
+        std::vector<RaycastHit> buffer(3);
+        const int kept = Physics::RaycastNonAlloc(Ray(origin, way), buffer, way.magnitude(),
+                                                  Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+        ASSERT_EQ(kept, static_cast<int>(std::min<size_t>(expected->size(), buffer.size()))) << "ray " << ray;
+        for (int k = 0; k < kept; ++k) {
+            EXPECT_EQ(buffer[static_cast<size_t>(k)].collider->gameObject().name(), (*expected)[static_cast<size_t>(k)]);
+        }
         RaycastHit hit;
         const bool found = Physics::Raycast(origin, way, hit, way.magnitude(), Physics::kDefaultRaycastLayers,
                                             QueryTriggerInteraction::Ignore);
