@@ -242,7 +242,7 @@ void AddBody(const Ref<GameObject>& root, const Build& build, Game::Mech::Drivab
     AddArms(carrier, mech);
     const char* names[] = {".L", ".R", ".BR", ".BL"};
     for (size_t i = 0; i < build.hips.size(); ++i)
-        AddLeg(root, build, build.hips[i], build.spider ? std::string(".") + std::to_string(i) : names[i], rig,
+        AddLeg(root, build, build.hips[i], build.spider ? std::string(".").append(std::to_string(i)) : names[i], rig,
                build.hips[i].x < 0.0f ? build.hips[i].z <= 0.0f : build.hips[i].z > 0.0f);
 }
 

@@ -81,7 +81,7 @@ void Animator::ReportParameter(int32_t id, std::string_view name, const char* pr
     if (!m_reported.insert(id).second) {
         return;
     }
-    const std::string what = name.empty() ? "with hash " + std::to_string(id) : "'" + std::string(name) + "'";
+    const std::string what = name.empty() ? std::string("with hash ") + std::to_string(id) : std::string("'").append(name) + "'";
     Log::Warning("Animator on '" + gameObject().Path() + "': parameter " + what + " " + problem + ".");
 }
 

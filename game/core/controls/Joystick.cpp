@@ -69,8 +69,8 @@ void Joystick::UpdateVirtualAxes(const Vector3& value) {
     if (useY)
         verticalVirtualAxis.Update(vertical);
     if (DebugLog && Game::Managers::GameManager::ShowDebugs) {
-        engine::Log::Debug("(" + Format(value.x) + ", " + Format(value.y) + ")");
-        engine::Log::Debug("(" + Format(normalised.x) + ", " + Format(normalised.y) + ") -> (" + Format(horizontal) +
+        engine::Log::Debug(std::string("(") + Format(value.x) + ", " + Format(value.y) + ")");
+        engine::Log::Debug(std::string("(") + Format(normalised.x) + ", " + Format(normalised.y) + ") -> (" + Format(horizontal) +
                            ", " + Format(vertical) + ")");
     }
 }

@@ -25,8 +25,11 @@ namespace {
 template <size_t N>
 std::string Ids(const std::array<int32_t, N>& slots) {
     std::string text;
-    for (size_t i = 0; i < N; ++i)
-        text += (i == 0 ? "" : ";") + std::to_string(slots[i]);
+    for (size_t i = 0; i < N; ++i) {
+        if (i > 0)
+            text += ';';
+        text += std::to_string(slots[i]);
+    }
     return text;
 }
 

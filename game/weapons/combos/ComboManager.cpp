@@ -158,7 +158,7 @@ void ComboManager::UpdateComboMeter(int32_t comboMult, const std::string& weapon
     if (now - previousComboMeterUpdateTime < ComboMeterUpdateCooldown)
         return;
     SetMeterActive(true);
-    ComboMeterText->SetText("X" + std::to_string(comboMult) + " COMBO with " + weaponName);
+    ComboMeterText->SetText(std::string("X") + std::to_string(comboMult) + " COMBO with " + weaponName);
     meterShownBy = requester;
     previousComboMeterUpdateTime = now;
 }

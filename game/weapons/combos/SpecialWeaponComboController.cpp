@@ -53,7 +53,7 @@ void SpecialWeaponComboController::OnCombo(const ComboManager::ComboInfo& comboI
         return;
     }
     if (DebugLog)
-        engine::Log::Debug("X" + std::to_string(comboInfo.ComboMultiplier) + " COMBO with " +
+        engine::Log::Debug(std::string("X") + std::to_string(comboInfo.ComboMultiplier) + " COMBO with " +
                            std::string(NameOf(comboInfo.WeaponNameInList)) + "!");
     if (ComboManager* combos = ComboManager::Instance())
         combos->UpdateComboMeter(comboInfo.ComboMultiplier, MeterName(comboInfo), false, Ref<engine::Object>(this));
