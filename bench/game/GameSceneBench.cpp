@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -32,11 +33,13 @@
 #endif
 
 #include "content/scenes/Scenes.h"
+#include "content/settings/Layers.h"
 #include "content/templates/Autopilots.h"
 #include "content/templates/Explosions.h"
 #include "content/templates/NPCs.h"
 #include "content/templates/SmartNPCs.h"
 #include "content/templates/Vehicles.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
@@ -46,6 +49,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/character/player/Player.h"
@@ -53,12 +60,14 @@
 #include "game/character/player/PlayerManager.h"
 #include "game/core/pool/PoolManager.h"
 #include "game/npc/root/HumanoidNPC.h"
+#include "game/npc/smart/SmartHumanoidController.h"
 #include "game/npc/spawn/NPCSpawnPoint.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/autopilot/Autopilot.h"
 #include "game/weapons/explosions/Explosion.h"
+#include "game/world/sectors/SectorManager.h"
 #include "game/world/traffic/TrafficManager.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderModule.h"
@@ -76,9 +85,16 @@ std::atomic<std::uint64_t> allocations{0};
         return memory;
     throw std::bad_alloc();
 }
+// The standard library's temporary buffers come from the form that returns null: it must come from the
+// same heap as the one above, or a sanitizer's own would be handed to free() below.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
 // Not inlined: the compiler would otherwise see free() meet a pointer that new gave and warn.
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
@@ -239,8 +255,14 @@ BENCHMARK(GameSceneOnFootLoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GameSceneOnFootLoad)->Name("GameSceneOnFootLoadFixed")->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 // The driving load: the player's robot turned into its car and driving in circles on the open field, pooled
-// cars (parked in rows on the field, or touring the ring road under their autopilots), smart NPCs of the two
-// sides fighting in two facing groups, and an explosion each second of game time on open ground between them.
+// cars (parked in rows, or touring under their autopilots), smart NPCs of the two sides fighting in facing
+// groups, and an explosion each second of game time on open ground away from them. Two layouts: the
+// crowded one puts every touring car on the ring road's one tour and every fighter on one strip of the
+// field, so that a larger load is also a denser one; the spread one adds whole neighbourhoods (a tour of
+// its own, a parked row, a pair of groups and their explosion), each on ground of its own out of reach of
+// the others, so that a larger load is more of the same.
+enum class Layout { Crowded, Spread };
+
 struct DrivingLoad {
     int parkedCars = 0;
     int drivenCars = 0;
@@ -248,11 +270,12 @@ struct DrivingLoad {
     int fighters = 0;
     bool playerDrives = false;
     bool explosions = false;
+    Layout layout = Layout::Crowded;
 };
 
 // The load at `scale` times the base one: 30 pooled cars of which 10 driven, 20 fighters.
-DrivingLoad ScaledDrivingLoad(int scale) {
-    return {20 * scale, 10 * scale, 20 * scale, true, true};
+DrivingLoad ScaledDrivingLoad(int scale, Layout layout) {
+    return {20 * scale, 10 * scale, 20 * scale, true, true, layout};
 }
 
 engine::Quaternion Heading(const engine::Vector3& from, const engine::Vector3& to) {
@@ -276,11 +299,12 @@ void ParkCars(int count) {
     }
 }
 
-// Cars on the ring road's long stretches, each heading along its lane, a little past the middle of its
-// stretch so that the tour's nearest waypoint is the one ahead.
-std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> CarsOnTheRing(int count) {
+// Cars on a tour round a square (the ring road's or one of its kind), on its long stretches, each heading
+// along its lane, a little past the middle of its stretch so that the tour's nearest waypoint is the one
+// ahead. `first` numbers the cars across tours, so that the two models alternate over the whole load.
+std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> CarsOnTour(const std::vector<engine::Ref<engine::Transform>>& tour,
+                                                                  int count, int first = 0) {
     std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> cars;
-    const auto& tour = Game::Traffic::TrafficManager::Instance().TransformerTour;
     if (tour.size() != 12 || count <= 0)
         return cars;
     // The stretches from a side's middle to a corner and from a corner to a side's middle, not the corners.
@@ -288,7 +312,7 @@ std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> CarsOnTheRing(int count
     const int perStretch = (count + 7) / 8;
     auto& pool = Game::GlobalComponent::PoolManager::Instance();
     for (int i = 0; i < count; ++i) {
-        const auto car = CarTemplate(i);
+        const auto car = CarTemplate(first + i);
         const int stretch = kStretches[i % 8];
         const engine::Vector3 from = tour[static_cast<size_t>(stretch)]->position();
         const engine::Vector3 to = tour[static_cast<size_t>((stretch + 1) % 12)]->position();
@@ -299,10 +323,14 @@ std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> CarsOnTheRing(int count
     return cars;
 }
 
-void StartTours(const std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>>& cars) {
+std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> CarsOnTheRing(int count) {
+    return CarsOnTour(Game::Traffic::TrafficManager::Instance().TransformerTour, count);
+}
+
+void StartTours(const std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>>& cars,
+                const std::vector<engine::Ref<engine::Transform>>& tour) {
     auto& pool = Game::GlobalComponent::PoolManager::Instance();
     const auto pilot = engine::Templates::Get(content::kAutopilotTemplate);
-    const auto& tour = Game::Traffic::TrafficManager::Instance().TransformerTour;
     for (const auto& car : cars) {
         const auto seat = car->VehiclePoints.TrafficDriverPosition;
         const auto object = pool.GetFromPool(pilot, seat->position(), seat->rotation());
@@ -311,31 +339,48 @@ void StartTours(const std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>>& 
     }
 }
 
-// Pairs of groups of 10 facing each other across 14 m of the open field, gunners and batters in turn,
-// each pair 48 m east of the last, so that a larger load adds fights and does not crowd one; their spawn
-// points are returned.
-std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> PlaceFighters(int count) {
+// Fighters' spawn points, each with the pair of groups it belongs to, and each pair's middle: a fight is
+// "across" when a fighter's target is nearer another pair's middle than its own.
+struct Fighters {
     std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>> spots;
+    std::vector<int> pairOf;
+    std::vector<engine::Vector3> pairMiddles;
+};
+
+std::string_view FighterKind(bool gang, int place) {
+    if (gang)
+        return place % 2 == 0 ? content::kGangGunnerTemplate : content::kGangBatterTemplate;
+    return place % 2 == 0 ? content::kMafiaGunnerTemplate : content::kMafiaBatterTemplate;
+}
+
+void AddFighter(Fighters& fighters, int pair, bool gang, int place, const engine::Vector3& at) {
+    const auto point = engine::GameObject::Create("Bench Fighter Spot " + std::to_string(fighters.spots.size()));
+    point->transform().SetPositionAndRotation(at, engine::Quaternion::Euler(0.0f, gang ? 0.0f : 180.0f, 0.0f));
+    fighters.spots.push_back(point->AddComponent<Game::Enemy::NPCSpawnPoint>());
+    fighters.spots.back()->NPCPrefab = engine::Templates::Get(FighterKind(gang, place));
+    fighters.pairOf.push_back(pair);
+}
+
+// Pairs of groups of 10 facing each other across 14 m of the open field, gunners and batters in turn,
+// each pair 48 m east of the last along one strip.
+Fighters PlaceFighters(int count) {
+    Fighters fighters;
     const int perSide = count / 2;
+    for (int pair = 0; pair * 10 < perSide; ++pair)
+        fighters.pairMiddles.emplace_back(-95.0f + 48.0f * static_cast<float>(pair) + 13.5f, 0.0f, 43.0f);
     for (int i = 0; i < 2 * perSide; ++i) {
         const bool gang = i < perSide;
         const int place = gang ? i : i - perSide;
-        const std::string_view kind = gang ? (place % 2 == 0 ? content::kGangGunnerTemplate : content::kGangBatterTemplate)
-                                           : (place % 2 == 0 ? content::kMafiaGunnerTemplate : content::kMafiaBatterTemplate);
-        const auto point = engine::GameObject::Create("Bench Fighter Spot " + std::to_string(i));
         const float x = -95.0f + 48.0f * static_cast<float>(place / 10) + 3.0f * static_cast<float>(place % 10);
-        point->transform().SetPositionAndRotation(engine::Vector3(x, 0.0f, gang ? 36.0f : 50.0f),
-            engine::Quaternion::Euler(0.0f, gang ? 0.0f : 180.0f, 0.0f));
-        spots.push_back(point->AddComponent<Game::Enemy::NPCSpawnPoint>());
-        spots.back()->NPCPrefab = engine::Templates::Get(kind);
+        AddFighter(fighters, place / 10, gang, place, engine::Vector3(x, 0.0f, gang ? 36.0f : 50.0f));
     }
-    return spots;
+    return fighters;
 }
 
 // Hits are shown and answered but leave health alone: nobody dies, so the load stays what it is for as
 // long as it is measured (a dead player would even bring the scene back to its start).
-void MakeImmortal(const std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>>& fighters) {
-    for (const auto& spot : fighters) {
+void MakeImmortal(const Fighters& fighters) {
+    for (const auto& spot : fighters.spots) {
         if (const auto& npc = spot->SpawnedNPC())
             for (const auto& entity : npc->GetComponentsInChildren<HitEntity>(true))
                 entity->Immortal = true;
@@ -347,11 +392,176 @@ void MakeImmortal(const std::vector<engine::Ref<Game::Enemy::NPCSpawnPoint>>& fi
             status->Immortal = true;
 }
 
-// The player's robot on the open field north-west of the fighters; Return turns it into its car, then W
-// and A hold it on a circle.
-void DriveThePlayer(engine::input::InputModule& input) {
+// A tour and the cars that drive it.
+struct Touring {
+    std::vector<engine::Ref<engine::Transform>> tour;
+    std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> cars;
+};
+
+// The spread layout's neighbourhoods. The test ground has no room for more than one whole neighbourhood
+// out of reach of the rest (a smart NPC sees 25 m, an autopilot's sensors reach 30 m ahead, and the ring
+// road is the one long tour), so each neighbourhood gets a square of flat ground of its own east of the
+// scene, 200 m across like the scene's and 20 m from the last, and the navigation mesh is built anew over
+// the scene and the squares. On each square: a tour round it like the ring road's with its 10 cars placed as
+// on the ring, a row of 20 parked cars north of its middle, and a pair of groups of 10 fighters facing each
+// other across 14 m at its middle, and an explosion each second south of the parked row. Nothing on a
+// square is in reach of another square's, nor of the scene's; the player drives in the scene as in the
+// crowded layout. The load at scale k is the scene and k squares.
+constexpr float kNeighbourhoodPitch = 220.0f;
+constexpr float kNeighbourhoodSize = 200.0f;
+constexpr float kNeighbourhoodTourHalfSize = 90.0f;
+constexpr int kParkedPerNeighbourhood = 20;
+constexpr int kDrivenPerNeighbourhood = 10;
+constexpr int kFightersPerNeighbourhood = 20;
+constexpr float kSpreadSectorSize = 1000.0f;
+// The test ground's own half size, with the margin its navigation mesh is built with.
+constexpr float kSceneHalfExtent = 102.0f;
+
+engine::Vector3 NeighbourhoodMiddle(int n) {
+    return {kNeighbourhoodPitch * static_cast<float>(n + 1), 0.0f, 0.0f};
+}
+
+engine::Vector3 NeighbourhoodBlast(int n) {
+    return NeighbourhoodMiddle(n) + engine::Vector3(0.0f, 0.0f, 35.0f);
+}
+
+int NeighbourhoodsFor(const DrivingLoad& load) {
+    const auto needed = [](int count, int per) { return (count + per - 1) / per; };
+    return std::max({needed(load.parkedCars, kParkedPerNeighbourhood), needed(load.drivenCars, kDrivenPerNeighbourhood),
+                     needed(load.fighters, kFightersPerNeighbourhood)});
+}
+
+// Flat ground as the scene's: static, on the terrain layer, its top at y = 0.
+void AddNeighbourhoodGround(int n) {
+    const auto ground = engine::GameObject::Create("Bench Ground " + std::to_string(n + 1));
+    ground->SetLayer(content::layers::Terrain);
+    const auto box = ground->AddComponent<engine::physics::BoxCollider>();
+    box->center = NeighbourhoodMiddle(n) + engine::Vector3(0.0f, -2.0f, 0.0f);
+    box->size = engine::Vector3(kNeighbourhoodSize, 4.0f, kNeighbourhoodSize);
+    ground->SetStatic(true);
+}
+
+// The scene's mesh settings (agents of a grown man's size on a coarse grid), over the scene and `count`
+// squares.
+void BuildNavigationOver(int count) {
+    engine::nav::NavMeshBuildSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.agentHeight = 1.8f;
+    settings.agentClimb = 0.4f;
+    settings.agentSlope = 40.0f;
+    settings.voxelSize = 0.4f;
+    settings.voxelHeight = 0.2f;
+    settings.tileSize = 64;
+    const float east = NeighbourhoodMiddle(count - 1).x + kNeighbourhoodSize * 0.5f + 2.0f;
+    const float west = -kSceneHalfExtent;
+    const engine::Bounds bounds(engine::Vector3((west + east) * 0.5f, 10.0f, 0.0f),
+                                engine::Vector3(east - west, 60.0f, 2.0f * kSceneHalfExtent));
+    const auto data = engine::nav::NavMeshBuilder::BuildNavMeshData(
+        settings, engine::nav::NavMeshBuilder::CollectSources(), bounds);
+    if (!data || !engine::nav::NavMesh::AddNavMeshData(*data))
+        throw std::runtime_error("no navigation mesh over the neighbourhoods");
+}
+
+// Round a square of half side `half` about `middle` as the ring road's tour goes: each side's middle and a
+// point 15 m either side of each corner.
+std::vector<engine::Ref<engine::Transform>> SquareTour(const engine::Vector3& middle, float half, int number) {
+    const float in = half - 15.0f;
+    const engine::Vector3 points[] = {{0.0f, 0.0f, -half}, {in, 0.0f, -half},  {half, 0.0f, -in},
+                                      {half, 0.0f, 0.0f},  {half, 0.0f, in},   {in, 0.0f, half},
+                                      {0.0f, 0.0f, half},  {-in, 0.0f, half},  {-half, 0.0f, in},
+                                      {-half, 0.0f, 0.0f}, {-half, 0.0f, -in}, {-in, 0.0f, -half}};
+    const auto route = engine::GameObject::Create("Bench Tour " + std::to_string(number));
+    std::vector<engine::Ref<engine::Transform>> tour;
+    for (const engine::Vector3& at : points) {
+        const auto point = engine::GameObject::Create("Bench Tour Point " + std::to_string(tour.size() + 1),
+                                                      engine::MakeRef(route->transform()));
+        point->transform().SetPosition(middle + at);
+        tour.push_back(engine::MakeRef(point->transform()));
+    }
+    return tour;
+}
+
+// A row 3.5 m apart side by side, as the crowded layout's rows.
+void ParkRow(const engine::Vector3& middle, int count, int numbered) {
+    auto& pool = Game::GlobalComponent::PoolManager::Instance();
+    const float first = -1.75f * static_cast<float>(count - 1);
+    for (int i = 0; i < count; ++i) {
+        const engine::Vector3 at = middle + engine::Vector3(first + 3.5f * static_cast<float>(i), 0.0f, 60.0f);
+        pool.GetFromPool(CarTemplate(numbered + i), at, engine::Quaternion::identity());
+    }
+}
+
+// Two rows 3 m apart side by side facing each other across 14 m, as the crowded layout's pairs.
+void AddFighterPair(Fighters& fighters, int pair, const engine::Vector3& middle, int count) {
+    fighters.pairMiddles.push_back(middle);
+    const int perSide = count / 2;
+    for (int i = 0; i < 2 * perSide; ++i) {
+        const bool gang = i < perSide;
+        const int place = gang ? i : i - perSide;
+        const float x = -1.5f * static_cast<float>(perSide - 1) + 3.0f * static_cast<float>(place);
+        AddFighter(fighters, pair, gang, place, middle + engine::Vector3(x, 0.0f, gang ? -7.0f : 7.0f));
+    }
+}
+
+// What a layout placed: the tours with their cars (not yet started) and the fighters.
+struct PlacedLoad {
+    std::vector<Touring> touring;
+    Fighters fighters;
+    // Where an explosion goes off each second: open ground out of reach of every body.
+    std::vector<engine::Vector3> blasts;
+};
+
+PlacedLoad PlaceCrowded(const DrivingLoad& load) {
+    PlacedLoad placed;
+    ParkCars(load.parkedCars);
+    placed.touring.push_back({Game::Traffic::TrafficManager::Instance().TransformerTour, CarsOnTheRing(load.drivenCars)});
+    placed.fighters = PlaceFighters(load.fighters);
+    // Between the player's circle and the parked cars.
+    placed.blasts.emplace_back(-5.0f, 0.0f, 72.0f);
+    return placed;
+}
+
+PlacedLoad PlaceSpread(const DrivingLoad& load) {
+    PlacedLoad placed;
+    const int count = NeighbourhoodsFor(load);
+    if (count == 0)
+        return placed;
+    // Things outside the camera's block of 3 x 3 sectors go back to their pools; sectors of 1 km put every
+    // square in the block round the player's circle (the camera stays in the same sector of either grid).
+    Game::GlobalComponent::SectorManager::Instance().SectorSize = kSpreadSectorSize;
+    for (int n = 0; n < count; ++n)
+        AddNeighbourhoodGround(n);
+    BuildNavigationOver(count);
+    int parkedLeft = load.parkedCars;
+    int drivenLeft = load.drivenCars;
+    int fightersLeft = load.fighters;
+    for (int n = 0; n < count; ++n) {
+        const engine::Vector3 middle = NeighbourhoodMiddle(n);
+        const int parked = std::min(parkedLeft, kParkedPerNeighbourhood);
+        ParkRow(middle, parked, load.parkedCars - parkedLeft);
+        parkedLeft -= parked;
+        const int driven = std::min(drivenLeft, kDrivenPerNeighbourhood);
+        if (driven > 0) {
+            Touring touring;
+            touring.tour = SquareTour(middle, kNeighbourhoodTourHalfSize, n + 1);
+            touring.cars = CarsOnTour(touring.tour, driven, load.drivenCars - drivenLeft);
+            placed.touring.push_back(std::move(touring));
+        }
+        drivenLeft -= driven;
+        const int fighters = std::min(fightersLeft, kFightersPerNeighbourhood);
+        if (fighters > 0)
+            AddFighterPair(placed.fighters, n, middle, fighters);
+        fightersLeft -= fighters;
+        placed.blasts.push_back(NeighbourhoodBlast(n));
+    }
+    return placed;
+}
+
+// The player's robot on the open field north-west of the crowded layout's fighters; Return turns it into its
+// car, then W and A hold it on a circle.
+void DriveThePlayer(engine::input::InputModule& input, const engine::Vector3& at) {
     const auto& body = Game::Character::CharacterController::PlayerManager::Instance().Player;
-    body->transform().SetPosition(engine::Vector3(-40.0f, body->transform().position().y, 68.0f));
+    body->transform().SetPosition(engine::Vector3(at.x, body->transform().position().y, at.z));
     std::string error;
     auto script = engine::input::InputScript::Parse(
         "time 0.5\nkey down Return\ntime 0.55\nkey up Return\ntime 4.0\nkey down W\nkey down A\n", error);
@@ -385,9 +595,80 @@ int WorkingAutopilots() {
     return working;
 }
 
-// frame_us against floor_us (the world's Bullet step and the navigation stage, the work the game asks of
-// its libraries), own_us the rest: the game's own code and the engine's machinery. allocs_per_frame counts
-// every allocation of the frames measured.
+// The touring cars' paths over the frames measured, walked a frame at a time.
+class TouringPaths {
+public:
+    explicit TouringPaths(const std::vector<Touring>& touring) {
+        for (const Touring& group : touring)
+            for (const auto& car : group.cars) {
+                m_cars.push_back(car);
+                m_last.push_back(car->transform().position());
+            }
+        m_travelled.assign(m_cars.size(), 0.0f);
+    }
+
+    void Walk() {
+        for (size_t i = 0; i < m_cars.size(); ++i) {
+            const engine::Vector3 at = m_cars[i]->transform().position();
+            m_travelled[i] += engine::Vector3::Distance(at, m_last[i]);
+            m_last[i] = at;
+        }
+    }
+
+    // Cars that kept at 3 m a second or more: a tour's slowest cruise is 20 % of the slower model's top
+    // speed, 6.7 m a second.
+    int Moving(float seconds) const {
+        return static_cast<int>(std::count_if(m_travelled.begin(), m_travelled.end(),
+                                              [seconds](float metres) { return metres >= 3.0f * seconds; }));
+    }
+
+private:
+    std::vector<engine::Ref<Game::Vehicle::DrivableVehicle>> m_cars;
+    std::vector<engine::Vector3> m_last;
+    std::vector<float> m_travelled;
+};
+
+int StackedAutopilots() {
+    int stacked = 0;
+    for (const auto& pilot : engine::Object::FindObjectsOfType<Game::Vehicle::Autopilot>())
+        stacked += pilot->IsWorking() && pilot->IsStacked() ? 1 : 0;
+    return stacked;
+}
+
+struct FightCount {
+    // Fighters with an enemy to attack.
+    int fighting = 0;
+    // Of them, those whose enemy is nearer another pair's middle than their own pair's.
+    int across = 0;
+};
+
+FightCount CountFights(const Fighters& fighters) {
+    FightCount count;
+    for (size_t i = 0; i < fighters.spots.size(); ++i) {
+        const auto& npc = fighters.spots[i]->SpawnedNPC();
+        const auto controller = npc ? npc->GetComponentInChildren<Game::Enemy::SmartHumanoidController>() : nullptr;
+        const auto target = controller ? controller->EnemyTarget() : nullptr;
+        if (!target)
+            continue;
+        ++count.fighting;
+        const engine::Vector3 at = target->transform().position();
+        const auto distanceTo = [&at](const engine::Vector3& middle) { return engine::Vector3::Distance(at, middle); };
+        const float own = distanceTo(fighters.pairMiddles[static_cast<size_t>(fighters.pairOf[i])]);
+        const bool nearerElsewhere = std::any_of(fighters.pairMiddles.begin(), fighters.pairMiddles.end(),
+                                                 [&](const engine::Vector3& middle) { return distanceTo(middle) < own; });
+        count.across += nearerElsewhere ? 1 : 0;
+    }
+    return count;
+}
+
+// frame_us against floor_us (the world's Bullet step and the navigation module's stage: the simulation and
+// the agents' steering), own_us the rest: the game's own code and the engine's machinery, with the queries
+// they make of the libraries (rays, overlaps, paths), so that the floor is the least the libraries cost.
+// allocs_per_frame counts every allocation of the frames measured, and only theirs. autopilots_working and
+// autopilots_moving (the touring cars that kept at 3 m a second or more over the frames measured) should
+// both equal the touring cars, and autopilots_stacked (those backing out of a jam at the end) be small;
+// fighting counts the fighters that have an enemy at the end, fights_across those whose enemy is nearer
+// another pair's middle than their own's.
 void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     engine::Engine engine;
     auto& input = engine.AddModule<engine::input::InputModule>();
@@ -396,22 +677,21 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     engine::SceneManager::LoadScene("Game");
     engine.RunFrames(2);
     if (load.playerDrives)
-        DriveThePlayer(input);
-    ParkCars(load.parkedCars);
-    const auto driven = CarsOnTheRing(load.drivenCars);
-    const auto fighters = PlaceFighters(load.fighters);
+        DriveThePlayer(input, engine::Vector3(-40.0f, 0.0f, 68.0f));
+    const PlacedLoad placed = load.layout == Layout::Spread ? PlaceSpread(load) : PlaceCrowded(load);
     engine.RunFrames(2);
-    StartTours(driven);
-    MakeImmortal(fighters);
+    for (const Touring& group : placed.touring)
+        StartTours(group.cars, group.tour);
+    MakeImmortal(placed.fighters);
     // The transformation done, the car up to speed, the groups in sight of each other.
     engine.RunFrames(300);
-    MakeImmortal(fighters);
+    MakeImmortal(placed.fighters);
     engine.RunFrames(60);
 
     const auto blast = engine::Templates::Get(content::kGrenadeExplosionTemplate);
-    // Open ground between the player's circle and the parked cars, out of reach of every body.
-    const engine::Vector3 blastAt(-5.0f, 0.0f, 72.0f);
     float nextBlast = engine::Time::time();
+    TouringPaths paths(placed.touring);
+    const float measuredFrom = engine::Time::time();
     const auto profile = std::make_shared<engine::FrameProfile>();
     engine.SetProfile(profile);
     int drivingFrames = 0;
@@ -422,10 +702,12 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
         drivingFrames += interactions != nullptr && interactions->inVehicle ? 1 : 0;
         if (load.explosions && engine::Time::time() >= nextBlast) {
             nextBlast += 1.0f;
-            if (const auto explosion = Game::Effects::Explosion::Take(blast, blastAt))
-                explosion->Init(nullptr, {});
+            for (const engine::Vector3& at : placed.blasts)
+                if (const auto explosion = Game::Effects::Explosion::Take(blast, at))
+                    explosion->Init(nullptr, {});
         }
         engine.Step();
+        paths.Walk();
     }
     BENCH_PROFILE_STOP();
     const std::uint64_t allocated = allocations.load(std::memory_order_relaxed) - allocationsBefore;
@@ -443,18 +725,43 @@ void RunDrivingLoad(benchmark::State& state, const DrivingLoad& load) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / frames;
     state.counters["player_driving"] = static_cast<double>(drivingFrames) / frames;
     state.counters["autopilots_working"] = WorkingAutopilots();
+    state.counters["autopilots_moving"] = paths.Moving(engine::Time::time() - measuredFrom);
+    state.counters["autopilots_stacked"] = StackedAutopilots();
+    const FightCount fights = CountFights(placed.fighters);
+    state.counters["fighting"] = fights.fighting;
+    state.counters["fights_across"] = fights.across;
     state.counters["npcs"] =
         static_cast<double>(engine::Object::FindObjectsOfType<Game::Enemy::HumanoidNPC>().size());
 }
 
-// The driving load at 1x, 2x and 4x its cars and NPCs: own_us should grow in proportion.
+// The driving load at 1x, 2x and 4x its cars and NPCs, spread: each scale adds whole neighbourhoods out of
+// one another's reach, so own_us and bullet_us should grow in proportion.
 void GameSceneDrivingLoad(benchmark::State& state) {
-    RunDrivingLoad(state, ScaledDrivingLoad(static_cast<int>(state.range(0))));
+    RunDrivingLoad(state, ScaledDrivingLoad(static_cast<int>(state.range(0)), Layout::Spread));
 }
 BENCHMARK(GameSceneDrivingLoad)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
-// The loads over a fixed 60 frames, for a profiler's instruction counts.
+// The loads over a fixed 60 frames, for a profiler's instruction counts. 0x is the scene with the player
+// driving and nothing else: a neighbourhood's own cost is the difference to it, over the scale. It is not
+// timed: its short frames would run by the thousand, a minute of game time after which the scene is no
+// longer the one set up (its own NPCs had gone back to their pools).
 BENCHMARK(GameSceneDrivingLoad)
     ->Name("GameSceneDrivingLoadFixed")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same counts crowded: every touring car on the ring road's one tour, every pair of fighter groups on
+// one strip of the field, the parked rows behind one another. A larger load is also a denser one here: the
+// cars queue and the groups see one another.
+void GameSceneDrivingLoadCrowded(benchmark::State& state) {
+    RunDrivingLoad(state, ScaledDrivingLoad(static_cast<int>(state.range(0)), Layout::Crowded));
+}
+BENCHMARK(GameSceneDrivingLoadCrowded)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameSceneDrivingLoadCrowded)
+    ->Name("GameSceneDrivingLoadCrowdedFixed")
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)

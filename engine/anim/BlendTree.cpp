@@ -1,7 +1,7 @@
 #include "engine/anim/BlendTree.h"
 
 #include <algorithm>
-#include <numeric>
+#include <array>
 
 #include "engine/anim/AnimatorHash.h"
 #include "engine/core/Mathf.h"
@@ -17,25 +17,47 @@ void BlendTree::AddChild(std::shared_ptr<Motion> motion, const Vector2& position
 }
 
 std::vector<float> BlendTree::Weights(float x, float y) const {
-    if (children.empty()) {
-        return {};
-    }
-    return blendType == BlendTreeType::Simple1D ? Weights1D(x) : Weights2D(Vector2(x, y));
+    std::vector<float> weights(children.size(), 0.0f);
+    WeightsInto(x, y, weights);
+    return weights;
 }
 
-std::vector<float> BlendTree::Weights1D(float x) const {
-    std::vector<float> weights(children.size(), 0.0f);
-    std::vector<size_t> order(children.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [this](size_t a, size_t b) { return children[a].threshold < children[b].threshold; });
+void BlendTree::WeightsInto(float x, float y, std::span<float> weights) const {
+    if (children.empty()) {
+        return;
+    }
+    if (blendType == BlendTreeType::Simple1D) {
+        Weights1D(x, weights);
+    } else {
+        Weights2D(Vector2(x, y), weights);
+    }
+}
+
+void BlendTree::Weights1D(float x, std::span<float> weights) const {
+    // The children by threshold, those of equal thresholds in their own order.
+    constexpr size_t kInline = 16;
+    std::array<size_t, kInline> inlineOrder{};
+    std::vector<size_t> heapOrder;
+    std::span<size_t> order(inlineOrder.data(), std::min(children.size(), kInline));
+    if (children.size() > kInline) {
+        heapOrder.resize(children.size());
+        order = heapOrder;
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        size_t j = i;
+        while (j > 0 && children[i].threshold < children[order[j - 1]].threshold) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = i;
+    }
     if (x <= children[order.front()].threshold) {
         weights[order.front()] = 1.0f;
-        return weights;
+        return;
     }
     if (x >= children[order.back()].threshold) {
         weights[order.back()] = 1.0f;
-        return weights;
+        return;
     }
     for (size_t i = 0; i + 1 < order.size(); ++i) {
         const float low = children[order[i]].threshold;
@@ -47,12 +69,10 @@ std::vector<float> BlendTree::Weights1D(float x) const {
             break;
         }
     }
-    return weights;
 }
 
-std::vector<float> BlendTree::Weights2D(const Vector2& point) const {
+void BlendTree::Weights2D(const Vector2& point, std::span<float> weights) const {
     // Gradient band interpolation: each child's influence falls linearly towards every other child.
-    std::vector<float> weights(children.size(), 0.0f);
     float total = 0.0f;
     for (size_t i = 0; i < children.size(); ++i) {
         const Vector2 pi = children[i].position;
@@ -78,12 +98,11 @@ std::vector<float> BlendTree::Weights2D(const Vector2& point) const {
             }
         }
         weights[nearest] = 1.0f;
-        return weights;
+        return;
     }
     for (float& weight : weights) {
         weight /= total;
     }
-    return weights;
 }
 
 void BlendTree::CollectClips(const ParameterReader& parameters, float weight, bool mirror,
@@ -93,7 +112,16 @@ void BlendTree::CollectClips(const ParameterReader& parameters, float weight, bo
     }
     const float x = blendParameter.empty() ? 0.0f : parameters(StringToHash(blendParameter));
     const float y = blendParameterY.empty() ? 0.0f : parameters(StringToHash(blendParameterY));
-    const std::vector<float> weights = Weights(x, y);
+    // Weighed each step for every blend tree that plays: a small tree's weights stay off the heap.
+    constexpr size_t kInline = 16;
+    std::array<float, kInline> inlineWeights{};
+    std::vector<float> heapWeights;
+    std::span<float> weights(inlineWeights.data(), std::min(children.size(), kInline));
+    if (children.size() > kInline) {
+        heapWeights.assign(children.size(), 0.0f);
+        weights = heapWeights;
+    }
+    WeightsInto(x, y, weights);
     for (size_t i = 0; i < children.size(); ++i) {
         if (weights[i] > 0.0f && children[i].motion) {
             children[i].motion->CollectClips(parameters, weight * weights[i], mirror != children[i].mirror,

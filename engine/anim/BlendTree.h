@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,10 @@ public:
     void CollectAllClips(std::vector<const AnimationClip*>& clips) const override;
 
 private:
-    std::vector<float> Weights1D(float x) const;
-    std::vector<float> Weights2D(const Vector2& point) const;
+    // Write one weight per child into `weights` (as many as there are children, all zero on entry).
+    void WeightsInto(float x, float y, std::span<float> weights) const;
+    void Weights1D(float x, std::span<float> weights) const;
+    void Weights2D(const Vector2& point, std::span<float> weights) const;
 };
 
 }  // namespace engine::anim

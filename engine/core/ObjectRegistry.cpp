@@ -9,17 +9,11 @@ namespace {
 StaticResetRegistrar resetRegistry{&ObjectRegistry::Reset};
 }
 
-ObjectRegistry::Slots& ObjectRegistry::Instance() {
-    static Slots slots = [] {
-        Slots s;
-        s.entries.emplace_back();  // index 0 is the null id
-        return s;
-    }();
-    return slots;
-}
-
 ObjectId ObjectRegistry::Reserve() {
     Slots& slots = Instance();
+    if (slots.entries.empty()) {
+        slots.entries.emplace_back();  // index 0 is the null id
+    }
     uint32_t index = 0;
     if (!slots.freeList.empty()) {
         index = slots.freeList.back();

@@ -24,7 +24,7 @@ struct ObjectId {
 class ObjectRegistry {
 public:
     static Object* Resolve(ObjectId id) {
-        Slots& slots = Instance();
+        const Slots& slots = Instance();
         if (id.index == 0 || id.index >= slots.entries.size()) {
             return nullptr;
         }
@@ -53,8 +53,14 @@ private:
         int32_t nextInstanceId = 1;
         size_t live = 0;
     };
-    static Slots& Instance();
+    // The one registry, read directly: every Ref resolves through it, so it sits behind no guard of a
+    // function-local static. It is constant-initialized (no order-of-construction question) and the null
+    // id's slot is added with the first reservation.
+    static Slots& Instance() { return s_slots; }
+    static Slots s_slots;
 };
+
+constinit inline ObjectRegistry::Slots ObjectRegistry::s_slots{};
 
 }  // namespace engine
 

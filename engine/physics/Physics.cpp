@@ -1,6 +1,8 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,18 +38,17 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    RaycastHit hit;
-    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    return PhysicsWorld::Get().RaycastNearest(origin, direction, maxDistance, layerMask, triggers).has_value();
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    const auto hits =
-        PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, layerMask, triggers, true);
-    if (hits.empty()) {
+    std::optional<RaycastHit> nearest =
+        PhysicsWorld::Get().RaycastNearest(origin, direction, maxDistance, layerMask, triggers);
+    if (!nearest) {
         return false;
     }
-    hit = hits.front();
+    hit = std::move(*nearest);
     return true;
 }
 
@@ -69,10 +70,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance,
                              int layerMask, QueryTriggerInteraction triggers) {
-    const auto hits = RaycastAll(ray, maxDistance, layerMask, triggers);
-    const size_t count = std::min(hits.size(), results.size());
-    std::copy_n(hits.begin(), count, results.begin());
-    return static_cast<int>(count);
+    return PhysicsWorld::Get().RaycastNonAlloc(ray.origin, ray.direction, maxDistance, layerMask, triggers,
+                                               results);
 }
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask,

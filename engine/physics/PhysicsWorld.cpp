@@ -68,23 +68,6 @@ btScalar CombineBounce(const btCollisionObject* a, const btCollisionObject* b) {
                                          b->getRestitution());
 }
 
-// A body asleep against a collider without a body (the ground, a wall) keeps that pair as it was, as Bullet
-// keeps a pair of two sleeping bodies: Bullet counts such a collider as awake and would work their contact
-// out anew each step for as long as the body sleeps. Triggers keep testing, to feel bodies asleep in them.
-bool RestsOnStatic(const btCollisionObject& fixed, const btCollisionObject& other) {
-    return fixed.isStaticObject() && !fixed.isKinematicObject() && fixed.hasContactResponse() &&
-           other.getActivationState() == ISLAND_SLEEPING;
-}
-
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (RestsOnStatic(*a, *b) || RestsOnStatic(*b, *a)) {
-        return;
-    }
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
-
 // Collects the wireframe Bullet draws.
 class LineCollector final : public btIDebugDraw {
 public:
@@ -108,7 +91,6 @@ private:
 PhysicsWorld::Impl::Impl() {
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    dispatcher.setNearCallback(&NearCallback);
     world.setGravity(btVector3(0, -9.81f, 0));
     // Moved statics update their own boxes; the rest do not need a pass over every object.
     world.setForceUpdateAllAabbs(false);
@@ -213,6 +195,8 @@ void PhysicsWorld::Impl::RefreshAllPairs() {
             world.removeCollisionObject(s.object.get());
             world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter);
+            // Its pairs come back with empty manifolds, which only a step that tests them fills again.
+            Rejoined(s);
         }
     }
     for (Rigidbody* body : bodies) {
@@ -222,6 +206,7 @@ void PhysicsWorld::Impl::RefreshAllPairs() {
             AddBodyToWorld(b);
         }
     }
+    ++pairsVersion;
     filterDirty = false;
 }
 
@@ -235,6 +220,7 @@ void PhysicsWorld::Impl::Sync(std::optional<float> pendingStep) {
             Prefetch(&next.transform(), 128);
         },
         [this](Collider& collider) { PlaceCollider(collider); });
+    ForgetPendingContactPoints();
     internal::WalkPrefetching(
         bodies, sizeof(Rigidbody),
         [](const Rigidbody& next) {
@@ -288,7 +274,10 @@ void PhysicsWorld::Impl::Step(float step) {
         },
         [](Rigidbody& body) { WriteBack(body, StateOf(body)); });
     // Handlers may add, remove and destroy anything: the reports are gathered first.
-    for (const Report& report : CollectReports()) {
+    for (Report& report : CollectReports()) {
+        if (!Undefer(report)) {
+            continue;
+        }
         DeliverSide(report, true);
         DeliverSide(report, false);
     }

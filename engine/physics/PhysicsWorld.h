@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,13 @@ public:
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        int layerMask, QueryTriggerInteraction triggers,
                                        bool nearestOnly) const;
+    // The nearest hit alone, found without a list.
+    std::optional<RaycastHit> RaycastNearest(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                             int layerMask, QueryTriggerInteraction triggers) const;
+    // As many of the nearest hits as `results` holds (its size), nearest first; returns how many. The
+    // world keeps the list it gathers them in, so a caller asking each frame allocates nothing.
+    int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                        QueryTriggerInteraction triggers, std::vector<RaycastHit>& results) const;
     std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                           float maxDistance, int layerMask, QueryTriggerInteraction triggers,
                                           bool nearestOnly) const;
@@ -97,6 +105,8 @@ private:
 
     std::unique_ptr<Impl> m;
     bool m_queriesHitTriggers = true;
+    // The hits of the last RaycastNonAlloc, kept for their storage.
+    mutable std::vector<RaycastHit> m_rayHits;
 };
 
 }  // namespace engine::physics

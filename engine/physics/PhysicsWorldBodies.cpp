@@ -44,6 +44,7 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyState& b) {
     if (b.inWorld) {
         world.removeRigidBody(b.body.get());
         b.inWorld = false;
+        ++pairsVersion;
     }
 }
 

@@ -205,6 +205,8 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
             WakeOverlapping(*s.object);
         }
         world.removeCollisionObject(s.object.get());
+        // Its pairs went with it; another object made at its address must keep its points.
+        std::erase(pointsToForget, s.object.get());
         s.object.reset();
     }
     s.attachedTo = nullptr;
@@ -223,20 +225,34 @@ void PhysicsWorld::Impl::WakeOverlapping(const btCollisionObject& object) {
         const btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
                                          : pair.m_pProxy1 == proxy ? pair.m_pProxy0
                                                                    : nullptr;
-        if (other != nullptr) {
-            static_cast<btCollisionObject*>(other->m_clientObject)->activate(true);
+        auto* const otherObject = other != nullptr ? static_cast<btCollisionObject*>(other->m_clientObject) : nullptr;
+        // A static has nothing to wake, and woken it would be tested against every sleeping body again.
+        if (otherObject != nullptr && !otherObject->isStaticObject()) {
+            otherObject->activate(true);
         }
     }
 }
 
 // The points were found on the old shape and stay while nothing moves; the step finds them anew.
 void PhysicsWorld::Impl::ForgetContactPoints(const btCollisionObject& object) {
+    pointsToForget.push_back(&object);
+}
+
+void PhysicsWorld::Impl::ForgetPendingContactPoints() {
+    if (pointsToForget.empty()) {
+        return;
+    }
+    std::sort(pointsToForget.begin(), pointsToForget.end());
+    const auto listed = [this](const btCollisionObject* object) {
+        return std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
+    };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        if (manifold->getBody0() == &object || manifold->getBody1() == &object) {
+        if (listed(manifold->getBody0()) || listed(manifold->getBody1())) {
             manifold->clearManifold();
         }
     }
+    pointsToForget.clear();
 }
 
 btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider) {
@@ -266,16 +282,45 @@ void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigi
     s.object->setWorldTransform(s.pose);
     s.attachedTo = attached;
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    Rejoined(s);
 }
 
-void PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
+void PhysicsWorld::Impl::Rejoined(ColliderState& s) {
+    // Bullet gives an object that joins its bare box; the step widens an awake one's by the contact
+    // margin, but a static soon sleeps and keeps the box it joined with.
+    world.updateSingleAabb(s.object.get());
+    s.awakeThroughStep = contactStep + 1;
+    if (!s.object->isActive()) {
+        s.object->forceActivationState(ACTIVE_TAG);
+    }
+}
+
+bool PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
     const btTransform pose = WorldPoseOf(collider);
     if (pose == s.pose) {
-        return;
+        return false;
     }
     s.pose = pose;
     s.object->setWorldTransform(pose);
     world.updateSingleAabb(s.object.get());
+    return true;
+}
+
+void PhysicsWorld::Impl::SettleActivation(const Collider& collider, ColliderState& s, bool moved) const {
+    // Its pairs are still to be tested once: it joined, or they were made anew, since the last step.
+    moved = moved || s.awakeThroughStep > contactStep;
+    int wanted = DISABLE_DEACTIVATION;
+    if (!collider.isTrigger) {
+        wanted = moved ? ACTIVE_TAG : ISLAND_SLEEPING;
+    } else if (!moved && s.attachedTo != nullptr) {
+        const BodyState& b = StateOf(*s.attachedTo);
+        if (b.body && b.body->getActivationState() == ISLAND_SLEEPING) {
+            wanted = ISLAND_SLEEPING;
+        }
+    }
+    if (s.object->getActivationState() != wanted) {
+        s.object->forceActivationState(wanted);
+    }
 }
 
 btTransform PhysicsWorld::Impl::PoseInBody(const Collider& collider, const Rigidbody& body) {
@@ -315,6 +360,7 @@ void PhysicsWorld::Impl::DetachFromCompound(Collider& collider, ColliderState& s
     if (b.body && b.body->getBroadphaseHandle()) {
         // Cached child algorithms and manifolds may point at the removed child.
         world.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
+        ++pairsVersion;
     }
     b.compoundDirty = true;
     s.compoundOf = nullptr;
@@ -372,6 +418,8 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         s.appliedTrigger = collider.isTrigger;
     }
 
+    // A trigger that kept its object through a new size must test its pairs again, as one that moved.
+    bool reshaped = false;
     if (shapeChanged) {
         if (s.compoundOf != nullptr) {
             DetachFromCompound(collider, s);
@@ -391,6 +439,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
                 HoldShape(*s.object, s.shape.get(), &collider);
                 world.updateSingleAabb(s.object.get());
                 ForgetContactPoints(*s.object);
+                reshaped = true;
             } else {
                 RemoveOwnObject(s);
             }
@@ -423,9 +472,8 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         return;
     }
     ApplyMaterial(collider, *s.object, s.info);
-    if (!unmoved) {
-        UpdateOwnPose(collider, s);
-    }
+    const bool moved = !unmoved && UpdateOwnPose(collider, s);
+    SettleActivation(collider, s, moved || reshaped);
 }
 
 void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body, bool bodyStill) {

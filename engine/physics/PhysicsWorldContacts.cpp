@@ -87,13 +87,21 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
     if (s.listenersComponents != components || s.listenersBody != body) {
         s.listeners = CollectListeners(collider, body);
         s.listenerMessages.clear();
+        s.listenerMask = 0;
         for (const Ref<Behaviour>& listener : s.listeners) {
             s.listenerMessages.push_back(MessagesOf(*listener));
+            s.listenerMask |= s.listenerMessages.back();
         }
         s.listenersComponents = components;
         s.listenersBody = body;
     }
     return s.listeners;
+}
+
+uint8_t PhysicsWorld::Impl::Handled(const Collider& a, const Collider& b) {
+    ListenersOf(a);
+    ListenersOf(b);
+    return StateOf(a).listenerMask | StateOf(b).listenerMask;
 }
 
 Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
@@ -120,6 +128,7 @@ size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider*
         contact.touch.impulseOnA = Vector3::zero();
         if (!(contact.heardAt == listenKey)) {
             contact.heard = Heard(*a, *b);
+            contact.handled = Handled(*a, *b);
             contact.heardAt = listenKey;
         }
     }
@@ -192,53 +201,118 @@ bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold) {
     return true;
 }
 
+bool PhysicsWorld::Impl::KeepResting(const btPersistentManifold& manifold, int index) {
+    if (static_cast<size_t>(index) >= resting.size()) {
+        return false;
+    }
+    RestingManifold& last = resting[static_cast<size_t>(index)];
+    if (last.manifold != &manifold || last.step + 1 != contactStep || last.pairsVersion != pairsVersion ||
+        !(last.heardAt == listenKey) || manifold.getBody0() != last.body0 || manifold.getBody1() != last.body1 ||
+        last.body0->isActive() || last.body1->isActive()) {
+        return false;
+    }
+    const auto pairs = std::span(restingKeys).subspan(last.firstKey, last.keyCount);
+    // Contacts move only when an earlier one ends or new ones sort in.
+    for (RestingPair& pair : pairs) {
+        if (pair.contact >= contacts.size() || contacts[pair.contact].key != pair.key) {
+            pair.contact = contactIndex.Find(Packed(pair.key));
+            if (pair.contact == internal::PairIndex::npos) {
+                return false;
+            }
+        }
+    }
+    last.step = contactStep;
+    last.firstKey = static_cast<uint32_t>(gatherKeys.size());
+    for (const RestingPair& pair : pairs) {
+        contacts[pair.contact].seen = contactStep;
+        gatherKeys.push_back(pair);
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::RememberResting(const btPersistentManifold& manifold, int index, size_t firstKey) {
+    RestingManifold& slot = resting[static_cast<size_t>(index)];
+    if (manifold.getBody0()->isActive() || manifold.getBody1()->isActive()) {
+        slot.manifold = nullptr;
+        return;
+    }
+    slot.manifold = &manifold;
+    slot.body0 = manifold.getBody0();
+    slot.body1 = manifold.getBody1();
+    slot.step = contactStep;
+    slot.pairsVersion = pairsVersion;
+    slot.heardAt = listenKey;
+    slot.firstKey = static_cast<uint32_t>(firstKey);
+    slot.keyCount = static_cast<uint32_t>(gatherKeys.size() - firstKey);
+}
+
 void PhysicsWorld::Impl::GatherTouches() {
     ++contactStep;
     listenKey = {World::Instance().componentsVersion(), bodiesVersion, World::Instance().hierarchyVersion()};
     const int count = dispatcher.getNumManifolds();
+    std::swap(restingKeys, gatherKeys);
+    gatherKeys.clear();
+    resting.resize(static_cast<size_t>(count));
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-        if (MarkSeenIfKnown(manifold)) {
+        if (KeepResting(manifold, m)) {
             continue;
         }
-        // Between two objects of one shape each, every point is of the same pair of colliders.
-        const bool onePair = !manifold.getBody0()->getCollisionShape()->isCompound() &&
-                             !manifold.getBody1()->getCollisionShape()->isCompound();
-        std::optional<PointPair> single;
-        std::optional<std::pair<int, int>> lastChildren;
-        PointPair pair;
-        for (int p = 0; p < manifold.getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold.getContactPoint(p);
-            if (point.getDistance() > kContactSlop) {
-                continue;
-            }
-            if (onePair) {
-                if (!single) {
-                    single = PairAt(manifold, -1, -1);
-                    if (!single->valid || single->trigger || !single->heard) {
-                        // In touch, and nobody needs its points.
-                        break;
-                    }
-                }
-                pair = *single;
-            } else if (!lastChildren || *lastChildren != std::pair{point.m_index0, point.m_index1}) {
-                pair = PairAt(manifold, point.m_index0, point.m_index1);
-                lastChildren = std::pair{point.m_index0, point.m_index1};
-            }
-            if (!pair.valid || pair.trigger || !pair.heard) {
-                continue;
-            }
-            Contact& contact = contacts[pair.contact];
-            // Bullet's normal points from body 1 to body 0.
-            const Vector3 normal = FromBt(point.m_normalWorldOnB) * (pair.zeroFirst ? 1.0f : -1.0f);
-            ContactPoint& added = contact.touch.points.emplace_back();
-            added.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
-            added.normal = normal;
-            added.separation = point.getDistance();
-            added.thisCollider = contact.refA;
-            added.otherCollider = contact.refB;
-            contact.touch.impulseOnA += normal * point.getAppliedImpulse();
+        if (MarkSeenIfKnown(manifold)) {
+            resting[static_cast<size_t>(m)].manifold = nullptr;
+            continue;
         }
+        const size_t firstKey = gatherKeys.size();
+        GatherManifold(manifold);
+        RememberResting(manifold, m, firstKey);
+    }
+}
+
+void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {
+    const size_t firstKey = gatherKeys.size();
+    // Between two objects of one shape each, every point is of the same pair of colliders.
+    const bool onePair = !manifold.getBody0()->getCollisionShape()->isCompound() &&
+                         !manifold.getBody1()->getCollisionShape()->isCompound();
+    std::optional<PointPair> single;
+    std::optional<std::pair<int, int>> lastChildren;
+    PointPair pair;
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() > kContactSlop) {
+            continue;
+        }
+        if (onePair) {
+            if (!single) {
+                single = PairAt(manifold, -1, -1);
+                if (single->valid) {
+                    gatherKeys.push_back({contacts[single->contact].key, single->contact});
+                }
+                if (!single->valid || single->trigger || !single->heard) {
+                    // In touch, and nobody needs its points.
+                    break;
+                }
+            }
+            pair = *single;
+        } else if (!lastChildren || *lastChildren != std::pair{point.m_index0, point.m_index1}) {
+            pair = PairAt(manifold, point.m_index0, point.m_index1);
+            lastChildren = std::pair{point.m_index0, point.m_index1};
+            if (pair.valid && (gatherKeys.size() == firstKey || gatherKeys.back().key != contacts[pair.contact].key)) {
+                gatherKeys.push_back({contacts[pair.contact].key, pair.contact});
+            }
+        }
+        if (!pair.valid || pair.trigger || !pair.heard) {
+            continue;
+        }
+        Contact& contact = contacts[pair.contact];
+        // Bullet's normal points from body 1 to body 0.
+        const Vector3 normal = FromBt(point.m_normalWorldOnB) * (pair.zeroFirst ? 1.0f : -1.0f);
+        ContactPoint& added = contact.touch.points.emplace_back();
+        added.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
+        added.normal = normal;
+        added.separation = point.getDistance();
+        added.thisCollider = contact.refA;
+        added.otherCollider = contact.refB;
+        contact.touch.impulseOnA += normal * point.getAppliedImpulse();
     }
 }
 
@@ -283,18 +357,54 @@ std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
             continue;
         }
         const Touch& touch = contact.touch;
-        Report& report = reports.emplace_back();
-        report.phase = i < known ? Phase::Stay : Phase::Enter;
-        report.trigger = touch.trigger;
-        report.a = contact.refA;
-        report.b = contact.refB;
-        // The points stay with the contact, which keeps them until the next step's gathering.
-        report.points = touch.points;
-        report.impulseOnA = touch.impulseOnA;
-        report.velocityA = VelocityOf(*touch.a);
-        report.velocityB = VelocityOf(*touch.b);
+        if (i < known && (contact.handled & MessageBit(touch.trigger, static_cast<int>(Phase::Stay))) == 0) {
+            // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
+            // made only if a listener comes while the reports are delivered.
+            Report& report = reports.emplace_back();
+            report.phase = Phase::Stay;
+            report.trigger = touch.trigger;
+            report.deferred = true;
+            report.contact = i;
+            report.velocityA = VelocityOf(*touch.a);
+            report.velocityB = VelocityOf(*touch.b);
+            continue;
+        }
+        reports.push_back(TouchReport(i, i < known ? Phase::Stay : Phase::Enter));
     }
+    reportsComponents = World::Instance().componentsVersion();
     return reports;
+}
+
+PhysicsWorld::Impl::Report PhysicsWorld::Impl::TouchReport(size_t index, Phase phase) const {
+    const Contact& contact = contacts[index];
+    const Touch& touch = contact.touch;
+    Report report;
+    report.phase = phase;
+    report.trigger = touch.trigger;
+    report.a = contact.refA;
+    report.b = contact.refB;
+    // The points stay with the contact, which keeps them until the next step's gathering.
+    report.points = touch.points;
+    report.impulseOnA = touch.impulseOnA;
+    report.velocityA = VelocityOf(*touch.a);
+    report.velocityB = VelocityOf(*touch.b);
+    return report;
+}
+
+bool PhysicsWorld::Impl::Undefer(Report& report) const {
+    if (!report.deferred) {
+        return true;
+    }
+    if (World::Instance().componentsVersion() == reportsComponents) {
+        return false;
+    }
+    const Contact& contact = contacts[report.contact];
+    report.a = contact.refA;
+    report.b = contact.refB;
+    report.points = contact.touch.points;
+    report.impulseOnA = contact.touch.impulseOnA;
+    report.deferred = false;
+    return true;
 }
 
 void PhysicsWorld::Impl::AddExit(const Contact& contact, std::vector<Report>& reports) {
@@ -346,11 +456,15 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
         return;
     }
     // Every behaviour of the objects is a candidate, but few handle this very message: the others are not
-    // called, and a delivery without a handler copies and allocates nothing. The handlers may add and
-    // remove components, which renews the cached list, so those found are copied first.
+    // called. The handlers may add and remove components, which renews the cached list, so those found are
+    // copied first, into a list kept for this level of delivery.
     const std::vector<uint8_t>& messages = StateOf(*self).listenerMessages;
     const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
-    std::vector<Ref<Behaviour>> listeners;
+    if (listenerDepth == listenerLists.size()) {
+        listenerLists.emplace_back();
+    }
+    std::vector<Ref<Behaviour>>& listeners = listenerLists[listenerDepth];
+    listeners.clear();
     for (size_t i = 0; i < candidates.size(); ++i) {
         if ((messages[i] & message) == 0) {
             continue;
@@ -362,6 +476,11 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
     if (listeners.empty()) {
         return;
     }
+    struct Level {
+        size_t& depth;
+        explicit Level(size_t& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level(listenerDepth);
     if (report.trigger) {
         const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"
                            : report.phase == Phase::Stay ? "OnTriggerStay"

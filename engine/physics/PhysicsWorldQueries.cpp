@@ -1,6 +1,8 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -11,6 +13,96 @@ namespace {
 
 // Bullet cannot cast infinite rays.
 constexpr float kMaxQueryDistance = 1.0e5f;
+
+// A ray's walk through one broadphase tree. Bullet's own walk tests the segment against every box it
+// passes; most of a short ray's boxes are the big ones high in the tree, and a box test of the segment's
+// own bounds rules them in or out for a fraction of the cost. The leaves are then tested exactly as
+// Bullet tests them, in the same depth-first order (the second child first), so a ray meets the same
+// colliders in the same order as before: an ancestor contains its leaves, so no box the exact test would
+// take is ruled out above it (the bounds are widened by a hair against rounding).
+class RayWalk {
+public:
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& hits)
+        : m_hits(hits) {
+        m_from.setIdentity();
+        m_from.setOrigin(from);
+        m_to.setIdentity();
+        m_to.setOrigin(to);
+        m_origin = from;
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_inverse[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT)
+                                                               : btScalar(1.0) / direction[axis];
+            m_signs[axis] = m_inverse[axis] < 0.0f;
+        }
+        m_lambdaMax = direction.dot(to - from);
+        btVector3 low = from;
+        btVector3 high = from;
+        low.setMin(to);
+        high.setMax(to);
+        const btScalar reach = std::max({std::abs(from.x()), std::abs(from.y()), std::abs(from.z()),
+                                         std::abs(to.x()), std::abs(to.y()), std::abs(to.z())});
+        const btScalar hair = 1.0e-4f + reach * 1.0e-5f;
+        const btVector3 widen(hair, hair, hair);
+        m_bounds = btDbvtVolume::FromMM(low - widen, high + widen);
+    }
+
+    void Walk(const btDbvtNode* root) {
+        if (root == nullptr) {
+            return;
+        }
+        std::array<const btDbvtNode*, 64> stack;
+        size_t depth = 0;
+        stack[depth++] = root;
+        while (depth > 0) {
+            const btDbvtNode* node = stack[--depth];
+            if (!Intersect(node->volume, m_bounds)) {
+                continue;
+            }
+            if (node->isleaf()) {
+                Visit(*node);
+            } else if (depth + 2 <= stack.size()) {
+                stack[depth++] = node->childs[0];
+                stack[depth++] = node->childs[1];
+            } else {
+                // A tree deeper than the list: the two subtrees are walked here, in the order the list
+                // would have taken them.
+                Walk(node->childs[1]);
+                Walk(node->childs[0]);
+            }
+        }
+    }
+
+private:
+    void Visit(const btDbvtNode& leaf) {
+        // Once a hit at the ray's start is found no other can come nearer.
+        if (m_hits.m_closestHitFraction == btScalar(0.0)) {
+            return;
+        }
+        const auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!m_hits.needsCollision(object->getBroadphaseHandle())) {
+            return;
+        }
+        const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+        btScalar entry = 1.0f;
+        if (!btRayAabb2(m_origin, m_inverse, m_signs, bounds, entry, 0.0f, m_lambdaMax)) {
+            return;
+        }
+        btCollisionWorld::rayTestSingle(m_from, m_to, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), m_hits);
+    }
+
+    btCollisionWorld::RayResultCallback& m_hits;
+    btTransform m_from;
+    btTransform m_to;
+    btVector3 m_origin;
+    btVector3 m_inverse;
+    unsigned int m_signs[3] = {0, 0, 0};
+    btScalar m_lambdaMax = 0.0f;
+    btDbvtVolume m_bounds;
+};
 
 }  // namespace
 
@@ -28,12 +120,29 @@ RaycastHit PhysicsWorld::Impl::MakeHit(Collider& collider, const Vector3& point,
 }
 
 void PhysicsWorld::Impl::SortHits(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    const auto nearer = [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) {
             return a.distance < b.distance;
         }
         return a.collider.id().Packed() < b.collider.id().Packed();
-    });
+    };
+    // A ray meets a few colliders: sorted in place, stably as the longer lists are, without the buffer
+    // a stable sort takes.
+    constexpr size_t kSortedInPlace = 32;
+    if (hits.size() > kSortedInPlace) {
+        std::stable_sort(hits.begin(), hits.end(), nearer);
+        return;
+    }
+    for (size_t i = 1; i < hits.size(); ++i) {
+        size_t j = i;
+        while (j > 0 && nearer(hits[i], hits[j - 1])) {
+            --j;
+        }
+        if (j != i) {
+            std::rotate(hits.begin() + static_cast<std::ptrdiff_t>(j), hits.begin() + static_cast<std::ptrdiff_t>(i),
+                        hits.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
 }
 
 bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -45,7 +154,10 @@ bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& directio
     hits.from = origin;
     hits.direction = unit;
     hits.length = std::min(maxDistance, kMaxQueryDistance);
-    world.rayTest(ToBt(origin), ToBt(origin + unit * hits.length), hits);
+    // The dynamic tree, then the tree of boxes that stood still, as Bullet walks them.
+    RayWalk walk(ToBt(origin), ToBt(origin + unit * hits.length), hits);
+    walk.Walk(broadphase.m_sets[0].m_root);
+    walk.Walk(broadphase.m_sets[1].m_root);
     return true;
 }
 
@@ -125,6 +237,35 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     filter.layers = static_cast<uint32_t>(layerMask);
     filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
     return m->CastRay(origin, direction, maxDistance, filter, nearestOnly);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastNearest(const Vector3& origin, const Vector3& direction,
+                                                       float maxDistance, int layerMask,
+                                                       QueryTriggerInteraction triggers) const {
+    SyncStructure();
+    Impl::QueryFilter filter;
+    filter.layers = static_cast<uint32_t>(layerMask);
+    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    return m->CastRayNearest(origin, direction, maxDistance, filter);
+}
+
+int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  int layerMask, QueryTriggerInteraction triggers,
+                                  std::vector<RaycastHit>& results) const {
+    SyncStructure();
+    Impl::RayHits hits;
+    hits.filter.layers = static_cast<uint32_t>(layerMask);
+    hits.filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    hits.hits = std::move(m_rayHits);
+    hits.hits.clear();
+    size_t count = 0;
+    if (m->TraceRay(origin, direction, maxDistance, hits)) {
+        Impl::SortHits(hits.hits);
+        count = std::min(hits.hits.size(), results.size());
+        std::copy_n(hits.hits.begin(), count, results.begin());
+    }
+    m_rayHits = std::move(hits.hits);
+    return static_cast<int>(count);
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,

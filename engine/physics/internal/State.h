@@ -134,6 +134,11 @@ struct ColliderState {
     std::vector<Ref<Behaviour>> listeners;
     // Per listener, the messages (trigger or collision, enter, stay or exit) its class handles.
     std::vector<uint8_t> listenerMessages;
+    // Every message some listener handles.
+    uint8_t listenerMask = 0;
+    // An own object stays awake to Bullet until the step of this number has run: it joined the world,
+    // or its pairs were made anew, and they are still to be tested.
+    uint64_t awakeThroughStep = 0;
     uint64_t listenersComponents = ~0ull;
     const Rigidbody* listenersBody = nullptr;
 };

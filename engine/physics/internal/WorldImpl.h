@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <functional>
@@ -83,6 +84,8 @@ struct PhysicsWorld::Impl {
         uint64_t seen = 0;
         // Whether a behaviour on either side may hear the pair; a pair nobody hears gathers no points.
         bool heard = false;
+        // The messages a listener on either side handles, as of heardAt.
+        uint8_t handled = 0;
         ListenKey heardAt;
         Touch touch;
     };
@@ -165,14 +168,27 @@ struct PhysicsWorld::Impl {
 
     void RemoveOwnObject(ColliderState& s);
     void WakeOverlapping(const btCollisionObject& object);
-    // Empties the contact points of every pair the object is in.
+    // Empties the contact points of every pair the object is in, before the next step: the objects of one
+    // sync are gathered and their pairs found in one pass over Bullet's manifolds (a sensor stretched with
+    // speed is resized every step; a pass each would grow with the square of the scene).
     void ForgetContactPoints(const btCollisionObject& object);
+    void ForgetPendingContactPoints();
+    std::vector<const btCollisionObject*> pointsToForget;
 
     static btTransform WorldPoseOf(const Collider& collider);
 
     void AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached);
 
-    void UpdateOwnPose(const Collider& collider, ColliderState& s);
+    // Whether the pose changed.
+    bool UpdateOwnPose(const Collider& collider, ColliderState& s);
+
+    // Bullet tests a pair only while one side is awake. A solid static counts as awake only in a step
+    // that moved it (or the first after it came), as Bullet's own static bodies sleep: a body asleep on
+    // it is not tested again each step, nor its box recomputed. A trigger of its own keeps testing the
+    // bodies asleep inside it; a trigger on a body sleeps while its body does and stays where it is.
+    void SettleActivation(const Collider& collider, ColliderState& s, bool moved) const;
+    // The object joined the world again (or for the first time): its box and a step awake.
+    void Rejoined(ColliderState& s);
 
     // ---- Compound children -------------------------------------------------------------------------
 
@@ -473,7 +489,18 @@ struct PhysicsWorld::Impl {
         Vector3 impulseOnA;
         Vector3 velocityA;
         Vector3 velocityB;
+        // A stay nobody handled as the reports were collected is made only if components change while
+        // the reports are delivered: the contact it stands for, by its place.
+        bool deferred = false;
+        size_t contact = 0;
     };
+    // The report of a pair in touch, entering or staying.
+    Report TouchReport(size_t index, Phase phase) const;
+    // Makes a deferred report whole if components changed since the reports were collected; false for
+    // one that nobody can hear.
+    bool Undefer(Report& report) const;
+    // As of the collecting of the step's reports.
+    uint64_t reportsComponents = 0;
 
     static Vector3 VelocityOf(const Collider& collider);
 
@@ -485,9 +512,14 @@ struct PhysicsWorld::Impl {
         return !ListenersOf(a).empty() || !ListenersOf(b).empty();
     }
 
+    // The messages a listener on either side handles (collision or trigger, each phase).
+    uint8_t Handled(const Collider& a, const Collider& b);
+
     // Finds every pair in touch after the step, marks it seen and gathers its points; pairs new to
     // touch are appended.
     void GatherTouches();
+    // Gathers one manifold's pairs in touch, and appends their keys to gatherKeys.
+    void GatherManifold(const btPersistentManifold& manifold);
     struct PointPair;
     // A manifold between two objects of one collider each, whose pair was in touch at the last
     // step and gathers no points (nobody hears it, or it is a trigger's), is only marked seen.
@@ -496,6 +528,36 @@ struct PhysicsWorld::Impl {
     PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
     bool PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0, const Collider& c1,
                            bool objectsOfOneShape) const;
+    // A manifold between two objects that sleep, as the last gathering left it, and the pairs in touch
+    // it held. Bullet works on a manifold only while one of its objects is awake; one whose objects slept
+    // through the step since holds the same points, and its pairs keep the points gathered then.
+    struct RestingManifold {
+        const btPersistentManifold* manifold = nullptr;
+        const btCollisionObject* body0 = nullptr;
+        const btCollisionObject* body1 = nullptr;
+        uint64_t step = 0;
+        uint64_t pairsVersion = 0;
+        ListenKey heardAt;
+        uint32_t firstKey = 0;
+        uint32_t keyCount = 0;
+    };
+    // Marks the manifold's pairs seen if it is a resting one.
+    bool KeepResting(const btPersistentManifold& manifold, int index);
+    // A pair gathered from a resting manifold, and where its contact was then.
+    struct RestingPair {
+        PairKey key;
+        size_t contact = 0;
+    };
+    // Remembers a manifold whose objects both sleep, with the pairs gathered from it from `firstKey` on.
+    void RememberResting(const btPersistentManifold& manifold, int index, size_t firstKey);
+    // By the manifold's place in the dispatcher's list (which stays while no manifold comes or goes), the
+    // manifolds of the last gathering; their pairs' keys, one list for all, in gatherKeys.
+    std::vector<RestingManifold> resting;
+    std::vector<RestingPair> restingKeys;
+    std::vector<RestingPair> gatherKeys;
+    // Advances when pairs may have been made anew with empty manifolds at an address used before: a body
+    // left the world or its compound changed, or every pair was refreshed.
+    uint64_t pairsVersion = 0;
     // Forgets the pairs whose end was reported in the last step.
     void DropEndedContacts();
     // The index of the pair's contact, appending one for a pair new to touch.
@@ -511,6 +573,10 @@ struct PhysicsWorld::Impl {
     static Collision MakeCollision(const Report& report, bool forA);
 
     void DeliverSide(const Report& report, bool forA);
+    // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
+    // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
+    std::deque<std::vector<Ref<Behaviour>>> listenerLists;
+    size_t listenerDepth = 0;
 
     void Step(float step);
 

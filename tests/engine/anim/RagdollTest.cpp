@@ -31,9 +31,10 @@ using physics::Rigidbody;
 
 constexpr int kRagdollLayer = 9;
 // Seconds from a body knocked over to its ragdoll asleep: it falls, lands and comes to rest in about two
-// and a half (the physics library alone would keep it awake for four and more); a heap of three bodies
-// takes about five (thirteen).
-constexpr float kSleepBound = 3.5f;
+// and a half, though how long its limbs tremble varies from drop to drop (from under two to about five
+// seconds for pushes a few per cent apart; the physics library alone keeps this one awake for six); a heap
+// of three bodies takes about five (thirteen).
+constexpr float kSleepBound = 5.5f;
 constexpr float kHeapSleepBound = 8.0f;
 
 float SignedDegrees(float radians) {

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "PhysicsScene.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Vector2.h"
 #include "engine/physics/MeshCollider.h"
 
 namespace engine::physics::test {
@@ -174,6 +179,135 @@ TEST(Physics, RaysHaveNoLengthLimit) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, far);
+}
+
+// The boxes a horizontal segment at the boxes' height crosses, nearest first, worked out on the ground
+// plan: unit squares centred at `centres`. None when the segment passes within `clearance` of a corner or
+// ends near or in a box, where the answer would hang on rounding.
+std::optional<std::vector<std::string>> CrossedSquares(const std::vector<std::pair<std::string, Vector2>>& centres,
+                                                       const Vector2& from, const Vector2& to, float clearance) {
+    std::vector<std::pair<float, std::string>> crossed;
+    const Vector2 way = to - from;
+    for (const auto& [name, centre] : centres) {
+        float enter = 0.0f;
+        float leave = 1.0f;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float start = axis == 0 ? from.x : from.y;
+            const float step = axis == 0 ? way.x : way.y;
+            const float low = (axis == 0 ? centre.x : centre.y) - 0.5f;
+            const float high = low + 1.0f;
+            if (std::abs(step) < 1e-6f) {
+                if (start < low || start > high) {
+                    leave = -1.0f;
+                }
+                continue;
+            }
+            const float a = (low - start) / step;
+            const float b = (high - start) / step;
+            enter = std::max(enter, std::min(a, b));
+            leave = std::min(leave, std::max(a, b));
+        }
+        for (const float corner : {0.0f, 1.0f, 2.0f, 3.0f}) {
+            const Vector2 point = centre + Vector2(corner < 2.0f ? -0.5f : 0.5f,
+                                                   corner == 0.0f || corner == 3.0f ? -0.5f : 0.5f);
+            const float along = std::clamp(Vector2::Dot(point - from, way) / way.sqrMagnitude(), 0.0f, 1.0f);
+            if ((from + way * along - point).magnitude() < clearance) {
+                return std::nullopt;
+            }
+        }
+        if (enter < leave) {
+            // A ray that starts or ends inside a box meets it from within, which a ray does not see.
+            if (enter * way.magnitude() < clearance || (1.0f - leave) * way.magnitude() < clearance) {
+                return std::nullopt;
+            }
+            crossed.emplace_back(enter, name);
+        }
+    }
+    std::sort(crossed.begin(), crossed.end());
+    std::vector<std::string> names;
+    for (const auto& entry : crossed) {
+        names.push_back(entry.second);
+    }
+    return names;
+}
+
+// A crowd of boxes under a few wide triggers that cover them all, as sight ranges do: every ray of many
+// finds exactly the boxes it crosses, nearest first, and bodies asleep on the ground as well as awake ones.
+TEST(Physics, RaysThroughACrowdMeetEveryBoxTheyCrossNearestFirstAsleepOrAwake) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    std::vector<std::pair<std::string, Vector2>> boxes;
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            const std::string name = "Box " + std::to_string(i) + "," + std::to_string(j);
+            const Vector2 centre(3.0f * static_cast<float>(i) - 16.5f, 3.0f * static_cast<float>(j) - 16.5f);
+            StaticBox(name, {centre.x, 2.0f, centre.y}, (i + j) % 5 == 0);
+            if ((i + j) % 5 != 0) {
+                boxes.emplace_back(name, centre);
+            }
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        const Ref<GameObject> sight = GameObject::Create("Sight " + std::to_string(k));
+        sight->transform().SetPosition({10.0f * static_cast<float>(k) - 15.0f, 2.0f, 0.0f});
+        const Ref<SphereCollider> sphere = sight->AddComponent<SphereCollider>();
+        sphere->radius = 25.0f;
+        sphere->isTrigger = true;
+    }
+    std::vector<Ref<Rigidbody>> resting;
+    for (int k = 0; k < 5; ++k) {
+        resting.push_back(PhysicsScene::Box("Resting " + std::to_string(k), {3.0f * static_cast<float>(k) - 6.0f, 0.5f, -22.0f}));
+    }
+    scene.engine.RunFor(4.0f);
+    for (const Ref<Rigidbody>& body : resting) {
+        ASSERT_TRUE(body->IsSleeping());
+    }
+
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int checked = 0;
+    for (int ray = 0; ray < 600; ++ray) {
+        const Vector2 from(next() * 44.0f - 22.0f, next() * 44.0f - 22.0f);
+        const Vector2 to(next() * 44.0f - 22.0f, next() * 44.0f - 22.0f);
+        const auto expected = CrossedSquares(boxes, from, to, 0.1f);
+        if (!expected || (to - from).magnitude() < 1.0f) {
+            continue;
+        }
+        ++checked;
+        const Vector3 origin(from.x, 2.0f, from.y);
+        const Vector3 way(to.x - from.x, 0.0f, to.y - from.y);
+        const auto hits = Physics::RaycastAll(origin, way, way.magnitude(), Physics::kDefaultRaycastLayers,
+                                              QueryTriggerInteraction::Ignore);
+        ASSERT_EQ(Names(hits), *expected) << "ray " << ray;
+        // A caller's buffer takes the nearest that fit, and nothing of an earlier ray's.
+        std::vector<RaycastHit> buffer(3);
+        const int kept = Physics::RaycastNonAlloc(Ray(origin, way), buffer, way.magnitude(),
+                                                  Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+        ASSERT_EQ(kept, static_cast<int>(std::min<size_t>(expected->size(), buffer.size()))) << "ray " << ray;
+        for (int k = 0; k < kept; ++k) {
+            EXPECT_EQ(buffer[static_cast<size_t>(k)].collider->gameObject().name(), (*expected)[static_cast<size_t>(k)]);
+        }
+        RaycastHit hit;
+        const bool found = Physics::Raycast(origin, way, hit, way.magnitude(), Physics::kDefaultRaycastLayers,
+                                            QueryTriggerInteraction::Ignore);
+        ASSERT_EQ(found, !expected->empty()) << "ray " << ray;
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject().name(), expected->front()) << "ray " << ray;
+        }
+    }
+    EXPECT_GT(checked, 100);
+
+    for (const Ref<Rigidbody>& body : resting) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(body->position() + Vector3(0, 5, 0), Vector3::down(), hit));
+        EXPECT_EQ(hit.rigidbody, body);
+    }
+    const auto row = Physics::RaycastAll({-10, 0.5f, -22}, Vector3::right(), 20.0f, Physics::kDefaultRaycastLayers,
+                                         QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(Names(row), (std::vector<std::string>{"Resting 0", "Resting 1", "Resting 2", "Resting 3", "Resting 4"}));
 }
 
 TEST(Physics, ALayerPairSwitchedOffNeitherCollidesNorShowsInMaskedQueries) {

@@ -309,6 +309,106 @@ TEST(PhysicsWorld, ABodyAsleepAndItsTriggerHearStillStaticsStayAndStaticsThatCom
     EXPECT_EQ(touches->exit, 0);
 }
 
+// Changes that make Bullet's pairs anew (a trigger's new size, other layers' collisions) leave a sleeping body
+// and its trigger touching the ground as before: no exit, and the stays go on with their points.
+TEST(PhysicsWorld, ASleepingBodyGoesOnTouchingTheGroundThroughChangesThatRemakeItsPairs) {
+    struct Case {
+        std::string name;
+        std::function<void(BoxCollider&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](BoxCollider&) {}},
+        {"its trigger resized", [](BoxCollider& outline) { outline.size = {3.5f, 1.2f, 3.5f}; }},
+        // A query syncs the world before the step does.
+        {"the collisions of two other layers",
+         [](BoxCollider&) {
+             Physics::IgnoreLayerCollision(5, 6);
+             HitHeight(0, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettledScene s;
+        const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
+        const Ref<BoxCollider> outline = sensor->AddComponent<BoxCollider>();
+        outline->size = {3, 1.2f, 3};
+        outline->isTrigger = true;
+        const Ref<Counter> touches = s.box->gameObject().AddComponent<Counter>();
+        const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+        s.scene.engine.RunFor(0.2f);
+        ASSERT_TRUE(s.box->IsSleeping());
+        const int stays = touches->stay;
+        const int triggerStays = heard->stay["Ground"];
+
+        c.change(*outline);
+        s.scene.engine.RunFor(0.2f);
+        EXPECT_TRUE(s.box->IsSleeping());
+        EXPECT_EQ(touches->exit, 0);
+        EXPECT_EQ(heard->exit["Ground"], 0);
+        EXPECT_GE(touches->stay, stays + 9);
+        EXPECT_GE(touches->points, 1u);
+        EXPECT_GE(heard->stay["Ground"], triggerStays + 9);
+    }
+}
+
+// A static left alone sleeps, but a ray still finds it to its very edge, whenever the ray is cast, also after
+// the layers' collisions changed.
+TEST(PhysicsWorld, ARayFindsASleepingStaticToItsEdge) {
+    PhysicsScene scene;
+    const Ref<GameObject> ground = GameObject::Create("Slab");
+    ground->transform().SetPosition({0, 0.7f, 0});
+    ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 3) {
+            // Every pair is made anew.
+            Physics::IgnoreLayerCollision(5, 6);
+        }
+        EXPECT_NEAR(HitHeight(20, 0), 1.2f, 1e-4f);
+        EXPECT_NEAR(HitHeight(-20, 20), 1.2f, 1e-4f);
+        EXPECT_EQ(HitHeight(20.1f, 0), -1000.0f);
+        scene.engine.Step();
+    }
+}
+
+// A behaviour that handles no contact message.
+class Quiet final : public Behaviour {
+    ENGINE_COMPONENT(Quiet)
+};
+
+// On its first stay, gives the target object a listener of its own.
+class ListenerAdder final : public Behaviour {
+    ENGINE_COMPONENT(ListenerAdder)
+public:
+    Ref<GameObject> target;
+    void OnCollisionStay(const Collision&) override {
+        if (target && !target->GetComponent<Counter>()) {
+            target->AddComponent<Counter>();
+        }
+    }
+};
+
+// A stay that nobody handles as the step's reports are collected still reaches a listener added while they
+// are delivered, in the same step, as it reaches one added before.
+TEST(PhysicsWorld, AListenerAddedWhileTheReportsAreDeliveredHearsTheStaysAfterIt) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> first = PhysicsScene::Box("First", {0, 0.5f, 0});
+    const Ref<Rigidbody> second = PhysicsScene::Box("Second", {3, 0.5f, 0});
+    second->gameObject().AddComponent<Quiet>();
+    scene.engine.RunFor(kSettle);
+    ASSERT_TRUE(second->IsSleeping());
+
+    first->gameObject().AddComponent<ListenerAdder>()->target = Ref<GameObject>(&second->gameObject());
+    scene.engine.Step();
+    const Ref<Counter> counter = second->gameObject().GetComponent<Counter>();
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter->stay, 1);
+    EXPECT_GE(counter->points, 1u);
+    scene.engine.Step();
+    EXPECT_EQ(counter->stay, 2);
+}
+
 // A trigger that grows or shrinks (a sensor stretched with speed) finds what it now reaches and leaves what
 // it no longer does, on a body awake or asleep, and solid bodies still pass through it.
 TEST(PhysicsWorld, AResizedTriggerEntersWhatItReachesAndLeavesWhatItNoLongerDoes) {
