@@ -32,6 +32,7 @@
 #define BENCH_PROFILE_STOP()
 #endif
 
+#include "content/scenes/NavigationMesh.h"
 #include "content/scenes/Scenes.h"
 #include "content/settings/Layers.h"
 #include "content/templates/Autopilots.h"
@@ -444,14 +445,7 @@ void AddNeighbourhoodGround(int n) {
 // The scene's mesh settings (agents of a grown man's size on a coarse grid), over the scene and `count`
 // squares.
 void BuildNavigationOver(int count) {
-    engine::nav::NavMeshBuildSettings settings;
-    settings.agentRadius = 0.4f;
-    settings.agentHeight = 1.8f;
-    settings.agentClimb = 0.4f;
-    settings.agentSlope = 40.0f;
-    settings.voxelSize = 0.4f;
-    settings.voxelHeight = 0.2f;
-    settings.tileSize = 64;
+    const engine::nav::NavMeshBuildSettings settings = content::NavigationMeshSettings();
     const float east = NeighbourhoodMiddle(count - 1).x + kNeighbourhoodSize * 0.5f + 2.0f;
     const float west = -kSceneHalfExtent;
     const engine::Bounds bounds(engine::Vector3((west + east) * 0.5f, 10.0f, 0.0f),

@@ -21,7 +21,9 @@ constexpr float kHalfExtent = 102.0f;
 constexpr float kBottom = -20.0f;
 constexpr float kTop = 40.0f;
 
-engine::nav::NavMeshBuildSettings Settings() {
+}  // namespace
+
+engine::nav::NavMeshBuildSettings NavigationMeshSettings() {
     engine::nav::NavMeshBuildSettings settings;
     settings.agentRadius = 0.4f;
     settings.agentHeight = 1.8f;
@@ -35,13 +37,11 @@ engine::nav::NavMeshBuildSettings Settings() {
     return settings;
 }
 
-}  // namespace
-
 void BuildNavigationMesh() {
     const engine::Bounds bounds(engine::Vector3(0.0f, (kBottom + kTop) * 0.5f, 0.0f),
                                 engine::Vector3(2.0f * kHalfExtent, kTop - kBottom, 2.0f * kHalfExtent));
     const std::unique_ptr<engine::nav::NavMeshData> data = engine::nav::NavMeshBuilder::BuildNavMeshData(
-        Settings(), engine::nav::NavMeshBuilder::CollectSources(), bounds);
+        NavigationMeshSettings(), engine::nav::NavMeshBuilder::CollectSources(), bounds);
     if (!data || !engine::nav::NavMesh::AddNavMeshData(*data))
         engine::Log::Error("The game scene has no navigation mesh: NPCs will not find their way.");
 }

@@ -222,20 +222,11 @@ std::vector<Ref<Collider>> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, 
     return result;
 }
 
-namespace {
-bool HitsTriggers(QueryTriggerInteraction triggers, bool global) {
-    return triggers == QueryTriggerInteraction::UseGlobal ? global
-                                                          : triggers == QueryTriggerInteraction::Collide;
-}
-}  // namespace
-
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers, bool nearestOnly) const {
     SyncStructure();
-    Impl::QueryFilter filter;
-    filter.layers = static_cast<uint32_t>(layerMask);
-    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
     return m->CastRay(origin, direction, maxDistance, filter, nearestOnly);
 }
 
@@ -243,9 +234,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastNearest(const Vector3& origin, co
                                                        float maxDistance, int layerMask,
                                                        QueryTriggerInteraction triggers) const {
     SyncStructure();
-    Impl::QueryFilter filter;
-    filter.layers = static_cast<uint32_t>(layerMask);
-    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
     return m->CastRayNearest(origin, direction, maxDistance, filter);
 }
 
@@ -254,8 +243,7 @@ int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& directio
                                   std::vector<RaycastHit>& results) const {
     SyncStructure();
     Impl::RayHits hits;
-    hits.filter.layers = static_cast<uint32_t>(layerMask);
-    hits.filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    hits.filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
     hits.hits = std::move(m_rayHits);
     hits.hits.clear();
     size_t count = 0;
@@ -273,18 +261,14 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float
                                                     int layerMask, QueryTriggerInteraction triggers,
                                                     bool nearestOnly) const {
     SyncStructure();
-    Impl::QueryFilter filter;
-    filter.layers = static_cast<uint32_t>(layerMask);
-    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
     return m->CastSphere(origin, radius, direction, maxDistance, filter, nearestOnly);
 }
 
 std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                                        QueryTriggerInteraction triggers) const {
     SyncStructure();
-    Impl::QueryFilter filter;
-    filter.layers = static_cast<uint32_t>(layerMask);
-    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
     btSphereShape sphere(std::max(radius, 1e-4f));
     return m->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(position)), filter);
 }
@@ -293,9 +277,7 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapBox(const Vector3& center, const
                                                     const Quaternion& orientation, int layerMask,
                                                     QueryTriggerInteraction triggers) const {
     SyncStructure();
-    Impl::QueryFilter filter;
-    filter.layers = static_cast<uint32_t>(layerMask);
-    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
     const btVector3 half(std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z));
     btBoxShape box(half);
     box.setMargin(std::min(0.04f, std::min({half.x(), half.y(), half.z()}) * 0.5f));
@@ -306,9 +288,7 @@ std::vector<Ref<Collider>> PhysicsWorld::OverlapCapsule(const Vector3& point0, c
                                                         float radius, int layerMask,
                                                         QueryTriggerInteraction triggers) const {
     SyncStructure();
-    Impl::QueryFilter filter;
-    filter.layers = static_cast<uint32_t>(layerMask);
-    filter.hitTriggers = HitsTriggers(triggers, m_queriesHitTriggers);
+    const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
     const Vector3 axis = point1 - point0;
     const float length = axis.magnitude();
     btCapsuleShape capsule(std::max(radius, 1e-4f), length);

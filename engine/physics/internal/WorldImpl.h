@@ -294,6 +294,16 @@ struct PhysicsWorld::Impl {
         // A wheel's own body.
         const Rigidbody* ignoreBody = nullptr;
 
+        // A query's filter: `global` is the world's rule, which `UseGlobal` stands for.
+        static QueryFilter Of(int layerMask, QueryTriggerInteraction triggers, bool global) {
+            QueryFilter filter;
+            filter.layers = static_cast<uint32_t>(layerMask);
+            filter.hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                                     ? global
+                                     : triggers == QueryTriggerInteraction::Collide;
+            return filter;
+        }
+
         bool Accepts(const btCollisionObject* object) const {
             const ObjectInfo* info = InfoOf(object);
             if (info == nullptr || (info->layers & layers) == 0) {

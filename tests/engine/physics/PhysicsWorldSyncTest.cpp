@@ -276,17 +276,28 @@ public:
     void OnTriggerExit(Collider& other) override { ++exit[other.gameObject().name()]; }
 };
 
+// The settled box with a trigger round it, and what the box hears through each.
+struct SensedBox {
+    Ref<BoxCollider> outline;
+    Ref<Counter> touches;
+    Ref<TriggerCounter> heard;
+};
+
+SensedBox Sense(const SettledScene& s) {
+    const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
+    SensedBox sensed{sensor->AddComponent<BoxCollider>(), s.box->gameObject().AddComponent<Counter>(),
+                     s.box->gameObject().AddComponent<TriggerCounter>()};
+    sensed.outline->size = {3, 1.2f, 3};
+    sensed.outline->isTrigger = true;
+    return sensed;
+}
+
 // Bullet does not test two sleeping things against each other, and a static left alone counts as one; what
 // a sleeping body touches is still reported each step, and a static that comes or moves is tested at once.
 TEST(PhysicsWorld, ABodyAsleepAndItsTriggerHearStillStaticsStayAndStaticsThatComeOrGo) {
     SettledScene s;
     ASSERT_TRUE(s.box->IsSleeping());
-    const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
-    const Ref<BoxCollider> outline = sensor->AddComponent<BoxCollider>();
-    outline->size = {3, 1.2f, 3};
-    outline->isTrigger = true;
-    const Ref<Counter> touches = s.box->gameObject().AddComponent<Counter>();
-    const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+    const auto [outline, touches, heard] = Sense(s);
     s.scene.engine.RunFor(0.5f);
     ASSERT_TRUE(s.box->IsSleeping());
     EXPECT_GE(touches->stay, 20);
@@ -329,12 +340,7 @@ TEST(PhysicsWorld, ASleepingBodyGoesOnTouchingTheGroundThroughChangesThatRemakeI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SettledScene s;
-        const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
-        const Ref<BoxCollider> outline = sensor->AddComponent<BoxCollider>();
-        outline->size = {3, 1.2f, 3};
-        outline->isTrigger = true;
-        const Ref<Counter> touches = s.box->gameObject().AddComponent<Counter>();
-        const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+        const auto [outline, touches, heard] = Sense(s);
         s.scene.engine.RunFor(0.2f);
         ASSERT_TRUE(s.box->IsSleeping());
         const int stays = touches->stay;
