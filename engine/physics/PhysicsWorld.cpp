@@ -97,6 +97,8 @@ PhysicsWorld::Impl::Impl() {
     collisionMask.fill(~0u);
     gCalculateCombinedFrictionCallback = &CombineFriction;
     gCalculateCombinedRestitutionCallback = &CombineBounce;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBoxTriggers);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphereTriggers);
 }
 
 PhysicsWorld::Impl::~Impl() {

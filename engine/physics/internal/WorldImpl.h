@@ -27,6 +27,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PairIndex.h"
+#include "engine/physics/internal/SphereBoxTriggerAlgorithm.h"
 #include "engine/physics/internal/State.h"
 
 namespace engine::physics {
@@ -595,6 +596,11 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
+    // A trigger against a sphere or a box needs only whether they touch.
+    internal::SphereBoxTriggerAlgorithm::CreateFunc sphereBoxTriggers{
+        *configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
+    internal::SphereBoxTriggerAlgorithm::CreateFunc boxSphereTriggers{
+        *configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE)};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
