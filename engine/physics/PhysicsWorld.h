@@ -105,8 +105,6 @@ private:
 
     std::unique_ptr<Impl> m;
     bool m_queriesHitTriggers = true;
-    // The hits of the last RaycastNonAlloc, kept for their storage.
-    mutable std::vector<RaycastHit> m_rayHits;
 };
 
 }  // namespace engine::physics

@@ -184,6 +184,22 @@ std::optional<RaycastHit> PhysicsWorld::Impl::CastRayNearest(const Vector3& orig
     return hits.Nearest();
 }
 
+int PhysicsWorld::Impl::CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                    const QueryFilter& filter, std::vector<RaycastHit>& results) {
+    RayHits hits;
+    hits.filter = filter;
+    hits.hits = std::move(keptRayHits);
+    hits.hits.clear();
+    size_t count = 0;
+    if (TraceRay(origin, direction, maxDistance, hits)) {
+        SortHits(hits.hits);
+        count = std::min(hits.hits.size(), results.size());
+        std::copy_n(hits.hits.begin(), count, results.begin());
+    }
+    keptRayHits = std::move(hits.hits);
+    return static_cast<int>(count);
+}
+
 std::vector<RaycastHit> PhysicsWorld::Impl::CastSphere(const Vector3& origin, float radius,
                                                        const Vector3& direction, float maxDistance,
                                                        const QueryFilter& filter, bool nearestOnly) {
@@ -242,18 +258,8 @@ int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& directio
                                   int layerMask, QueryTriggerInteraction triggers,
                                   std::vector<RaycastHit>& results) const {
     SyncStructure();
-    Impl::RayHits hits;
-    hits.filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
-    hits.hits = std::move(m_rayHits);
-    hits.hits.clear();
-    size_t count = 0;
-    if (m->TraceRay(origin, direction, maxDistance, hits)) {
-        Impl::SortHits(hits.hits);
-        count = std::min(hits.hits.size(), results.size());
-        std::copy_n(hits.hits.begin(), count, results.begin());
-    }
-    m_rayHits = std::move(hits.hits);
-    return static_cast<int>(count);
+    const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
+    return m->CastRayInto(origin, direction, maxDistance, filter, results);
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius,

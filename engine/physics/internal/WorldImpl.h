@@ -451,6 +451,12 @@ struct PhysicsWorld::Impl {
     std::optional<RaycastHit> CastRayNearest(const Vector3& origin, const Vector3& direction, float maxDistance,
                                              const QueryFilter& filter);
 
+    // As many of the nearest hits as `results` holds, nearest first; returns how many. The hits are
+    // gathered in a list kept for the next ray, so a caller asking each frame allocates nothing.
+    int CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
+                    std::vector<RaycastHit>& results);
+    std::vector<RaycastHit> keptRayHits;
+
     // Runs the ray through the world into `hits` (set up but for its ends); false for a ray of no length
     // or direction.
     bool TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance, RayHits& hits);
