@@ -43,21 +43,30 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop)
 
 void AnimationClip::SetLength(float seconds) {
     m_length = std::max(seconds, kMinimumLength);
+    KeepRootEnds();
 }
 
-AnimationClip::BoneTrack& AnimationClip::TrackFor(const std::string& path) {
-    for (BoneTrack& track : m_bones) {
-        if (track.path == path) {
-            return track;
+size_t AnimationClip::TrackFor(const std::string& path) {
+    for (size_t i = 0; i < m_bones.size(); ++i) {
+        if (m_bones[i].path == path) {
+            return i;
         }
     }
     m_bones.push_back(BoneTrack{path, {}, {}});
-    return m_bones.back();
+    m_constants.emplace_back();
+    return m_bones.size() - 1;
 }
 
 void AnimationClip::SetPositionKeys(const std::string& path, std::vector<PositionKey> keys) {
     std::stable_sort(keys.begin(), keys.end(), ByTime<PositionKey>);
-    TrackFor(path).position = std::move(keys);
+    const size_t track = TrackFor(path);
+    m_bones[track].position = std::move(keys);
+    // One key: whatever the time, both ends of the bracket are that key.
+    TrackConstants& constant = m_constants[track];
+    constant.position = m_bones[track].position.size() == 1;
+    if (constant.position) {
+        constant.positionValue = SamplePosition(m_bones[track].position, 0.0f);
+    }
 }
 
 void AnimationClip::SetRotationKeys(const std::string& path, std::vector<RotationKey> keys) {
@@ -65,7 +74,13 @@ void AnimationClip::SetRotationKeys(const std::string& path, std::vector<Rotatio
     for (RotationKey& key : keys) {
         key.value.Normalize();
     }
-    TrackFor(path).rotation = std::move(keys);
+    const size_t track = TrackFor(path);
+    m_bones[track].rotation = std::move(keys);
+    TrackConstants& constant = m_constants[track];
+    constant.rotation = m_bones[track].rotation.size() == 1;
+    if (constant.rotation) {
+        constant.rotationValue = SampleRotation(m_bones[track].rotation, 0.0f);
+    }
 }
 
 void AnimationClip::SetPropertyCurve(const std::string& path, const std::string& componentType,
@@ -82,6 +97,12 @@ void AnimationClip::SetPropertyCurve(const std::string& path, const std::string&
 void AnimationClip::SetRootMotion(RootMotion rootMotion) {
     m_root = std::move(rootMotion);
     m_hasRootMotion = true;
+    KeepRootEnds();
+}
+
+void AnimationClip::KeepRootEnds() {
+    RootAt(0.0f, m_rootStart, m_rootStartYaw);
+    RootAt(m_length, m_rootEnd, m_rootEndYaw);
 }
 
 void AnimationClip::SetRootVelocity(const Vector3& metresPerSecond, float degreesPerSecond) {
@@ -140,13 +161,9 @@ void AnimationClip::SampleRootDelta(float fromTime, float toTime, Vector3& posit
             return;
         }
         const float cycles = std::floor(time / m_length);
-        Vector3 start, end;
-        float startYaw = 0.0f, endYaw = 0.0f;
-        RootAt(0.0f, start, startYaw);
-        RootAt(m_length, end, endYaw);
         RootAt(time - cycles * m_length, p, y);
-        p += (end - start) * cycles;
-        y += (endYaw - startYaw) * cycles;
+        p += (m_rootEnd - m_rootStart) * cycles;
+        y += (m_rootEndYaw - m_rootStartYaw) * cycles;
     };
     Vector3 from, to;
     float fromYaw = 0.0f, toYaw = 0.0f;

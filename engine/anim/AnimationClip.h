@@ -74,6 +74,14 @@ public:
     float WrapTime(float time) const;
     static Vector3 SamplePosition(const std::vector<PositionKey>& keys, float time);
     static Quaternion SampleRotation(const std::vector<RotationKey>& keys, float time);
+    // What a bone track samples to at every time when its keys cannot vary (a single key), so that a
+    // player need not search them each step; null when the track varies or has no such keys.
+    const Vector3* ConstantPosition(size_t track) const {
+        return m_constants[track].position ? &m_constants[track].positionValue : nullptr;
+    }
+    const Quaternion* ConstantRotation(size_t track) const {
+        return m_constants[track].rotation ? &m_constants[track].rotationValue : nullptr;
+    }
     // Root displacement and yaw between two unwrapped playing times (either order), whole cycles included.
     void SampleRootDelta(float fromTime, float toTime, Vector3& position, float& yaw) const;
     // Calls `fire` for every event whose time lies in [fromTime, toTime) going forwards, or in
@@ -86,15 +94,28 @@ public:
     void CollectAllClips(std::vector<const AnimationClip*>& clips) const override;
 
 private:
-    BoneTrack& TrackFor(const std::string& path);
+    // Per bone track, the samples that do not depend on time.
+    struct TrackConstants {
+        bool position = false;
+        bool rotation = false;
+        Vector3 positionValue;
+        Quaternion rotationValue;
+    };
+
+    size_t TrackFor(const std::string& path);
     void RootAt(float time, Vector3& position, float& yaw) const;
+    // The root at the start and at the end of the clip, which every looped sample adds whole cycles of.
+    void KeepRootEnds();
 
     float m_length = 1.0f;
     std::vector<BoneTrack> m_bones;
+    std::vector<TrackConstants> m_constants;
     std::vector<PropertyTrack> m_properties;
     std::vector<AnimationEvent> m_events;
     RootMotion m_root;
     bool m_hasRootMotion = false;
+    Vector3 m_rootStart, m_rootEnd;
+    float m_rootStartYaw = 0.0f, m_rootEndYaw = 0.0f;
 };
 
 template <class F>

@@ -214,6 +214,7 @@ void Animator::ResetParameters() {
         parameter.floatValue = declared.defaultFloat;
         parameter.intValue = declared.defaultInt;
         parameter.boolValue = declared.type == AnimatorControllerParameterType::Bool && declared.defaultBool;
+        parameter.changed = ++m_parameterClock;
         m_parameters.push_back(parameter);
     }
 }

@@ -153,6 +153,12 @@ public:
     Vector3 GetIKHintPosition(AvatarIKHint hint) const { return Hint(hint).position; }
     float GetIKHintPositionWeight(AvatarIKHint hint) const { return Hint(hint).weight; }
 
+    // With them off, each step tests every transition, weighs every blend tree and samples every track
+    // afresh instead of keeping what cannot have changed since the last step. Both ways give the same
+    // poses, states and events; the tests compare them.
+    void SetStepCaches(bool enabled) { m_stepCaches = enabled; }
+    bool stepCaches() const { return m_stepCaches; }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -166,6 +172,20 @@ private:
         int32_t intValue = 0;
         bool boolValue = false;
         float dampVelocity = 0.0f;
+        // The parameter clock when the value last changed: caches of what depends on it compare it.
+        uint64_t changed = 0;
+    };
+    // What a list of transitions can take while no parameter its conditions read changes: the
+    // transitions that pass every test but the exit time, in order. It holds for one source state
+    // and one running transition (which is never taken again while it runs).
+    struct TransitionCache {
+        // The parameters the list's conditions read, each once.
+        std::vector<int> parameters;
+        bool valid = false;
+        uint64_t stamp = 0;
+        int source = -1;
+        const AnimatorStateTransition* running = nullptr;
+        std::vector<uint32_t> candidates;
     };
     // A state playing on a layer.
     struct Playback {
@@ -178,6 +198,10 @@ private:
         // Seconds of one cycle at speed 1, from this step's clip weights.
         float length = 1.0f;
         std::vector<WeightedClip> clips;
+        // The blend parameters the clips were weighed with (index and value bits): while they hold,
+        // the clips and the length are what weighing again would give.
+        std::vector<std::pair<int, uint32_t>> clipInputs;
+        bool clipsKnown = false;
         bool active() const { return state >= 0; }
     };
     // A transition with its names resolved when the layer is bound, so a step compares indices.
@@ -191,6 +215,7 @@ private:
     struct StateEntry {
         const AnimatorState* state = nullptr;
         std::vector<BoundTransition> transitions;
+        TransitionCache transitionCache;
         int32_t shortNameHash = 0;
         int32_t tagHash = 0;
         // Index of the float parameter that multiplies the speed, or -1.
@@ -212,6 +237,7 @@ private:
         // Every state of the layer, its sub-machines' included; playbacks index into it.
         std::vector<StateEntry> states;
         std::vector<BoundTransition> anyState;
+        TransitionCache anyStateCache;
         // Where the layer's machine is entered, or -1.
         int defaultState = -1;
         // The layer's machine first, then its sub-machines, with the animator's own copies of their
@@ -251,9 +277,18 @@ private:
     void StepLayer(size_t layerIndex, float deltaTime);
     void AdvancePlayback(const StateEntry& entry, Playback& playback, float deltaTime) const;
     void RefreshClips(const AnimatorState& state, Playback& playback) const;
+    bool ClipInputsHold(const Playback& playback) const;
     bool TryTransitions(size_t layerIndex);
-    bool TryList(size_t layerIndex, const std::vector<BoundTransition>& transitions, const Playback& source,
-                 bool anyState);
+    bool TryList(size_t layerIndex, const std::vector<BoundTransition>& transitions, TransitionCache& cache,
+                 const Playback& source, bool anyState);
+    // Whether a transition passes every test but its exit time, from `source` while `running` runs.
+    bool Eligible(const BoundTransition& bound, const Playback& source, const AnimatorStateTransition* running,
+                  bool anyState) const;
+    bool CacheHolds(const TransitionCache& cache, const Playback& source,
+                    const AnimatorStateTransition* running) const;
+    void FillCache(const std::vector<BoundTransition>& transitions, TransitionCache& cache, const Playback& source,
+                   const AnimatorStateTransition* running, bool anyState) const;
+    static void CollectParameters(const std::vector<BoundTransition>& transitions, TransitionCache& cache);
     bool ConditionsHold(const BoundTransition& bound) const;
     bool ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source,
                          bool looping) const;
@@ -310,7 +345,15 @@ private:
     const Parameter* FindParameter(int32_t id, AnimatorControllerParameterType type,
                                    std::string_view name) const;
     void ReportParameter(int32_t id, std::string_view name, const char* problem) const;
-    float ReadFloat(int32_t id) const;
+    // Writes a value, moving the parameter clock when it changes.
+    void Store(Parameter& parameter, float value);
+    void Store(Parameter& parameter, int32_t value);
+    void Store(Parameter& parameter, bool value);
+    // What a blend tree or a speed reads of a parameter: an int counts as a float.
+    static float ParameterValue(const Parameter& parameter) {
+        return parameter.type == AnimatorControllerParameterType::Int ? static_cast<float>(parameter.intValue)
+                                                                      : parameter.floatValue;
+    }
     void CallClipEvent(const std::string& functionName);
 
     IKGoalState& Goal(AvatarIKGoal goal) { return m_goals[static_cast<size_t>(goal)]; }
@@ -334,6 +377,9 @@ private:
     bool m_restPosePending = false;
     bool m_bindPosePending = false;
     int m_stepDepth = 0;
+    bool m_stepCaches = true;
+    // Advances at every change of a parameter's value.
+    uint64_t m_parameterClock = 0;
     std::vector<Parameter> m_parameters;
     std::unordered_map<int32_t, size_t> m_parameterIndex;
     mutable std::unordered_set<int32_t> m_reported;

@@ -164,8 +164,8 @@ int AnimatorBindings::PropertySlot(Transform& root, const AnimationClip& clip, s
     return static_cast<int>(m_properties.size() - 1);
 }
 
-void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, float weight,
-                                  AnimatorPose& pose) const {
+void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, float weight, size_t layerIndex,
+                                  bool shortcuts, AnimatorPose& pose) const {
     const auto found = m_clips.find(weighted.clip);
     if (found == m_clips.end() || weight <= 0.0f) {
         return;
@@ -174,19 +174,26 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
     const ClipSlots& slots = found->second;
     const float at = clip.WrapTime(time);
     const std::vector<AnimationClip::BoneTrack>& tracks = clip.boneTracks();
+    // The first layer's blend reads every bone whatever its mask says.
+    const bool masked = shortcuts && layerIndex > 0;
     for (size_t i = 0; i < tracks.size(); ++i) {
         const int slot = weighted.mirror ? slots.mirroredBones[i] : slots.bones[i];
         if (slot < 0) {
             continue;
         }
         const auto s = static_cast<size_t>(slot);
+        if (masked && !m_bones[s].layerAllowed[layerIndex]) {
+            continue;
+        }
         if (!tracks[i].position.empty()) {
-            Vector3 position = AnimationClip::SamplePosition(tracks[i].position, at);
+            const Vector3* constant = shortcuts ? clip.ConstantPosition(i) : nullptr;
+            const Vector3 position = constant ? *constant : AnimationClip::SamplePosition(tracks[i].position, at);
             pose.positions[s] += (weighted.mirror ? Mirrored(position) : position) * weight;
             pose.positionWeights[s] += weight;
         }
         if (!tracks[i].rotation.empty()) {
-            Quaternion rotation = AnimationClip::SampleRotation(tracks[i].rotation, at);
+            const Quaternion* constant = shortcuts ? clip.ConstantRotation(i) : nullptr;
+            Quaternion rotation = constant ? *constant : AnimationClip::SampleRotation(tracks[i].rotation, at);
             rotation =
                 SameHemisphere(weighted.mirror ? Mirrored(rotation) : rotation, m_bones[s].restRotation);
             pose.rotations[s] = Sum(pose.rotations[s], Scaled(rotation, weight));

@@ -47,8 +47,11 @@ public:
     size_t boneCount() const { return m_bones.size(); }
     size_t propertyCount() const { return m_properties.size(); }
 
-    // Adds a clip sampled at `time` seconds (unwrapped) with a weight to a layer's pose.
-    void Accumulate(const WeightedClip& clip, float time, float weight, AnimatorPose& pose) const;
+    // Adds a clip sampled at `time` seconds (unwrapped) with a weight to a layer's pose. With
+    // `shortcuts`, tracks of a single key are not searched and the bones that the layer's mask keeps
+    // it from moving are left out (blending never reads them); the pose is the same either way.
+    void Accumulate(const WeightedClip& clip, float time, float weight, size_t layerIndex, bool shortcuts,
+                    AnimatorPose& pose) const;
     // Blends a finished layer pose into the result: the first layer falls back to the rest pose where
     // its clips are silent, later layers override or add where they speak and their mask allows.
     void Combine(const AnimatorPose& layerPose, size_t layerIndex, float layerWeight,

@@ -1,5 +1,6 @@
 // The animator's parameters, set and read by name or hash, and the conditions of transitions on them.
 
+#include <bit>
 #include <string>
 #include <utility>
 
@@ -68,7 +69,7 @@ bool Animator::ConditionsHold(const BoundTransition& bound) const {
 void Animator::ConsumeTriggers(const BoundTransition& bound) {
     for (const int index : bound.parameters) {
         if (index >= 0 && m_parameters[static_cast<size_t>(index)].type == AnimatorControllerParameterType::Trigger) {
-            m_parameters[static_cast<size_t>(index)].boolValue = false;
+            Store(m_parameters[static_cast<size_t>(index)], false);
         }
     }
 }
@@ -76,6 +77,28 @@ void Animator::ConsumeTriggers(const BoundTransition& bound) {
 
 // ---------------------------------------------------------------------------------------------------
 // Parameters
+
+void Animator::Store(Parameter& parameter, float value) {
+    // Bits, not values: -0 and 0 weigh a blend tree alike but are not the same input.
+    if (std::bit_cast<uint32_t>(parameter.floatValue) != std::bit_cast<uint32_t>(value)) {
+        parameter.floatValue = value;
+        parameter.changed = ++m_parameterClock;
+    }
+}
+
+void Animator::Store(Parameter& parameter, int32_t value) {
+    if (parameter.intValue != value) {
+        parameter.intValue = value;
+        parameter.changed = ++m_parameterClock;
+    }
+}
+
+void Animator::Store(Parameter& parameter, bool value) {
+    if (parameter.boolValue != value) {
+        parameter.boolValue = value;
+        parameter.changed = ++m_parameterClock;
+    }
+}
 
 void Animator::ReportParameter(int32_t id, std::string_view name, const char* problem) const {
     if (!m_reported.insert(id).second) {
@@ -107,27 +130,17 @@ Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParam
     return const_cast<Parameter*>(std::as_const(*this).FindParameter(id, type, name));
 }
 
-float Animator::ReadFloat(int32_t id) const {
-    const auto found = m_parameterIndex.find(id);
-    if (found == m_parameterIndex.end()) {
-        return 0.0f;
-    }
-    const Parameter& parameter = m_parameters[found->second];
-    return parameter.type == AnimatorControllerParameterType::Int ? static_cast<float>(parameter.intValue)
-                                                                  : parameter.floatValue;
-}
-
 void Animator::SetFloat(std::string_view name, float value) {
     if (Parameter* parameter =
             FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name)) {
-        parameter->floatValue = value;
+        Store(*parameter, value);
         parameter->dampVelocity = 0.0f;
     }
 }
 
 void Animator::SetFloat(int32_t id, float value) {
     if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Float, {})) {
-        parameter->floatValue = value;
+        Store(*parameter, value);
         parameter->dampVelocity = 0.0f;
     }
 }
@@ -135,15 +148,15 @@ void Animator::SetFloat(int32_t id, float value) {
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
     if (Parameter* parameter =
             FindParameter(StringToHash(name), AnimatorControllerParameterType::Float, name)) {
-        parameter->floatValue = Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity,
-                                                  dampTime, Mathf::Infinity, deltaTime);
+        Store(*parameter, Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity, dampTime,
+                                            Mathf::Infinity, deltaTime));
     }
 }
 
 void Animator::SetFloat(int32_t id, float value, float dampTime, float deltaTime) {
     if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Float, {})) {
-        parameter->floatValue = Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity,
-                                                  dampTime, Mathf::Infinity, deltaTime);
+        Store(*parameter, Mathf::SmoothDamp(parameter->floatValue, value, parameter->dampVelocity, dampTime,
+                                            Mathf::Infinity, deltaTime));
     }
 }
 
@@ -161,13 +174,13 @@ float Animator::GetFloat(int32_t id) const {
 void Animator::SetBool(std::string_view name, bool value) {
     if (Parameter* parameter =
             FindParameter(StringToHash(name), AnimatorControllerParameterType::Bool, name)) {
-        parameter->boolValue = value;
+        Store(*parameter, value);
     }
 }
 
 void Animator::SetBool(int32_t id, bool value) {
     if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Bool, {})) {
-        parameter->boolValue = value;
+        Store(*parameter, value);
     }
 }
 
@@ -185,13 +198,13 @@ bool Animator::GetBool(int32_t id) const {
 void Animator::SetInteger(std::string_view name, int32_t value) {
     if (Parameter* parameter =
             FindParameter(StringToHash(name), AnimatorControllerParameterType::Int, name)) {
-        parameter->intValue = value;
+        Store(*parameter, value);
     }
 }
 
 void Animator::SetInteger(int32_t id, int32_t value) {
     if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Int, {})) {
-        parameter->intValue = value;
+        Store(*parameter, value);
     }
 }
 
@@ -209,26 +222,26 @@ int32_t Animator::GetInteger(int32_t id) const {
 void Animator::SetTrigger(std::string_view name) {
     if (Parameter* parameter =
             FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name)) {
-        parameter->boolValue = true;
+        Store(*parameter, true);
     }
 }
 
 void Animator::SetTrigger(int32_t id) {
     if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Trigger, {})) {
-        parameter->boolValue = true;
+        Store(*parameter, true);
     }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     if (Parameter* parameter =
             FindParameter(StringToHash(name), AnimatorControllerParameterType::Trigger, name)) {
-        parameter->boolValue = false;
+        Store(*parameter, false);
     }
 }
 
 void Animator::ResetTrigger(int32_t id) {
     if (Parameter* parameter = FindParameter(id, AnimatorControllerParameterType::Trigger, {})) {
-        parameter->boolValue = false;
+        Store(*parameter, false);
     }
 }
 

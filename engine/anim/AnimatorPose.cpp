@@ -19,7 +19,11 @@ void Animator::EvaluatePose() {
     if (m_bindings.boneCount() == 0 && m_bindings.propertyCount() == 0) {
         return;
     }
-    m_pose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
+    // The first layer's blend sets every bone and property of the result.
+    if (!m_stepCaches || m_layers.empty() || m_pose.positions.size() != m_bindings.boneCount() ||
+        m_pose.properties.size() != m_bindings.propertyCount()) {
+        m_pose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
+    }
     for (size_t i = 0; i < m_layers.size(); ++i) {
         const Layer& layer = m_layers[i];
         const AnimatorControllerLayer& asset = LayerAsset(i);
@@ -60,7 +64,7 @@ void Animator::AccumulatePlayback(size_t layerIndex, const Playback& playback, f
     const AnimatorState& state = *StateOf(layerIndex, playback);
     for (const WeightedClip& clip : playback.clips) {
         const float time = (playback.normalizedTime + state.cycleOffset) * clip.clip->length();
-        m_bindings.Accumulate(clip, time, clip.weight * weight, pose);
+        m_bindings.Accumulate(clip, time, clip.weight * weight, layerIndex, m_stepCaches, pose);
     }
 }
 

@@ -2,6 +2,7 @@
 // is bound and tried each step, clip events, and direct control (Play, CrossFade).
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -26,11 +27,13 @@ void Animator::BindTransitions(size_t layerIndex) {
         for (const AnimatorStateTransition& transition : entry.state->transitions) {
             entry.transitions.push_back(Bind(layerIndex, transition));
         }
+        CollectParameters(entry.transitions, entry.transitionCache);
     }
     layer.anyState.clear();
     for (const AnimatorStateTransition& transition : LayerAsset(layerIndex).stateMachine.anyStateTransitions) {
         layer.anyState.push_back(Bind(layerIndex, transition));
     }
+    CollectParameters(layer.anyState, layer.anyStateCache);
 }
 
 Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateTransition& transition) const {
@@ -128,11 +131,35 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
     }
 }
 
+bool Animator::ClipInputsHold(const Playback& playback) const {
+    for (const auto& [index, bits] : playback.clipInputs) {
+        if (std::bit_cast<uint32_t>(ParameterValue(m_parameters[static_cast<size_t>(index)])) != bits) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Animator::RefreshClips(const AnimatorState& state, Playback& playback) const {
+    // A motion weighs its clips by the parameters it reads and nothing else.
+    if (m_stepCaches && playback.clipsKnown && ClipInputsHold(playback)) {
+        return;
+    }
     playback.clips.clear();
+    playback.clipInputs.clear();
     if (state.motion) {
-        state.motion->CollectClips([this](int32_t id) { return ReadFloat(id); }, 1.0f, state.mirror,
-                                   playback.clips);
+        std::vector<std::pair<int, uint32_t>>& inputs = playback.clipInputs;
+        state.motion->CollectClips(
+            [this, &inputs](int32_t id) {
+                const auto found = m_parameterIndex.find(id);
+                if (found == m_parameterIndex.end()) {
+                    return 0.0f;
+                }
+                const float value = ParameterValue(m_parameters[found->second]);
+                inputs.emplace_back(static_cast<int>(found->second), std::bit_cast<uint32_t>(value));
+                return value;
+            },
+            1.0f, state.mirror, playback.clips);
     }
     float total = 0.0f;
     for (const WeightedClip& clip : playback.clips) {
@@ -144,6 +171,7 @@ void Animator::RefreshClips(const AnimatorState& state, Playback& playback) cons
         length += clip.weight * clip.clip->length();
     }
     playback.length = playback.clips.empty() ? kEmptyStateLength : length;
+    playback.clipsKnown = true;
 }
 
 void Animator::AdvancePlayback(const StateEntry& entry, Playback& playback, float deltaTime) const {
@@ -246,59 +274,127 @@ void Animator::ExitState(size_t layerIndex, Playback& playback) {
 
 bool Animator::TryTransitions(size_t layerIndex) {
     Layer& layer = m_layers[layerIndex];
-    const auto& fromCurrent = EntryOf(layerIndex, layer.current).transitions;
+    StateEntry& currentEntry = layer.states[static_cast<size_t>(layer.current.state)];
+    const auto fromCurrent = [&] {
+        return TryList(layerIndex, currentEntry.transitions, currentEntry.transitionCache, layer.current, false);
+    };
     if (!layer.next.active()) {
-        return TryList(layerIndex, layer.anyState, layer.current, true) ||
-               TryList(layerIndex, fromCurrent, layer.current, false);
+        return TryList(layerIndex, layer.anyState, layer.anyStateCache, layer.current, true) || fromCurrent();
     }
     const TransitionInterruptionSource source =
         layer.transition ? layer.transition->interruptionSource : TransitionInterruptionSource::None;
     if (source == TransitionInterruptionSource::None) {
         return false;
     }
-    if (TryList(layerIndex, layer.anyState, layer.next, true)) {
+    if (TryList(layerIndex, layer.anyState, layer.anyStateCache, layer.next, true)) {
         return true;
     }
-    const auto& fromNext = EntryOf(layerIndex, layer.next).transitions;
+    StateEntry& nextEntry = layer.states[static_cast<size_t>(layer.next.state)];
+    const auto fromNext = [&] {
+        return TryList(layerIndex, nextEntry.transitions, nextEntry.transitionCache, layer.next, false);
+    };
     switch (source) {
         case TransitionInterruptionSource::Source:
-            return TryList(layerIndex, fromCurrent, layer.current, false);
+            return fromCurrent();
         case TransitionInterruptionSource::Destination:
-            return TryList(layerIndex, fromNext, layer.next, false);
+            return fromNext();
         case TransitionInterruptionSource::SourceThenDestination:
-            return TryList(layerIndex, fromCurrent, layer.current, false) ||
-                   TryList(layerIndex, fromNext, layer.next, false);
+            return fromCurrent() || fromNext();
         case TransitionInterruptionSource::DestinationThenSource:
-            return TryList(layerIndex, fromNext, layer.next, false) ||
-                   TryList(layerIndex, fromCurrent, layer.current, false);
+            return fromNext() || fromCurrent();
         case TransitionInterruptionSource::None:
             break;
     }
     return false;
 }
 
-bool Animator::TryList(size_t layerIndex, const std::vector<BoundTransition>& transitions,
-                       const Playback& source, bool anyState) {
-    const Layer& layer = m_layers[layerIndex];
-    const AnimatorState& sourceState = *StateOf(layerIndex, source);
-    const bool looping = sourceState.motion && sourceState.motion->isLooping();
+bool Animator::Eligible(const BoundTransition& bound, const Playback& source,
+                        const AnimatorStateTransition* running, bool anyState) const {
+    const AnimatorStateTransition& transition = *bound.transition;
+    if (transition.mute || bound.destination < 0 || &transition == running) {
+        return false;
+    }
+    if (anyState && !transition.canTransitionToSelf && bound.destination == source.state) {
+        return false;
+    }
+    return ConditionsHold(bound);
+}
+
+void Animator::CollectParameters(const std::vector<BoundTransition>& transitions, TransitionCache& cache) {
+    cache = TransitionCache{};
     for (const BoundTransition& bound : transitions) {
+        for (const int index : bound.parameters) {
+            if (index >= 0 && std::find(cache.parameters.begin(), cache.parameters.end(), index) ==
+                                  cache.parameters.end()) {
+                cache.parameters.push_back(index);
+            }
+        }
+    }
+}
+
+bool Animator::CacheHolds(const TransitionCache& cache, const Playback& source,
+                          const AnimatorStateTransition* running) const {
+    if (!cache.valid || cache.source != source.state || cache.running != running) {
+        return false;
+    }
+    for (const int index : cache.parameters) {
+        if (m_parameters[static_cast<size_t>(index)].changed > cache.stamp) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Animator::FillCache(const std::vector<BoundTransition>& transitions, TransitionCache& cache,
+                         const Playback& source, const AnimatorStateTransition* running, bool anyState) const {
+    cache.candidates.clear();
+    for (size_t i = 0; i < transitions.size(); ++i) {
+        if (Eligible(transitions[i], source, running, anyState)) {
+            cache.candidates.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    cache.valid = true;
+    cache.stamp = m_parameterClock;
+    cache.source = source.state;
+    cache.running = running;
+}
+
+bool Animator::TryList(size_t layerIndex, const std::vector<BoundTransition>& transitions, TransitionCache& cache,
+                       const Playback& source, bool anyState) {
+    const AnimatorStateTransition* running = m_layers[layerIndex].transition;
+    const AnimatorState& sourceState = *StateOf(layerIndex, source);
+    int looping = -1;
+    const auto take = [&](const BoundTransition& bound) {
         const AnimatorStateTransition& transition = *bound.transition;
-        if (transition.mute || bound.destination < 0 || &transition == layer.transition) {
-            continue;
-        }
-        if (anyState && !transition.canTransitionToSelf && bound.destination == source.state) {
-            continue;
-        }
-        if (transition.hasExitTime && !ExitTimeReached(transition, source, looping)) {
-            continue;
-        }
-        if (!ConditionsHold(bound)) {
-            continue;
+        if (transition.hasExitTime) {
+            if (looping < 0) {
+                looping = sourceState.motion && sourceState.motion->isLooping() ? 1 : 0;
+            }
+            if (!ExitTimeReached(transition, source, looping == 1)) {
+                return false;
+            }
         }
         ConsumeTriggers(bound);
         StartTransition(layerIndex, bound, source);
         return true;
+    };
+    if (!m_stepCaches) {
+        for (const BoundTransition& bound : transitions) {
+            if (Eligible(bound, source, running, anyState) && take(bound)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Only the exit times move with time alone; the rest is tested again once a parameter it reads
+    // changed, the source is another state or another transition runs.
+    if (!CacheHolds(cache, source, running)) {
+        FillCache(transitions, cache, source, running, anyState);
+    }
+    for (const uint32_t index : cache.candidates) {
+        if (take(transitions[index])) {
+            return true;
+        }
     }
     return false;
 }
