@@ -67,6 +67,7 @@ void AnimationClip::SetPositionKeys(const std::string& path, std::vector<Positio
     if (constant.position) {
         constant.positionValue = SamplePosition(m_bones[track].position, 0.0f);
     }
+    KeepHoldsOnePose();
 }
 
 void AnimationClip::SetRotationKeys(const std::string& path, std::vector<RotationKey> keys) {
@@ -81,6 +82,16 @@ void AnimationClip::SetRotationKeys(const std::string& path, std::vector<Rotatio
     if (constant.rotation) {
         constant.rotationValue = SampleRotation(m_bones[track].rotation, 0.0f);
     }
+    KeepHoldsOnePose();
+}
+
+void AnimationClip::KeepHoldsOnePose() {
+    m_holdsOnePose = m_properties.empty();
+    for (size_t i = 0; i < m_bones.size(); ++i) {
+        const bool position = m_bones[i].position.empty() || m_constants[i].position;
+        const bool rotation = m_bones[i].rotation.empty() || m_constants[i].rotation;
+        m_holdsOnePose = m_holdsOnePose && position && rotation;
+    }
 }
 
 void AnimationClip::SetPropertyCurve(const std::string& path, const std::string& componentType,
@@ -92,6 +103,7 @@ void AnimationClip::SetPropertyCurve(const std::string& path, const std::string&
         }
     }
     m_properties.push_back(PropertyTrack{path, componentType, property, std::move(curve)});
+    KeepHoldsOnePose();
 }
 
 void AnimationClip::SetRootMotion(RootMotion rootMotion) {

@@ -82,6 +82,8 @@ public:
     const Quaternion* ConstantRotation(size_t track) const {
         return m_constants[track].rotation ? &m_constants[track].rotationValue : nullptr;
     }
+    // Every track samples the same at every time: no property curves, and bone tracks of one key.
+    bool holdsOnePose() const { return m_holdsOnePose; }
     // Root displacement and yaw between two unwrapped playing times (either order), whole cycles included.
     void SampleRootDelta(float fromTime, float toTime, Vector3& position, float& yaw) const;
     // Calls `fire` for every event whose time lies in [fromTime, toTime) going forwards, or in
@@ -106,10 +108,12 @@ private:
     void RootAt(float time, Vector3& position, float& yaw) const;
     // The root at the start and at the end of the clip, which every looped sample adds whole cycles of.
     void KeepRootEnds();
+    void KeepHoldsOnePose();
 
     float m_length = 1.0f;
     std::vector<BoneTrack> m_bones;
     std::vector<TrackConstants> m_constants;
+    bool m_holdsOnePose = true;
     std::vector<PropertyTrack> m_properties;
     std::vector<AnimationEvent> m_events;
     RootMotion m_root;

@@ -201,7 +201,7 @@ void Animator::BindPose() {
     }
     m_bindings.Bind(transform(), m_bound->animationClips(), m_bound->layers, posedBones);
     m_pose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
-    m_layerPose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
+    ForgetPoses();
 }
 
 void Animator::ResetParameters() {

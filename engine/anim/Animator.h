@@ -179,8 +179,10 @@ private:
     // transitions that pass every test but the exit time, in order. It holds for one source state
     // and one running transition (which is never taken again while it runs).
     struct TransitionCache {
-        // The parameters the list's conditions read, each once.
+        // The parameters the list's conditions read, each once, and their values when it was filled:
+        // a value set away and back between two steps leaves the list as it was.
         std::vector<int> parameters;
+        std::vector<Parameter> values;
         bool valid = false;
         uint64_t stamp = 0;
         int source = -1;
@@ -249,6 +251,13 @@ private:
         // current state's own pose, so an interruption never jumps.
         AnimatorPose frozen;
         bool hasFrozen = false;
+        // The layer's pose of the last step and what it was made of, when that can only give the
+        // same pose again: one state, no fade, clips that hold one pose at every time.
+        AnimatorPose pose;
+        std::vector<WeightedClip> poseClips;
+        bool poseHeld = false;
+        // The weight the layer was last blended into the result with.
+        float blendedWeight = 0.0f;
         float transitionProgress() const;
     };
     struct IKGoalState {
@@ -284,8 +293,8 @@ private:
     // Whether a transition passes every test but its exit time, from `source` while `running` runs.
     bool Eligible(const BoundTransition& bound, const Playback& source, const AnimatorStateTransition* running,
                   bool anyState) const;
-    bool CacheHolds(const TransitionCache& cache, const Playback& source,
-                    const AnimatorStateTransition* running) const;
+    bool CacheHolds(TransitionCache& cache, const Playback& source, const AnimatorStateTransition* running) const;
+    static bool SameValue(const Parameter& a, const Parameter& b);
     void FillCache(const std::vector<BoundTransition>& transitions, TransitionCache& cache, const Playback& source,
                    const AnimatorStateTransition* running, bool anyState) const;
     static void CollectParameters(const std::vector<BoundTransition>& transitions, TransitionCache& cache);
@@ -323,6 +332,11 @@ private:
     int LayerWithState(int32_t stateHash, int layer) const;
 
     void EvaluatePose();
+    // Whether the layer shows a pose that time alone does not change, and whether it is the one it
+    // showed in the last step.
+    bool LayerHoldsStill(const Layer& layer) const;
+    bool LayerPoseKept(const Layer& layer) const;
+    void ForgetPoses();
     void AccumulateLayer(size_t layerIndex, AnimatorPose& pose) const;
     void FreezePose(size_t layerIndex);
     void AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight,
@@ -392,8 +406,9 @@ private:
     bool m_behavioursKnown = false;
     std::vector<Layer> m_layers;
     AnimatorBindings m_bindings;
-    AnimatorPose m_layerPose;
     AnimatorPose m_pose;
+    // The result holds the blend of the layers' last poses with their weights.
+    bool m_poseBlended = false;
     mutable std::array<Ref<Transform>, static_cast<size_t>(HumanBodyBones::LastBone)> m_boneCache;
 
     Vector3 m_deltaPosition;

@@ -1,5 +1,8 @@
 // Layers blended into one pose, root motion handed to the object, and the IK pass.
 
+#include <algorithm>
+#include <bit>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/IRootMotionReceiver.h"
 #include "engine/anim/RigSearch.h"
@@ -16,22 +19,75 @@ namespace engine::anim {
 // Pose and root motion
 
 void Animator::EvaluatePose() {
-    if (m_bindings.boneCount() == 0 && m_bindings.propertyCount() == 0) {
+    const size_t bones = m_bindings.boneCount();
+    const size_t properties = m_bindings.propertyCount();
+    if (bones == 0 && properties == 0) {
         return;
     }
-    // The first layer's blend sets every bone and property of the result.
-    if (!m_stepCaches || m_layers.empty() || m_pose.positions.size() != m_bindings.boneCount() ||
-        m_pose.properties.size() != m_bindings.propertyCount()) {
-        m_pose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
+    if (!m_stepCaches) {
+        ForgetPoses();
     }
+    // The first layer's blend sets every bone and property of the result.
+    if (!m_stepCaches || m_layers.empty() || m_pose.positions.size() != bones ||
+        m_pose.properties.size() != properties) {
+        m_pose.Reset(bones, properties);
+        m_poseBlended = false;
+    }
+    bool blendAgain = !m_poseBlended;
     for (size_t i = 0; i < m_layers.size(); ++i) {
-        const Layer& layer = m_layers[i];
-        const AnimatorControllerLayer& asset = LayerAsset(i);
-        m_layerPose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
-        AccumulateLayer(i, m_layerPose);
-        m_bindings.Combine(m_layerPose, i, layer.weight, asset.blendingMode, m_pose);
+        Layer& layer = m_layers[i];
+        if (!LayerPoseKept(layer)) {
+            layer.pose.Reset(bones, properties);
+            AccumulateLayer(i, layer.pose);
+            layer.poseHeld = m_stepCaches && LayerHoldsStill(layer);
+            if (layer.poseHeld) {
+                layer.poseClips = layer.current.clips;
+            }
+            blendAgain = true;
+        }
+        blendAgain |= std::bit_cast<uint32_t>(layer.weight) != std::bit_cast<uint32_t>(layer.blendedWeight);
+    }
+    // The same layer poses with the same weights blend to the result the last step left.
+    if (blendAgain) {
+        for (size_t i = 0; i < m_layers.size(); ++i) {
+            Layer& layer = m_layers[i];
+            m_bindings.Combine(layer.pose, i, layer.weight, LayerAsset(i).blendingMode, m_pose);
+            layer.blendedWeight = layer.weight;
+        }
+        m_poseBlended = m_stepCaches;
     }
     m_bindings.Write(m_pose);
+}
+
+bool Animator::LayerHoldsStill(const Layer& layer) const {
+    if (!layer.current.active() || layer.next.active() || layer.hasFrozen) {
+        return false;
+    }
+    return std::all_of(layer.current.clips.begin(), layer.current.clips.end(),
+                       [](const WeightedClip& clip) { return clip.clip->holdsOnePose(); });
+}
+
+bool Animator::LayerPoseKept(const Layer& layer) const {
+    if (!m_stepCaches || !layer.poseHeld || !LayerHoldsStill(layer) ||
+        layer.poseClips.size() != layer.current.clips.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < layer.poseClips.size(); ++i) {
+        const WeightedClip& was = layer.poseClips[i];
+        const WeightedClip& is = layer.current.clips[i];
+        if (was.clip != is.clip || was.mirror != is.mirror ||
+            std::bit_cast<uint32_t>(was.weight) != std::bit_cast<uint32_t>(is.weight)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Animator::ForgetPoses() {
+    m_poseBlended = false;
+    for (Layer& layer : m_layers) {
+        layer.poseHeld = false;
+    }
 }
 
 void Animator::AccumulateLayer(size_t layerIndex, AnimatorPose& pose) const {

@@ -332,16 +332,24 @@ void Animator::CollectParameters(const std::vector<BoundTransition>& transitions
     }
 }
 
-bool Animator::CacheHolds(const TransitionCache& cache, const Playback& source,
+bool Animator::SameValue(const Parameter& a, const Parameter& b) {
+    return std::bit_cast<uint32_t>(a.floatValue) == std::bit_cast<uint32_t>(b.floatValue) &&
+           a.intValue == b.intValue && a.boolValue == b.boolValue;
+}
+
+bool Animator::CacheHolds(TransitionCache& cache, const Playback& source,
                           const AnimatorStateTransition* running) const {
     if (!cache.valid || cache.source != source.state || cache.running != running) {
         return false;
     }
-    for (const int index : cache.parameters) {
-        if (m_parameters[static_cast<size_t>(index)].changed > cache.stamp) {
+    for (size_t i = 0; i < cache.parameters.size(); ++i) {
+        const Parameter& parameter = m_parameters[static_cast<size_t>(cache.parameters[i])];
+        if (parameter.changed > cache.stamp && !SameValue(parameter, cache.values[i])) {
             return false;
         }
     }
+    // Every value is as it was: the next step need not compare them again unless one is written.
+    cache.stamp = m_parameterClock;
     return true;
 }
 
@@ -352,6 +360,10 @@ void Animator::FillCache(const std::vector<BoundTransition>& transitions, Transi
         if (Eligible(transitions[i], source, running, anyState)) {
             cache.candidates.push_back(static_cast<uint32_t>(i));
         }
+    }
+    cache.values.clear();
+    for (const int index : cache.parameters) {
+        cache.values.push_back(m_parameters[static_cast<size_t>(index)]);
     }
     cache.valid = true;
     cache.stamp = m_parameterClock;
