@@ -1,6 +1,9 @@
 #include "engine/anim/AnimatorBindings.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/IAnimatable.h"
@@ -29,6 +32,13 @@ Vector3 Mirrored(const Vector3& p) {
 }
 Quaternion Mirrored(const Quaternion& q) {
     return {q.x, -q.y, -q.z, q.w};
+}
+
+// Bit for bit: -0 and 0, or two NaNs, are not taken for each other.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(float) == 0, "floats only, no padding");
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 IAnimatable* Animatable(const Ref<Component>& component) {
@@ -116,7 +126,10 @@ int AnimatorBindings::BoneSlot(Transform& root, const std::string& path,
     }
     const auto [rest, added] =
         m_rest.try_emplace(bone.id().Packed(), Rest{bone->localPosition(), bone->localRotation()});
-    Bone slot{bone, rest->second.position, rest->second.rotation, {}};
+    Bone slot;
+    slot.transform = bone;
+    slot.restPosition = rest->second.position;
+    slot.restRotation = rest->second.rotation;
     for (const AnimatorControllerLayer& layer : layers) {
         const bool allowed = layer.mask.empty() || std::find(layer.mask.begin(), layer.mask.end(),
                                                              bone->name()) != layer.mask.end();
@@ -263,18 +276,31 @@ void AnimatorBindings::Combine(const AnimatorPose& layer, size_t layerIndex, flo
     }
 }
 
-void AnimatorBindings::Write(const AnimatorPose& pose) const {
+void AnimatorBindings::Write(const AnimatorPose& pose, bool shortcuts, bool sameAsLastWrite) {
     for (size_t s = 0; s < m_bones.size(); ++s) {
-        Transform* bone = m_bones[s].transform.Get();
+        Bone& slot = m_bones[s];
+        Transform* bone = slot.transform.Get();
         if (bone == nullptr) {
             continue;
         }
-        if (m_bones[s].animatesPosition) {
-            bone->SetLocalPosition(pose.positions[s]);
+        const bool untouched = shortcuts && slot.written && bone->writeVersion() == slot.writtenVersion;
+        if (untouched && sameAsLastWrite) {
+            continue;
         }
-        if (m_bones[s].animatesRotation) {
-            bone->SetLocalRotation(pose.rotations[s]);
+        if (slot.animatesPosition) {
+            if (!(untouched && SameBits(pose.positions[s], slot.writtenPosition))) {
+                bone->SetLocalPosition(pose.positions[s]);
+            }
+            slot.writtenPosition = pose.positions[s];
         }
+        if (slot.animatesRotation) {
+            if (!(untouched && SameBits(pose.rotations[s], slot.writtenRotation))) {
+                bone->SetLocalRotation(pose.rotations[s]);
+            }
+            slot.writtenRotation = pose.rotations[s];
+        }
+        slot.written = shortcuts;
+        slot.writtenVersion = bone->writeVersion();
     }
     for (size_t s = 0; s < m_properties.size(); ++s) {
         if (IAnimatable* animatable = Animatable(m_properties[s].component)) {

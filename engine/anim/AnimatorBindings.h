@@ -56,7 +56,10 @@ public:
     // its clips are silent, later layers override or add where they speak and their mask allows.
     void Combine(const AnimatorPose& layerPose, size_t layerIndex, float layerWeight,
                  AnimatorLayerBlendingMode mode, AnimatorPose& result) const;
-    void Write(const AnimatorPose& pose) const;
+    // With `shortcuts`, a bone that nobody wrote since this wrote it, and whose new value is the one
+    // written then, is left alone: its pose is already that value. `sameAsLastWrite` says the pose is
+    // the one the last write was given.
+    void Write(const AnimatorPose& pose, bool shortcuts, bool sameAsLastWrite);
     // Puts every bound bone and property back to its rest value.
     void WriteRestPose() const;
 
@@ -70,6 +73,11 @@ private:
         // Only what some clip animates is written, so game code may move the rest.
         bool animatesPosition = false;
         bool animatesRotation = false;
+        // The values the last write passed, and the transform's write version it left.
+        bool written = false;
+        uint64_t writtenVersion = 0;
+        Vector3 writtenPosition;
+        Quaternion writtenRotation;
     };
     struct Property {
         Ref<Component> component;

@@ -48,6 +48,7 @@ void Animator::EvaluatePose() {
         blendAgain |= std::bit_cast<uint32_t>(layer.weight) != std::bit_cast<uint32_t>(layer.blendedWeight);
     }
     // The same layer poses with the same weights blend to the result the last step left.
+    const bool sameAsLastWrite = !blendAgain;
     if (blendAgain) {
         for (size_t i = 0; i < m_layers.size(); ++i) {
             Layer& layer = m_layers[i];
@@ -56,7 +57,7 @@ void Animator::EvaluatePose() {
         }
         m_poseBlended = m_stepCaches;
     }
-    m_bindings.Write(m_pose);
+    m_bindings.Write(m_pose, m_stepCaches, sameAsLastWrite);
 }
 
 bool Animator::LayerHoldsStill(const Layer& layer) const {
