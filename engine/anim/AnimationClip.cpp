@@ -1,6 +1,8 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/Mathf.h"
@@ -160,27 +162,39 @@ void AnimationClip::RootAt(float time, Vector3& position, float& yaw) const {
     yaw = m_root.yaw.Evaluate(time);
 }
 
+void AnimationClip::RootAtUnwrapped(float time, Vector3& position, float& yaw) const {
+    if (!loop) {
+        RootAt(Mathf::Clamp(time, 0.0f, m_length), position, yaw);
+        return;
+    }
+    const float cycles = std::floor(time / m_length);
+    RootAt(time - cycles * m_length, position, yaw);
+    position += (m_rootEnd - m_rootStart) * cycles;
+    yaw += (m_rootEndYaw - m_rootStartYaw) * cycles;
+}
+
 void AnimationClip::SampleRootDelta(float fromTime, float toTime, Vector3& position, float& yaw) const {
+    RootSample unused;
+    SampleRootDelta(fromTime, toTime, position, yaw, unused);
+}
+
+void AnimationClip::SampleRootDelta(float fromTime, float toTime, Vector3& position, float& yaw,
+                                    RootSample& last) const {
     position = Vector3::zero();
     yaw = 0.0f;
     if (!m_hasRootMotion || fromTime == toTime) {
         return;
     }
-    // The root at an unwrapped time: whole cycles of the loop's displacement plus the part cycle.
-    const auto unwrapped = [this](float time, Vector3& p, float& y) {
-        if (!loop) {
-            RootAt(Mathf::Clamp(time, 0.0f, m_length), p, y);
-            return;
-        }
-        const float cycles = std::floor(time / m_length);
-        RootAt(time - cycles * m_length, p, y);
-        p += (m_rootEnd - m_rootStart) * cycles;
-        y += (m_rootEndYaw - m_rootStartYaw) * cycles;
-    };
     Vector3 from, to;
     float fromYaw = 0.0f, toYaw = 0.0f;
-    unwrapped(fromTime, from, fromYaw);
-    unwrapped(toTime, to, toYaw);
+    if (last.clip == this && std::bit_cast<uint32_t>(last.time) == std::bit_cast<uint32_t>(fromTime)) {
+        from = last.position;
+        fromYaw = last.yaw;
+    } else {
+        RootAtUnwrapped(fromTime, from, fromYaw);
+    }
+    RootAtUnwrapped(toTime, to, toYaw);
+    last = RootSample{this, toTime, to, toYaw};
     position = to - from;
     yaw = toYaw - fromYaw;
 }

@@ -86,6 +86,16 @@ public:
     bool holdsOnePose() const { return m_holdsOnePose; }
     // Root displacement and yaw between two unwrapped playing times (either order), whole cycles included.
     void SampleRootDelta(float fromTime, float toTime, Vector3& position, float& yaw) const;
+    // The root where a player's last sample left it: a player whose steps follow on from each other
+    // starts each step where the last one ended, so that end need not be sampled twice.
+    struct RootSample {
+        const AnimationClip* clip = nullptr;
+        float time = 0.0f;
+        Vector3 position;
+        float yaw = 0.0f;
+    };
+    // The same as above; `last` holds the end of the previous call and takes this call's end.
+    void SampleRootDelta(float fromTime, float toTime, Vector3& position, float& yaw, RootSample& last) const;
     // Calls `fire` for every event whose time lies in [fromTime, toTime) going forwards, or in
     // (toTime, fromTime] going backwards; times are unwrapped, so a loop fires its events every cycle.
     template <class F>
@@ -106,6 +116,8 @@ private:
 
     size_t TrackFor(const std::string& path);
     void RootAt(float time, Vector3& position, float& yaw) const;
+    // The root at an unwrapped time: whole cycles of a loop's displacement plus the part cycle.
+    void RootAtUnwrapped(float time, Vector3& position, float& yaw) const;
     // The root at the start and at the end of the clip, which every looped sample adds whole cycles of.
     void KeepRootEnds();
     void KeepHoldsOnePose();

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorBindings.h"
 #include "engine/anim/AnimatorClipInfo.h"
 #include "engine/anim/AnimatorController.h"
@@ -204,6 +205,8 @@ private:
         // the clips and the length are what weighing again would give.
         std::vector<std::pair<int, uint32_t>> clipInputs;
         bool clipsKnown = false;
+        // Per clip, where its root motion's last sample ended.
+        std::vector<AnimationClip::RootSample> rootSamples;
         bool active() const { return state >= 0; }
     };
     // A transition with its names resolved when the layer is bound, so a step compares indices.
@@ -256,6 +259,8 @@ private:
         AnimatorPose pose;
         std::vector<WeightedClip> poseClips;
         bool poseHeld = false;
+        // A held pose of a later layer that blending leaves the result unchanged by.
+        bool poseSilent = false;
         // The weight the layer was last blended into the result with.
         float blendedWeight = 0.0f;
         float transitionProgress() const;
@@ -342,8 +347,7 @@ private:
     void AccumulatePlayback(size_t layerIndex, const Playback& playback, float weight,
                             AnimatorPose& pose) const;
     void EvaluateRootMotion(float deltaTime);
-    void AccumulateRoot(size_t layerIndex, const Playback& playback, float weight, Vector3& position,
-                        float& yaw) const;
+    void AccumulateRoot(size_t layerIndex, Playback& playback, float weight, Vector3& position, float& yaw);
     // The object's behaviours, its root-motion receiver and its body, looked up again only after
     // components joined or left an object.
     const std::vector<Ref<Behaviour>>& Behaviours();

@@ -276,6 +276,20 @@ void AnimatorBindings::Combine(const AnimatorPose& layer, size_t layerIndex, flo
     }
 }
 
+bool AnimatorBindings::Moves(const AnimatorPose& layer, size_t layerIndex) const {
+    if (layer.totalWeight <= 0.0f) {
+        return false;
+    }
+    for (size_t s = 0; s < m_bones.size(); ++s) {
+        if (m_bones[s].layerAllowed[layerIndex] &&
+            (layer.positionWeights[s] > 0.0f || layer.rotationWeights[s] > 0.0f)) {
+            return true;
+        }
+    }
+    return std::any_of(layer.propertyWeights.begin(), layer.propertyWeights.end(),
+                       [](float weight) { return weight > 0.0f; });
+}
+
 void AnimatorBindings::Write(const AnimatorPose& pose, bool shortcuts, bool sameAsLastWrite) {
     for (size_t s = 0; s < m_bones.size(); ++s) {
         Bone& slot = m_bones[s];

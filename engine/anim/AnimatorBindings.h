@@ -60,6 +60,9 @@ public:
     // written then, is left alone: its pose is already that value. `sameAsLastWrite` says the pose is
     // the one the last write was given.
     void Write(const AnimatorPose& pose, bool shortcuts, bool sameAsLastWrite);
+    // Whether blending this pose of a later layer (not the first) changes anything: false when it
+    // speaks of no bone its mask lets it move and of no property.
+    bool Moves(const AnimatorPose& layerPose, size_t layerIndex) const;
     // Puts every bound bone and property back to its rest value.
     void WriteRestPose() const;
 

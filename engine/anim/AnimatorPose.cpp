@@ -42,6 +42,7 @@ void Animator::EvaluatePose() {
             layer.poseHeld = m_stepCaches && LayerHoldsStill(layer);
             if (layer.poseHeld) {
                 layer.poseClips = layer.current.clips;
+                layer.poseSilent = i > 0 && !m_bindings.Moves(layer.pose, i);
             }
             blendAgain = true;
         }
@@ -52,7 +53,9 @@ void Animator::EvaluatePose() {
     if (blendAgain) {
         for (size_t i = 0; i < m_layers.size(); ++i) {
             Layer& layer = m_layers[i];
-            m_bindings.Combine(layer.pose, i, layer.weight, LayerAsset(i).blendingMode, m_pose);
+            if (!(layer.poseHeld && layer.poseSilent)) {
+                m_bindings.Combine(layer.pose, i, layer.weight, LayerAsset(i).blendingMode, m_pose);
+            }
             layer.blendedWeight = layer.weight;
         }
         m_poseBlended = m_stepCaches;
@@ -125,18 +128,25 @@ void Animator::AccumulatePlayback(size_t layerIndex, const Playback& playback, f
     }
 }
 
-void Animator::AccumulateRoot(size_t layerIndex, const Playback& playback, float weight, Vector3& position,
-                              float& yaw) const {
+void Animator::AccumulateRoot(size_t layerIndex, Playback& playback, float weight, Vector3& position,
+                              float& yaw) {
     if (!playback.active() || weight <= 0.0f) {
         return;
     }
     const AnimatorState& state = *StateOf(layerIndex, playback);
-    for (const WeightedClip& clip : playback.clips) {
+    playback.rootSamples.resize(playback.clips.size());
+    for (size_t i = 0; i < playback.clips.size(); ++i) {
+        const WeightedClip& clip = playback.clips[i];
         const float length = clip.clip->length();
+        const float from = (playback.previousNormalizedTime + state.cycleOffset) * length;
+        const float to = (playback.normalizedTime + state.cycleOffset) * length;
         Vector3 delta;
         float turn = 0.0f;
-        clip.clip->SampleRootDelta((playback.previousNormalizedTime + state.cycleOffset) * length,
-                                   (playback.normalizedTime + state.cycleOffset) * length, delta, turn);
+        if (m_stepCaches) {
+            clip.clip->SampleRootDelta(from, to, delta, turn, playback.rootSamples[i]);
+        } else {
+            clip.clip->SampleRootDelta(from, to, delta, turn);
+        }
         if (clip.mirror) {
             delta.x = -delta.x;
             turn = -turn;
@@ -151,7 +161,7 @@ void Animator::EvaluateRootMotion(float deltaTime) {
     float yaw = 0.0f;
     // Root motion comes from the first layer, which always plays at full weight.
     if (!m_layers.empty()) {
-        const Layer& layer = m_layers[0];
+        Layer& layer = m_layers[0];
         const float progress = layer.transitionProgress();
         AccumulateRoot(0, layer.current, 1.0f - progress, local, yaw);
         AccumulateRoot(0, layer.next, progress, local, yaw);
