@@ -62,7 +62,10 @@ std::shared_ptr<AnimatorController> Controller(const HumanoidClips& clips) {
     controller->AddParameter("Hit", Type::Trigger);
     controller->AddParameter("Kind", Type::Int);
 
-    AnimatorStateMachine& base = controller->AddLayer("Base Layer").stateMachine;
+    AnimatorControllerLayer& baseLayer = controller->AddLayer("Base Layer");
+    // The first layer poses every bone whatever its mask says.
+    baseLayer.mask = {"hips", "spine", "chest", "neck", "head", "thigh.L", "shin.L"};
+    AnimatorStateMachine& base = baseLayer.stateMachine;
     base.AddState("Idle", Still("Idle", {"thigh.L", "thigh.R", "spine"}, 10.0f));
     auto move = std::make_shared<BlendTree>("Move");
     move->blendParameter = "Forward";
@@ -74,6 +77,11 @@ std::shared_ptr<AnimatorController> Controller(const HumanoidClips& clips) {
     strike->AddEvent({0.25f, "Step"});
     base.AddState("Strike", strike);
     base.AddState("Loop", clips.walk);
+    auto pose = std::make_shared<BlendTree>("Pose");
+    pose->blendParameter = "Forward";
+    pose->AddChild(Still("Low", {"spine", "thigh.L"}, 10.0f), 0.0f);
+    pose->AddChild(Still("High", {"spine", "thigh.R"}, 40.0f), 1.0f);
+    base.AddState("Pose", pose);
 
     AnimatorStateTransition& start = base.FindState("Idle")->AddTransition("Move");
     start.AddCondition(Mode::If, 0.0f, "Moving");
@@ -97,6 +105,9 @@ std::shared_ptr<AnimatorController> Controller(const HumanoidClips& clips) {
     AnimatorStateTransition& loop = base.AddAnyStateTransition("Loop");
     loop.AddCondition(Mode::Equals, 1.0f, "Kind");
     loop.canTransitionToSelf = false;
+    AnimatorStateTransition& still = base.AddAnyStateTransition("Pose");
+    still.AddCondition(Mode::Equals, 4.0f, "Kind");
+    still.canTransitionToSelf = false;
 
     AnimatorControllerLayer& upper = controller->AddLayer("Upper");
     upper.mask = {"spine", "chest", "upper_arm.L", "upper_arm.R"};
@@ -105,6 +116,11 @@ std::shared_ptr<AnimatorController> Controller(const HumanoidClips& clips) {
     upper.stateMachine.AddAnyStateTransition("Wave").AddCondition(Mode::Equals, 3.0f, "Kind").canTransitionToSelf =
         false;
     upper.stateMachine.FindState("Wave")->AddTransition("Empty").AddCondition(Mode::NotEqual, 3.0f, "Kind");
+    // Still, but turning a bone the mask lets it move.
+    upper.stateMachine.AddState("Guard", Still("Guard", {"upper_arm.R"}, 50.0f));
+    upper.stateMachine.AddAnyStateTransition("Guard").AddCondition(Mode::Equals, 5.0f, "Kind").canTransitionToSelf =
+        false;
+    upper.stateMachine.FindState("Guard")->AddTransition("Empty").AddCondition(Mode::NotEqual, 5.0f, "Kind");
 
     AnimatorControllerLayer& lean = controller->AddLayer("Lean");
     lean.blendingMode = AnimatorLayerBlendingMode::Additive;
@@ -202,10 +218,15 @@ TEST_F(AnimatorCaches, KeepingWhatCannotHaveChangedGivesTheSameStepsAsWorkingItA
              a.SetFloat("Forward", step < 30 ? 0.5f : -0.0f);
          }},
         {"an exit time on a loop and an int", 140, [](Animator& a, Listener&, int step) { a.SetInteger("Kind", KindAt(step)); }},
-        {"layer weights and the upper layer", 80,
+        {"a blend of still poses", 60,
          [](Animator& a, Listener&, int step) {
-             a.SetInteger("Kind", step >= 5 && step < 40 ? 3 : 0);
-             a.SetLayerWeight(1, step < 20 ? 1.0f : step < 50 ? 0.4f : 0.0f);
+             a.SetInteger("Kind", 4);
+             a.SetFloat("Forward", static_cast<float>(step / 15) * 0.3f);
+         }},
+        {"layer weights and the upper layer", 90,
+         [](Animator& a, Listener&, int step) {
+             a.SetInteger("Kind", step >= 5 && step < 40 ? 3 : step >= 45 && step < 78 ? 5 : 0);
+             a.SetLayerWeight(1, step < 20 ? 1.0f : step < 50 ? 0.4f : step < 65 ? 0.0f : 0.7f);
              a.SetLayerWeight(2, step < 10 ? 0.0f : step < 60 ? 0.5f + 0.01f * static_cast<float>(step % 3) : 0.0f);
          }},
         {"look-at, and bones moved by others between steps", 70,
