@@ -184,7 +184,8 @@ void SmartHumanoidAnimationController::CheckGround() {
     if (velocity.y < GroundCheckVerticalVelocity) {
         const engine::Ray ray(root->position() + Vector3::up() * 0.1f, Vector3::down());
         // The buffer comes back nearest first: its first solid hit is the ground.
-        const int count = std::min(Physics::RaycastNonAlloc(ray, currentHits, 0.5f, GroundLayerMask), GroundHitsBuffer);
+        const int count =
+            std::min(Physics::RaycastNonAlloc(ray, currentHits, 0.5f, GroundLayerMask), GroundHitsBuffer);
         onGround = false;
         if (rigidbody)
             rigidbody->useGravity = true;

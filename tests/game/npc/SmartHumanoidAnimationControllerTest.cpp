@@ -109,7 +109,7 @@ TEST_F(SmartHumanoidAnimationControllerTest, AStandingBodyIsPulledOntoTheNearest
     };
     const Case cases[] = {
         {"a trigger just above the feet is passed over", true, 0.14f, 0.2f, 0.12f, 0.0f},
-        {"a solid slab under the feet is stood on, not the ground below it", false, 0.0f, 0.08f, 0.09f, 0.08f},
+        {"a solid slab under the feet is stood on, not the ground below", false, 0.0f, 0.08f, 0.09f, 0.08f},
     };
     float x = -20.0f;
     for (const Case& c : cases) {

@@ -106,7 +106,7 @@ TEST_F(SmartHumanoidWeaponControllerTest, TheAttackStateAndTheAmmunitionCheckFol
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             weapons->ChangeWeapon(step.take == WeaponArchetype::Ranged ? Ref<Game::Weapons::Weapon>(gun)
-                                                                        : weapons->Weapons.back());
+                                                                       : weapons->Weapons.back());
             ASSERT_EQ(weapons->CurrentArchetype(), step.take);
             const auto& state = weapons->UpdateAttackState(true);
             EXPECT_EQ(state.Aim, step.aim);
