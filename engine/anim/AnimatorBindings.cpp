@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/IAnimatable.h"
