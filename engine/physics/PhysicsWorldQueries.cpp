@@ -6,6 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PrimitiveRaycast.h"
 
 namespace engine::physics {
 
@@ -90,8 +91,7 @@ private:
         if (!btRayAabb2(m_origin, m_inverse, m_signs, bounds, entry, 0.0f, m_lambdaMax)) {
             return;
         }
-        btCollisionWorld::rayTestSingle(m_from, m_to, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), m_hits);
+        internal::PrimitiveRaycast::Test(m_from, m_to, *object, m_hits);
     }
 
     btCollisionWorld::RayResultCallback& m_hits;
