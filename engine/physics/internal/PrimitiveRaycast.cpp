@@ -82,7 +82,19 @@ struct LocalHit {
     Point normal;
 };
 
+// Bullet's cast gives up once the ray's point is within a centimetre of the shape before it has stepped
+// along the ray: a ray that starts that close to a box, or on it, meets it from within and sees no hit.
+constexpr double kBoxStartTolerance = 0.01;
+
 std::optional<LocalHit> BoxEntry(const LocalSegment& s, const btVector3& halfExtents) {
+    double startOutside = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double beyond = std::max(std::abs(s.start[axis]) - halfExtents[axis], 0.0);
+        startOutside += beyond * beyond;
+    }
+    if (startOutside <= kBoxStartTolerance * kBoxStartTolerance) {
+        return std::nullopt;
+    }
     double enter = 0.0;
     double exit = 1.0;
     int entered = -1;
@@ -110,7 +122,7 @@ std::optional<LocalHit> BoxEntry(const LocalSegment& s, const btVector3& halfExt
             return std::nullopt;
         }
     }
-    // No face is crossed after the start: the segment starts inside or on the box.
+    // No face is crossed after the start.
     if (entered < 0 || enter >= 1.0) {
         return std::nullopt;
     }

@@ -161,7 +161,8 @@ struct RayCase {
     btVector3 beyond{0, 0, 0};
     // A box's edge.
     bool onAnEdge = false;
-    // Starting closer to the surface than Bullet's tolerance, where its cast may see no hit: ours must.
+    // Starting closer to the surface than Bullet's tolerance, where its cast hits or misses as the shape
+    // falls: ours sees no hit for a box, as Bullet's, and the hit for the round shapes.
     bool startsWithinTolerance = false;
 };
 
@@ -214,13 +215,62 @@ TEST(PrimitiveRaycast, ReportsWhatBulletsCastReportsForEachPrimitive) {
                         ExpectOnTheSurface(hit, *shape.shape, pose, s, ray.onAnEdge);
                     }
                     if (ray.startsWithinTolerance) {
-                        EXPECT_EQ(ours.entries.size(), 1u);
+                        EXPECT_EQ(ours.entries.size(), shape.shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? 0u : 1u);
                         continue;
                     }
                     const Recorder library = Library(object, s, nearestOnly);
                     ASSERT_EQ(ours.entries.size(), library.entries.size());
                     for (size_t i = 0; i < ours.entries.size(); ++i) {
                         ExpectCloseTo(library.entries[i], ours.entries[i], *shape.shape, pose, s, ray.onAnEdge);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PrimitiveRaycast, ARayStartingOnOrJustOffABoxStartsInsideIt) {
+    // Bullet's cast sees no hit for a ray that starts on a box or within a centimetre of it, as if it
+    // started inside: a wheel's ray starting on the underside of a body's box passes through it. A
+    // body's box, a turned one and the ground's; rays down onto the top and sideways into a side. (On a
+    // box as large as the ground Bullet's cast is off by centimetres: its hits are not compared there.)
+    auto box = [](btVector3 half) {
+        auto shape = std::make_shared<btBoxShape>(half);
+        shape->setMargin(0.04f);
+        return shape;
+    };
+    const std::shared_ptr<btBoxShape> boxes[] = {box({1.1f, 0.35f, 1.3f}), box({250.0f, 0.5f, 250.0f})};
+    struct Start {
+        float above;
+        bool hits;
+    };
+    const Start starts[] = {{-1e-3f, false}, {0.0f, false}, {1e-4f, false}, {5e-3f, false}, {9e-3f, false},
+                            {0.05f, true}, {0.2f, true}};
+    for (const auto& shape : boxes) {
+        const btVector3 half = shape->getHalfExtentsWithMargin();
+        for (const btTransform& pose : kPoses) {
+            btCollisionObject object;
+            object.setCollisionShape(shape.get());
+            object.setWorldTransform(pose);
+            for (const Start& start : starts) {
+                SCOPED_TRACE(start.above);
+                const Segment rays[] = {
+                    {pose(btVector3(0.3f, half.y() + start.above, 0.2f)), pose(btVector3(0.3f, -half.y(), 0.2f))},
+                    {pose(btVector3(half.x() + start.above, 0.1f, 0.2f)), pose(btVector3(0.0f, 0.1f, 0.2f))},
+                };
+                for (const Segment& s : rays) {
+                    const Recorder library = Library(object, s, true);
+                    const Recorder ours = Ours(object, s, true);
+                    const bool ground = half.x() > 100.0f;
+                    ASSERT_EQ(ours.entries.size(), start.hits ? 1u : 0u);
+                    if (!start.hits) {
+                        EXPECT_TRUE(library.entries.empty());
+                        continue;
+                    }
+                    ExpectOnTheSurface(ours.entries[0], *shape, pose, s, false);
+                    if (!ground) {
+                        ASSERT_EQ(library.entries.size(), 1u);
+                        ExpectCloseTo(library.entries[0], ours.entries[0], *shape, pose, s, false);
                     }
                 }
             }
