@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PrimitiveRaycast.h"
@@ -20,11 +22,12 @@ constexpr float kMaxQueryDistance = 1.0e5f;
 // own bounds rules them in or out for a fraction of the cost. The leaves are then tested exactly as
 // Bullet tests them, in the same depth-first order (the second child first), so a ray meets the same
 // colliders in the same order as before: an ancestor contains its leaves, so no box the exact test would
-// take is ruled out above it (the bounds are widened by a hair against rounding).
+// take is ruled out above it (the bounds are widened by a hair against rounding). `Hits` is the
+// callback's own final type, so that its filter is called directly.
+template <class Hits>
 class RayWalk {
 public:
-    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& hits)
-        : m_hits(hits) {
+    RayWalk(const btVector3& from, const btVector3& to, Hits& hits) : m_hits(hits) {
         m_from.setIdentity();
         m_from.setOrigin(from);
         m_to.setIdentity();
@@ -46,7 +49,10 @@ public:
                                          std::abs(to.x()), std::abs(to.y()), std::abs(to.z())});
         const btScalar hair = 1.0e-4f + reach * 1.0e-5f;
         const btVector3 widen(hair, hair, hair);
-        m_bounds = btDbvtVolume::FromMM(low - widen, high + widen);
+        const btVector3 boundsLow = low - widen;
+        const btVector3 boundsHigh = high + widen;
+        m_low = _mm_loadu_ps(static_cast<const btScalar*>(boundsLow));
+        m_high = _mm_loadu_ps(static_cast<const btScalar*>(boundsHigh));
     }
 
     void Walk(const btDbvtNode* root) {
@@ -58,7 +64,7 @@ public:
         stack[depth++] = root;
         while (depth > 0) {
             const btDbvtNode* node = stack[--depth];
-            if (!Intersect(node->volume, m_bounds)) {
+            if (!Overlaps(node->volume)) {
                 continue;
             }
             if (node->isleaf()) {
@@ -76,6 +82,15 @@ public:
     }
 
 private:
+    // Bullet's box test, both boxes' three axes at once: the node's low corner is not above the bounds'
+    // high one and its high corner not below their low one (false for a box with a NaN, as Bullet's).
+    bool Overlaps(const btDbvtVolume& volume) const {
+        const __m128 low = _mm_loadu_ps(static_cast<const btScalar*>(volume.Mins()));
+        const __m128 high = _mm_loadu_ps(static_cast<const btScalar*>(volume.Maxs()));
+        const __m128 inside = _mm_and_ps(_mm_cmple_ps(low, m_high), _mm_cmpge_ps(high, m_low));
+        return (_mm_movemask_ps(inside) & 7) == 7;
+    }
+
     void Visit(const btDbvtNode& leaf) {
         // Once a hit at the ray's start is found no other can come nearer.
         if (m_hits.m_closestHitFraction == btScalar(0.0)) {
@@ -94,14 +109,15 @@ private:
         internal::PrimitiveRaycast::Test(m_from, m_to, *object, m_hits);
     }
 
-    btCollisionWorld::RayResultCallback& m_hits;
+    Hits& m_hits;
     btTransform m_from;
     btTransform m_to;
     btVector3 m_origin;
     btVector3 m_inverse;
     unsigned int m_signs[3] = {0, 0, 0};
     btScalar m_lambdaMax = 0.0f;
-    btDbvtVolume m_bounds;
+    __m128 m_low;
+    __m128 m_high;
 };
 
 }  // namespace
