@@ -56,22 +56,24 @@ public:
     }
 
     void Walk(const btDbvtNode* root) {
-        if (root == nullptr) {
+        if (root == nullptr || !Overlaps(root->volume)) {
             return;
         }
+        // Only nodes whose boxes meet the bounds are kept, each child tested as its parent is taken.
         std::array<const btDbvtNode*, 64> stack;
         size_t depth = 0;
         stack[depth++] = root;
         while (depth > 0) {
             const btDbvtNode* node = stack[--depth];
-            if (!Overlaps(node->volume)) {
-                continue;
-            }
             if (node->isleaf()) {
                 Visit(*node);
             } else if (depth + 2 <= stack.size()) {
-                stack[depth++] = node->childs[0];
-                stack[depth++] = node->childs[1];
+                if (Overlaps(node->childs[0]->volume)) {
+                    stack[depth++] = node->childs[0];
+                }
+                if (Overlaps(node->childs[1]->volume)) {
+                    stack[depth++] = node->childs[1];
+                }
             } else {
                 // A tree deeper than the list: the two subtrees are walked here, in the order the list
                 // would have taken them.
