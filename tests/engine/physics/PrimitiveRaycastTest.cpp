@@ -278,6 +278,28 @@ TEST(PrimitiveRaycast, ARayStartingOnOrJustOffABoxStartsInsideIt) {
     }
 }
 
+TEST(PrimitiveRaycast, FindsALargeBoxsTopWhereverTheRayComesDown) {
+    // A floor slab of 30 by 4 by 200 metres: a ground check 0.1 m above its top finds it 0.1 m down
+    // everywhere. (Bullet's cast, working with the slab's far corners, comes short by up to 2.5 cm here
+    // and at some places sees no hit at all.)
+    btBoxShape slab(btVector3(15.0f, 2.0f, 100.0f));
+    slab.setMargin(0.04f);
+    for (const btTransform& pose : kPoses) {
+        btCollisionObject object;
+        object.setCollisionShape(&slab);
+        object.setWorldTransform(pose);
+        for (const float x : {-14.8f, -10.0f, 0.0f, 12.5f}) {
+            for (const float z : {-99.0f, -13.0f, 0.0f, 50.0f}) {
+                const Segment s{pose(btVector3(x, 2.1f, z)), pose(btVector3(x, 1.6f, z))};
+                const Recorder ours = Ours(object, s, true);
+                ASSERT_EQ(ours.entries.size(), 1u) << x << " " << z;
+                EXPECT_NEAR(ours.entries[0].fraction * 0.5f, 0.1f, 1e-5f * (1.0f + s.from.length()));
+                ExpectOnTheSurface(ours.entries[0], slab, pose, s, false);
+            }
+        }
+    }
+}
+
 TEST(PrimitiveRaycast, ReportsACompoundsChildrenInTheOrderBulletMeetsThem) {
     // A body of four colliders: a box with a sphere on top, a capsule lying beside it and a thin turned
     // box on the other side, so that rays pass through two or three of them.
