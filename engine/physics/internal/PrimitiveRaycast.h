@@ -6,7 +6,9 @@
 // (a box with its margin added to its half extents and sharp corners, a sphere and a capsule with
 // their radius as their margin), and report as its ray test does: the entry nearer than the
 // callback's closest hit so far, the normal in world space facing the ray, a compound's children by
-// their index in the order its tree gives them, and nothing for a ray that starts inside a shape.
+// their index in the order its tree gives them, and nothing for a ray that starts inside a shape or
+// on or within a centimetre of a box. Where Bullet's cast errs (a ray passing within its tolerance of a
+// shape counts as a hit there; on a large box it comes centimetres short or misses) this is exact.
 
 #include <optional>
 
@@ -27,7 +29,7 @@ public:
     static bool Covers(const btCollisionShape& shape);
 
     // Where the segment enters one box, sphere or capsule at `pose`; none when it misses, ends before
-    // the shape, or starts inside or on it.
+    // the shape, or starts inside or on it (or within a centimetre of a box).
     static std::optional<Hit> Cast(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                                    const btVector3& to);
 
