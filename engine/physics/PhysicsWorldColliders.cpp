@@ -288,7 +288,7 @@ void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigi
 void PhysicsWorld::Impl::Rejoined(ColliderState& s) {
     // Bullet gives an object that joins its bare box; the step widens an awake one's by the contact
     // margin, but a static soon sleeps and keeps the box it joined with.
-    world.updateSingleAabb(s.object.get());
+    RenewBox(*s.object);
     s.awakeThroughStep = contactStep + 1;
     if (!s.object->isActive()) {
         s.object->forceActivationState(ACTIVE_TAG);
@@ -302,7 +302,7 @@ bool PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& 
     }
     s.pose = pose;
     s.object->setWorldTransform(pose);
-    world.updateSingleAabb(s.object.get());
+    RenewBox(*s.object);
     return true;
 }
 
@@ -437,7 +437,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         if (resize) {
             if (s.shape && s.shape->getShapeType() == previous->getShapeType()) {
                 HoldShape(*s.object, s.shape.get(), &collider);
-                world.updateSingleAabb(s.object.get());
+                RenewBox(*s.object);
                 ForgetContactPoints(*s.object);
                 reshaped = true;
             } else {
@@ -509,7 +509,7 @@ void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body, bool bodyStill) {
     // reaches, and it must find out what the shape now touches.
     if (reshaped && !b.body->isActive() && b.body->getBroadphaseHandle() != nullptr) {
         b.body->activate(true);
-        world.updateSingleAabb(b.body.get());
+        RenewBox(*b.body);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BoxUpdater.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PairIndex.h"
 #include "engine/physics/internal/SphereBoxTriggerAlgorithm.h"
@@ -190,6 +191,11 @@ struct PhysicsWorld::Impl {
     void SettleActivation(const Collider& collider, ColliderState& s, bool moved) const;
     // The object joined the world again (or for the first time): its box and a step awake.
     void Rejoined(ColliderState& s);
+    // updateSingleAabb with the same pairs, found without offering the cache those it holds. The filter
+    // reads only what an object is given as it joins the world, and the layer table, whose change
+    // makes every pair anew at the end of the next sync.
+    void RenewBox(btCollisionObject& object) { boxUpdater.Update(world, broadphase, object, !filterDirty); }
+    internal::BoxUpdater boxUpdater;
 
     // ---- Compound children -------------------------------------------------------------------------
 
