@@ -33,7 +33,8 @@ void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, 
     // The resting tree first, then the moving one; in each, the second child before the first, as the
     // broadphase walks them.
     for (const btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
-        if (tree->m_root == nullptr) {
+        // Only nodes that overlap the new leaf are kept to visit.
+        if (tree->m_root == nullptr || !Intersect(tree->m_root->volume, now)) {
             continue;
         }
         m_stack.clear();
@@ -41,20 +42,18 @@ void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, 
         while (!m_stack.empty()) {
             const btDbvtNode* node = m_stack.back();
             m_stack.pop_back();
-            if (!Intersect(node->volume, now)) {
-                continue;
-            }
             if (node->isinternal()) {
-                m_stack.push_back(node->childs[0]);
-                m_stack.push_back(node->childs[1]);
-                continue;
-            }
-            if (node == self) {
-                continue;
-            }
-            ++overlapping;
-            if (!Intersect(node->volume, before)) {
-                pairs.addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data), &proxy);
+                if (Intersect(node->childs[0]->volume, now)) {
+                    m_stack.push_back(node->childs[0]);
+                }
+                if (Intersect(node->childs[1]->volume, now)) {
+                    m_stack.push_back(node->childs[1]);
+                }
+            } else if (node != self) {
+                ++overlapping;
+                if (!Intersect(node->volume, before)) {
+                    pairs.addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data), &proxy);
+                }
             }
         }
     }
