@@ -178,11 +178,13 @@ struct PhysicsWorld::Impl {
     std::vector<const btCollisionObject*> pointsToForget;
 
     static btTransform WorldPoseOf(const Collider& collider);
+    // `scale`: the transform's world scale, read at its present pose.
+    static btTransform WorldPoseOf(const Collider& collider, const Vector3& scale);
 
     void AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached);
 
     // Whether the pose changed.
-    bool UpdateOwnPose(const Collider& collider, ColliderState& s);
+    bool UpdateOwnPose(const Collider& collider, ColliderState& s, const Vector3& scale);
 
     // Bullet tests a pair only while one side is awake. A solid static counts as awake only in a step
     // that moved it (or the first after it came), as Bullet's own static bodies sleep: a body asleep on
