@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BoxUpdater.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PairIndex.h"
 #include "engine/physics/internal/SphereBoxTriggerAlgorithm.h"
@@ -177,11 +178,13 @@ struct PhysicsWorld::Impl {
     std::vector<const btCollisionObject*> pointsToForget;
 
     static btTransform WorldPoseOf(const Collider& collider);
+    // `scale`: the transform's world scale, read at its present pose.
+    static btTransform WorldPoseOf(const Collider& collider, const Vector3& scale);
 
     void AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached);
 
     // Whether the pose changed.
-    bool UpdateOwnPose(const Collider& collider, ColliderState& s);
+    bool UpdateOwnPose(const Collider& collider, ColliderState& s, const Vector3& scale);
 
     // Bullet tests a pair only while one side is awake. A solid static counts as awake only in a step
     // that moved it (or the first after it came), as Bullet's own static bodies sleep: a body asleep on
@@ -190,6 +193,11 @@ struct PhysicsWorld::Impl {
     void SettleActivation(const Collider& collider, ColliderState& s, bool moved) const;
     // The object joined the world again (or for the first time): its box and a step awake.
     void Rejoined(ColliderState& s);
+    // updateSingleAabb with the same pairs, found without offering the cache those it holds. The filter
+    // reads only what an object is given as it joins the world, and the layer table, whose change
+    // makes every pair anew at the end of the next sync.
+    void RenewBox(btCollisionObject& object) { boxUpdater.Update(world, broadphase, object, !filterDirty); }
+    internal::BoxUpdater boxUpdater;
 
     // ---- Compound children -------------------------------------------------------------------------
 
