@@ -87,10 +87,15 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
     if (s.listenersComponents != components || s.listenersBody != body) {
         s.listeners = CollectListeners(collider, body);
         s.listenerMessages.clear();
+        s.handlers.clear();
         s.listenerMask = 0;
         for (const Ref<Behaviour>& listener : s.listeners) {
-            s.listenerMessages.push_back(MessagesOf(*listener));
-            s.listenerMask |= s.listenerMessages.back();
+            const uint8_t messages = MessagesOf(*listener);
+            if (messages != 0) {
+                s.handlers.push_back(static_cast<uint32_t>(s.listenerMessages.size()));
+            }
+            s.listenerMessages.push_back(messages);
+            s.listenerMask |= messages;
         }
         s.listenersComponents = components;
         s.listenersBody = body;
@@ -332,7 +337,7 @@ void PhysicsWorld::Impl::DropEndedContacts() {
     contacts.resize(kept);
 }
 
-std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
+void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     // The pairs that ended in the last step were reported then; they go before this step's gathering.
     DropEndedContacts();
     const size_t known = contacts.size();
@@ -345,87 +350,92 @@ std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
             contactIndex.Set(Packed(contacts[i].key), i);
         }
     }
-    // Only heard pairs report: a step where nobody listens allocates nothing.
-    std::vector<Report> reports;
+    // Only heard pairs report.
+    reports.clear();
     for (size_t i = 0; i < contacts.size(); ++i) {
         const Contact& contact = contacts[i];
         if (contact.seen != contactStep) {
-            AddExit(contact, reports);
+            AddExit(i, reports);
             continue;
         }
         if (!contact.heard) {
             continue;
         }
-        const Touch& touch = contact.touch;
-        if (i < known && (contact.handled & MessageBit(touch.trigger, static_cast<int>(Phase::Stay))) == 0) {
-            // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
-            // made only if a listener comes while the reports are delivered.
-            Report& report = reports.emplace_back();
-            report.phase = Phase::Stay;
-            report.trigger = touch.trigger;
-            report.deferred = true;
-            report.contact = i;
-            report.velocityA = VelocityOf(*touch.a);
-            report.velocityB = VelocityOf(*touch.b);
-            continue;
-        }
-        reports.push_back(TouchReport(i, i < known ? Phase::Stay : Phase::Enter));
+        Report& report = reports.emplace_back(TouchReport(i, i < known ? Phase::Stay : Phase::Enter));
+        // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
+        // delivered only if a listener comes while the reports are delivered.
+        report.deferred =
+            i < known && (contact.handled & MessageBit(report.trigger, static_cast<int>(Phase::Stay))) == 0;
     }
     reportsComponents = World::Instance().componentsVersion();
-    return reports;
+    reportsStep = contactStep;
+}
+
+void PhysicsWorld::Impl::DeliverReports() {
+    // Handlers may add, remove and destroy anything: the reports are gathered first. The list is kept for
+    // the next step, unless a handler runs a step of its own, which collects into a list of its own.
+    std::vector<Report> reports = std::move(reportBuffer);
+    reportBuffer.clear();
+    CollectReports(reports);
+    const uint64_t step = contactStep;
+    for (const Report& report : reports) {
+        if (contactStep != step) {
+            // A handler ran a step: the contacts these reports stood for are gone.
+            break;
+        }
+        if (!Undefer(report)) {
+            continue;
+        }
+        // A handler on the first side may change what the second one holds.
+        DeliverSide(report, true);
+        if (contactStep == step) {
+            DeliverSide(report, false);
+        }
+    }
+    if (reportBuffer.capacity() < reports.capacity()) {
+        reportBuffer = std::move(reports);
+    }
 }
 
 PhysicsWorld::Impl::Report PhysicsWorld::Impl::TouchReport(size_t index, Phase phase) const {
-    const Contact& contact = contacts[index];
-    const Touch& touch = contact.touch;
+    const Touch& touch = contacts[index].touch;
     Report report;
+    report.contact = static_cast<uint32_t>(index);
     report.phase = phase;
     report.trigger = touch.trigger;
-    report.a = contact.refA;
-    report.b = contact.refB;
-    // The points stay with the contact, which keeps them until the next step's gathering.
-    report.points = touch.points;
-    report.impulseOnA = touch.impulseOnA;
-    report.velocityA = VelocityOf(*touch.a);
-    report.velocityB = VelocityOf(*touch.b);
+    // A trigger's handlers are told only the other collider.
+    if (!touch.trigger) {
+        report.velocityA = VelocityOf(*touch.a);
+        report.velocityB = VelocityOf(*touch.b);
+    }
     return report;
 }
 
-bool PhysicsWorld::Impl::Undefer(Report& report) const {
-    if (!report.deferred) {
-        return true;
-    }
-    if (World::Instance().componentsVersion() == reportsComponents) {
-        return false;
-    }
-    const Contact& contact = contacts[report.contact];
-    report.a = contact.refA;
-    report.b = contact.refB;
-    report.points = contact.touch.points;
-    report.impulseOnA = contact.touch.impulseOnA;
-    report.deferred = false;
-    return true;
+bool PhysicsWorld::Impl::Undefer(const Report& report) const {
+    return !report.deferred || World::Instance().componentsVersion() != reportsComponents;
 }
 
-void PhysicsWorld::Impl::AddExit(const Contact& contact, std::vector<Report>& reports) {
+void PhysicsWorld::Impl::AddExit(size_t index, std::vector<Report>& reports) {
+    const Contact& contact = contacts[index];
     Collider* a = contact.refA.Get();
     Collider* b = contact.refB.Get();
     if (a == nullptr || b == nullptr || StateOf(*a).world == nullptr || StateOf(*b).world == nullptr ||
         !Heard(*a, *b)) {
         return;
     }
-    Report report;
+    Report& report = reports.emplace_back();
+    report.contact = static_cast<uint32_t>(index);
     report.phase = Phase::Exit;
     report.trigger = contact.touch.trigger;
-    report.a = contact.refA;
-    report.b = contact.refB;
-    report.velocityA = VelocityOf(*a);
-    report.velocityB = VelocityOf(*b);
-    reports.push_back(std::move(report));
+    if (!report.trigger) {
+        report.velocityA = VelocityOf(*a);
+        report.velocityB = VelocityOf(*b);
+    }
 }
 
-Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) {
-    Collider& other = forA ? *report.b : *report.a;
+Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) const {
+    const Contact& contact = contacts[report.contact];
+    Collider& other = forA ? *contact.refB : *contact.refA;
     Collision collision;
     collision.collider = Ref<Collider>(&other);
     collision.rigidbody = Ref<Rigidbody>(MovingBodyOf(other));
@@ -433,39 +443,114 @@ Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) {
     collision.transform = Ref<Transform>(&other.transform());
     collision.relativeVelocity =
         forA ? report.velocityB - report.velocityA : report.velocityA - report.velocityB;
-    collision.impulse = forA ? report.impulseOnA : -report.impulseOnA;
-    collision.contacts.assign(report.points.begin(), report.points.end());
+    if (report.phase != Phase::Exit) {
+        // An ended pair's points were gathered in the step before; its report carries none.
+        collision.impulse = forA ? contact.touch.impulseOnA : -contact.touch.impulseOnA;
+        collision.contacts.assign(contact.touch.points.begin(), contact.touch.points.end());
+    }
     if (!forA) {
-        for (ContactPoint& contact : collision.contacts) {
-            contact.normal = -contact.normal;
-            std::swap(contact.thisCollider, contact.otherCollider);
+        for (ContactPoint& point : collision.contacts) {
+            point.normal = -point.normal;
+            std::swap(point.thisCollider, point.otherCollider);
         }
     }
     return collision;
 }
 
+void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, Phase phase, Collider& other) {
+    const char* name = phase == Phase::Enter  ? "OnTriggerEnter"
+                       : phase == Phase::Stay ? "OnTriggerStay"
+                                              : "OnTriggerExit";
+    World::SafeCall(behaviour, name, [&] {
+        switch (phase) {
+            case Phase::Enter:
+                behaviour.OnTriggerEnter(other);
+                break;
+            case Phase::Stay:
+                behaviour.OnTriggerStay(other);
+                break;
+            case Phase::Exit:
+                behaviour.OnTriggerExit(other);
+                break;
+        }
+    });
+}
+
+void PhysicsWorld::Impl::CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision) {
+    const char* name = phase == Phase::Enter  ? "OnCollisionEnter"
+                       : phase == Phase::Stay ? "OnCollisionStay"
+                                              : "OnCollisionExit";
+    World::SafeCall(behaviour, name, [&] {
+        switch (phase) {
+            case Phase::Enter:
+                behaviour.OnCollisionEnter(collision);
+                break;
+            case Phase::Stay:
+                behaviour.OnCollisionStay(collision);
+                break;
+            case Phase::Exit:
+                behaviour.OnCollisionExit(collision);
+                break;
+        }
+    });
+}
+
 void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
-    Collider* self = forA ? report.a.Get() : report.b.Get();
-    Collider* other = forA ? report.b.Get() : report.a.Get();
+    const Contact& contact = contacts[report.contact];
+    Collider* self = (forA ? contact.refA : contact.refB).Get();
+    Collider* other = (forA ? contact.refB : contact.refA).Get();
     if (self == nullptr || other == nullptr) {
         return;
     }
-    const Ref<Collider> otherRef(other);
-    const std::vector<Ref<Behaviour>>& candidates = ListenersOf(*self);
-    if (candidates.empty()) {
+    ColliderState& s = StateOf(*self);
+    if (s.listenersComponents != World::Instance().componentsVersion() || s.listenersBody != MovingBodyOf(*self)) {
+        ListenersOf(*self);
+    }
+    // Every behaviour of the objects is a candidate, but few handle this very message: most sides of most
+    // reports have none, and are told apart before a delivery is set up.
+    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
+    if ((s.listenerMask & message) != 0) {
+        DeliverTo(report, forA, s, *other, message);
+    }
+}
+
+void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other,
+                                   uint8_t message) {
+    const std::vector<Ref<Behaviour>>& candidates = s.listeners;
+    const std::vector<uint8_t>& messages = s.listenerMessages;
+    Behaviour* only = nullptr;
+    size_t found = 0;
+    for (const uint32_t i : s.handlers) {
+        if ((messages[i] & message) == 0) {
+            continue;
+        }
+        if (Behaviour* behaviour = candidates[i].Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+            only = behaviour;
+            if (++found > 1) {
+                break;
+            }
+        }
+    }
+    if (found == 0) {
         return;
     }
-    // Every behaviour of the objects is a candidate, but few handle this very message: the others are not
-    // called. The handlers may add and remove components, which renews the cached list, so those found are
-    // copied first, into a list kept for this level of delivery.
-    const std::vector<uint8_t>& messages = StateOf(*self).listenerMessages;
-    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
+    if (found == 1) {
+        // One handler: nothing runs between finding it and calling it.
+        if (report.trigger) {
+            CallTrigger(*only, report.phase, other);
+        } else {
+            CallCollision(*only, report.phase, MakeCollision(report, forA));
+        }
+        return;
+    }
+    // The handlers may add and remove components, which renews the cached list, so those found are copied
+    // first, into a list kept for this level of delivery.
     if (listenerDepth == listenerLists.size()) {
         listenerLists.emplace_back();
     }
     std::vector<Ref<Behaviour>>& listeners = listenerLists[listenerDepth];
     listeners.clear();
-    for (size_t i = 0; i < candidates.size(); ++i) {
+    for (const uint32_t i : s.handlers) {
         if ((messages[i] & message) == 0) {
             continue;
         }
@@ -473,62 +558,30 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
             listeners.push_back(candidates[i]);
         }
     }
-    if (listeners.empty()) {
-        return;
-    }
     struct Level {
         size_t& depth;
         explicit Level(size_t& d) : depth(d) { ++depth; }
         ~Level() { --depth; }
     } level(listenerDepth);
     if (report.trigger) {
-        const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"
-                           : report.phase == Phase::Stay ? "OnTriggerStay"
-                                                         : "OnTriggerExit";
+        const Ref<Collider> otherRef(&other);
         for (const Ref<Behaviour>& listener : listeners) {
             Behaviour* behaviour = listener.Get();
             Collider* target = otherRef.Get();
             if (behaviour == nullptr || target == nullptr || !behaviour->isActiveAndEnabled()) {
                 continue;
             }
-            World::SafeCall(*behaviour, name, [&] {
-                switch (report.phase) {
-                    case Phase::Enter:
-                        behaviour->OnTriggerEnter(*target);
-                        break;
-                    case Phase::Stay:
-                        behaviour->OnTriggerStay(*target);
-                        break;
-                    case Phase::Exit:
-                        behaviour->OnTriggerExit(*target);
-                        break;
-                }
-            });
+            CallTrigger(*behaviour, report.phase, *target);
         }
         return;
     }
     const Collision collision = MakeCollision(report, forA);
-    const char* name = report.phase == Phase::Enter  ? "OnCollisionEnter"
-                       : report.phase == Phase::Stay ? "OnCollisionStay"
-                                                     : "OnCollisionExit";
     for (const Ref<Behaviour>& listener : listeners) {
         Behaviour* behaviour = listener.Get();
         if (behaviour == nullptr || !behaviour->isActiveAndEnabled()) {
             continue;
         }
-        World::SafeCall(*behaviour, name, [&] {
-            switch (report.phase) {
-                case Phase::Enter:
-                    behaviour->OnCollisionEnter(collision);
-                    break;
-                case Phase::Stay:
-                    behaviour->OnCollisionStay(collision);
-                    break;
-                case Phase::Exit:
-                    behaviour->OnCollisionExit(collision);
-                    break;
-            }
-        });
+        CallCollision(*behaviour, report.phase, collision);
     }
 }
 

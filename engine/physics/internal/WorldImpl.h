@@ -496,28 +496,31 @@ struct PhysicsWorld::Impl {
     void Sync(std::optional<float> pendingStep = std::nullopt);
 
     enum class Phase { Enter, Stay, Exit };
+    // A report stands for a pair of this step's contacts, which stay as they are until the next step's
+    // gathering: its colliders, points and impulse are read from there as it is delivered.
     struct Report {
+        uint32_t contact = 0;
         Phase phase = Phase::Enter;
         bool trigger = false;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        // Held by the pair's contact until the next step.
-        std::span<const ContactPoint> points;
-        Vector3 impulseOnA;
+        // A stay nobody handled as the reports were collected is delivered only if components change while
+        // the reports are delivered.
+        bool deferred = false;
+        // As of the collecting; a trigger's reports carry none.
         Vector3 velocityA;
         Vector3 velocityB;
-        // A stay nobody handled as the reports were collected is made only if components change while
-        // the reports are delivered: the contact it stands for, by its place.
-        bool deferred = false;
-        size_t contact = 0;
     };
     // The report of a pair in touch, entering or staying.
     Report TouchReport(size_t index, Phase phase) const;
-    // Makes a deferred report whole if components changed since the reports were collected; false for
-    // one that nobody can hear.
-    bool Undefer(Report& report) const;
+    // Whether a report is to be delivered: a deferred one only if components changed since the reports
+    // were collected.
+    bool Undefer(const Report& report) const;
     // As of the collecting of the step's reports.
     uint64_t reportsComponents = 0;
+    // The step whose reports are being delivered: a step run from a handler renews the contacts the reports
+    // of the step before stand for.
+    uint64_t reportsStep = 0;
+    // The list the reports are collected in, kept from step to step.
+    std::vector<Report> reportBuffer;
 
     static Vector3 VelocityOf(const Collider& collider);
 
@@ -581,15 +584,21 @@ struct PhysicsWorld::Impl {
     size_t ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger);
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;
     // only the pairs that entered in this step are sorted, by key, among themselves.
-    std::vector<Report> CollectReports();
+    void CollectReports(std::vector<Report>& reports);
+    // Collects the step's reports and delivers them.
+    void DeliverReports();
 
     // A collider that left the world (disabled, destroyed) ends its contacts without a report, and so
     // does a pair that nobody hears.
-    void AddExit(const Contact& contact, std::vector<Report>& reports);
+    void AddExit(size_t index, std::vector<Report>& reports);
 
-    static Collision MakeCollision(const Report& report, bool forA);
+    Collision MakeCollision(const Report& report, bool forA) const;
 
     void DeliverSide(const Report& report, bool forA);
+    // Calls the handlers of the message among the listeners of one side.
+    void DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
+    static void CallTrigger(Behaviour& behaviour, Phase phase, Collider& other);
+    static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
     // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
     std::deque<std::vector<Ref<Behaviour>>> listenerLists;
