@@ -443,9 +443,11 @@ Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) con
     collision.transform = Ref<Transform>(&other.transform());
     collision.relativeVelocity =
         forA ? report.velocityB - report.velocityA : report.velocityA - report.velocityB;
-    if (report.phase != Phase::Exit) {
-        // An ended pair's points were gathered in the step before; its report carries none.
-        collision.impulse = forA ? contact.touch.impulseOnA : -contact.touch.impulseOnA;
+    // An ended pair's points and impulse were gathered in the step before; its report carries none.
+    const bool ended = report.phase == Phase::Exit;
+    const Vector3 impulse = ended ? Vector3::zero() : contact.touch.impulseOnA;
+    collision.impulse = forA ? impulse : -impulse;
+    if (!ended) {
         collision.contacts.assign(contact.touch.points.begin(), contact.touch.points.end());
     }
     if (!forA) {
