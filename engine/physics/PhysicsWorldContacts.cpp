@@ -131,13 +131,30 @@ size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider*
         contact.touch.trigger = trigger;
         contact.touch.points.clear();
         contact.touch.impulseOnA = Vector3::zero();
-        if (!(contact.heardAt == listenKey)) {
+        if (!HeardStill(contact)) {
             contact.heard = Heard(*a, *b);
             contact.handled = Handled(*a, *b);
             contact.heardAt = listenKey;
+            contact.heardBodyA = MovingBodyOf(*a);
+            contact.heardBodyB = MovingBodyOf(*b);
         }
     }
     return index;
+}
+
+bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
+    if (contact.heardAt == listenKey) {
+        return true;
+    }
+    // The listeners of a collider are the behaviours on its object and on its body's: while no component
+    // came or went and no body joined or left the world, a change of the hierarchy changes them only by
+    // moving a collider to another body. No collider was destroyed either, so the pair's are still there.
+    if (contact.heardAt.components != listenKey.components || contact.heardAt.bodies != listenKey.bodies ||
+        MovingBodyOf(*contact.touch.a) != contact.heardBodyA || MovingBodyOf(*contact.touch.b) != contact.heardBodyB) {
+        return false;
+    }
+    contact.heardAt = listenKey;
+    return true;
 }
 
 // The pair a contact point of a manifold stands for, with its colliders in key order.
@@ -193,7 +210,7 @@ bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold) {
     }
     Contact& contact = contacts[index];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
-    if (!(contact.heardAt == listenKey) || contact.touch.trigger != trigger || (contact.heard && !trigger)) {
+    if (contact.touch.trigger != trigger || !HeardStill(contact) || (contact.heard && !trigger)) {
         return false;
     }
     for (int p = 0; p < manifold.getNumContacts(); ++p) {

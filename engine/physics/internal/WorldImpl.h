@@ -88,6 +88,9 @@ struct PhysicsWorld::Impl {
         // The messages a listener on either side handles, as of heardAt.
         uint8_t handled = 0;
         ListenKey heardAt;
+        // The bodies the colliders moved with as of heardAt.
+        const Rigidbody* heardBodyA = nullptr;
+        const Rigidbody* heardBodyB = nullptr;
         Touch touch;
     };
 
@@ -580,6 +583,8 @@ struct PhysicsWorld::Impl {
     uint64_t pairsVersion = 0;
     // Forgets the pairs whose end was reported in the last step.
     void DropEndedContacts();
+    // Whether what the pair's listeners hear is still as of its heardAt, which then becomes this step's.
+    bool HeardStill(Contact& contact) const;
     // The index of the pair's contact, appending one for a pair new to touch.
     size_t ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger);
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;

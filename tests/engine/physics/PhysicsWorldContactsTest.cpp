@@ -333,5 +333,33 @@ TEST(PhysicsWorld, PairsHearTheSameWhetherOrNotTheHierarchyChangesEachStep) {
     ExpectSameLog(still, RunField(Partial, {.churn = true}));
 }
 
+// A trigger moved from a body nobody listens on to one with a listener is heard from the next step on,
+// though no component came or went.
+TEST(PhysicsWorld, ATriggerMovedToAnotherBodyIsHeardByThatBodysListeners) {
+    PhysicsScene scene;
+    const Ref<GameObject> zone = GameObject::Create("Zone");
+    const Ref<BoxCollider> zoneBox = zone->AddComponent<BoxCollider>();
+    zoneBox->size = {4, 4, 4};
+    zoneBox->isTrigger = true;
+    const Ref<Rigidbody> unheard = PhysicsScene::FloatingBox("Unheard", {8, 0, 0});
+    const Ref<Rigidbody> heard = PhysicsScene::FloatingBox("Heard", {-8, 0, 0});
+    auto log = std::make_shared<Log>();
+    heard->gameObject().AddComponent<Stays>()->log = log;
+    const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&unheard->transform()));
+    sensor->transform().SetPosition({0, 0, 0});
+    const Ref<SphereCollider> sphere = sensor->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    scene.engine.RunFrames(5);
+    ASSERT_TRUE(log->empty());
+
+    sensor->transform().SetParent(Ref<Transform>(&heard->transform()));
+    sensor->transform().SetPosition({0, 0, 0});
+    scene.engine.RunFrames(3);
+    ASSERT_FALSE(log->empty());
+    EXPECT_EQ(log->back().listener, "Heard/stays");
+    EXPECT_EQ(log->back().other, "Zone");
+    EXPECT_GE(log->size(), 2u);
+}
+
 }  // namespace
 }  // namespace engine::physics::test
