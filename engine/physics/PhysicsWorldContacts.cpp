@@ -115,12 +115,19 @@ Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
 }
 
 size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger) {
-    const size_t index = contactIndex.Insert(Packed(key), contacts.size());
-    if (index == contacts.size()) {
-        Contact& contact = contacts.emplace_back();
+    const size_t place = freeContacts.empty() ? contacts.size() : freeContacts.back();
+    const size_t index = contactIndex.Insert(Packed(key), place);
+    if (index == place) {
+        if (place == contacts.size()) {
+            contacts.emplace_back();
+        } else {
+            freeContacts.pop_back();
+        }
+        Contact& contact = contacts[index];
         contact.key = key;
         contact.refA = Ref<Collider>(a);
         contact.refB = Ref<Collider>(b);
+        contactOrder.push_back(static_cast<uint32_t>(index));
     }
     Contact& contact = contacts[index];
     if (contact.seen != contactStep) {
@@ -196,7 +203,7 @@ bool PhysicsWorld::Impl::PairLayersCollide(const btPersistentManifold& manifold,
     return (collisionMask[static_cast<size_t>(c0.layer())] & (1u << c1.layer())) != 0;
 }
 
-bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold) {
+bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold, int index) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const int id0 = body0->getUserIndex2();
@@ -204,11 +211,18 @@ bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold) {
     if (id0 < 0 || id1 < 0) {
         return false;
     }
-    const size_t index = contactIndex.Find(Packed(PairKey{std::min(id0, id1), std::max(id0, id1)}));
-    if (index == internal::PairIndex::npos) {
-        return false;
+    // The manifold at this place most often stands for the same pair as at the last step, whose contact
+    // kept its place.
+    const PairKey key{std::min(id0, id1), std::max(id0, id1)};
+    uint32_t& place = manifoldContacts[static_cast<size_t>(index)];
+    if (place >= contacts.size() || contacts[place].key != key) {
+        const size_t found = contactIndex.Find(Packed(key));
+        if (found == internal::PairIndex::npos) {
+            return false;
+        }
+        place = static_cast<uint32_t>(found);
     }
-    Contact& contact = contacts[index];
+    Contact& contact = contacts[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
     if (contact.touch.trigger != trigger || !HeardStill(contact) || (contact.heard && !trigger)) {
         return false;
@@ -234,7 +248,7 @@ bool PhysicsWorld::Impl::KeepResting(const btPersistentManifold& manifold, int i
         return false;
     }
     const auto pairs = std::span(restingKeys).subspan(last.firstKey, last.keyCount);
-    // Contacts move only when an earlier one ends or new ones sort in.
+    // A contact's place goes to another pair only after its own pair ended.
     for (RestingPair& pair : pairs) {
         if (pair.contact >= contacts.size() || contacts[pair.contact].key != pair.key) {
             pair.contact = contactIndex.Find(Packed(pair.key));
@@ -275,12 +289,13 @@ void PhysicsWorld::Impl::GatherTouches() {
     std::swap(restingKeys, gatherKeys);
     gatherKeys.clear();
     resting.resize(static_cast<size_t>(count));
+    manifoldContacts.resize(static_cast<size_t>(count), ~0u);
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
         if (KeepResting(manifold, m)) {
             continue;
         }
-        if (MarkSeenIfKnown(manifold)) {
+        if (MarkSeenIfKnown(manifold, m)) {
             resting[static_cast<size_t>(m)].manifold = nullptr;
             continue;
         }
@@ -340,45 +355,52 @@ void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {
 
 void PhysicsWorld::Impl::DropEndedContacts() {
     size_t kept = 0;
-    for (size_t i = 0; i < contacts.size(); ++i) {
-        if (contacts[i].seen != contactStep) {
-            contactIndex.Erase(Packed(contacts[i].key));
+    for (size_t i = 0; i < contactOrder.size(); ++i) {
+        const uint32_t place = contactOrder[i];
+        if (contacts[place].seen != contactStep) {
+            contactIndex.Erase(Packed(contacts[place].key));
+            FreeContact(place);
             continue;
         }
-        if (kept != i) {
-            contacts[kept] = std::move(contacts[i]);
-            contactIndex.Set(Packed(contacts[kept].key), kept);
-        }
-        ++kept;
+        contactOrder[kept++] = place;
     }
-    contacts.resize(kept);
+    contactOrder.resize(kept);
+}
+
+void PhysicsWorld::Impl::FreeContact(uint32_t index) {
+    Contact& contact = contacts[index];
+    // The points' list is kept for the next pair, and the key can be no pair's.
+    std::vector<ContactPoint> points = std::move(contact.touch.points);
+    points.clear();
+    contact = Contact{};
+    contact.key = {-1, -1};
+    contact.touch.points = std::move(points);
+    freeContacts.push_back(index);
 }
 
 void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     // The pairs that ended in the last step were reported then; they go before this step's gathering.
     DropEndedContacts();
-    const size_t known = contacts.size();
+    const size_t known = contactOrder.size();
     GatherTouches();
     // Pairs new to touch in this step sort among themselves: the manifolds' order is Bullet's own.
-    if (contacts.size() - known > 1) {
-        std::sort(contacts.begin() + static_cast<std::ptrdiff_t>(known), contacts.end(),
-                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
-        for (size_t i = known; i < contacts.size(); ++i) {
-            contactIndex.Set(Packed(contacts[i].key), i);
-        }
+    if (contactOrder.size() - known > 1) {
+        std::sort(contactOrder.begin() + static_cast<std::ptrdiff_t>(known), contactOrder.end(),
+                  [this](uint32_t x, uint32_t y) { return contacts[x].key < contacts[y].key; });
     }
     // Only heard pairs report.
     reports.clear();
-    for (size_t i = 0; i < contacts.size(); ++i) {
-        const Contact& contact = contacts[i];
+    for (size_t i = 0; i < contactOrder.size(); ++i) {
+        const uint32_t place = contactOrder[i];
+        const Contact& contact = contacts[place];
         if (contact.seen != contactStep) {
-            AddExit(i, reports);
+            AddExit(place, reports);
             continue;
         }
         if (!contact.heard) {
             continue;
         }
-        Report& report = reports.emplace_back(TouchReport(i, i < known ? Phase::Stay : Phase::Enter));
+        Report& report = reports.emplace_back(TouchReport(place, i < known ? Phase::Stay : Phase::Enter));
         // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
         // delivered only if a listener comes while the reports are delivered.
         report.deferred =

@@ -546,7 +546,9 @@ struct PhysicsWorld::Impl {
     struct PointPair;
     // A manifold between two objects of one collider each, whose pair was in touch at the last
     // step and gathers no points (nobody hears it, or it is a trigger's), is only marked seen.
-    bool MarkSeenIfKnown(const btPersistentManifold& manifold);
+    bool MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
+    // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
+    std::vector<uint32_t> manifoldContacts;
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
     PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
     bool PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0, const Collider& c1,
@@ -583,6 +585,8 @@ struct PhysicsWorld::Impl {
     uint64_t pairsVersion = 0;
     // Forgets the pairs whose end was reported in the last step.
     void DropEndedContacts();
+    // Empties a contact's place for a pair to come.
+    void FreeContact(uint32_t index);
     // Whether what the pair's listeners hear is still as of its heardAt, which then becomes this step's.
     bool HeardStill(Contact& contact) const;
     // The index of the pair's contact, appending one for a pair new to touch.
@@ -640,8 +644,12 @@ struct PhysicsWorld::Impl {
     uint64_t bodiesVersion = 0;
     bool structureDirty = true;
     bool filterDirty = false;
-    // Pairs in touch after the last step, in the order they are reported, and where each one is.
+    // Pairs in touch after the last step, each in a place of its own while it lasts (the places of ended
+    // ones are given to pairs that come later), where each one is, and their places in the order they are
+    // reported.
     std::vector<Contact> contacts;
+    std::vector<uint32_t> freeContacts;
+    std::vector<uint32_t> contactOrder;
     internal::PairIndex contactIndex;
     uint64_t contactStep = 0;
     // As of this step's gathering.
