@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics::test {
 namespace {
@@ -359,6 +360,44 @@ TEST(PhysicsWorld, ATriggerMovedToAnotherBodyIsHeardByThatBodysListeners) {
     EXPECT_EQ(log->back().listener, "Heard/stays");
     EXPECT_EQ(log->back().other, "Zone");
     EXPECT_GE(log->size(), 2u);
+}
+
+// Runs a step of its own from its first stay.
+class Stepper final : public Listener {
+    ENGINE_COMPONENT(Stepper)
+public:
+    void OnCollisionStay(const Collision& c) override {
+        Add("stepper", kCollisionStay, c);
+        if (!stepped) {
+            stepped = true;
+            PhysicsWorld::Get().Simulate(0.02f);
+        }
+    }
+    bool stepped = false;
+};
+
+// A step run from a handler renews the contacts that the reports still to be delivered stand for: those
+// reports end there, and the inner step's reach every pair with the points of that step.
+TEST(PhysicsWorld, AStepRunFromAHandlerEndsTheDeliveriesOfTheStepThatRanIt) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> first = PhysicsScene::Box("First", {0, 0.5f, 0});
+    const Ref<Rigidbody> second = PhysicsScene::Box("Second", {3, 0.5f, 0});
+    scene.engine.RunFrames(20);
+    auto log = std::make_shared<Log>();
+    first->gameObject().AddComponent<Stepper>()->log = log;
+    second->gameObject().AddComponent<Stays>()->log = log;
+    scene.engine.Step();
+
+    std::vector<std::string> heard;
+    for (const Entry& entry : *log) {
+        heard.push_back(entry.listener);
+        EXPECT_EQ(entry.other, "Ground");
+        EXPECT_NE(entry.data.find(" points 4"), std::string::npos) << entry.data;
+    }
+    // The outer step reached the first box, whose handler ran the inner step; the second box's report of
+    // the outer step was not delivered after the inner step's.
+    EXPECT_EQ(heard, (std::vector<std::string>{"First/stepper", "First/stepper", "Second/stays"}));
 }
 
 }  // namespace
