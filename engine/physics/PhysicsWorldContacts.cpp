@@ -417,19 +417,33 @@ void PhysicsWorld::Impl::DeliverReports() {
     reportBuffer.clear();
     CollectReports(reports);
     const uint64_t step = contactStep;
+    const World& world = World::Instance();
     for (const Report& report : reports) {
         if (contactStep != step) {
             // A handler ran a step: the contacts these reports stood for are gone.
             break;
         }
-        if (!Undefer(report)) {
+        if (report.deferred && world.componentsVersion() == reportsComponents) {
             continue;
         }
-        // A handler on the first side may change what the second one holds.
-        DeliverSide(report, true);
-        if (contactStep == step) {
-            DeliverSide(report, false);
+        Collider* a = contacts[report.contact].refA.Get();
+        Collider* b = contacts[report.contact].refB.Get();
+        if (a == nullptr || b == nullptr) {
+            continue;
         }
+        const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
+        if (DeliverSide(report, true, *a, *b, message, world.componentsVersion())) {
+            // A handler on the first side may change what the second one holds.
+            if (contactStep != step) {
+                break;
+            }
+            a = contacts[report.contact].refA.Get();
+            b = contacts[report.contact].refB.Get();
+            if (a == nullptr || b == nullptr) {
+                continue;
+            }
+        }
+        DeliverSide(report, false, *b, *a, message, world.componentsVersion());
     }
     if (reportBuffer.capacity() < reports.capacity()) {
         reportBuffer = std::move(reports);
@@ -448,10 +462,6 @@ PhysicsWorld::Impl::Report PhysicsWorld::Impl::TouchReport(size_t index, Phase p
         report.velocityB = VelocityOf(*touch.b);
     }
     return report;
-}
-
-bool PhysicsWorld::Impl::Undefer(const Report& report) const {
-    return !report.deferred || World::Instance().componentsVersion() != reportsComponents;
 }
 
 void PhysicsWorld::Impl::AddExit(size_t index, std::vector<Report>& reports) {
@@ -536,23 +546,19 @@ void PhysicsWorld::Impl::CallCollision(Behaviour& behaviour, Phase phase, const 
     });
 }
 
-void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
-    const Contact& contact = contacts[report.contact];
-    Collider* self = (forA ? contact.refA : contact.refB).Get();
-    Collider* other = (forA ? contact.refB : contact.refA).Get();
-    if (self == nullptr || other == nullptr) {
-        return;
-    }
-    ColliderState& s = StateOf(*self);
-    if (s.listenersComponents != World::Instance().componentsVersion() || s.listenersBody != MovingBodyOf(*self)) {
-        ListenersOf(*self);
+bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self, Collider& other,
+                                     uint8_t message, uint64_t components) {
+    ColliderState& s = StateOf(self);
+    if (s.listenersComponents != components || s.listenersBody != MovingBodyOf(self)) {
+        ListenersOf(self);
     }
     // Every behaviour of the objects is a candidate, but few handle this very message: most sides of most
     // reports have none, and are told apart before a delivery is set up.
-    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
-    if ((s.listenerMask & message) != 0) {
-        DeliverTo(report, forA, s, *other, message);
+    if ((s.listenerMask & message) == 0) {
+        return false;
     }
+    DeliverTo(report, forA, s, other, message);
+    return true;
 }
 
 void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other,

@@ -505,8 +505,8 @@ struct PhysicsWorld::Impl {
         uint32_t contact = 0;
         Phase phase = Phase::Enter;
         bool trigger = false;
-        // A stay nobody handled as the reports were collected is delivered only if components change while
-        // the reports are delivered.
+        // A stay nobody handled as the reports were collected is delivered only if components changed since
+        // the reports were collected.
         bool deferred = false;
         // As of the collecting; a trigger's reports carry none.
         Vector3 velocityA;
@@ -514,9 +514,6 @@ struct PhysicsWorld::Impl {
     };
     // The report of a pair in touch, entering or staying.
     Report TouchReport(size_t index, Phase phase) const;
-    // Whether a report is to be delivered: a deferred one only if components changed since the reports
-    // were collected.
-    bool Undefer(const Report& report) const;
     // As of the collecting of the step's reports.
     uint64_t reportsComponents = 0;
     // The step whose reports are being delivered: a step run from a handler renews the contacts the reports
@@ -603,7 +600,10 @@ struct PhysicsWorld::Impl {
 
     Collision MakeCollision(const Report& report, bool forA) const;
 
-    void DeliverSide(const Report& report, bool forA);
+    // Delivers the report to one side, `self`, if a listener there may handle its message; false if none
+    // may, and nothing ran. `components` is the world's components version now.
+    bool DeliverSide(const Report& report, bool forA, Collider& self, Collider& other, uint8_t message,
+                     uint64_t components);
     // Calls the handlers of the message among the listeners of one side.
     void DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
     static void CallTrigger(Behaviour& behaviour, Phase phase, Collider& other);
