@@ -407,7 +407,6 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
             i < known && (contact.handled & MessageBit(report.trigger, static_cast<int>(Phase::Stay))) == 0;
     }
     reportsComponents = World::Instance().componentsVersion();
-    reportsStep = contactStep;
 }
 
 void PhysicsWorld::Impl::DeliverReports() {

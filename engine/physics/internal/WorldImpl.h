@@ -516,9 +516,6 @@ struct PhysicsWorld::Impl {
     Report TouchReport(size_t index, Phase phase) const;
     // As of the collecting of the step's reports.
     uint64_t reportsComponents = 0;
-    // The step whose reports are being delivered: a step run from a handler renews the contacts the reports
-    // of the step before stand for.
-    uint64_t reportsStep = 0;
     // The list the reports are collected in, kept from step to step.
     std::vector<Report> reportBuffer;
 
