@@ -354,8 +354,9 @@ void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {
 }
 
 void PhysicsWorld::Impl::DropEndedContacts() {
-    size_t kept = 0;
-    for (size_t i = 0; i < contactOrder.size(); ++i) {
+    // The pairs before the first that ended keep their places in the order.
+    size_t kept = std::min(firstEnded, contactOrder.size());
+    for (size_t i = kept; i < contactOrder.size(); ++i) {
         const uint32_t place = contactOrder[i];
         if (contacts[place].seen != contactStep) {
             contactIndex.Erase(Packed(contacts[place].key));
@@ -390,10 +391,12 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     }
     // Only heard pairs report.
     reports.clear();
+    firstEnded = contactOrder.size();
     for (size_t i = 0; i < contactOrder.size(); ++i) {
         const uint32_t place = contactOrder[i];
         const Contact& contact = contacts[place];
         if (contact.seen != contactStep) {
+            firstEnded = std::min(firstEnded, i);
             AddExit(place, reports);
             continue;
         }

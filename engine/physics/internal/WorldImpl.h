@@ -647,6 +647,8 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> contacts;
     std::vector<uint32_t> freeContacts;
     std::vector<uint32_t> contactOrder;
+    // Where in that order the first pair that ended in the last step is, or past its end.
+    size_t firstEnded = 0;
     internal::PairIndex contactIndex;
     uint64_t contactStep = 0;
     // As of this step's gathering.
