@@ -403,7 +403,8 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
         if (!contact.heard) {
             continue;
         }
-        Report& report = reports.emplace_back(TouchReport(place, i < known ? Phase::Stay : Phase::Enter));
+        Report& report = reports.emplace_back();
+        TouchReport(report, place, i < known ? Phase::Stay : Phase::Enter);
         // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
         // delivered only if a listener comes while the reports are delivered.
         report.deferred =
@@ -452,9 +453,8 @@ void PhysicsWorld::Impl::DeliverReports() {
     }
 }
 
-PhysicsWorld::Impl::Report PhysicsWorld::Impl::TouchReport(size_t index, Phase phase) const {
+void PhysicsWorld::Impl::TouchReport(Report& report, size_t index, Phase phase) const {
     const Touch& touch = contacts[index].touch;
-    Report report;
     report.contact = static_cast<uint32_t>(index);
     report.phase = phase;
     report.trigger = touch.trigger;
@@ -463,7 +463,6 @@ PhysicsWorld::Impl::Report PhysicsWorld::Impl::TouchReport(size_t index, Phase p
         report.velocityA = VelocityOf(*touch.a);
         report.velocityB = VelocityOf(*touch.b);
     }
-    return report;
 }
 
 void PhysicsWorld::Impl::AddExit(size_t index, std::vector<Report>& reports) {
