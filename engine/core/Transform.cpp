@@ -10,11 +10,6 @@
 namespace engine {
 namespace {
 
-Transform* ParentOf(const Transform& transform) {
-    GameObject* parent = transform.gameObject().parent();
-    return parent ? &parent->transform() : nullptr;
-}
-
 std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
 }  // namespace
@@ -64,13 +59,12 @@ void Transform::UpdateWorld() const {
     if (!m_dirty) {
         return;
     }
-    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    if (const Transform* parent = ParentOf(*this)) {
+    if (const Transform* parent = m_parent) {
         parent->UpdateWorld();
-        m_localToWorld = parent->m_localToWorld * local;
+        m_localToWorld = parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localRotation, m_localScale);
         m_worldRotation = parent->m_worldRotation * m_localRotation;
     } else {
-        m_localToWorld = local;
+        m_localToWorld = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
         m_worldRotation = m_localRotation;
     }
     m_dirty = false;
@@ -79,7 +73,7 @@ void Transform::UpdateWorld() const {
 Vector3 Transform::position() const {
     // Without a parent the world pose is the local one, and bringing the matrix up to date can wait
     // for someone who needs it.
-    if (ParentOf(*this) == nullptr) {
+    if (m_parent == nullptr) {
         return m_localPosition;
     }
     UpdateWorld();
@@ -87,12 +81,12 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    const Transform* parent = ParentOf(*this);
+    const Transform* parent = m_parent;
     SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::rotation() const {
-    if (ParentOf(*this) == nullptr) {
+    if (m_parent == nullptr) {
         return m_localRotation;
     }
     UpdateWorld();
@@ -100,13 +94,13 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    const Transform* parent = ParentOf(*this);
+    const Transform* parent = m_parent;
     SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     // One change for both: bodies write their poses back this way every step.
-    if (const Transform* parent = ParentOf(*this)) {
+    if (const Transform* parent = m_parent) {
         m_localPosition = parent->InverseTransformPoint(position);
         m_localRotation = (Quaternion::Inverse(parent->rotation()) * rotation).normalized();
     } else {
@@ -195,8 +189,7 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
 void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
 
 Ref<Transform> Transform::parent() const {
-    Transform* parent = ParentOf(*this);
-    return parent ? Ref<Transform>(parent) : Ref<Transform>();
+    return m_parent ? Ref<Transform>(m_parent) : Ref<Transform>();
 }
 
 void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays) {
@@ -228,7 +221,7 @@ void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays)
 
 Transform& Transform::root() const {
     const Transform* transform = this;
-    while (const Transform* parent = ParentOf(*transform)) {
+    while (const Transform* parent = transform->m_parent) {
         transform = parent;
     }
     return const_cast<Transform&>(*transform);
@@ -297,7 +290,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(gameObject()).size()) - 1); }
 
 bool Transform::IsChildOf(const Transform& parent) const {
-    for (const Transform* transform = this; transform != nullptr; transform = ParentOf(*transform)) {
+    for (const Transform* transform = this; transform != nullptr; transform = transform->m_parent) {
         if (transform == &parent) {
             return true;
         }

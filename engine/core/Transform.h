@@ -121,6 +121,9 @@ private:
 
     mutable Matrix4x4 m_localToWorld = Matrix4x4::identity();
     mutable Quaternion m_worldRotation = Quaternion::identity();
+    // The parent object's transform, kept by GameObject with its parent: every world pose read
+    // climbs through it.
+    Transform* m_parent = nullptr;
 };
 
 }  // namespace engine
