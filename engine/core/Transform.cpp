@@ -23,12 +23,14 @@ Transform::Transform(const Transform& other)
 void Transform::MarkDirty() {
     hasChanged = true;
     ++m_writeVersion;
-    if (m_dirty) {
-        // A dirty transform has only dirty descendants.
+    if (m_stale == kAll) {
+        // A wholly stale transform has only wholly stale descendants.
         return;
     }
-    m_dirty = true;
-    ++m_poseVersion;
+    if ((m_stale & kMatrix) == 0) {
+        ++m_poseVersion;
+    }
+    m_stale = kAll;
     // Leaf transforms (most bones and props) need no walk at all.
     const auto& children = gameObject().children();
     if (children.empty()) {
@@ -44,11 +46,13 @@ void Transform::MarkDirty() {
         Transform* transform = stack.back();
         stack.pop_back();
         transform->hasChanged = true;
-        if (transform->m_dirty) {
+        if (transform->m_stale == kAll) {
             continue;
         }
-        transform->m_dirty = true;
-        ++transform->m_poseVersion;
+        if ((transform->m_stale & kMatrix) == 0) {
+            ++transform->m_poseVersion;
+        }
+        transform->m_stale = kAll;
         for (const auto& child : transform->gameObject().children()) {
             stack.push_back(&child->transform());
         }
@@ -56,18 +60,44 @@ void Transform::MarkDirty() {
 }
 
 void Transform::UpdateWorld() const {
-    if (!m_dirty) {
+    if ((m_stale & kMatrix) == 0) {
         return;
     }
     if (const Transform* parent = m_parent) {
         parent->UpdateWorld();
         m_localToWorld = parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localRotation, m_localScale);
-        m_worldRotation = parent->m_worldRotation * m_localRotation;
     } else {
         m_localToWorld = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    }
+    m_stale &= ~(kMatrix | kPosition);
+}
+
+void Transform::UpdatePosition() const {
+    if ((m_stale & kPosition) == 0) {
+        return;
+    }
+    // The product's last column alone, the same sums as the whole product's: it goes where the
+    // whole product will put it.
+    const Transform& parent = *m_parent;
+    parent.UpdateWorld();
+    const Vector3 position = parent.m_localToWorld.MultiplyPoint3x4(m_localPosition);
+    m_localToWorld.m[12] = position.x;
+    m_localToWorld.m[13] = position.y;
+    m_localToWorld.m[14] = position.z;
+    m_stale &= ~kPosition;
+}
+
+void Transform::UpdateRotation() const {
+    if ((m_stale & kRotation) == 0) {
+        return;
+    }
+    if (const Transform* parent = m_parent) {
+        parent->UpdateRotation();
+        m_worldRotation = parent->m_worldRotation * m_localRotation;
+    } else {
         m_worldRotation = m_localRotation;
     }
-    m_dirty = false;
+    m_stale &= ~kRotation;
 }
 
 Vector3 Transform::position() const {
@@ -76,7 +106,7 @@ Vector3 Transform::position() const {
     if (m_parent == nullptr) {
         return m_localPosition;
     }
-    UpdateWorld();
+    UpdatePosition();
     return m_localToWorld.GetPosition();
 }
 
@@ -89,7 +119,7 @@ Quaternion Transform::rotation() const {
     if (m_parent == nullptr) {
         return m_localRotation;
     }
-    UpdateWorld();
+    UpdateRotation();
     return m_worldRotation;
 }
 

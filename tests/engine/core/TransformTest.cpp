@@ -195,6 +195,14 @@ TEST(Transform, TheCachedWorldPoseIsThePlainProductBitForBit) {
              leaf.position();
              chain[6]->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
          }},
+        // Reading one part leaves the others stale; a later write above must still reach it.
+        {"a part read, then an ancestor turns; a part read, then the parent moves",
+         [&] {
+             leaf.rotation();
+             chain[1]->transform().SetLocalRotation(Quaternion::Euler(5.0f, 10.0f, 15.0f));
+             leaf.position();
+             chain[7]->transform().SetLocalPosition({2.0f, 0.0f, 1.0f});
+         }},
         {"the branch moves under the other root, keeping its world pose",
          [&] { branch->transform().SetParent(MakeRef(other->transform()), true); }},
         {"the leaf moves under the branch, keeping its local pose",
