@@ -142,7 +142,11 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 
 Vector3 Transform::lossyScale() const {
     UpdateWorld();
-    return m_localToWorld.lossyScale();
+    if ((m_stale & kScale) != 0) {
+        m_lossyScale = m_localToWorld.lossyScale();
+        m_stale &= ~kScale;
+    }
+    return m_lossyScale;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {

@@ -108,8 +108,9 @@ private:
     friend class GameObject;
     // The parts of the world pose that can be stale apart: most readers want only the position or
     // only the rotation, and the position needs only the parent's matrix, the rotation only the
-    // parent's rotation. A fresh matrix holds a fresh position.
-    enum Stale : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kAll = 7 };
+    // parent's rotation. A fresh matrix holds a fresh position; the scale read from the matrix is
+    // kept too, as physics asks for it at every placement of a collider.
+    enum Stale : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8, kAll = 15 };
 
     void MarkDirty();
     // Brings the matrix, and so the position, up to date.
@@ -129,6 +130,7 @@ private:
 
     mutable Matrix4x4 m_localToWorld = Matrix4x4::identity();
     mutable Quaternion m_worldRotation = Quaternion::identity();
+    mutable Vector3 m_lossyScale = Vector3::one();
     // The parent object's transform, kept by GameObject with its parent: every world pose read
     // climbs through it.
     Transform* m_parent = nullptr;

@@ -214,12 +214,12 @@ TEST(Transform, TheCachedWorldPoseIsThePlainProductBitForBit) {
     };
     for (const auto& [name, step] : steps) {
         step();
-        // Each order of reads: the world matrix, then the position, then the rotation first.
-        for (int first = 0; first < 3; ++first) {
+        // Each order of reads: the world matrix, the position, the rotation, then the scale first.
+        for (int first = 0; first < 4; ++first) {
             for (Transform* t : all()) {
                 const PlainPose plain = PlainWorldPose(*t);
-                for (int part = first; part < first + 3; ++part) {
-                    switch (part % 3) {
+                for (int part = first; part < first + 4; ++part) {
+                    switch (part % 4) {
                         case 0:
                             ASSERT_EQ(Bits(t->localToWorldMatrix()), Bits(plain.matrix))
                                 << name << ": " << t->name();
@@ -228,8 +228,12 @@ TEST(Transform, TheCachedWorldPoseIsThePlainProductBitForBit) {
                             ASSERT_EQ(Bits(t->position()), Bits(plain.matrix.GetPosition()))
                                 << name << ": " << t->name();
                             break;
-                        default:
+                        case 2:
                             ASSERT_EQ(Bits(t->rotation()), Bits(plain.rotation)) << name << ": " << t->name();
+                            break;
+                        default:
+                            ASSERT_EQ(Bits(t->lossyScale()), Bits(plain.matrix.lossyScale()))
+                                << name << ": " << t->name();
                     }
                 }
             }
