@@ -2,8 +2,7 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -57,16 +56,19 @@ public:
         return added;
     }
     // The first module that is an M. A found one is remembered by type: components ask for their
-    // module many times a frame, and a walk casts every module.
+    // module many times a frame, and a walk casts every module. The few types asked for are kept in a
+    // short list compared by their type_info, which costs less than hashing the type's name.
     template <class M>
     M* GetModule() const {
-        const std::type_index type(typeid(M));
-        if (const auto known = m_moduleLookups.find(type); known != m_moduleLookups.end()) {
-            return static_cast<M*>(known->second);
+        const std::type_info& type = typeid(M);
+        for (const ModuleLookup& known : m_moduleLookups) {
+            if (known.type == &type || *known.type == type) {
+                return static_cast<M*>(known.module);
+            }
         }
         for (const auto& module : m_modules) {
             if (auto* found = dynamic_cast<M*>(module.get())) {
-                m_moduleLookups.emplace(type, static_cast<void*>(found));
+                m_moduleLookups.push_back({&type, static_cast<void*>(found)});
                 return found;
             }
         }
@@ -101,7 +103,11 @@ private:
     std::unique_ptr<DelayedCalls> m_delayedCalls;
     std::vector<std::unique_ptr<EngineModule>> m_modules;
     // Found modules by the type asked for; forgotten as modules go.
-    mutable std::unordered_map<std::type_index, void*> m_moduleLookups;
+    struct ModuleLookup {
+        const std::type_info* type;
+        void* module;
+    };
+    mutable std::vector<ModuleLookup> m_moduleLookups;
     double m_accumulator = 0.0;
     bool m_quitRequested = false;
     bool m_quitDispatched = false;
