@@ -36,25 +36,34 @@ void Transform::MarkDirty() {
     if (children.empty()) {
         return;
     }
-    // Reused between calls: pose writes happen every step for every animated bone.
+    // Stales a descendant; whether its own children need the walk too.
+    auto stale = [](Transform& transform) {
+        transform.hasChanged = true;
+        if (transform.m_stale == kAll) {
+            return false;
+        }
+        if ((transform.m_stale & kMatrix) == 0) {
+            ++transform.m_poseVersion;
+        }
+        transform.m_stale = kAll;
+        return !transform.gameObject().children().empty();
+    };
+    // Reused between calls: pose writes happen every step for every animated bone. Only children
+    // with children of their own go on it; the leaves are done at once.
     thread_local std::vector<Transform*> stack;
     const size_t base = stack.size();
     for (const auto& child : children) {
-        stack.push_back(&child->transform());
+        if (stale(child->transform())) {
+            stack.push_back(&child->transform());
+        }
     }
     while (stack.size() > base) {
-        Transform* transform = stack.back();
+        const Transform* transform = stack.back();
         stack.pop_back();
-        transform->hasChanged = true;
-        if (transform->m_stale == kAll) {
-            continue;
-        }
-        if ((transform->m_stale & kMatrix) == 0) {
-            ++transform->m_poseVersion;
-        }
-        transform->m_stale = kAll;
         for (const auto& child : transform->gameObject().children()) {
-            stack.push_back(&child->transform());
+            if (stale(child->transform())) {
+                stack.push_back(&child->transform());
+            }
         }
     }
 }
