@@ -275,14 +275,7 @@ void PhysicsWorld::Impl::Step(float step) {
             internal::Prefetch(&next.transform(), 192);
         },
         [](Rigidbody& body) { WriteBack(body, StateOf(body)); });
-    // Handlers may add, remove and destroy anything: the reports are gathered first.
-    for (Report& report : CollectReports()) {
-        if (!Undefer(report)) {
-            continue;
-        }
-        DeliverSide(report, true);
-        DeliverSide(report, false);
-    }
+    DeliverReports();
 }
 
 // ---------------------------------------------------------------------------------------------------

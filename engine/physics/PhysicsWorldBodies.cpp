@@ -220,7 +220,7 @@ void PhysicsWorld::Impl::ReadPose(Rigidbody& body, BodyState& b) {
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     }
     b.body->activate(true);
-    world.updateSingleAabb(b.body.get());
+    RenewBox(*b.body);
 }
 
 bool PhysicsWorld::Impl::Unmoved(const Transform& t, const BodyState& b) {

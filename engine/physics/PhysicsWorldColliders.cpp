@@ -256,9 +256,14 @@ void PhysicsWorld::Impl::ForgetPendingContactPoints() {
 }
 
 btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider) {
+    return WorldPoseOf(collider, collider.transform().lossyScale());
+}
+
+btTransform PhysicsWorld::Impl::WorldPoseOf(const Collider& collider, const Vector3& scale) {
     const Transform& t = collider.transform();
-    const Vector3 center = Vector3::Scale(CenterOf(collider), t.lossyScale());
-    return ToBt(t.position() + t.rotation() * center, t.rotation());
+    const Vector3 center = Vector3::Scale(CenterOf(collider), scale);
+    const Quaternion rotation = t.rotation();
+    return ToBt(t.position() + rotation * center, rotation);
 }
 
 void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached) {
@@ -288,21 +293,21 @@ void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigi
 void PhysicsWorld::Impl::Rejoined(ColliderState& s) {
     // Bullet gives an object that joins its bare box; the step widens an awake one's by the contact
     // margin, but a static soon sleeps and keeps the box it joined with.
-    world.updateSingleAabb(s.object.get());
+    RenewBox(*s.object);
     s.awakeThroughStep = contactStep + 1;
     if (!s.object->isActive()) {
         s.object->forceActivationState(ACTIVE_TAG);
     }
 }
 
-bool PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s) {
-    const btTransform pose = WorldPoseOf(collider);
+bool PhysicsWorld::Impl::UpdateOwnPose(const Collider& collider, ColliderState& s, const Vector3& scale) {
+    const btTransform pose = WorldPoseOf(collider, scale);
     if (pose == s.pose) {
         return false;
     }
     s.pose = pose;
     s.object->setWorldTransform(pose);
-    world.updateSingleAabb(s.object.get());
+    RenewBox(*s.object);
     return true;
 }
 
@@ -403,7 +408,9 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         s.seenPose = poseVersion;
     }
     s.placedStill = unmoved;
-    const internal::ShapeKey key = KeyOf(collider, unmoved ? s.key->scale : transform.lossyScale());
+    // Read once: the collider's own pose below needs it as well.
+    const Vector3 scale = unmoved ? s.key->scale : transform.lossyScale();
+    const internal::ShapeKey key = KeyOf(collider, scale);
     const bool shapeChanged = !s.key || !(*s.key == key);
     const uint64_t layers = World::Instance().layersVersion();
     const bool layerKnown = s.layerRead == layers;
@@ -437,7 +444,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         if (resize) {
             if (s.shape && s.shape->getShapeType() == previous->getShapeType()) {
                 HoldShape(*s.object, s.shape.get(), &collider);
-                world.updateSingleAabb(s.object.get());
+                RenewBox(*s.object);
                 ForgetContactPoints(*s.object);
                 reshaped = true;
             } else {
@@ -472,7 +479,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         return;
     }
     ApplyMaterial(collider, *s.object, s.info);
-    const bool moved = !unmoved && UpdateOwnPose(collider, s);
+    const bool moved = !unmoved && UpdateOwnPose(collider, s, scale);
     SettleActivation(collider, s, moved || reshaped);
 }
 
@@ -509,7 +516,7 @@ void PhysicsWorld::Impl::UpdateChildPoses(Rigidbody& body, bool bodyStill) {
     // reaches, and it must find out what the shape now touches.
     if (reshaped && !b.body->isActive() && b.body->getBroadphaseHandle() != nullptr) {
         b.body->activate(true);
-        world.updateSingleAabb(b.body.get());
+        RenewBox(*b.body);
     }
 }
 

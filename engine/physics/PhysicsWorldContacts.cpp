@@ -87,10 +87,15 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
     if (s.listenersComponents != components || s.listenersBody != body) {
         s.listeners = CollectListeners(collider, body);
         s.listenerMessages.clear();
+        s.handlers.clear();
         s.listenerMask = 0;
         for (const Ref<Behaviour>& listener : s.listeners) {
-            s.listenerMessages.push_back(MessagesOf(*listener));
-            s.listenerMask |= s.listenerMessages.back();
+            const uint8_t messages = MessagesOf(*listener);
+            if (messages != 0) {
+                s.handlers.push_back(static_cast<uint32_t>(s.listenerMessages.size()));
+            }
+            s.listenerMessages.push_back(messages);
+            s.listenerMask |= messages;
         }
         s.listenersComponents = components;
         s.listenersBody = body;
@@ -110,12 +115,19 @@ Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
 }
 
 size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger) {
-    const size_t index = contactIndex.Insert(Packed(key), contacts.size());
-    if (index == contacts.size()) {
-        Contact& contact = contacts.emplace_back();
+    const size_t place = freeContacts.empty() ? contacts.size() : freeContacts.back();
+    const size_t index = contactIndex.Insert(Packed(key), place);
+    if (index == place) {
+        if (place == contacts.size()) {
+            contacts.emplace_back();
+        } else {
+            freeContacts.pop_back();
+        }
+        Contact& contact = contacts[index];
         contact.key = key;
         contact.refA = Ref<Collider>(a);
         contact.refB = Ref<Collider>(b);
+        contactOrder.push_back(static_cast<uint32_t>(index));
     }
     Contact& contact = contacts[index];
     if (contact.seen != contactStep) {
@@ -126,13 +138,30 @@ size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider*
         contact.touch.trigger = trigger;
         contact.touch.points.clear();
         contact.touch.impulseOnA = Vector3::zero();
-        if (!(contact.heardAt == listenKey)) {
+        if (!HeardStill(contact)) {
             contact.heard = Heard(*a, *b);
             contact.handled = Handled(*a, *b);
             contact.heardAt = listenKey;
+            contact.heardBodyA = MovingBodyOf(*a);
+            contact.heardBodyB = MovingBodyOf(*b);
         }
     }
     return index;
+}
+
+bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
+    if (contact.heardAt == listenKey) {
+        return true;
+    }
+    // The listeners of a collider are the behaviours on its object and on its body's: while no component
+    // came or went and no body joined or left the world, a change of the hierarchy changes them only by
+    // moving a collider to another body. No collider was destroyed either, so the pair's are still there.
+    if (contact.heardAt.components != listenKey.components || contact.heardAt.bodies != listenKey.bodies ||
+        MovingBodyOf(*contact.touch.a) != contact.heardBodyA || MovingBodyOf(*contact.touch.b) != contact.heardBodyB) {
+        return false;
+    }
+    contact.heardAt = listenKey;
+    return true;
 }
 
 // The pair a contact point of a manifold stands for, with its colliders in key order.
@@ -174,7 +203,7 @@ bool PhysicsWorld::Impl::PairLayersCollide(const btPersistentManifold& manifold,
     return (collisionMask[static_cast<size_t>(c0.layer())] & (1u << c1.layer())) != 0;
 }
 
-bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold) {
+bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold, int index) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const int id0 = body0->getUserIndex2();
@@ -182,13 +211,20 @@ bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold) {
     if (id0 < 0 || id1 < 0) {
         return false;
     }
-    const size_t index = contactIndex.Find(Packed(PairKey{std::min(id0, id1), std::max(id0, id1)}));
-    if (index == internal::PairIndex::npos) {
-        return false;
+    // The manifold at this place most often stands for the same pair as at the last step, whose contact
+    // kept its place.
+    const PairKey key{std::min(id0, id1), std::max(id0, id1)};
+    uint32_t& place = manifoldContacts[static_cast<size_t>(index)];
+    if (place >= contacts.size() || contacts[place].key != key) {
+        const size_t found = contactIndex.Find(Packed(key));
+        if (found == internal::PairIndex::npos) {
+            return false;
+        }
+        place = static_cast<uint32_t>(found);
     }
-    Contact& contact = contacts[index];
+    Contact& contact = contacts[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
-    if (!(contact.heardAt == listenKey) || contact.touch.trigger != trigger || (contact.heard && !trigger)) {
+    if (contact.touch.trigger != trigger || !HeardStill(contact) || (contact.heard && !trigger)) {
         return false;
     }
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
@@ -212,7 +248,7 @@ bool PhysicsWorld::Impl::KeepResting(const btPersistentManifold& manifold, int i
         return false;
     }
     const auto pairs = std::span(restingKeys).subspan(last.firstKey, last.keyCount);
-    // Contacts move only when an earlier one ends or new ones sort in.
+    // A contact's place goes to another pair only after its own pair ended.
     for (RestingPair& pair : pairs) {
         if (pair.contact >= contacts.size() || contacts[pair.contact].key != pair.key) {
             pair.contact = contactIndex.Find(Packed(pair.key));
@@ -253,12 +289,13 @@ void PhysicsWorld::Impl::GatherTouches() {
     std::swap(restingKeys, gatherKeys);
     gatherKeys.clear();
     resting.resize(static_cast<size_t>(count));
+    manifoldContacts.resize(static_cast<size_t>(count), ~0u);
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
         if (KeepResting(manifold, m)) {
             continue;
         }
-        if (MarkSeenIfKnown(manifold)) {
+        if (MarkSeenIfKnown(manifold, m)) {
             resting[static_cast<size_t>(m)].manifold = nullptr;
             continue;
         }
@@ -317,115 +354,138 @@ void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {
 }
 
 void PhysicsWorld::Impl::DropEndedContacts() {
-    size_t kept = 0;
-    for (size_t i = 0; i < contacts.size(); ++i) {
-        if (contacts[i].seen != contactStep) {
-            contactIndex.Erase(Packed(contacts[i].key));
+    // The pairs before the first that ended keep their places in the order.
+    size_t kept = std::min(firstEnded, contactOrder.size());
+    for (size_t i = kept; i < contactOrder.size(); ++i) {
+        const uint32_t place = contactOrder[i];
+        if (contacts[place].seen != contactStep) {
+            contactIndex.Erase(Packed(contacts[place].key));
+            FreeContact(place);
             continue;
         }
-        if (kept != i) {
-            contacts[kept] = std::move(contacts[i]);
-            contactIndex.Set(Packed(contacts[kept].key), kept);
-        }
-        ++kept;
+        contactOrder[kept++] = place;
     }
-    contacts.resize(kept);
+    contactOrder.resize(kept);
 }
 
-std::vector<PhysicsWorld::Impl::Report> PhysicsWorld::Impl::CollectReports() {
+void PhysicsWorld::Impl::FreeContact(uint32_t index) {
+    Contact& contact = contacts[index];
+    // The points' list is kept for the next pair, and the key can be no pair's.
+    std::vector<ContactPoint> points = std::move(contact.touch.points);
+    points.clear();
+    contact = Contact{};
+    contact.key = {-1, -1};
+    contact.touch.points = std::move(points);
+    freeContacts.push_back(index);
+}
+
+void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     // The pairs that ended in the last step were reported then; they go before this step's gathering.
     DropEndedContacts();
-    const size_t known = contacts.size();
+    const size_t known = contactOrder.size();
     GatherTouches();
     // Pairs new to touch in this step sort among themselves: the manifolds' order is Bullet's own.
-    if (contacts.size() - known > 1) {
-        std::sort(contacts.begin() + static_cast<std::ptrdiff_t>(known), contacts.end(),
-                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
-        for (size_t i = known; i < contacts.size(); ++i) {
-            contactIndex.Set(Packed(contacts[i].key), i);
-        }
+    if (contactOrder.size() - known > 1) {
+        std::sort(contactOrder.begin() + static_cast<std::ptrdiff_t>(known), contactOrder.end(),
+                  [this](uint32_t x, uint32_t y) { return contacts[x].key < contacts[y].key; });
     }
-    // Only heard pairs report: a step where nobody listens allocates nothing.
-    std::vector<Report> reports;
-    for (size_t i = 0; i < contacts.size(); ++i) {
-        const Contact& contact = contacts[i];
+    // Only heard pairs report.
+    reports.clear();
+    firstEnded = contactOrder.size();
+    for (size_t i = 0; i < contactOrder.size(); ++i) {
+        const uint32_t place = contactOrder[i];
+        const Contact& contact = contacts[place];
         if (contact.seen != contactStep) {
-            AddExit(contact, reports);
+            firstEnded = std::min(firstEnded, i);
+            AddExit(place, reports);
             continue;
         }
         if (!contact.heard) {
             continue;
         }
-        const Touch& touch = contact.touch;
-        if (i < known && (contact.handled & MessageBit(touch.trigger, static_cast<int>(Phase::Stay))) == 0) {
-            // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
-            // made only if a listener comes while the reports are delivered.
-            Report& report = reports.emplace_back();
-            report.phase = Phase::Stay;
-            report.trigger = touch.trigger;
-            report.deferred = true;
-            report.contact = i;
-            report.velocityA = VelocityOf(*touch.a);
-            report.velocityB = VelocityOf(*touch.b);
-            continue;
-        }
-        reports.push_back(TouchReport(i, i < known ? Phase::Stay : Phase::Enter));
+        Report& report = reports.emplace_back();
+        TouchReport(report, place, i < known ? Phase::Stay : Phase::Enter);
+        // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
+        // delivered only if a listener comes while the reports are delivered.
+        report.deferred =
+            i < known && (contact.handled & MessageBit(report.trigger, static_cast<int>(Phase::Stay))) == 0;
     }
     reportsComponents = World::Instance().componentsVersion();
-    return reports;
 }
 
-PhysicsWorld::Impl::Report PhysicsWorld::Impl::TouchReport(size_t index, Phase phase) const {
-    const Contact& contact = contacts[index];
-    const Touch& touch = contact.touch;
-    Report report;
+void PhysicsWorld::Impl::DeliverReports() {
+    // Handlers may add, remove and destroy anything: the reports are gathered first. The list is kept for
+    // the next step, unless a handler runs a step of its own, which collects into a list of its own.
+    std::vector<Report> reports = std::move(reportBuffer);
+    reportBuffer.clear();
+    CollectReports(reports);
+    const uint64_t step = contactStep;
+    const World& world = World::Instance();
+    for (const Report& report : reports) {
+        if (contactStep != step) {
+            // A handler ran a step: the contacts these reports stood for are gone.
+            break;
+        }
+        if (report.deferred && world.componentsVersion() == reportsComponents) {
+            continue;
+        }
+        Collider* a = contacts[report.contact].refA.Get();
+        Collider* b = contacts[report.contact].refB.Get();
+        if (a == nullptr || b == nullptr) {
+            continue;
+        }
+        const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
+        if (DeliverSide(report, true, *a, *b, message, world.componentsVersion())) {
+            // A handler on the first side may change what the second one holds.
+            if (contactStep != step) {
+                break;
+            }
+            a = contacts[report.contact].refA.Get();
+            b = contacts[report.contact].refB.Get();
+            if (a == nullptr || b == nullptr) {
+                continue;
+            }
+        }
+        DeliverSide(report, false, *b, *a, message, world.componentsVersion());
+    }
+    if (reportBuffer.capacity() < reports.capacity()) {
+        reportBuffer = std::move(reports);
+    }
+}
+
+void PhysicsWorld::Impl::TouchReport(Report& report, size_t index, Phase phase) const {
+    const Touch& touch = contacts[index].touch;
+    report.contact = static_cast<uint32_t>(index);
     report.phase = phase;
     report.trigger = touch.trigger;
-    report.a = contact.refA;
-    report.b = contact.refB;
-    // The points stay with the contact, which keeps them until the next step's gathering.
-    report.points = touch.points;
-    report.impulseOnA = touch.impulseOnA;
-    report.velocityA = VelocityOf(*touch.a);
-    report.velocityB = VelocityOf(*touch.b);
-    return report;
+    // A trigger's handlers are told only the other collider.
+    if (!touch.trigger) {
+        report.velocityA = VelocityOf(*touch.a);
+        report.velocityB = VelocityOf(*touch.b);
+    }
 }
 
-bool PhysicsWorld::Impl::Undefer(Report& report) const {
-    if (!report.deferred) {
-        return true;
-    }
-    if (World::Instance().componentsVersion() == reportsComponents) {
-        return false;
-    }
-    const Contact& contact = contacts[report.contact];
-    report.a = contact.refA;
-    report.b = contact.refB;
-    report.points = contact.touch.points;
-    report.impulseOnA = contact.touch.impulseOnA;
-    report.deferred = false;
-    return true;
-}
-
-void PhysicsWorld::Impl::AddExit(const Contact& contact, std::vector<Report>& reports) {
+void PhysicsWorld::Impl::AddExit(size_t index, std::vector<Report>& reports) {
+    const Contact& contact = contacts[index];
     Collider* a = contact.refA.Get();
     Collider* b = contact.refB.Get();
     if (a == nullptr || b == nullptr || StateOf(*a).world == nullptr || StateOf(*b).world == nullptr ||
         !Heard(*a, *b)) {
         return;
     }
-    Report report;
+    Report& report = reports.emplace_back();
+    report.contact = static_cast<uint32_t>(index);
     report.phase = Phase::Exit;
     report.trigger = contact.touch.trigger;
-    report.a = contact.refA;
-    report.b = contact.refB;
-    report.velocityA = VelocityOf(*a);
-    report.velocityB = VelocityOf(*b);
-    reports.push_back(std::move(report));
+    if (!report.trigger) {
+        report.velocityA = VelocityOf(*a);
+        report.velocityB = VelocityOf(*b);
+    }
 }
 
-Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) {
-    Collider& other = forA ? *report.b : *report.a;
+Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) const {
+    const Contact& contact = contacts[report.contact];
+    Collider& other = forA ? *contact.refB : *contact.refA;
     Collision collision;
     collision.collider = Ref<Collider>(&other);
     collision.rigidbody = Ref<Rigidbody>(MovingBodyOf(other));
@@ -433,39 +493,112 @@ Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) {
     collision.transform = Ref<Transform>(&other.transform());
     collision.relativeVelocity =
         forA ? report.velocityB - report.velocityA : report.velocityA - report.velocityB;
-    collision.impulse = forA ? report.impulseOnA : -report.impulseOnA;
-    collision.contacts.assign(report.points.begin(), report.points.end());
+    // An ended pair's points and impulse were gathered in the step before; its report carries none.
+    const bool ended = report.phase == Phase::Exit;
+    const Vector3 impulse = ended ? Vector3::zero() : contact.touch.impulseOnA;
+    collision.impulse = forA ? impulse : -impulse;
+    if (!ended) {
+        collision.contacts.assign(contact.touch.points.begin(), contact.touch.points.end());
+    }
     if (!forA) {
-        for (ContactPoint& contact : collision.contacts) {
-            contact.normal = -contact.normal;
-            std::swap(contact.thisCollider, contact.otherCollider);
+        for (ContactPoint& point : collision.contacts) {
+            point.normal = -point.normal;
+            std::swap(point.thisCollider, point.otherCollider);
         }
     }
     return collision;
 }
 
-void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
-    Collider* self = forA ? report.a.Get() : report.b.Get();
-    Collider* other = forA ? report.b.Get() : report.a.Get();
-    if (self == nullptr || other == nullptr) {
+void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, Phase phase, Collider& other) {
+    const char* name = phase == Phase::Enter  ? "OnTriggerEnter"
+                       : phase == Phase::Stay ? "OnTriggerStay"
+                                              : "OnTriggerExit";
+    World::SafeCall(behaviour, name, [&] {
+        switch (phase) {
+            case Phase::Enter:
+                behaviour.OnTriggerEnter(other);
+                break;
+            case Phase::Stay:
+                behaviour.OnTriggerStay(other);
+                break;
+            case Phase::Exit:
+                behaviour.OnTriggerExit(other);
+                break;
+        }
+    });
+}
+
+void PhysicsWorld::Impl::CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision) {
+    const char* name = phase == Phase::Enter  ? "OnCollisionEnter"
+                       : phase == Phase::Stay ? "OnCollisionStay"
+                                              : "OnCollisionExit";
+    World::SafeCall(behaviour, name, [&] {
+        switch (phase) {
+            case Phase::Enter:
+                behaviour.OnCollisionEnter(collision);
+                break;
+            case Phase::Stay:
+                behaviour.OnCollisionStay(collision);
+                break;
+            case Phase::Exit:
+                behaviour.OnCollisionExit(collision);
+                break;
+        }
+    });
+}
+
+bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self, Collider& other,
+                                     uint8_t message, uint64_t components) {
+    ColliderState& s = StateOf(self);
+    if (s.listenersComponents != components || s.listenersBody != MovingBodyOf(self)) {
+        ListenersOf(self);
+    }
+    // Every behaviour of the objects is a candidate, but few handle this very message: most sides of most
+    // reports have none, and are told apart before a delivery is set up.
+    if ((s.listenerMask & message) == 0) {
+        return false;
+    }
+    DeliverTo(report, forA, s, other, message);
+    return true;
+}
+
+void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other,
+                                   uint8_t message) {
+    const std::vector<Ref<Behaviour>>& candidates = s.listeners;
+    const std::vector<uint8_t>& messages = s.listenerMessages;
+    Behaviour* only = nullptr;
+    size_t found = 0;
+    for (const uint32_t i : s.handlers) {
+        if ((messages[i] & message) == 0) {
+            continue;
+        }
+        if (Behaviour* behaviour = candidates[i].Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+            only = behaviour;
+            if (++found > 1) {
+                break;
+            }
+        }
+    }
+    if (found == 0) {
         return;
     }
-    const Ref<Collider> otherRef(other);
-    const std::vector<Ref<Behaviour>>& candidates = ListenersOf(*self);
-    if (candidates.empty()) {
+    if (found == 1) {
+        // One handler: nothing runs between finding it and calling it.
+        if (report.trigger) {
+            CallTrigger(*only, report.phase, other);
+        } else {
+            CallCollision(*only, report.phase, MakeCollision(report, forA));
+        }
         return;
     }
-    // Every behaviour of the objects is a candidate, but few handle this very message: the others are not
-    // called. The handlers may add and remove components, which renews the cached list, so those found are
-    // copied first, into a list kept for this level of delivery.
-    const std::vector<uint8_t>& messages = StateOf(*self).listenerMessages;
-    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
+    // The handlers may add and remove components, which renews the cached list, so those found are copied
+    // first, into a list kept for this level of delivery.
     if (listenerDepth == listenerLists.size()) {
         listenerLists.emplace_back();
     }
     std::vector<Ref<Behaviour>>& listeners = listenerLists[listenerDepth];
     listeners.clear();
-    for (size_t i = 0; i < candidates.size(); ++i) {
+    for (const uint32_t i : s.handlers) {
         if ((messages[i] & message) == 0) {
             continue;
         }
@@ -473,62 +606,30 @@ void PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA) {
             listeners.push_back(candidates[i]);
         }
     }
-    if (listeners.empty()) {
-        return;
-    }
     struct Level {
         size_t& depth;
         explicit Level(size_t& d) : depth(d) { ++depth; }
         ~Level() { --depth; }
     } level(listenerDepth);
     if (report.trigger) {
-        const char* name = report.phase == Phase::Enter  ? "OnTriggerEnter"
-                           : report.phase == Phase::Stay ? "OnTriggerStay"
-                                                         : "OnTriggerExit";
+        const Ref<Collider> otherRef(&other);
         for (const Ref<Behaviour>& listener : listeners) {
             Behaviour* behaviour = listener.Get();
             Collider* target = otherRef.Get();
             if (behaviour == nullptr || target == nullptr || !behaviour->isActiveAndEnabled()) {
                 continue;
             }
-            World::SafeCall(*behaviour, name, [&] {
-                switch (report.phase) {
-                    case Phase::Enter:
-                        behaviour->OnTriggerEnter(*target);
-                        break;
-                    case Phase::Stay:
-                        behaviour->OnTriggerStay(*target);
-                        break;
-                    case Phase::Exit:
-                        behaviour->OnTriggerExit(*target);
-                        break;
-                }
-            });
+            CallTrigger(*behaviour, report.phase, *target);
         }
         return;
     }
     const Collision collision = MakeCollision(report, forA);
-    const char* name = report.phase == Phase::Enter  ? "OnCollisionEnter"
-                       : report.phase == Phase::Stay ? "OnCollisionStay"
-                                                     : "OnCollisionExit";
     for (const Ref<Behaviour>& listener : listeners) {
         Behaviour* behaviour = listener.Get();
         if (behaviour == nullptr || !behaviour->isActiveAndEnabled()) {
             continue;
         }
-        World::SafeCall(*behaviour, name, [&] {
-            switch (report.phase) {
-                case Phase::Enter:
-                    behaviour->OnCollisionEnter(collision);
-                    break;
-                case Phase::Stay:
-                    behaviour->OnCollisionStay(collision);
-                    break;
-                case Phase::Exit:
-                    behaviour->OnCollisionExit(collision);
-                    break;
-            }
-        });
+        CallCollision(*behaviour, report.phase, collision);
     }
 }
 

@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PrimitiveRaycast.h"
 
 namespace engine::physics {
 
@@ -19,11 +22,12 @@ constexpr float kMaxQueryDistance = 1.0e5f;
 // own bounds rules them in or out for a fraction of the cost. The leaves are then tested exactly as
 // Bullet tests them, in the same depth-first order (the second child first), so a ray meets the same
 // colliders in the same order as before: an ancestor contains its leaves, so no box the exact test would
-// take is ruled out above it (the bounds are widened by a hair against rounding).
+// take is ruled out above it (the bounds are widened by a hair against rounding). `Hits` is the
+// callback's own final type, so that its filter is called directly.
+template <class Hits>
 class RayWalk {
 public:
-    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& hits)
-        : m_hits(hits) {
+    RayWalk(const btVector3& from, const btVector3& to, Hits& hits) : m_hits(hits) {
         m_from.setIdentity();
         m_from.setOrigin(from);
         m_to.setIdentity();
@@ -45,26 +49,31 @@ public:
                                          std::abs(to.x()), std::abs(to.y()), std::abs(to.z())});
         const btScalar hair = 1.0e-4f + reach * 1.0e-5f;
         const btVector3 widen(hair, hair, hair);
-        m_bounds = btDbvtVolume::FromMM(low - widen, high + widen);
+        const btVector3 boundsLow = low - widen;
+        const btVector3 boundsHigh = high + widen;
+        m_low = _mm_loadu_ps(static_cast<const btScalar*>(boundsLow));
+        m_high = _mm_loadu_ps(static_cast<const btScalar*>(boundsHigh));
     }
 
     void Walk(const btDbvtNode* root) {
-        if (root == nullptr) {
+        if (root == nullptr || !Overlaps(root->volume)) {
             return;
         }
+        // Only nodes whose boxes meet the bounds are kept, each child tested as its parent is taken.
         std::array<const btDbvtNode*, 64> stack;
         size_t depth = 0;
         stack[depth++] = root;
         while (depth > 0) {
             const btDbvtNode* node = stack[--depth];
-            if (!Intersect(node->volume, m_bounds)) {
-                continue;
-            }
             if (node->isleaf()) {
                 Visit(*node);
             } else if (depth + 2 <= stack.size()) {
-                stack[depth++] = node->childs[0];
-                stack[depth++] = node->childs[1];
+                if (Overlaps(node->childs[0]->volume)) {
+                    stack[depth++] = node->childs[0];
+                }
+                if (Overlaps(node->childs[1]->volume)) {
+                    stack[depth++] = node->childs[1];
+                }
             } else {
                 // A tree deeper than the list: the two subtrees are walked here, in the order the list
                 // would have taken them.
@@ -75,6 +84,15 @@ public:
     }
 
 private:
+    // Bullet's box test, both boxes' three axes at once: the node's low corner is not above the bounds'
+    // high one and its high corner not below their low one (false for a box with a NaN, as Bullet's).
+    bool Overlaps(const btDbvtVolume& volume) const {
+        const __m128 low = _mm_loadu_ps(static_cast<const btScalar*>(volume.Mins()));
+        const __m128 high = _mm_loadu_ps(static_cast<const btScalar*>(volume.Maxs()));
+        const __m128 inside = _mm_and_ps(_mm_cmple_ps(low, m_high), _mm_cmpge_ps(high, m_low));
+        return (_mm_movemask_ps(inside) & 7) == 7;
+    }
+
     void Visit(const btDbvtNode& leaf) {
         // Once a hit at the ray's start is found no other can come nearer.
         if (m_hits.m_closestHitFraction == btScalar(0.0)) {
@@ -90,18 +108,18 @@ private:
         if (!btRayAabb2(m_origin, m_inverse, m_signs, bounds, entry, 0.0f, m_lambdaMax)) {
             return;
         }
-        btCollisionWorld::rayTestSingle(m_from, m_to, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), m_hits);
+        internal::PrimitiveRaycast::Test(m_from, m_to, *object, m_hits);
     }
 
-    btCollisionWorld::RayResultCallback& m_hits;
+    Hits& m_hits;
     btTransform m_from;
     btTransform m_to;
     btVector3 m_origin;
     btVector3 m_inverse;
     unsigned int m_signs[3] = {0, 0, 0};
     btScalar m_lambdaMax = 0.0f;
-    btDbvtVolume m_bounds;
+    __m128 m_low;
+    __m128 m_high;
 };
 
 }  // namespace

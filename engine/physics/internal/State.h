@@ -136,6 +136,8 @@ struct ColliderState {
     std::vector<uint8_t> listenerMessages;
     // Every message some listener handles.
     uint8_t listenerMask = 0;
+    // The places among the listeners of those that handle some message.
+    std::vector<uint32_t> handlers;
     // An own object stays awake to Bullet until the step of this number has run: it joined the world,
     // or its pairs were made anew, and they are still to be tested.
     uint64_t awakeThroughStep = 0;

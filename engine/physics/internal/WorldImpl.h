@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BoxUpdater.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PairIndex.h"
 #include "engine/physics/internal/SphereBoxTriggerAlgorithm.h"
@@ -88,6 +89,9 @@ struct PhysicsWorld::Impl {
         // The messages a listener on either side handles, as of heardAt.
         uint8_t handled = 0;
         ListenKey heardAt;
+        // The bodies the colliders moved with as of heardAt.
+        const Rigidbody* heardBodyA = nullptr;
+        const Rigidbody* heardBodyB = nullptr;
         Touch touch;
     };
 
@@ -177,11 +181,13 @@ struct PhysicsWorld::Impl {
     std::vector<const btCollisionObject*> pointsToForget;
 
     static btTransform WorldPoseOf(const Collider& collider);
+    // `scale`: the transform's world scale, read at its present pose.
+    static btTransform WorldPoseOf(const Collider& collider, const Vector3& scale);
 
     void AddOwnObject(Collider& collider, ColliderState& s, Rigidbody* attached);
 
     // Whether the pose changed.
-    bool UpdateOwnPose(const Collider& collider, ColliderState& s);
+    bool UpdateOwnPose(const Collider& collider, ColliderState& s, const Vector3& scale);
 
     // Bullet tests a pair only while one side is awake. A solid static counts as awake only in a step
     // that moved it (or the first after it came), as Bullet's own static bodies sleep: a body asleep on
@@ -190,6 +196,11 @@ struct PhysicsWorld::Impl {
     void SettleActivation(const Collider& collider, ColliderState& s, bool moved) const;
     // The object joined the world again (or for the first time): its box and a step awake.
     void Rejoined(ColliderState& s);
+    // updateSingleAabb with the same pairs, found without offering the cache those it holds. The filter
+    // reads only what an object is given as it joins the world, and the layer table, whose change
+    // makes every pair anew at the end of the next sync.
+    void RenewBox(btCollisionObject& object) { boxUpdater.Update(world, broadphase, object, !filterDirty); }
+    internal::BoxUpdater boxUpdater;
 
     // ---- Compound children -------------------------------------------------------------------------
 
@@ -496,28 +507,25 @@ struct PhysicsWorld::Impl {
     void Sync(std::optional<float> pendingStep = std::nullopt);
 
     enum class Phase { Enter, Stay, Exit };
+    // A report stands for a pair of this step's contacts, which stay as they are until the next step's
+    // gathering: its colliders, points and impulse are read from there as it is delivered.
     struct Report {
+        uint32_t contact = 0;
         Phase phase = Phase::Enter;
         bool trigger = false;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        // Held by the pair's contact until the next step.
-        std::span<const ContactPoint> points;
-        Vector3 impulseOnA;
+        // A stay nobody handled as the reports were collected is delivered only if components changed since
+        // the reports were collected.
+        bool deferred = false;
+        // As of the collecting; a trigger's reports carry none.
         Vector3 velocityA;
         Vector3 velocityB;
-        // A stay nobody handled as the reports were collected is made only if components change while
-        // the reports are delivered: the contact it stands for, by its place.
-        bool deferred = false;
-        size_t contact = 0;
     };
-    // The report of a pair in touch, entering or staying.
-    Report TouchReport(size_t index, Phase phase) const;
-    // Makes a deferred report whole if components changed since the reports were collected; false for
-    // one that nobody can hear.
-    bool Undefer(Report& report) const;
+    // Makes a new report that of a pair in touch, entering or staying.
+    void TouchReport(Report& report, size_t index, Phase phase) const;
     // As of the collecting of the step's reports.
     uint64_t reportsComponents = 0;
+    // The list the reports are collected in, kept from step to step.
+    std::vector<Report> reportBuffer;
 
     static Vector3 VelocityOf(const Collider& collider);
 
@@ -540,7 +548,9 @@ struct PhysicsWorld::Impl {
     struct PointPair;
     // A manifold between two objects of one collider each, whose pair was in touch at the last
     // step and gathers no points (nobody hears it, or it is a trigger's), is only marked seen.
-    bool MarkSeenIfKnown(const btPersistentManifold& manifold);
+    bool MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
+    // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
+    std::vector<uint32_t> manifoldContacts;
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
     PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
     bool PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0, const Collider& c1,
@@ -577,19 +587,32 @@ struct PhysicsWorld::Impl {
     uint64_t pairsVersion = 0;
     // Forgets the pairs whose end was reported in the last step.
     void DropEndedContacts();
+    // Empties a contact's place for a pair to come.
+    void FreeContact(uint32_t index);
+    // Whether what the pair's listeners hear is still as of its heardAt, which then becomes this step's.
+    bool HeardStill(Contact& contact) const;
     // The index of the pair's contact, appending one for a pair new to touch.
     size_t ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger);
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;
     // only the pairs that entered in this step are sorted, by key, among themselves.
-    std::vector<Report> CollectReports();
+    void CollectReports(std::vector<Report>& reports);
+    // Collects the step's reports and delivers them.
+    void DeliverReports();
 
     // A collider that left the world (disabled, destroyed) ends its contacts without a report, and so
     // does a pair that nobody hears.
-    void AddExit(const Contact& contact, std::vector<Report>& reports);
+    void AddExit(size_t index, std::vector<Report>& reports);
 
-    static Collision MakeCollision(const Report& report, bool forA);
+    Collision MakeCollision(const Report& report, bool forA) const;
 
-    void DeliverSide(const Report& report, bool forA);
+    // Delivers the report to one side, `self`, if a listener there may handle its message; false if none
+    // may, and nothing ran. `components` is the world's components version now.
+    bool DeliverSide(const Report& report, bool forA, Collider& self, Collider& other, uint8_t message,
+                     uint64_t components);
+    // Calls the handlers of the message among the listeners of one side.
+    void DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
+    static void CallTrigger(Behaviour& behaviour, Phase phase, Collider& other);
+    static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
     // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
     std::deque<std::vector<Ref<Behaviour>>> listenerLists;
@@ -626,8 +649,14 @@ struct PhysicsWorld::Impl {
     uint64_t bodiesVersion = 0;
     bool structureDirty = true;
     bool filterDirty = false;
-    // Pairs in touch after the last step, in the order they are reported, and where each one is.
+    // Pairs in touch after the last step, each in a place of its own while it lasts (the places of ended
+    // ones are given to pairs that come later), where each one is, and their places in the order they are
+    // reported.
     std::vector<Contact> contacts;
+    std::vector<uint32_t> freeContacts;
+    std::vector<uint32_t> contactOrder;
+    // Where in that order the first pair that ended in the last step is, or past its end.
+    size_t firstEnded = 0;
     internal::PairIndex contactIndex;
     uint64_t contactStep = 0;
     // As of this step's gathering.

@@ -70,7 +70,6 @@ void SmartHumanoidAnimationController::Awake() {
     hash.startInCar = StringToHash("StartInCar");
     hash.deadInCar = StringToHash("DeadInCar");
     hash.vehicleType = StringToHash("VehicleType");
-    groundHits.reserve(GroundHitsBuffer);
 }
 
 void SmartHumanoidAnimationController::Init(const Ref<BaseNPC>& controlledNPC) {
@@ -181,23 +180,22 @@ void SmartHumanoidAnimationController::ApplyExtraTurnRotation() {
 
 void SmartHumanoidAnimationController::CheckGround() {
     const bool wasOnGround = onGround;
-    const engine::Ray ray(root->position() + Vector3::up() * 0.1f, Vector3::down());
-    const int count = Physics::RaycastNonAlloc(ray, currentHits, 0.5f, GroundLayerMask);
-    groundHits.assign(currentHits.begin(), currentHits.begin() + std::min(count, GroundHitsBuffer));
-    std::sort(groundHits.begin(), groundHits.end(),
-              [](const engine::physics::RaycastHit& a, const engine::physics::RaycastHit& b) {
-                  return a.distance < b.distance;
-              });
+    // Rising this fast the body keeps its ground state, and nothing below it is asked about.
     if (velocity.y < GroundCheckVerticalVelocity) {
+        const engine::Ray ray(root->position() + Vector3::up() * 0.1f, Vector3::down());
+        // The buffer comes back nearest first: its first solid hit is the ground.
+        const int count =
+            std::min(Physics::RaycastNonAlloc(ray, currentHits, 0.5f, GroundLayerMask), GroundHitsBuffer);
         onGround = false;
         if (rigidbody)
             rigidbody->useGravity = true;
-        for (const engine::physics::RaycastHit& hit : groundHits) {
+        for (int i = 0; i < count; ++i) {
+            const engine::physics::RaycastHit& hit = currentHits[static_cast<size_t>(i)];
             if (hit.isTrigger)
                 continue;
             onGround = true;
-            if (velocity.y <= 0.0f &&
-                !Physics::Raycast(root->position(), root->forward(), 0.4f, GroundLayerMask) && rigidbody) {
+            if (rigidbody && velocity.y <= 0.0f &&
+                !Physics::Raycast(root->position(), root->forward(), 0.4f, GroundLayerMask)) {
                 // Placed now: a move left pending for the next physics step would undo a teleport made
                 // in between.
                 rigidbody->SetPosition(

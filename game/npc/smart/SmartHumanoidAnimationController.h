@@ -120,7 +120,7 @@ private:
     float strafeAmount = 0.0f;
     bool onGround = false;
     bool isRobot = false;
-    std::vector<engine::physics::RaycastHit> groundHits;
+    // The ground probe's hits, nearest first.
     std::vector<engine::physics::RaycastHit> currentHits;
 
     struct Hashes {

@@ -342,8 +342,9 @@ bool SmartHumanoidController::TargetInSightLine(const HitEntity& target) const {
     if (!AnimationController || !currentStatus)
         return false;
     int mask = AnimationController->GroundLayerMask;
-    // A seat is seen through the vehicle round it.
-    if (VehiclesAsTargets || dynamic_cast<const DriverStatus*>(&target))
+    // A seat is seen through the vehicle round it. The target's kind is asked only when the mask holds
+    // the vehicles' layer to take out.
+    if ((mask & bigDynamicLM) != 0 && (VehiclesAsTargets || dynamic_cast<const DriverStatus*>(&target)))
         mask &= ~bigDynamicLM;
     const Vector3 from = transform().position() + currentStatus->NPCShootVectorOffset();
     const Vector3 to = target.transform().position() + target.NPCShootVectorOffset();

@@ -83,16 +83,15 @@ const SmartHumanoidWeaponController::AttackState& SmartHumanoidWeaponController:
     attackState.MeleeWeaponType = MeleeWeapon::MeleeWeaponType::Hand;
     attackState.Aim = false;
     attackState.CanAttack = false;
-    const Ref<RangedWeapon> ranged = currentWeapon ? currentWeapon.As<RangedWeapon>() : Ref<RangedWeapon>();
-    if (ranged)
-        attackState.RangedWeaponType = ranged->RangedWeaponType;
+    if (currentRanged)
+        attackState.RangedWeaponType = currentRanged->RangedWeaponType;
     if (!attack)
         return attackState;
-    if (ranged) {
+    if (currentRanged) {
         attackState.Aim = true;
-        attackState.RangedAttackState = ranged->GetRangedAttackState();
+        attackState.RangedAttackState = currentRanged->GetRangedAttackState();
         attackState.CanAttack = attackState.RangedAttackState == RangedAttackState::Shoot;
-    } else if (const Ref<MeleeWeapon> melee = currentWeapon ? currentWeapon.As<MeleeWeapon>() : Ref<MeleeWeapon>()) {
+    } else if (const Ref<MeleeWeapon>& melee = currentMelee) {
         attackState.MeleeWeaponType = melee->MeleeType;
         if (melee->IsOnCooldown()) {
             attackState.MeleeAttackState = MeleeAttackState::Idle;
@@ -114,14 +113,13 @@ void SmartHumanoidWeaponController::InvokedAttack() {
     if (!currentWeapon || !attackTargetParameters.Victim)
         return;
     // A melee weapon strikes from its own states; only guns fire here.
-    if (const Ref<RangedWeapon> ranged = currentWeapon.As<RangedWeapon>())
-        ranged->Attack(controllerOwner, attackTargetParameters.Victim);
+    if (currentRanged)
+        currentRanged->Attack(controllerOwner, attackTargetParameters.Victim);
 }
 
 void SmartHumanoidWeaponController::MeleeWeaponAttack(int32_t state) {
-    if (const Ref<MeleeWeapon> melee = currentWeapon ? currentWeapon.As<MeleeWeapon>() : Ref<MeleeWeapon>()) {
-        melee->MeleeAttack(state);
-    }
+    if (currentMelee)
+        currentMelee->MeleeAttack(state);
 }
 
 bool SmartHumanoidWeaponController::ActivateWeaponByType(WeaponArchetype newWeaponArchetype) {
@@ -149,6 +147,8 @@ void SmartHumanoidWeaponController::ChangeWeapon(const Ref<Weapon>& newWeapon) {
 
 void SmartHumanoidWeaponController::InitWeapon(const Ref<Weapon>& weapon) {
     currentWeapon = weapon;
+    currentRanged = weapon ? weapon.As<RangedWeapon>() : Ref<RangedWeapon>();
+    currentMelee = weapon ? weapon.As<MeleeWeapon>() : Ref<MeleeWeapon>();
     if (!weapon)
         return;
     weapon->gameObject().SetActive(true);
@@ -173,11 +173,12 @@ void SmartHumanoidWeaponController::DeInitWeapon() {
         ranged->RechargeStartedEvent.Clear();
     currentWeapon->gameObject().SetActive(false);
     currentWeapon = nullptr;
+    currentRanged = nullptr;
+    currentMelee = nullptr;
 }
 
 bool SmartHumanoidWeaponController::CheckCurrentWeaponAmmoExist() const {
-    const Ref<RangedWeapon> ranged = currentWeapon ? currentWeapon.As<RangedWeapon>() : Ref<RangedWeapon>();
-    return !ranged || ranged->AmmoCount() > 0;
+    return !currentRanged || currentRanged->AmmoCount() > 0;
 }
 
 bool SmartHumanoidWeaponController::HaveWeaponArchetype(WeaponArchetype archetype) const {

@@ -19,6 +19,8 @@ class AudioSource;
 }
 
 namespace Game::Weapons {
+class MeleeWeapon;
+class RangedWeapon;
 class Weapon;
 }
 
@@ -85,6 +87,10 @@ private:
     engine::Ref<WeaponForSmartHumanoidNPC> usingWeapons;
     engine::Ref<WeaponForSmartHumanoidNPC> currentInitedWeapons;
     engine::Ref<Weapons::Weapon> currentWeapon;
+    // The weapon in hand as the kind it is, taken when it is taken in hand: the state asked for each frame
+    // needs no cast.
+    engine::Ref<Weapons::RangedWeapon> currentRanged;
+    engine::Ref<Weapons::MeleeWeapon> currentMelee;
     Weapons::AttackTargetParameters attackTargetParameters;
     AttackState attackState;
     // An empty kit is reported once per controller life, not every frame.

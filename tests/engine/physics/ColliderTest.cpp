@@ -52,6 +52,28 @@ TEST(Collider, CapsuleShapeChangesAtRunTime) {
     EXPECT_NEAR(hit.point.x, -2.0f, 1e-3f);
 }
 
+TEST(Collider, AMovedColliderOfItsOwnKeepsItsCentreScaled) {
+    // A solid and a trigger, each with its centre off the object, under a parent scaled 2 high.
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        PhysicsScene scene;
+        const Ref<GameObject> holder = GameObject::Create("Holder");
+        holder->transform().SetLocalScale({1, 2, 1});
+        const Ref<GameObject> object = GameObject::Create("Post", Ref<Transform>(&holder->transform()));
+        const Ref<BoxCollider> box = object->AddComponent<BoxCollider>();
+        box->center = {0, 1, 0};
+        box->isTrigger = trigger;
+        scene.engine.Step();
+        object->transform().SetPosition({5, 0, 0});
+        scene.engine.Step();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({5, 10, 0}, {0, -1, 0}, hit));
+        // The centre 2 up, the box 2 high around it.
+        EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
+        EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
+    }
+}
+
 TEST(Collider, CollidersOnChildrenMoveAsOneBody) {
     PhysicsScene scene;
     PhysicsScene::Ground();

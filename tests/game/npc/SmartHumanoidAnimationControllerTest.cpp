@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/attack/MeleeAttackState.h"
@@ -93,6 +95,44 @@ TEST_F(SmartHumanoidAnimationControllerTest, ABodyRisingFastKeepsItsGroundStateA
     Rigidbody()->SetVelocity(Vector3(0.0f, 2.4f, 0.0f));
     body->Move(Standing(Vector3(0.0f, 4.0f, 5.0f)));
     EXPECT_FALSE(body->OnGround()) << "slower, the body finds no ground under it 3 m up";
+}
+
+// The probe's hits come nearest first: the body is pulled onto the nearest solid one, past triggers.
+TEST_F(SmartHumanoidAnimationControllerTest, AStandingBodyIsPulledOntoTheNearestSolidGroundPastTriggers) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        float slabBottom;
+        float slabTop;
+        float rootHeight;
+        float groundHeight;
+    };
+    const Case cases[] = {
+        {"a trigger just above the feet is passed over", true, 0.14f, 0.2f, 0.12f, 0.0f},
+        {"a solid slab under the feet is stood on, not the ground below", false, 0.0f, 0.08f, 0.09f, 0.08f},
+    };
+    float x = -20.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        const auto body = Body(content::kGangBatterTemplate, Vector3(x, 0.0f, 0.0f));
+        const auto& root = fighter->transform().parent();
+        const auto slab = engine::GameObject::Create("Slab");
+        slab->SetLayer(content::layers::Terrain);
+        slab->transform().SetPosition({x, 0.5f * (c.slabBottom + c.slabTop), 0.0f});
+        const auto box = slab->AddComponent<engine::physics::BoxCollider>();
+        box->size = {2.0f, c.slabTop - c.slabBottom, 2.0f};
+        box->isTrigger = c.trigger;
+        slab->SetStatic(true);
+        root->SetPosition({x, c.rootHeight, 0.0f});
+        Rigidbody()->SetVelocity(Vector3::zero());
+        body->Move(Standing(Vector3(x, 1.4f, 5.0f)));
+        EXPECT_TRUE(body->OnGround());
+        const float pull = engine::Time::deltaTime() * body->GroundStickyEffect;
+        const float expected = c.rootHeight > c.groundHeight ? std::max(c.groundHeight, c.rootHeight - pull)
+                                                             : std::min(c.groundHeight, c.rootHeight + pull);
+        EXPECT_NEAR(root->position().y, expected, 1e-4f);
+    }
 }
 
 TEST_F(SmartHumanoidAnimationControllerTest, AMeleeRequestPlaysTheBlowAndARobotSmashesWhenNobodyStandsInFront) {

@@ -7,8 +7,11 @@
 
 #include <limits>
 
+#include "content/settings/Layers.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/npc/root/SpecificNPCLinks.h"
+#include "game/npc/status/DriverStatus.h"
 #include "game/npc/status/HumanoidStatusNPC.h"
 #include "game/npc/weapons/SmartHumanoidWeaponController.h"
 #include "game/weapons/Weapon.h"
@@ -161,6 +164,51 @@ TEST_F(SmartHumanoidControllerTest, ATargetOutOfRangeIsChasedAndOneInRangeAndSig
     AddWall(fighter->transform().position() + Vector3(0.0f, 1.0f, 4.0f), {6.0f, 3.0f, 0.5f});
     engine.RunFrames(3);
     EXPECT_FALSE(fighter->AttackEnemy()) << "a wall between them breaks the sight line";
+}
+
+TEST_F(SmartHumanoidControllerTest, AVehicleInTheWayHidesABodyButNotASeatNorFromAFighterOfVehicles) {
+    struct Case {
+        const char* name;
+        bool vehiclesInTheGroundMask;
+        bool vehiclesAsTargets;
+        bool seat;
+        bool wall;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"a vehicle hides a body", true, false, false, false, false},
+        {"a seat is seen through its vehicle", true, false, true, false, true},
+        {"a fighter of vehicles sees through them", true, true, false, false, true},
+        {"a mask without the vehicles' layer never meets one", false, false, false, false, true},
+        {"a wall hides even a seat", true, false, true, true, false},
+    };
+    float x = -24.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 8.0f;
+        const auto fighter = Fighter({x, 0.0f, 0.0f});
+        const int ground = fighter->AnimationController->GroundLayerMask;
+        fighter->AnimationController->GroundLayerMask =
+            c.vehiclesInTheGroundMask ? ground | (1 << content::layers::BigDynamic) : ground;
+        fighter->VehiclesAsTargets = c.vehiclesAsTargets;
+        const auto car = engine::GameObject::Create("Car");
+        car->SetLayer(content::layers::BigDynamic);
+        car->transform().SetPosition({x, 1.5f, 4.0f});
+        car->AddComponent<engine::physics::BoxCollider>()->size = {4.0f, 3.0f, 1.0f};
+        if (c.wall)
+            AddWall({x, 1.5f, 2.0f}, {4.0f, 3.0f, 0.5f});
+        Ref<HitEntity> target;
+        if (c.seat) {
+            const auto seat = engine::GameObject::Create("Seat");
+            seat->transform().SetPosition({x, 1.0f, 8.0f});
+            target = seat->AddComponent<Game::Enemy::DriverStatus>();
+        } else {
+            target = BodyAt("Enemy", Faction::Mafia, {x, 0.0f, 8.0f});
+        }
+        EXPECT_EQ(fighter->TargetInSightLine(*target), c.seen);
+        fighter->AnimationController->GroundLayerMask = ground;
+        fighter->VehiclesAsTargets = false;
+    }
 }
 
 TEST_F(SmartHumanoidControllerTest, AShotBlockedByAFriendStrafesForOneSecond) {

@@ -83,6 +83,47 @@ TEST_F(SmartHumanoidWeaponControllerTest, AGunAndABatStartWithTheGunAndTakeTheBa
     EXPECT_FALSE(gun->gameObject().activeSelf()) << "the gun is put away";
 }
 
+// Each switch of the weapon in hand changes what the state and the ammunition check answer from.
+TEST_F(SmartHumanoidWeaponControllerTest, TheAttackStateAndTheAmmunitionCheckFollowTheWeaponNowInHand) {
+    using Game::Weapons::MeleeWeapon;
+    const auto weapons = ArmedWith(content::kNpcGunKitTemplate);
+    const auto gun = weapons->CurrentWeapon().As<RangedWeapon>();
+    ASSERT_TRUE(gun);
+    gun->ammoInCartridgeCount = 0;
+    gun->AmmoOutOfCartridgeCount = 0;
+    struct Step {
+        const char* name;
+        WeaponArchetype take;
+        bool aim;
+        bool ranged;
+        bool ammo;
+    };
+    const Step steps[] = {
+        {"the bat", WeaponArchetype::Melee, false, false, true},
+        {"the empty gun", WeaponArchetype::Ranged, true, true, false},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            weapons->ChangeWeapon(step.take == WeaponArchetype::Ranged ? Ref<Game::Weapons::Weapon>(gun)
+                                                                       : weapons->Weapons.back());
+            ASSERT_EQ(weapons->CurrentArchetype(), step.take);
+            const auto& state = weapons->UpdateAttackState(true);
+            EXPECT_EQ(state.Aim, step.aim);
+            EXPECT_EQ(state.RangedWeaponType != Game::Weapons::RangedWeaponType::None, step.ranged);
+            if (!step.ranged) {
+                EXPECT_EQ(state.MeleeWeaponType, weapons->CurrentWeapon().As<MeleeWeapon>()->MeleeType);
+            }
+            EXPECT_EQ(weapons->CheckCurrentWeaponAmmoExist(), step.ammo);
+        }
+    }
+    weapons->DeInitWeapon();
+    const auto& unarmed = weapons->UpdateAttackState(true);
+    EXPECT_FALSE(unarmed.Aim);
+    EXPECT_EQ(unarmed.RangedWeaponType, Game::Weapons::RangedWeaponType::None);
+    EXPECT_TRUE(weapons->CheckCurrentWeaponAmmoExist()) << "empty hands need no ammunition";
+}
+
 TEST_F(SmartHumanoidWeaponControllerTest, OfTwoGunsTheFirstWithoutAmmunitionIsPassedOver) {
     const auto weapons = ArmedWith("TwoGunKit");
     ASSERT_TRUE(weapons->CurrentWeapon());

@@ -1,0 +1,163 @@
+#include "engine/physics/internal/BoxUpdater.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine::physics::test {
+namespace {
+
+using internal::BoxUpdater;
+
+// Pairs only objects whose layer bits meet, as the game's layers do.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return (oa->getUserIndex() & ob->getUserIndex()) != 0;
+    }
+};
+
+// A bare collision world; `shortWay` renews boxes through the updater, otherwise through Bullet alone.
+struct BareWorld {
+    explicit BareWorld(bool shortWay) : shortWay(shortWay) {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    void Add(const btVector3& at, float size, bool sphere, int layers) {
+        shapes.push_back(sphere ? std::unique_ptr<btCollisionShape>(new btSphereShape(size))
+                                : std::unique_ptr<btCollisionShape>(new btBoxShape(btVector3(size, size, size))));
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shapes.back().get());
+        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        object->setUserIndex(layers);
+        // Bullet renews no box of its own for these, so a box left alone passes to the resting tree.
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        object->forceActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(object.get());
+        objects.push_back(std::move(object));
+    }
+
+    void Remove(size_t index) {
+        world.removeCollisionObject(objects[index].get());
+        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+
+    void SetLayers(size_t index, int layers) { objects[index]->setUserIndex(layers); }
+
+    void MoveTo(size_t index, const btVector3& at, bool filterSteady = true) {
+        btCollisionObject& object = *objects[index];
+        object.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        if (shortWay) {
+            updater.Update(world, broadphase, object, filterSteady);
+        } else {
+            world.updateSingleAabb(&object);
+        }
+    }
+
+    // The pair cache's pairs in order, by the objects' places of creation, and the counts that decide
+    // what the next step drops.
+    std::string State() const {
+        std::string state;
+        const btBroadphasePairArray& pairs =
+            const_cast<btCollisionWorld&>(world).getPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            state += std::to_string(pairs[i].m_pProxy0->m_uniqueId) + "-" +
+                     std::to_string(pairs[i].m_pProxy1->m_uniqueId) + " ";
+        }
+        return state + "| new " + std::to_string(broadphase.m_newpairs) + " cid " +
+               std::to_string(broadphase.m_cid);
+    }
+
+    bool shortWay;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    LayerFilter filter;
+    BoxUpdater updater;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+struct Random {
+    uint32_t state = 12345;
+    float Next(float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+// Both worlds go through the same script: the updater's must hold the same pairs, in the same order,
+// with the same counts, after every move and every step.
+// `relayerAt`: the step from which the large spheres, alone on a layer of their own until then, meet
+// every layer without leaving the world.
+void ExpectSameRun(const std::vector<std::pair<float, float>>& moves, int steps, bool filterSteady = true,
+                   int relayerAt = -1) {
+    BareWorld plain(false);
+    BareWorld updated(true);
+    Random random;
+    std::vector<btVector3> at;
+    for (int i = 0; i < 60; ++i) {
+        // Some large spheres, as sight triggers are, among small boxes and spheres on three layers.
+        const bool large = i % 10 == 0;
+        const btVector3 p(random.Next(-40, 40), random.Next(-2, 2), random.Next(-40, 40));
+        const float size = large ? 12.0f : random.Next(0.2f, 2.0f);
+        const int layers = !large ? 1 << (i % 3) : relayerAt >= 0 ? 8 : 7;
+        at.push_back(p);
+        plain.Add(p, size, large || i % 2 == 0, layers);
+        updated.Add(p, size, large || i % 2 == 0, layers);
+    }
+    ASSERT_EQ(plain.State(), updated.State());
+    for (int step = 0; step < steps; ++step) {
+        if (step == relayerAt) {
+            for (size_t i = 0; i < at.size(); i += 10) {
+                plain.SetLayers(i, ~0);
+                updated.SetLayers(i, ~0);
+            }
+        }
+        for (size_t i = 0; i < at.size(); ++i) {
+            // Each object takes the move of its kind: still, inside its widened leaf, out of it, or far.
+            const auto [chance, reach] = moves[i % moves.size()];
+            if (random.Next(0, 1) >= chance) {
+                continue;
+            }
+            at[i] += btVector3(random.Next(-reach, reach), 0, random.Next(-reach, reach));
+            plain.MoveTo(i, at[i]);
+            updated.MoveTo(i, at[i], filterSteady);
+            ASSERT_EQ(plain.State(), updated.State()) << "step " << step << ", object " << i;
+        }
+        if (step % 7 == 3) {
+            // Objects come and go between steps.
+            const btVector3 p(random.Next(-40, 40), 0, random.Next(-40, 40));
+            plain.Add(p, 12.0f, true, 7);
+            updated.Add(p, 12.0f, true, 7);
+            at.push_back(p);
+            plain.Remove(0);
+            updated.Remove(0);
+            at.erase(at.begin());
+        }
+        plain.world.performDiscreteCollisionDetection();
+        updated.world.performDiscreteCollisionDetection();
+        ASSERT_EQ(plain.State(), updated.State()) << "after step " << step;
+    }
+}
+
+TEST(BoxUpdater, FindsTheSamePairsInTheSameOrderAsBulletsOwnSearch) {
+    // Kinds of motion: walking (mostly inside the widened leaf), running out of it each step, jumping
+    // across the ground, and resting for many steps in the resting tree before moving again.
+    ExpectSameRun({{0.9f, 0.04f}, {1.0f, 0.3f}, {0.3f, 25.0f}, {0.05f, 1.0f}}, 40);
+}
+
+TEST(BoxUpdater, TakesBulletsSearchWhileTheFilterMayHaveChanged) {
+    // Pairs the filter refused before may be wanted now, next to leaves the box already overlapped.
+    ExpectSameRun({{1.0f, 0.3f}, {0.3f, 25.0f}}, 12, false, 4);
+}
+
+}  // namespace
+}  // namespace engine::physics::test

@@ -1,0 +1,404 @@
+// Contact reports reach only the behaviours that handle their message, and a pair whose listeners handle
+// nothing of it is passed over early; these hold that every behaviour still hears exactly what it would
+// hear if every behaviour handled every message, with the same data, in the same order.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PhysicsScene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::physics::test {
+namespace {
+
+enum Message : unsigned {
+    kCollisionEnter = 1u << 0,
+    kCollisionStay = 1u << 1,
+    kCollisionExit = 1u << 2,
+    kTriggerEnter = 1u << 3,
+    kTriggerStay = 1u << 4,
+    kTriggerExit = 1u << 5,
+    kEverything = 63u,
+};
+
+struct Entry {
+    int frame = 0;
+    // The behaviour that heard it: its object and its kind.
+    std::string listener;
+    std::string other;
+    unsigned message = 0;
+    // Everything a collision tells, bit for bit.
+    std::string data;
+
+    bool operator==(const Entry&) const = default;
+};
+
+using Log = std::vector<Entry>;
+
+std::string Bits(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%a ", static_cast<double>(value));
+    return text;
+}
+
+std::string Bits(const Vector3& v) {
+    return Bits(v.x) + Bits(v.y) + Bits(v.z);
+}
+
+std::string NameOf(const Ref<Collider>& collider) {
+    return collider ? collider->gameObject().name() : "-";
+}
+
+std::string Written(const Collision& c) {
+    std::string text = NameOf(c.collider) + " body " + (c.rigidbody ? c.rigidbody->gameObject().name() : "-") +
+                       " object " + c.gameObject->name() + " transform " + c.transform->gameObject().name() +
+                       " velocity " + Bits(c.relativeVelocity) + "impulse " + Bits(c.impulse) + "points " +
+                       std::to_string(c.contactCount());
+    for (const ContactPoint& p : c.contacts) {
+        text += " | " + Bits(p.point) + Bits(p.normal) + Bits(p.separation) + NameOf(p.thisCollider) + " " +
+                NameOf(p.otherCollider);
+    }
+    return text;
+}
+
+// The handlers write into the log; each kind of listener overrides only the handlers of its messages.
+class Listener : public Behaviour {
+    ENGINE_COMPONENT(Listener)
+public:
+    std::shared_ptr<Log> log;
+
+protected:
+    void Add(std::string_view kind, unsigned message, const std::string& other, std::string data = {}) {
+        log->push_back({Time::frameCount(), gameObject().name() + "/" + std::string(kind), other, message,
+                        std::move(data)});
+    }
+    void Add(std::string_view kind, unsigned message, const Collision& c) {
+        Add(kind, message, c.gameObject->name(), Written(c));
+    }
+    void Add(std::string_view kind, unsigned message, const Collider& other) {
+        Add(kind, message, other.gameObject().name());
+    }
+};
+
+// Handles every message: the plain path, where no side is passed over and no stay waits.
+class Everything final : public Listener {
+    ENGINE_COMPONENT(Everything)
+public:
+    void OnCollisionEnter(const Collision& c) override { Add("all", kCollisionEnter, c); }
+    void OnCollisionStay(const Collision& c) override { Add("all", kCollisionStay, c); }
+    void OnCollisionExit(const Collision& c) override { Add("all", kCollisionExit, c); }
+    void OnTriggerEnter(Collider& other) override { Add("all", kTriggerEnter, other); }
+    void OnTriggerStay(Collider& other) override { Add("all", kTriggerStay, other); }
+    void OnTriggerExit(Collider& other) override { Add("all", kTriggerExit, other); }
+};
+
+class Stays final : public Listener {
+    ENGINE_COMPONENT(Stays)
+public:
+    static constexpr unsigned kHandles = kCollisionStay | kTriggerStay;
+    void OnCollisionStay(const Collision& c) override { Add("stays", kCollisionStay, c); }
+    void OnTriggerStay(Collider& other) override { Add("stays", kTriggerStay, other); }
+};
+
+class Edges final : public Listener {
+    ENGINE_COMPONENT(Edges)
+public:
+    static constexpr unsigned kHandles = kCollisionEnter | kCollisionExit | kTriggerEnter | kTriggerExit;
+    void OnCollisionEnter(const Collision& c) override { Add("edges", kCollisionEnter, c); }
+    void OnCollisionExit(const Collision& c) override { Add("edges", kCollisionExit, c); }
+    void OnTriggerEnter(Collider& other) override { Add("edges", kTriggerEnter, other); }
+    void OnTriggerExit(Collider& other) override { Add("edges", kTriggerExit, other); }
+};
+
+class Triggers final : public Listener {
+    ENGINE_COMPONENT(Triggers)
+public:
+    static constexpr unsigned kHandles = kTriggerEnter | kTriggerStay | kTriggerExit;
+    void OnTriggerEnter(Collider& other) override { Add("triggers", kTriggerEnter, other); }
+    void OnTriggerStay(Collider& other) override { Add("triggers", kTriggerStay, other); }
+    void OnTriggerExit(Collider& other) override { Add("triggers", kTriggerExit, other); }
+};
+
+// Handles nothing, yet makes its object's pairs heard.
+class Quiet final : public Behaviour {
+    ENGINE_COMPONENT(Quiet)
+};
+
+// What one object of the scene carries: the kinds of listener, in the order they are added.
+struct Kinds {
+    bool stays = false;
+    bool edges = false;
+    bool triggers = false;
+    bool quiet = false;
+};
+
+// Every object of the field by its number: bodies, their sensors and arms, the slab.
+using Plan = std::function<Kinds(int)>;
+
+Kinds Partial(int object) {
+    switch (object % 6) {
+        case 0:
+            return {.stays = true};
+        case 1:
+            return {.edges = true};
+        case 2:
+            // Two handlers of a trigger's stay on one object.
+            return {.stays = true, .triggers = true};
+        case 3:
+            return {.quiet = true};
+        case 4:
+            return {.triggers = true, .quiet = true};
+        default:
+            return {};
+    }
+}
+
+void Equip(GameObject& object, int number, const Plan& plan, const std::shared_ptr<Log>& log, bool plain) {
+    if (plain) {
+        object.AddComponent<Everything>()->log = log;
+        return;
+    }
+    const Kinds kinds = plan(number);
+    if (kinds.stays) {
+        object.AddComponent<Stays>()->log = log;
+    }
+    if (kinds.edges) {
+        object.AddComponent<Edges>()->log = log;
+    }
+    if (kinds.triggers) {
+        object.AddComponent<Triggers>()->log = log;
+    }
+    if (kinds.quiet) {
+        object.AddComponent<Quiet>();
+    }
+}
+
+struct Options {
+    bool plain = false;
+    // Moves an empty object between two parents before every step, so the hierarchy changes each time.
+    bool churn = false;
+};
+
+// Boxes and balls dropped from staggered heights onto the ground through a static trigger slab; every
+// third one carries a trigger sphere on a child (triggers on bodies meet one another and the solids),
+// every fourth a solid arm on another child (a compound), and a kinematic bar sweeps through them.
+Log RunField(const Plan& plan, Options options) {
+    PhysicsScene scene;
+    auto log = std::make_shared<Log>();
+    PhysicsScene::Ground({60, 1, 60});
+    int number = 0;
+
+    const Ref<GameObject> slab = GameObject::Create("Slab");
+    slab->transform().SetPosition({0, 1.5f, 0});
+    const Ref<BoxCollider> slabBox = slab->AddComponent<BoxCollider>();
+    slabBox->size = {5, 0.5f, 40};
+    slabBox->isTrigger = true;
+    Equip(*slab, number++, plan, log, options.plain);
+
+    auto bouncy = std::make_shared<PhysicMaterial>("Bouncy");
+    bouncy->bounciness = 0.7f;
+    bouncy->bounceCombine = PhysicMaterial::Combine::Maximum;
+    constexpr int kSide = 6;
+    for (int index = 0; index < kSide * kSide; ++index) {
+        const int x = index / kSide;
+        const int z = index % kSide;
+        const Vector3 position{(x - kSide / 2) * 1.3f, 2.0f + static_cast<float>((index * 7) % 11) * 0.8f,
+                               (z - kSide / 2) * 1.3f};
+        const std::string name = "Body" + std::to_string(index);
+        Ref<GameObject> object;
+        if (index % 3 == 1) {
+            object = GameObject::Create(name);
+            object->transform().SetPosition(position);
+            object->AddComponent<SphereCollider>()->sharedMaterial = bouncy;
+            object->AddComponent<Rigidbody>();
+        } else {
+            object = Ref<GameObject>(PhysicsScene::Box(name, position, {0.9f, 0.9f, 0.9f})->gameObject());
+        }
+        Equip(*object, number++, plan, log, options.plain);
+        if (index % 3 == 0) {
+            const Ref<GameObject> sensor = GameObject::Create(name + "Sensor", Ref<Transform>(&object->transform()));
+            const Ref<SphereCollider> sphere = sensor->AddComponent<SphereCollider>();
+            sphere->radius = 1.2f;
+            sphere->isTrigger = true;
+            Equip(*sensor, number++, plan, log, options.plain);
+        }
+        if (index % 4 == 0) {
+            const Ref<GameObject> arm = GameObject::Create(name + "Arm", Ref<Transform>(&object->transform()));
+            arm->transform().SetLocalPosition({0.7f, 0, 0});
+            arm->AddComponent<BoxCollider>()->size = {0.5f, 0.3f, 0.3f};
+            Equip(*arm, number++, plan, log, options.plain);
+        }
+    }
+    const Ref<GameObject> bar = GameObject::Create("Bar");
+    bar->transform().SetPosition({-12, 0.8f, 0});
+    bar->AddComponent<BoxCollider>()->size = {0.5f, 0.6f, 12};
+    const Ref<Rigidbody> barBody = bar->AddComponent<Rigidbody>();
+    barBody->isKinematic = true;
+    Equip(*bar, number++, plan, log, options.plain);
+
+    const Ref<GameObject> left = GameObject::Create("Left");
+    const Ref<GameObject> right = GameObject::Create("Right");
+    const Ref<GameObject> wanderer = GameObject::Create("Wanderer", Ref<Transform>(&left->transform()));
+    for (int frame = 0; frame < 200; ++frame) {
+        if (options.churn) {
+            wanderer->transform().SetParent(Ref<Transform>(&(frame % 2 == 0 ? right : left)->transform()));
+        }
+        barBody->MovePosition(Vector3{-12.0f + 0.12f * static_cast<float>(frame), 0.8f, 0});
+        scene.engine.Step();
+    }
+    return *log;
+}
+
+// What the behaviours of the plan hear, from what each object heard in the plain run: on the object, in
+// the order of its listeners, each that handles the message.
+Log Expected(const Log& plain, const Plan& plan, const std::vector<std::string>& objects) {
+    Log expected;
+    for (const Entry& entry : plain) {
+        const std::string object = entry.listener.substr(0, entry.listener.find('/'));
+        int number = 0;
+        while (objects[static_cast<size_t>(number)] != object) {
+            ++number;
+        }
+        const Kinds kinds = plan(number);
+        auto hear = [&](bool has, unsigned handles, const char* kind) {
+            if (has && (handles & entry.message) != 0) {
+                Entry heard = entry;
+                heard.listener = object + "/" + kind;
+                expected.push_back(heard);
+            }
+        };
+        hear(kinds.stays, Stays::kHandles, "stays");
+        hear(kinds.edges, Edges::kHandles, "edges");
+        hear(kinds.triggers, Triggers::kHandles, "triggers");
+    }
+    return expected;
+}
+
+// The objects of the field by number, as RunField equips them.
+std::vector<std::string> FieldObjects() {
+    std::vector<std::string> objects = {"Slab"};
+    for (int index = 0; index < 36; ++index) {
+        const std::string name = "Body" + std::to_string(index);
+        objects.push_back(name);
+        if (index % 3 == 0) {
+            objects.push_back(name + "Sensor");
+        }
+        if (index % 4 == 0) {
+            objects.push_back(name + "Arm");
+        }
+    }
+    objects.push_back("Bar");
+    return objects;
+}
+
+void ExpectSameLog(const Log& expected, const Log& actual) {
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(expected[i], actual[i]) << "report " << i << ": expected " << expected[i].listener << " / "
+                                          << expected[i].other << " " << expected[i].message << " at frame "
+                                          << expected[i].frame << ", got " << actual[i].listener << " / "
+                                          << actual[i].other << " " << actual[i].message << " at frame "
+                                          << actual[i].frame;
+    }
+}
+
+TEST(PhysicsWorld, ListenersOfSomeMessagesHearWhatTheyWouldHearIfEveryoneHandledEverything) {
+    const Log plain = RunField(Partial, {.plain = true});
+    // The field did what it is for: every kind of message came, trigger pairs among them.
+    unsigned seen = 0;
+    for (const Entry& entry : plain) {
+        seen |= entry.message;
+        // A pair that parted tells no points.
+        if (entry.message == kCollisionExit) {
+            ASSERT_NE(entry.data.find(" points 0"), std::string::npos) << entry.data;
+        }
+    }
+    ASSERT_EQ(seen, kEverything);
+
+    const Log partial = RunField(Partial, {});
+    ExpectSameLog(Expected(plain, Partial, FieldObjects()), partial);
+}
+
+// A change of the hierarchy makes every pair look its listeners up again; what they hear is the same.
+TEST(PhysicsWorld, PairsHearTheSameWhetherOrNotTheHierarchyChangesEachStep) {
+    const Log still = RunField(Partial, {});
+    ASSERT_GT(still.size(), 500u);
+    ExpectSameLog(still, RunField(Partial, {.churn = true}));
+}
+
+// A trigger moved from a body nobody listens on to one with a listener is heard from the next step on,
+// though no component came or went.
+TEST(PhysicsWorld, ATriggerMovedToAnotherBodyIsHeardByThatBodysListeners) {
+    PhysicsScene scene;
+    const Ref<GameObject> zone = GameObject::Create("Zone");
+    const Ref<BoxCollider> zoneBox = zone->AddComponent<BoxCollider>();
+    zoneBox->size = {4, 4, 4};
+    zoneBox->isTrigger = true;
+    const Ref<Rigidbody> unheard = PhysicsScene::FloatingBox("Unheard", {8, 0, 0});
+    const Ref<Rigidbody> heard = PhysicsScene::FloatingBox("Heard", {-8, 0, 0});
+    auto log = std::make_shared<Log>();
+    heard->gameObject().AddComponent<Stays>()->log = log;
+    const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&unheard->transform()));
+    sensor->transform().SetPosition({0, 0, 0});
+    const Ref<SphereCollider> sphere = sensor->AddComponent<SphereCollider>();
+    sphere->isTrigger = true;
+    scene.engine.RunFrames(5);
+    ASSERT_TRUE(log->empty());
+
+    sensor->transform().SetParent(Ref<Transform>(&heard->transform()));
+    sensor->transform().SetPosition({0, 0, 0});
+    scene.engine.RunFrames(3);
+    ASSERT_FALSE(log->empty());
+    EXPECT_EQ(log->back().listener, "Heard/stays");
+    EXPECT_EQ(log->back().other, "Zone");
+    EXPECT_GE(log->size(), 2u);
+}
+
+// Runs a step of its own from its first stay.
+class Stepper final : public Listener {
+    ENGINE_COMPONENT(Stepper)
+public:
+    void OnCollisionStay(const Collision& c) override {
+        Add("stepper", kCollisionStay, c);
+        if (!stepped) {
+            stepped = true;
+            PhysicsWorld::Get().Simulate(0.02f);
+        }
+    }
+    bool stepped = false;
+};
+
+// A step run from a handler renews the contacts that the reports still to be delivered stand for: those
+// reports end there, and the inner step's reach every pair with the points of that step.
+TEST(PhysicsWorld, AStepRunFromAHandlerEndsTheDeliveriesOfTheStepThatRanIt) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> first = PhysicsScene::Box("First", {0, 0.5f, 0});
+    const Ref<Rigidbody> second = PhysicsScene::Box("Second", {3, 0.5f, 0});
+    scene.engine.RunFrames(20);
+    auto log = std::make_shared<Log>();
+    first->gameObject().AddComponent<Stepper>()->log = log;
+    second->gameObject().AddComponent<Stays>()->log = log;
+    scene.engine.Step();
+
+    std::vector<std::string> heard;
+    for (const Entry& entry : *log) {
+        heard.push_back(entry.listener);
+        EXPECT_EQ(entry.other, "Ground");
+        EXPECT_NE(entry.data.find(" points 4"), std::string::npos) << entry.data;
+    }
+    // The outer step reached the first box, whose handler ran the inner step; the second box's report of
+    // the outer step was not delivered after the inner step's.
+    EXPECT_EQ(heard, (std::vector<std::string>{"First/stepper", "First/stepper", "Second/stays"}));
+}
+
+}  // namespace
+}  // namespace engine::physics::test
