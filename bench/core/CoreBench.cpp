@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -73,5 +75,28 @@ void InstantiateTwentyObjectTemplate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(InstantiateTwentyObjectTemplate)->Unit(benchmark::kMillisecond);
+
+// A skeleton's worth of pose traffic: a chain of bones, each turned in turn from the root down, with
+// the tip's position and rotation read after every turn, as look-at and ragdoll code does.
+void TurnAChainAndReadItsTip(benchmark::State& state) {
+    Engine engine;
+    std::vector<Ref<GameObject>> chain{GameObject::Create("bone")};
+    for (int i = 1; i < state.range(0); ++i) {
+        chain.push_back(GameObject::Create("bone", MakeRef(chain.back()->transform())));
+        chain.back()->transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
+    }
+    const Transform& tip = chain.back()->transform();
+    float angle = 0.0f;
+    for (auto _ : state) {
+        for (const Ref<GameObject>& bone : chain) {
+            angle += 0.5f;
+            bone->transform().SetLocalRotation(Quaternion::Euler(0.0f, angle, 5.0f));
+            benchmark::DoNotOptimize(tip.position());
+            benchmark::DoNotOptimize(tip.rotation());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(TurnAChainAndReadItsTip)->Arg(20);
 
 }  // namespace

@@ -36,6 +36,11 @@ GameObject::~GameObject() {
     }
 }
 
+void GameObject::LinkParent(GameObject* parent) {
+    m_parent = parent;
+    m_transform->m_parent = parent ? parent->m_transform : nullptr;
+}
+
 Ref<GameObject> GameObject::Create(std::string name) {
     World& world = World::Instance();
     Scene& scene = world.creationScene();
@@ -52,7 +57,7 @@ Ref<GameObject> GameObject::Create(std::string name, const Ref<Transform>& paren
     }
     GameObject& parentObject = parent->gameObject();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), parentObject.m_scene));
-    object->m_parent = &parentObject;
+    object->LinkParent(&parentObject);
     object->m_activeInHierarchy = object->m_activeSelf && parentObject.m_activeInHierarchy;
     GameObject* raw = object.get();
     parentObject.m_children.push_back(std::move(object));

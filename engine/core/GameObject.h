@@ -90,6 +90,8 @@ private:
     // A copy's object, whose transform takes an id reserved for it.
     GameObject(std::string name, Scene* scene, ObjectId transformId);
     void AttachComponent(std::unique_ptr<Component> component);
+    // Every change of parent goes through here, so the transform's own link to its parent's stays true.
+    void LinkParent(GameObject* parent);
     template <class T>
     void CollectInChildren(std::vector<Ref<T>>& found, bool includeInactive, bool firstOnly) const;
 

@@ -165,7 +165,7 @@ private:
             root = std::move(copy);
         } else {
             GameObject* parent = copies.at(original.parent());
-            copy->m_parent = parent;
+            copy->LinkParent(parent);
             parent->m_children.push_back(std::move(copy));
         }
         return raw;
@@ -185,7 +185,7 @@ private:
         GameObject* copy = root.get();
         const Transform& from = original.transform();
         auto& siblings = placement.parent ? placement.parent->m_children : World::Instance().RootsOf(scene);
-        copy->m_parent = placement.parent;
+        copy->LinkParent(placement.parent);
         siblings.push_back(std::move(root));
         Transform& transform = copy->transform();
         if (placement.hasPose) {

@@ -23,14 +23,70 @@ float DeterminantOf(const Minors& k) {
     return k.s0 * k.c5 - k.s1 * k.c4 + k.s2 * k.c3 + k.s3 * k.c2 - k.s4 * k.c1 + k.s5 * k.c0;
 }
 
+// The first three columns of a TRS matrix: the rotated axes, each times its scale.
+struct Axes {
+    Vector3 right, up, forward;
+};
+
+// q * axis * scale as the quaternion's rotation of a vector computes it (v + t w + u x t, with u the
+// vector part and t = 2 u x v), for the three unit axes, with every product by one of the axis's
+// zeros left out. Each term left out is a finite number times zero, so every sum keeps its value;
+// and the full sum for a component where the axis is 0 starts from 0 + t w, which is never -0, so
+// it can only end in +0 where it ends in a zero: the trailing + 0.0f makes the short sum do the
+// same. Where the axis is 1, 1 + 0 w is 1 exactly. The result is the full rotation's, bit for bit.
+Axes AxesOf(const Quaternion& rotation, const Vector3& scale) {
+    const Quaternion q = rotation.normalized();
+    const float x = q.x;
+    const float y = q.y;
+    const float z = q.z;
+    const float w = q.w;
+    Axes axes;
+    {
+        // u x right = (0, z, -y).
+        const float ty = z * 2.0f;
+        const float tz = -y * 2.0f;
+        axes.right =
+            Vector3(1.0f + (y * tz - z * ty), (ty * w - x * tz) + 0.0f, (tz * w + x * ty) + 0.0f) * scale.x;
+    }
+    {
+        // u x up = (-z, 0, x).
+        const float tx = -z * 2.0f;
+        const float tz = x * 2.0f;
+        axes.up =
+            Vector3((tx * w + y * tz) + 0.0f, 1.0f + (z * tx - x * tz), (tz * w - y * tx) + 0.0f) * scale.y;
+    }
+    {
+        // u x forward = (y, -x, 0).
+        const float tx = y * 2.0f;
+        const float ty = -x * 2.0f;
+        axes.forward =
+            Vector3((tx * w - z * ty) + 0.0f, (ty * w + z * tx) + 0.0f, 1.0f + (x * ty - y * tx)) * scale.z;
+    }
+    return axes;
+}
+
 }  // namespace
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
-    const Quaternion q = rotation.normalized();
-    const Vector3 right = q * Vector3::right() * scale.x;
-    const Vector3 up = q * Vector3::up() * scale.y;
-    const Vector3 forward = q * Vector3::forward() * scale.z;
-    return {Vector4(right, 0.0f), Vector4(up, 0.0f), Vector4(forward, 0.0f), Vector4(position, 1.0f)};
+    const Axes axes = AxesOf(rotation, scale);
+    return {Vector4(axes.right, 0.0f), Vector4(axes.up, 0.0f), Vector4(axes.forward, 0.0f),
+            Vector4(position, 1.0f)};
+}
+
+Matrix4x4 Matrix4x4::MultiplyTRS(const Vector3& position, const Quaternion& rotation,
+                                 const Vector3& scale) const {
+    const Axes axes = AxesOf(rotation, scale);
+    const Vector4 c0 = GetColumn(0);
+    const Vector4 c1 = GetColumn(1);
+    const Vector4 c2 = GetColumn(2);
+    const Vector4 c3 = GetColumn(3);
+    // The general product's sums in its order. The TRS matrix's last row is (0, 0, 0, 1): its
+    // first three columns each add c3 * 0, the same for all three, and the last adds c3 * 1, which
+    // is c3 itself.
+    const Vector4 c3TimesZero = c3 * 0.0f;
+    auto times = [&](const Vector3& v) { return ((c0 * v.x + c1 * v.y) + c2 * v.z); };
+    return {times(axes.right) + c3TimesZero, times(axes.up) + c3TimesZero, times(axes.forward) + c3TimesZero,
+            times(position) + c3};
 }
 
 Matrix4x4 Matrix4x4::Translate(const Vector3& translation) {

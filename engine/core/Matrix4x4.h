@@ -38,6 +38,9 @@ struct Matrix4x4 {
 
     // Scales, then rotates, then translates.
     static Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+    // *this * TRS(position, rotation, scale), bit for bit, without building the TRS matrix: the
+    // world pose of every transform under a parent is made this way.
+    Matrix4x4 MultiplyTRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) const;
     static Matrix4x4 Translate(const Vector3& translation);
     static Matrix4x4 Rotate(const Quaternion& rotation);
     static Matrix4x4 Scale(const Vector3& scale);

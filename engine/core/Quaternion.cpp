@@ -134,14 +134,6 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Quaternion::Normalize(const Quaternion& q) {
-    const float length = Mathf::Sqrt(Dot(q, q));
-    if (length < Mathf::Epsilon) {
-        return identity();
-    }
-    return {q.x / length, q.y / length, q.z / length, q.w / length};
-}
-
 Vector3 Quaternion::eulerAngles() const {
     const Quaternion q = normalized();
     // Entries of the rotation matrix R = Ry * Rx * Rz that the decomposition needs.

@@ -41,8 +41,15 @@ struct Quaternion {
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     // Turns from towards to by at most maxDegreesDelta.
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
-    // Unit length; identity for a (nearly) zero quaternion.
-    static Quaternion Normalize(const Quaternion& q);
+    // Unit length; identity for a (nearly) zero quaternion. Inline: every pose write and every
+    // world matrix normalises a rotation.
+    static Quaternion Normalize(const Quaternion& q) {
+        const float length = Mathf::Sqrt(Dot(q, q));
+        if (length < Mathf::Epsilon) {
+            return identity();
+        }
+        return {q.x / length, q.y / length, q.z / length, q.w / length};
+    }
 
     void Normalize() { *this = Normalize(*this); }
     Quaternion normalized() const { return Normalize(*this); }

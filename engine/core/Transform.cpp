@@ -10,11 +10,6 @@
 namespace engine {
 namespace {
 
-Transform* ParentOf(const Transform& transform) {
-    GameObject* parent = transform.gameObject().parent();
-    return parent ? &parent->transform() : nullptr;
-}
-
 std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
 }  // namespace
@@ -28,85 +23,123 @@ Transform::Transform(const Transform& other)
 void Transform::MarkDirty() {
     hasChanged = true;
     ++m_writeVersion;
-    if (m_dirty) {
-        // A dirty transform has only dirty descendants.
+    if (m_stale == kAll) {
+        // A wholly stale transform has only wholly stale descendants.
         return;
     }
-    m_dirty = true;
-    ++m_poseVersion;
+    if ((m_stale & kMatrix) == 0) {
+        ++m_poseVersion;
+    }
+    m_stale = kAll;
     // Leaf transforms (most bones and props) need no walk at all.
     const auto& children = gameObject().children();
     if (children.empty()) {
         return;
     }
-    // Reused between calls: pose writes happen every step for every animated bone.
+    // Stales a descendant; whether its own children need the walk too.
+    auto stale = [](Transform& transform) {
+        transform.hasChanged = true;
+        if (transform.m_stale == kAll) {
+            return false;
+        }
+        if ((transform.m_stale & kMatrix) == 0) {
+            ++transform.m_poseVersion;
+        }
+        transform.m_stale = kAll;
+        return !transform.gameObject().children().empty();
+    };
+    // Reused between calls: pose writes happen every step for every animated bone. Only children
+    // with children of their own go on it; the leaves are done at once.
     thread_local std::vector<Transform*> stack;
     const size_t base = stack.size();
     for (const auto& child : children) {
-        stack.push_back(&child->transform());
+        if (stale(child->transform())) {
+            stack.push_back(&child->transform());
+        }
     }
     while (stack.size() > base) {
-        Transform* transform = stack.back();
+        const Transform* transform = stack.back();
         stack.pop_back();
-        transform->hasChanged = true;
-        if (transform->m_dirty) {
-            continue;
-        }
-        transform->m_dirty = true;
-        ++transform->m_poseVersion;
         for (const auto& child : transform->gameObject().children()) {
-            stack.push_back(&child->transform());
+            if (stale(child->transform())) {
+                stack.push_back(&child->transform());
+            }
         }
     }
 }
 
 void Transform::UpdateWorld() const {
-    if (!m_dirty) {
+    if ((m_stale & kMatrix) == 0) {
         return;
     }
-    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    if (const Transform* parent = ParentOf(*this)) {
+    if (const Transform* parent = m_parent) {
         parent->UpdateWorld();
-        m_localToWorld = parent->m_localToWorld * local;
+        m_localToWorld = parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localRotation, m_localScale);
+    } else {
+        m_localToWorld = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    }
+    m_stale &= ~(kMatrix | kPosition);
+}
+
+void Transform::UpdatePosition() const {
+    if ((m_stale & kPosition) == 0) {
+        return;
+    }
+    // The product's last column alone, the same sums as the whole product's: it goes where the
+    // whole product will put it.
+    const Transform& parent = *m_parent;
+    parent.UpdateWorld();
+    const Vector3 position = parent.m_localToWorld.MultiplyPoint3x4(m_localPosition);
+    m_localToWorld.m[12] = position.x;
+    m_localToWorld.m[13] = position.y;
+    m_localToWorld.m[14] = position.z;
+    m_stale &= ~kPosition;
+}
+
+void Transform::UpdateRotation() const {
+    if ((m_stale & kRotation) == 0) {
+        return;
+    }
+    if (const Transform* parent = m_parent) {
+        parent->UpdateRotation();
         m_worldRotation = parent->m_worldRotation * m_localRotation;
     } else {
-        m_localToWorld = local;
         m_worldRotation = m_localRotation;
     }
-    m_dirty = false;
+    m_stale &= ~kRotation;
 }
 
 Vector3 Transform::position() const {
     // Without a parent the world pose is the local one, and bringing the matrix up to date can wait
     // for someone who needs it.
-    if (ParentOf(*this) == nullptr) {
+    if (m_parent == nullptr) {
         return m_localPosition;
     }
-    UpdateWorld();
+    UpdatePosition();
     return m_localToWorld.GetPosition();
 }
 
 void Transform::SetPosition(const Vector3& position) {
-    const Transform* parent = ParentOf(*this);
+    const Transform* parent = m_parent;
     SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::rotation() const {
-    if (ParentOf(*this) == nullptr) {
+    if (m_parent == nullptr) {
         return m_localRotation;
     }
-    UpdateWorld();
+    UpdateRotation();
     return m_worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    const Transform* parent = ParentOf(*this);
+    const Transform* parent = m_parent;
     SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     // One change for both: bodies write their poses back this way every step.
-    if (const Transform* parent = ParentOf(*this)) {
+    if (const Transform* parent = m_parent) {
         m_localPosition = parent->InverseTransformPoint(position);
         m_localRotation = (Quaternion::Inverse(parent->rotation()) * rotation).normalized();
     } else {
@@ -118,7 +151,11 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 
 Vector3 Transform::lossyScale() const {
     UpdateWorld();
-    return m_localToWorld.lossyScale();
+    if ((m_stale & kScale) != 0) {
+        m_lossyScale = m_localToWorld.lossyScale();
+        m_stale &= ~kScale;
+    }
+    return m_lossyScale;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -195,8 +232,7 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
 void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
 
 Ref<Transform> Transform::parent() const {
-    Transform* parent = ParentOf(*this);
-    return parent ? Ref<Transform>(parent) : Ref<Transform>();
+    return m_parent ? Ref<Transform>(m_parent) : Ref<Transform>();
 }
 
 void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays) {
@@ -228,7 +264,7 @@ void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays)
 
 Transform& Transform::root() const {
     const Transform* transform = this;
-    while (const Transform* parent = ParentOf(*transform)) {
+    while (const Transform* parent = transform->m_parent) {
         transform = parent;
     }
     return const_cast<Transform&>(*transform);
@@ -297,7 +333,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(gameObject()).size()) - 1); }
 
 bool Transform::IsChildOf(const Transform& parent) const {
-    for (const Transform* transform = this; transform != nullptr; transform = ParentOf(*transform)) {
+    for (const Transform* transform = this; transform != nullptr; transform = transform->m_parent) {
         if (transform == &parent) {
             return true;
         }

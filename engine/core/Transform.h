@@ -106,13 +106,22 @@ public:
 
 private:
     friend class GameObject;
+    // The parts of the world pose that can be stale apart: most readers want only the position or
+    // only the rotation, and the position needs only the parent's matrix, the rotation only the
+    // parent's rotation. A fresh matrix holds a fresh position; the scale read from the matrix is
+    // kept too, as physics asks for it at every placement of a collider.
+    enum Stale : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8, kAll = 15 };
+
     void MarkDirty();
+    // Brings the matrix, and so the position, up to date.
     void UpdateWorld() const;
+    void UpdatePosition() const;
+    void UpdateRotation() const;
 
     // What a change and a version check read sit in one cache line: physics compares and writes
     // thousands of poses a step.
-    mutable bool m_dirty = true;
-    // Counts the changes from an up-to-date world pose to a stale one.
+    mutable uint8_t m_stale = kAll;
+    // Counts the changes from an up-to-date world matrix to a stale one.
     uint64_t m_poseVersion = 0;
     uint64_t m_writeVersion = 0;
     Vector3 m_localPosition;
@@ -121,6 +130,10 @@ private:
 
     mutable Matrix4x4 m_localToWorld = Matrix4x4::identity();
     mutable Quaternion m_worldRotation = Quaternion::identity();
+    mutable Vector3 m_lossyScale = Vector3::one();
+    // The parent object's transform, kept by GameObject with its parent: every world pose read
+    // climbs through it.
+    Transform* m_parent = nullptr;
 };
 
 }  // namespace engine

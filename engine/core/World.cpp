@@ -138,7 +138,7 @@ void World::Reparent(GameObject& object, GameObject* newParent, Scene& newScene,
     auto& to = newParent ? newParent->m_children : newScene.m_roots;
     const auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(to.size()) ? to.end() : to.begin() + siblingIndex;
     to.insert(at, std::move(owned));
-    object.m_parent = newParent;
+    object.LinkParent(newParent);
     HierarchyReordered();
     if (object.m_scene != &newScene) {
         object.VisitHierarchy([&](GameObject& o) {

@@ -45,7 +45,7 @@ protected:
         });
     }
 
-    static const engine::Ref<Game::Character::CharacterController::Player>& Body() { return GameSceneRun::Body(); }
+    static engine::Ref<Game::Character::CharacterController::Player> Body() { return GameSceneRun::Body(); }
     static ComboManager& Combos() { return *ComboManager::Instance(); }
     static std::string Meter() { return Combos().MeterShown() ? Combos().ComboMeterText->text() : std::string(); }
     Ref<Game::Weapons::FireEyes> Eyes() const {

@@ -19,7 +19,7 @@ class CoursePlaythrough : public ::testing::Test {
 protected:
     CoursePlaythrough() { run.PlayFile("Course.input"); }
 
-    const auto& Body() const { return GameSceneRun::Body(); }
+    auto Body() const { return GameSceneRun::Body(); }
     AnimationController& Animation() const { return *Body()->GetAnimationController(); }
     Vector3 At() const { return Body()->transform().position(); }
     float Stamina() const { return Body()->stats.stamina.Current; }

@@ -31,7 +31,7 @@ class FieldPlaythrough : public ::testing::Test {
 protected:
     FieldPlaythrough() { run.PlayFile("Field.input"); }
 
-    const auto& Body() const { return GameSceneRun::Body(); }
+    auto Body() const { return GameSceneRun::Body(); }
     AnimationController& Animation() const { return *Body()->GetAnimationController(); }
     Vector3 At() const { return Body()->transform().position(); }
     float Stamina() const { return Body()->stats.stamina.Current; }

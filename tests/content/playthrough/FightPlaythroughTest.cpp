@@ -46,7 +46,7 @@ protected:
         EntityManager::Instance().PlayerKillEvent.Add([this](Ref<HitEntity> enemy) { kills.push_back(enemy); });
     }
 
-    const auto& Body() const { return GameSceneRun::Body(); }
+    auto Body() const { return GameSceneRun::Body(); }
     Game::Character::CharacterController::AnimationController& Animation() const {
         return *Body()->GetAnimationController();
     }

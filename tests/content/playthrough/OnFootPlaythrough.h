@@ -70,7 +70,8 @@ public:
         }
     }
 
-    static const engine::Ref<Game::Character::CharacterController::Player>& Body() {
+    // A copy, not a reference into the player manager: a test may outlive the manager (a reload after a death).
+    static engine::Ref<Game::Character::CharacterController::Player> Body() {
         return Game::Character::CharacterController::PlayerManager::Instance().Player;
     }
 

@@ -20,7 +20,7 @@ class OnFootPlaythrough : public ::testing::Test {
 protected:
     OnFootPlaythrough() { run.PlayOnFoot(); }
 
-    const auto& Body() const { return GameSceneRun::Body(); }
+    auto Body() const { return GameSceneRun::Body(); }
     AnimationController& Animation() const { return *Body()->GetAnimationController(); }
     Vector3 At() const { return Body()->transform().position(); }
     float Stamina() const { return Body()->stats.stamina.Current; }

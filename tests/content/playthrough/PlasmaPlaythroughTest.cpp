@@ -37,7 +37,7 @@ protected:
         Ref<HitEntity> by;
     };
 
-    static const Ref<Game::Character::CharacterController::Player>& Body() { return GameSceneRun::Body(); }
+    static Ref<Game::Character::CharacterController::Player> Body() { return GameSceneRun::Body(); }
     static Ref<Game::Weapons::EffectAreaProjectile> FlyingBall() {
         for (const auto& ball : engine::Object::FindObjectsOfType<Game::Weapons::EffectAreaProjectile>()) {
             if (ball->Flying())

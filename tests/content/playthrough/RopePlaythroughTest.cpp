@@ -43,7 +43,7 @@ constexpr float kFaceX = kTowerX + kTowerHalf;
 
 class RopePlaythrough : public ::testing::Test {
 protected:
-    const auto& Body() const { return GameSceneRun::Body(); }
+    auto Body() const { return GameSceneRun::Body(); }
     AnimationController& Animation() const { return *Body()->GetAnimationController(); }
     const RopeNamespace::Rope& Line() const { return *Animation().rope; }
     Vector3 At() const { return Body()->transform().position(); }

@@ -26,7 +26,7 @@ class SwimPlaythrough : public ::testing::Test {
 protected:
     SwimPlaythrough() { run.PlayFile("Swim.input"); }
 
-    const auto& Body() const { return GameSceneRun::Body(); }
+    auto Body() const { return GameSceneRun::Body(); }
     AnimationController& Animation() const { return *Body()->GetAnimationController(); }
     Vector3 At() const { return Body()->transform().position(); }
     float Stamina() const { return Body()->stats.stamina.Current; }

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 namespace {
@@ -100,6 +104,145 @@ TEST(Transform, TheWriteVersionCountsOwnWritesOnly) {
     EXPECT_NE(c.poseVersion(), childPose);
     c.SetParent(MakeRef(other->transform()));
     EXPECT_NE(c.writeVersion(), childSeen) << "a new parent";
+}
+
+std::array<uint32_t, 16> Bits(const Matrix4x4& m) {
+    std::array<uint32_t, 16> bits{};
+    for (int i = 0; i < 16; ++i) {
+        bits[static_cast<size_t>(i)] = std::bit_cast<uint32_t>(m.m[i]);
+    }
+    return bits;
+}
+
+std::array<uint32_t, 3> Bits(const Vector3& v) {
+    return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+}
+
+std::array<uint32_t, 4> Bits(const Quaternion& q) {
+    return {std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z),
+            std::bit_cast<uint32_t>(q.w)};
+}
+
+// The world pose the plain way: the general product of each ancestor's TRS, from the root down,
+// recomputed at every call.
+struct PlainPose {
+    Matrix4x4 matrix;
+    Quaternion rotation;
+};
+
+PlainPose PlainWorldPose(const Transform& t) {
+    const Quaternion q = t.localRotation().normalized();
+    const Matrix4x4 local{Vector4(q * Vector3::right() * t.localScale().x, 0.0f),
+                          Vector4(q * Vector3::up() * t.localScale().y, 0.0f),
+                          Vector4(q * Vector3::forward() * t.localScale().z, 0.0f),
+                          Vector4(t.localPosition(), 1.0f)};
+    // The hierarchy as the objects hold it.
+    const GameObject* parent = t.gameObject().parent();
+    if (parent == nullptr) {
+        return {local, t.localRotation()};
+    }
+    const PlainPose above = PlainWorldPose(parent->transform());
+    return {above.matrix * local, above.rotation * t.localRotation()};
+}
+
+// The cached world pose is the plain one bit for bit, whatever was written, moved or read before,
+// and in whatever order its parts are read.
+TEST(Transform, TheCachedWorldPoseIsThePlainProductBitForBit) {
+    Engine engine;
+    // A chain with turns, uneven and mirroring scales, and a side branch off its middle.
+    std::vector<Ref<GameObject>> chain{GameObject::Create("n0")};
+    for (int i = 1; i < 9; ++i) {
+        chain.push_back(GameObject::Create("n" + std::to_string(i), MakeRef(chain.back()->transform())));
+        Transform& t = chain.back()->transform();
+        t.SetLocalPosition({0.5f * static_cast<float>(i), -1.0f, 0.25f});
+        t.SetLocalRotation(Quaternion::Euler(10.0f * static_cast<float>(i), 180.0f, -35.0f));
+        t.SetLocalScale(i % 3 == 0 ? Vector3(-1.0f, 2.0f, 0.5f) : Vector3::one());
+    }
+    chain[0]->transform().SetPositionAndRotation({-3.0f, 0.0f, 8.0f},
+                                                 Quaternion::AngleAxis(90.0f, Vector3::up()));
+    Ref<GameObject> branch = GameObject::Create("branch", MakeRef(chain[4]->transform()));
+    branch->transform().SetLocalPosition({0.0f, 0.0f, -2.0f});
+    Ref<GameObject> other = GameObject::Create("other");
+    other->transform().SetPositionAndRotation({1.0f, 2.0f, 3.0f}, Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    Ref<GameObject> copy;
+
+    auto all = [&] {
+        std::vector<Transform*> transforms;
+        for (const Ref<GameObject>& object : {chain[0], other, copy}) {
+            if (object) {
+                object->VisitHierarchy([&](GameObject& o) {
+                    transforms.push_back(&o.transform());
+                    return true;
+                });
+            }
+        }
+        return transforms;
+    };
+    Transform& leaf = chain.back()->transform();
+    Transform& middle = chain[4]->transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first read", [] {}},
+        {"a middle bone turns", [&] { middle.SetLocalRotation(Quaternion::Euler(0.0f, 45.0f, 5.0f)); }},
+        {"the root moves after a leaf was read",
+         [&] {
+             leaf.position();
+             chain[0]->transform().SetPosition({0.0f, -0.0f, -4.0f});
+         }},
+        {"a write between reads",
+         [&] {
+             leaf.rotation();
+             chain[2]->transform().SetLocalScale({1.0f, -1.0f, 3.0f});
+             leaf.position();
+             chain[6]->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+         }},
+        // Reading one part leaves the others stale; a later write above must still reach it.
+        {"a part read, then an ancestor turns; a part read, then the parent moves",
+         [&] {
+             leaf.rotation();
+             chain[1]->transform().SetLocalRotation(Quaternion::Euler(5.0f, 10.0f, 15.0f));
+             leaf.position();
+             chain[7]->transform().SetLocalPosition({2.0f, 0.0f, 1.0f});
+         }},
+        {"the branch moves under the other root, keeping its world pose",
+         [&] { branch->transform().SetParent(MakeRef(other->transform()), true); }},
+        {"the leaf moves under the branch, keeping its local pose",
+         [&] { leaf.SetParent(MakeRef(branch->transform()), false); }},
+        {"the middle becomes a root", [&] { middle.SetParent(Ref<Transform>(), true); }},
+        {"a copy of the chain under the other root",
+         [&] { copy = Object::Instantiate(chain[0], MakeRef(other->transform())); }},
+        {"the other root turns", [&] { other->transform().Rotate(Vector3(0.0f, 30.0f, 0.0f)); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        // Each order of reads: the world matrix, the position, the rotation, then the scale first.
+        for (int first = 0; first < 4; ++first) {
+            for (Transform* t : all()) {
+                const PlainPose plain = PlainWorldPose(*t);
+                for (int part = first; part < first + 4; ++part) {
+                    switch (part % 4) {
+                        case 0:
+                            ASSERT_EQ(Bits(t->localToWorldMatrix()), Bits(plain.matrix))
+                                << name << ": " << t->name();
+                            break;
+                        case 1:
+                            ASSERT_EQ(Bits(t->position()), Bits(plain.matrix.GetPosition()))
+                                << name << ": " << t->name();
+                            break;
+                        case 2:
+                            ASSERT_EQ(Bits(t->rotation()), Bits(plain.rotation)) << name << ": " << t->name();
+                            break;
+                        default:
+                            ASSERT_EQ(Bits(t->lossyScale()), Bits(plain.matrix.lossyScale()))
+                                << name << ": " << t->name();
+                    }
+                }
+            }
+            // The next order starts from stale poses again.
+            chain[0]->transform().SetLocalPosition(chain[0]->transform().localPosition());
+            other->transform().SetLocalPosition(other->transform().localPosition());
+            middle.SetLocalPosition(middle.localPosition());
+        }
+    }
 }
 
 TEST(Transform, SetParentKeepsOrResetsTheWorldPoseAndAppendsTheChild) {
