@@ -4,8 +4,8 @@
 Runs the game-scene benchmark's fixed forms (a set number of frames, with the count switched on around
 the measured frames only) under callgrind and prints, for each load, in one run:
 
-- the frame against its floor: the physics library's step, plus for the driving loads the navigation
-  module's stage (the least the libraries cost; queries the game makes of them count as the game's);
+- the frame against its floor: the physics library's step plus the navigation module's stage (the
+  agents' steering): the least the libraries cost; queries the game makes of them count as the game's;
 - the engine's machinery as a share of the frame: allocation, dispatch (the world's passes, routines,
   casts, the profile), lookups (hashing, names, component and module searches) and the UI, each the
   instructions spent in those functions themselves, not in what they call.
