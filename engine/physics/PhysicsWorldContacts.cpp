@@ -404,7 +404,7 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
             continue;
         }
         Report& report = reports.emplace_back();
-        TouchReport(report, place, i < known ? Phase::Stay : Phase::Enter);
+        FillReport(report, place, i < known ? Phase::Stay : Phase::Enter, *contact.touch.a, *contact.touch.b);
         // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
         // delivered only if a listener comes while the reports are delivered.
         report.deferred =
@@ -453,15 +453,15 @@ void PhysicsWorld::Impl::DeliverReports() {
     }
 }
 
-void PhysicsWorld::Impl::TouchReport(Report& report, size_t index, Phase phase) const {
-    const Touch& touch = contacts[index].touch;
+void PhysicsWorld::Impl::FillReport(Report& report, size_t index, Phase phase, const Collider& a,
+                                    const Collider& b) const {
     report.contact = static_cast<uint32_t>(index);
     report.phase = phase;
-    report.trigger = touch.trigger;
+    report.trigger = contacts[index].touch.trigger;
     // A trigger's handlers are told only the other collider.
-    if (!touch.trigger) {
-        report.velocityA = VelocityOf(*touch.a);
-        report.velocityB = VelocityOf(*touch.b);
+    if (!report.trigger) {
+        report.velocityA = VelocityOf(a);
+        report.velocityB = VelocityOf(b);
     }
 }
 
@@ -473,14 +473,7 @@ void PhysicsWorld::Impl::AddExit(size_t index, std::vector<Report>& reports) {
         !Heard(*a, *b)) {
         return;
     }
-    Report& report = reports.emplace_back();
-    report.contact = static_cast<uint32_t>(index);
-    report.phase = Phase::Exit;
-    report.trigger = contact.touch.trigger;
-    if (!report.trigger) {
-        report.velocityA = VelocityOf(*a);
-        report.velocityB = VelocityOf(*b);
-    }
+    FillReport(reports.emplace_back(), index, Phase::Exit, *a, *b);
 }
 
 Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) const {

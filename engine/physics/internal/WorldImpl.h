@@ -520,8 +520,8 @@ struct PhysicsWorld::Impl {
         Vector3 velocityA;
         Vector3 velocityB;
     };
-    // Makes a new report that of a pair in touch, entering or staying.
-    void TouchReport(Report& report, size_t index, Phase phase) const;
+    // Makes a new report that of the contact at `index`, whose colliders are `a` and `b`.
+    void FillReport(Report& report, size_t index, Phase phase, const Collider& a, const Collider& b) const;
     // As of the collecting of the step's reports.
     uint64_t reportsComponents = 0;
     // The list the reports are collected in, kept from step to step.
