@@ -426,6 +426,7 @@ private:
 
     Vector3 m_lookAtPosition;
     LookAtIK::Weights m_lookAt;
+    LookAtIK::Memo m_lookAtMemo;
     std::array<IKGoalState, 4> m_goals{};
     std::array<IKHintState, 4> m_hints{};
 };

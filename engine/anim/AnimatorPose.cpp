@@ -269,7 +269,12 @@ void Animator::SolveIK() {
     if (m_lookAt.weight > 0.0f) {
         const LookAtIK::Bones bones{Bone(HumanBodyBones::Spine), Bone(HumanBodyBones::Chest),
                                     Bone(HumanBodyBones::Neck), Bone(HumanBodyBones::Head)};
-        LookAtIK::Solve(bones, m_lookAtPosition, m_lookAt, transform().forward());
+        // Without the step's caches the turns are worked out through the transforms themselves.
+        if (m_stepCaches) {
+            LookAtIK::Solve(bones, m_lookAtPosition, m_lookAt, transform().forward(), &m_lookAtMemo);
+        } else {
+            LookAtIK::SolveThroughTransforms(bones, m_lookAtPosition, m_lookAt, transform().forward());
+        }
     }
     SolveLimb(HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
               AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow);
