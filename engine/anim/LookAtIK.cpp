@@ -43,26 +43,26 @@ void LookAtIK::Solve(const Bones& bones, const Vector3& target, const Weights& w
     if (!MakeChain(bones, weights, chain, maximumAngle)) {
         return;
     }
-    ChainPose pose;
-    if (!Follow(chain, *bones.head, pose)) {
+    Reads reads;
+    if (!Follow(chain, *bones.head, reads)) {
         if (memo != nullptr) {
             memo->Forget();
         }
         SolveThroughTransforms(bones, target, weights, bodyForward);
         return;
     }
-    pose.reads.target = target;
-    pose.reads.bodyForward = bodyForward;
-    pose.reads.weights = weights;
-    if (memo != nullptr && memo->m_valid && std::memcmp(&memo->m_reads, &pose.reads, sizeof(Reads)) == 0) {
+    reads.target = target;
+    reads.bodyForward = bodyForward;
+    reads.weights = weights;
+    if (memo != nullptr && memo->m_valid && std::memcmp(&memo->m_reads, &reads, sizeof(Reads)) == 0) {
         Write(chain, memo->m_writes);
         return;
     }
     Writes writes;
-    SolveAlongChain(chain, pose, maximumAngle, writes);
+    SolveAlongChain(chain, reads, maximumAngle, writes);
     Write(chain, writes);
     if (memo != nullptr) {
-        memo->m_reads = pose.reads;
+        memo->m_reads = reads;
         memo->m_writes = writes;
         memo->m_valid = true;
     }
@@ -82,7 +82,7 @@ void LookAtIK::SolveThroughTransforms(const Bones& bones, const Vector3& target,
     }
 }
 
-bool LookAtIK::Follow(const Chain& chain, const Transform& head, ChainPose& pose) {
+bool LookAtIK::Follow(const Chain& chain, const Transform& head, Reads& reads) {
     // The head's line of parents up to the highest bone that turns; its parent must exist, as a
     // parentless bone's world pose is read another way.
     size_t wanted = 0;
@@ -92,12 +92,13 @@ bool LookAtIK::Follow(const Chain& chain, const Transform& head, ChainPose& pose
     size_t count = 0;
     size_t found = 0;
     std::array<int, 4> depth{};
+    std::array<const Transform*, kMaxBones> line{};
     const Transform* bone = &head;
     while (found < wanted) {
         if (bone == nullptr || count == kMaxBones) {
             return false;
         }
-        pose.bones[count] = bone;
+        line[count] = bone;
         for (size_t k = 0; k < chain.size(); ++k) {
             if (chain[k].bone == bone) {
                 depth[k] = static_cast<int>(count);
@@ -112,10 +113,9 @@ bool LookAtIK::Follow(const Chain& chain, const Transform& head, ChainPose& pose
         return false;
     }
     // Top first.
-    Reads& reads = pose.reads;
     reads.count = static_cast<uint32_t>(count);
     for (size_t i = 0; i < count / 2; ++i) {
-        std::swap(pose.bones[i], pose.bones[count - 1 - i]);
+        std::swap(line[i], line[count - 1 - i]);
     }
     for (size_t k = 0; k < chain.size(); ++k) {
         reads.linkIndex[k] =
@@ -124,7 +124,7 @@ bool LookAtIK::Follow(const Chain& chain, const Transform& head, ChainPose& pose
     reads.parentWorld = bone->localToWorldMatrix();
     reads.parentRotation = bone->rotation();
     for (size_t i = 0; i < count; ++i) {
-        const Transform& link = *pose.bones[i];
+        const Transform& link = *line[i];
         reads.localPosition[i] = link.localPosition();
         reads.localRotation[i] = link.localRotation();
         reads.localScale[i] = link.localScale();
@@ -147,8 +147,8 @@ void LookAtIK::Refresh(ChainPose& pose, size_t from) {
     }
 }
 
-void LookAtIK::SolveAlongChain(const Chain& chain, ChainPose& pose, float maximumAngle, Writes& writes) {
-    const Reads& reads = pose.reads;
+void LookAtIK::SolveAlongChain(const Chain& chain, const Reads& reads, float maximumAngle, Writes& writes) {
+    ChainPose pose{reads, {}, {}, {}};
     pose.local = reads.localRotation;
     Refresh(pose, 0);
     const size_t headIndex = reads.count - 1;

@@ -91,20 +91,19 @@ private:
     // The chain's world poses, kept in step with each turn by the transforms' own products, so that
     // a turn costs no walk of the hierarchy.
     struct ChainPose {
-        std::array<const Transform*, kMaxBones> bones{};
-        Reads reads;
-        std::array<Quaternion, kMaxBones> local{};
-        std::array<Matrix4x4, kMaxBones> world{};
-        std::array<Quaternion, kMaxBones> rotation{};
+        const Reads& reads;
+        std::array<Quaternion, kMaxBones> local;
+        std::array<Matrix4x4, kMaxBones> world;
+        std::array<Quaternion, kMaxBones> rotation;
     };
 
     // False when no bone is to turn.
     static bool MakeChain(const Bones& bones, const Weights& weights, Chain& chain, float& maximumAngle);
     // False when a turned bone is not on the head's line of parents, or the line is too long.
-    static bool Follow(const Chain& chain, const Transform& head, ChainPose& pose);
+    static bool Follow(const Chain& chain, const Transform& head, Reads& reads);
     // World poses of the bones from `from` down, from their local poses.
     static void Refresh(ChainPose& pose, size_t from);
-    static void SolveAlongChain(const Chain& chain, ChainPose& pose, float maximumAngle, Writes& writes);
+    static void SolveAlongChain(const Chain& chain, const Reads& reads, float maximumAngle, Writes& writes);
     static void Write(const Chain& chain, const Writes& writes);
 
     // The bone's new world rotation, or false when the head is at the target.
