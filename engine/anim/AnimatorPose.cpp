@@ -259,6 +259,13 @@ void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
 }
 
 Transform* Animator::Bone(HumanBodyBones role) const {
+    // The kept bone without a copy of its handle: the IK pass asks for its bones at every pass.
+    const auto index = static_cast<size_t>(role);
+    if (m_avatar && index < m_boneCache.size()) {
+        if (Transform* bone = m_boneCache[index].Get()) {
+            return bone;
+        }
+    }
     return GetBoneTransform(role).Get();
 }
 
