@@ -417,6 +417,9 @@ private:
 
     Vector3 m_deltaPosition;
     Quaternion m_deltaRotation = Quaternion::identity();
+    // The yaw m_deltaRotation was made from, once it has been.
+    bool m_deltaRotationKnown = false;
+    uint32_t m_deltaRotationYaw = 0;
     Vector3 m_velocity;
     Vector3 m_angularVelocity;
     Vector3 m_rootPosition;

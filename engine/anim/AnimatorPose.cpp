@@ -168,7 +168,12 @@ void Animator::EvaluateRootMotion(float deltaTime) {
     }
     const Transform& self = transform();
     const Quaternion rotation = self.rotation();
-    m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+    // The turn is the yaw's alone, and the yaw holds still through most steps.
+    if (!m_stepCaches || !m_deltaRotationKnown || std::bit_cast<uint32_t>(yaw) != m_deltaRotationYaw) {
+        m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+        m_deltaRotationYaw = std::bit_cast<uint32_t>(yaw);
+        m_deltaRotationKnown = true;
+    }
     m_deltaPosition = rotation * local;
     m_velocity = deltaTime > 0.0f ? m_deltaPosition / deltaTime : Vector3::zero();
     m_angularVelocity =
