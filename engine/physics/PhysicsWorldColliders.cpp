@@ -393,26 +393,49 @@ bool PhysicsWorld::Impl::MovedOnlyByItsBody(const Collider& collider, const Coll
            s.compoundState->seenPose == collider.transform().writeVersion();
 }
 
+Rigidbody* PhysicsWorld::Impl::PlacedBodyOf(const Collider& collider, ColliderState& s, uint64_t hierarchy,
+                                            bool poseKept) {
+    // The answer stands while the bodies in the world are those it was found among, and the objects
+    // above the collider are those it was found on: nothing in the world was reparented, or the
+    // collider's pose version stayed (a new parent anywhere above marks it), or the body is on the
+    // collider's own object, which it finds before looking up.
+    if (s.bodyOfBodies == bodiesVersion && (s.bodyOfHierarchy == hierarchy || poseKept || s.bodyOfOwnObject)) {
+        if (s.bodyOfHierarchy != hierarchy) {
+            s.bodyOfHierarchy = hierarchy;
+        }
+        return s.bodyOf;
+    }
+    s.bodyOf = BodyOfObject(collider.gameObject());
+    s.bodyOfOwnObject = s.bodyOf != nullptr && &s.bodyOf->gameObject() == &collider.gameObject();
+    s.bodyOfHierarchy = hierarchy;
+    s.bodyOfBodies = bodiesVersion;
+    return s.bodyOf;
+}
+
 void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     ColliderState& s = StateOf(collider);
     const bool isMesh = static_cast<Collider::Kind>(s.kind) == Collider::Kind::Mesh;
-    Rigidbody* attached = isMesh ? nullptr : BodyOfCollider(collider);
-    const bool inCompound = attached != nullptr && !collider.isTrigger;
     const Transform& transform = collider.transform();
     // Untouched since the last step, or moved only by its body: its scale and pose are those the
     // collider was placed with. The first asks nothing of the transform's world pose.
     bool unmoved = s.key && MovedOnlyByItsBody(collider, s);
+    // Whether the pose version was read and found as the last placing left it.
+    bool poseKept = false;
     if (!unmoved) {
         const uint64_t poseVersion = transform.poseVersion();
         unmoved = s.key && s.seenPose == poseVersion;
+        poseKept = unmoved;
         s.seenPose = poseVersion;
     }
+    const World& objects = World::Instance();
+    Rigidbody* attached = isMesh ? nullptr : PlacedBodyOf(collider, s, objects.hierarchyVersion(), poseKept);
+    const bool inCompound = attached != nullptr && !collider.isTrigger;
     s.placedStill = unmoved;
     // Read once: the collider's own pose below needs it as well.
     const Vector3 scale = unmoved ? s.key->scale : transform.lossyScale();
     const internal::ShapeKey key = KeyOf(collider, scale);
     const bool shapeChanged = !s.key || !(*s.key == key);
-    const uint64_t layers = World::Instance().layersVersion();
+    const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;
     const int layer = layerKnown ? s.appliedLayer : collider.layer();
     const bool layerChanged = layer != s.appliedLayer || collider.isTrigger != s.appliedTrigger;
@@ -472,7 +495,9 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         }
         return;
     }
-    DetachFromCompound(collider, s);
+    if (s.compoundOf != nullptr) {
+        DetachFromCompound(collider, s);
+    }
     if (!s.object || layerChanged || s.attachedTo != attached) {
         RemoveOwnObject(s);
         AddOwnObject(collider, s, attached);

@@ -117,6 +117,8 @@ struct ColliderState {
     Rigidbody* bodyOf = nullptr;
     uint64_t bodyOfHierarchy = ~0ull;
     uint64_t bodyOfBodies = ~0ull;
+    // Whether that body is on the collider's own object.
+    bool bodyOfOwnObject = false;
 
     // ---- Read when something changed.
     PhysicsWorld* world = nullptr;

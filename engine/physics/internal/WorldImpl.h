@@ -122,6 +122,9 @@ struct PhysicsWorld::Impl {
     // BodyOfObject for the collider's object, looked up again only when the hierarchy or the bodies
     // in the world change.
     Rigidbody* BodyOfCollider(const Collider& collider);
+    // BodyOfCollider for a collider being placed, kept through changes of the hierarchy elsewhere.
+    // `poseKept`: the collider's pose version was read in this placing and is the one read in the last.
+    Rigidbody* PlacedBodyOf(const Collider& collider, ColliderState& s, uint64_t hierarchy, bool poseKept);
 
     // ---- Shapes ------------------------------------------------------------------------------------
 
