@@ -29,13 +29,13 @@ void BoxUpdater::Update(btCollisionWorld& world, btDbvtBroadphase& broadphase, b
 
 namespace {
 
-// The broadphase's box test, the three axes at once. Ordered comparisons, as the scalar test makes:
-// a box with a NaN bound meets nothing.
+// The broadphase's box test, the three axes at once. A bound that is NaN compares as apart, as in the
+// scalar test: such a box meets nothing.
 inline bool Meets(const btDbvtVolume& volume, const __m128 mins, const __m128 maxs) {
     const __m128 lower = _mm_loadu_ps(volume.Mins().m_floats);
     const __m128 upper = _mm_loadu_ps(volume.Maxs().m_floats);
-    const __m128 both = _mm_and_ps(_mm_cmple_ps(lower, maxs), _mm_cmple_ps(mins, upper));
-    return (_mm_movemask_ps(both) & 7) == 7;
+    const __m128 apart = _mm_or_ps(_mm_cmpnle_ps(lower, maxs), _mm_cmpnle_ps(mins, upper));
+    return (_mm_movemask_ps(apart) & 7) == 0;
 }
 
 }  // namespace
@@ -51,33 +51,38 @@ void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, 
     if (m_stack.size() < kStackStart) {
         m_stack.resize(kStackStart);
     }
-    // The nodes to visit, on a stack of its own; it grows only for a tree deeper than any before.
+    // The nodes left to visit, on a stack of its own; it grows only for a tree deeper than any before.
     const btDbvtNode** stack = m_stack.data();
     size_t capacity = m_stack.size();
     // The resting tree first, then the moving one; in each, the second child before the first, as the
-    // broadphase walks them.
+    // broadphase walks them. Only nodes that overlap the new leaf are visited. The walk goes on with
+    // the child it would take next from the stack without putting it there.
     for (const btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
-        // Only nodes that overlap the new leaf are kept to visit.
         if (tree->m_root == nullptr || !Meets(tree->m_root->volume, mins, maxs)) {
             continue;
         }
+        const btDbvtNode* node = tree->m_root;
         size_t top = 0;
-        stack[top++] = tree->m_root;
-        while (top != 0) {
-            const btDbvtNode* node = stack[--top];
+        for (;;) {
             if (node->isinternal()) {
-                if (top + 2 > capacity) {
-                    m_stack.resize(2 * capacity);
-                    stack = m_stack.data();
-                    capacity = m_stack.size();
-                }
                 const btDbvtNode* first = node->childs[0];
                 const btDbvtNode* second = node->childs[1];
-                if (Meets(first->volume, mins, maxs)) {
-                    stack[top++] = first;
-                }
+                const bool meetsFirst = Meets(first->volume, mins, maxs);
                 if (Meets(second->volume, mins, maxs)) {
-                    stack[top++] = second;
+                    if (meetsFirst) {
+                        if (top == capacity) {
+                            m_stack.resize(2 * capacity);
+                            stack = m_stack.data();
+                            capacity = m_stack.size();
+                        }
+                        stack[top++] = first;
+                    }
+                    node = second;
+                    continue;
+                }
+                if (meetsFirst) {
+                    node = first;
+                    continue;
                 }
             } else if (node != self) {
                 ++overlapping;
@@ -85,6 +90,10 @@ void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, 
                     pairs.addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data), &proxy);
                 }
             }
+            if (top == 0) {
+                break;
+            }
+            node = stack[--top];
         }
     }
     broadphase.m_newpairs += overlapping;
