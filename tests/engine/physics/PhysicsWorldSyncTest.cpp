@@ -499,5 +499,98 @@ TEST(PhysicsWorld, ASleepingBodyUnderAnotherStaysPutWhenThatOneMoves) {
     EXPECT_TRUE(child->IsSleeping());
 }
 
+
+// Two kinematic bodies and a plain object; a part under a middle object under body A. Every change of the
+// objects above the part, or of the bodies among them, moves the part to the body it now rides with.
+struct RidingScene {
+    PhysicsScene scene;
+    Ref<GameObject> a = Holder("A", {0, 0, 0}, true);
+    Ref<GameObject> b = Holder("B", {10, 0, 0}, true);
+    Ref<GameObject> plain = Holder("Plain", {20, 0, 0}, false);
+    Ref<GameObject> middle = GameObject::Create("Middle", Ref<Transform>(&a->transform()));
+    Ref<GameObject> part = GameObject::Create("Part", Ref<Transform>(&middle->transform()));
+    Ref<GameObject> other = GameObject::Create("Other");
+
+    static Ref<GameObject> Holder(const std::string& name, const Vector3& at, bool body) {
+        Ref<GameObject> object = GameObject::Create(name);
+        object->transform().SetPosition(at);
+        if (body) {
+            object->AddComponent<Rigidbody>()->isKinematic = true;
+        }
+        return object;
+    }
+
+    explicit RidingScene(bool trigger) {
+        middle->transform().SetLocalPosition({0, 0, 5});
+        part->AddComponent<BoxCollider>()->isTrigger = trigger;
+        scene.engine.RunFor(0.1f);
+    }
+
+    // The body the world moves the part with, as a ray down onto it finds.
+    Ref<Rigidbody> RiddenBody() const {
+        const Vector3 at = part->transform().position();
+        for (const RaycastHit& hit : Physics::RaycastAll({at.x, 10, at.z}, Vector3::down(), 20.0f,
+                                                         Physics::kAllLayers, QueryTriggerInteraction::Collide)) {
+            if (hit.collider.Get() == part->GetComponent<BoxCollider>().Get()) {
+                return hit.rigidbody;
+            }
+        }
+        ADD_FAILURE() << "the part was not hit";
+        return {};
+    }
+};
+
+TEST(PhysicsWorld, AColliderRidesWithTheBodyAboveItThroughEveryChangeOfItsParents) {
+    struct Case {
+        std::string name;
+        std::function<void(RidingScene&)> change;
+        std::function<Ref<Rigidbody>(RidingScene&)> expected;
+    };
+    const auto bodyOf = [](const Ref<GameObject>& object) { return object->GetComponent<Rigidbody>(); };
+    const auto none = [](RidingScene&) { return Ref<Rigidbody>(); };
+    const std::vector<Case> cases = {
+        {"nothing", [](RidingScene&) {}, [&](RidingScene& s) { return bodyOf(s.a); }},
+        {"another object moved under a body",
+         [](RidingScene& s) { s.other->transform().SetParent(Ref<Transform>(&s.b->transform())); },
+         [&](RidingScene& s) { return bodyOf(s.a); }},
+        {"the part moved under another body",
+         [](RidingScene& s) { s.part->transform().SetParent(Ref<Transform>(&s.b->transform())); },
+         [&](RidingScene& s) { return bodyOf(s.b); }},
+        {"the object between moved under another body",
+         [](RidingScene& s) { s.middle->transform().SetParent(Ref<Transform>(&s.b->transform())); },
+         [&](RidingScene& s) { return bodyOf(s.b); }},
+        {"the object between moved under a plain object",
+         [](RidingScene& s) { s.middle->transform().SetParent(Ref<Transform>(&s.plain->transform())); }, none},
+        {"the part moved to the root", [](RidingScene& s) { s.part->transform().SetParent(Ref<Transform>()); },
+         none},
+        {"a body added to the object between",
+         [](RidingScene& s) { s.middle->AddComponent<Rigidbody>()->isKinematic = true; },
+         [&](RidingScene& s) { return bodyOf(s.middle); }},
+        {"the body above removed", [&](RidingScene& s) { Object::DestroyImmediate(Ref<Object>(bodyOf(s.a).Get())); },
+         none},
+        // Moved once more after its new parent was taken, in a later step: the part's pose went stale
+        // before the move and was not read in between.
+        {"the part moved, then moved under another body",
+         [](RidingScene& s) {
+             s.part->transform().SetLocalPosition({0, 0, 1});
+             s.other->transform().SetParent(Ref<Transform>(&s.plain->transform()));
+             s.scene.engine.Step();
+             s.part->transform().SetLocalPosition({0, 0, 0});
+             s.part->transform().SetParent(Ref<Transform>(&s.b->transform()));
+         },
+         [&](RidingScene& s) { return bodyOf(s.b); }},
+    };
+    for (const bool trigger : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (trigger ? " (a trigger)" : ""));
+            RidingScene s(trigger);
+            ASSERT_EQ(s.RiddenBody().Get(), bodyOf(s.a).Get());
+            c.change(s);
+            s.scene.engine.Step();
+            EXPECT_EQ(s.RiddenBody().Get(), c.expected(s).Get());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics::test
