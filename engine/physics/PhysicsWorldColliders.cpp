@@ -243,8 +243,11 @@ void PhysicsWorld::Impl::ForgetPendingContactPoints() {
         return;
     }
     std::sort(pointsToForget.begin(), pointsToForget.end());
-    const auto listed = [this](const btCollisionObject* object) {
-        return std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
+    // Mostly one sensor or two: a look along the list costs less than a search.
+    const bool few = pointsToForget.size() <= 4;
+    const auto listed = [this, few](const btCollisionObject* object) {
+        return few ? std::find(pointsToForget.begin(), pointsToForget.end(), object) != pointsToForget.end()
+                   : std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -399,7 +402,8 @@ Rigidbody* PhysicsWorld::Impl::PlacedBodyOf(const Collider& collider, ColliderSt
     // above the collider are those it was found on: nothing in the world was reparented, or the
     // collider's pose version stayed (a new parent anywhere above marks it), or the body is on the
     // collider's own object, which it finds before looking up.
-    if (s.bodyOfBodies == bodiesVersion && (s.bodyOfHierarchy == hierarchy || poseKept || s.bodyOfOwnObject)) {
+    const bool aboveKept = s.bodyOfHierarchy == hierarchy || poseKept || s.bodyOfOwnObject;
+    if (s.bodyOfBodies == bodiesVersion && aboveKept) {
         if (s.bodyOfHierarchy != hierarchy) {
             s.bodyOfHierarchy = hierarchy;
         }

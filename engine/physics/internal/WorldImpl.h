@@ -488,6 +488,9 @@ struct PhysicsWorld::Impl {
         Rigidbody* body = nullptr;
         std::optional<RaycastHit> hit;
         float rayLength = 0.0f;
+        // Where the ray started and the body's up, as the cast read them: nothing moves before the drive.
+        Vector3 anchor;
+        Vector3 up;
     };
 
     static bool Asleep(const BodyState& b);

@@ -529,8 +529,9 @@ struct RidingScene {
     // The body the world moves the part with, as a ray down onto it finds.
     Ref<Rigidbody> RiddenBody() const {
         const Vector3 at = part->transform().position();
-        for (const RaycastHit& hit : Physics::RaycastAll({at.x, 10, at.z}, Vector3::down(), 20.0f,
-                                                         Physics::kAllLayers, QueryTriggerInteraction::Collide)) {
+        const std::vector<RaycastHit> hits = Physics::RaycastAll(
+            {at.x, 10, at.z}, Vector3::down(), 20.0f, Physics::kAllLayers, QueryTriggerInteraction::Collide);
+        for (const RaycastHit& hit : hits) {
             if (hit.collider.Get() == part->GetComponent<BoxCollider>().Get()) {
                 return hit.rigidbody;
             }
@@ -560,14 +561,15 @@ TEST(PhysicsWorld, AColliderRidesWithTheBodyAboveItThroughEveryChangeOfItsParent
          [](RidingScene& s) { s.middle->transform().SetParent(Ref<Transform>(&s.b->transform())); },
          [&](RidingScene& s) { return bodyOf(s.b); }},
         {"the object between moved under a plain object",
-         [](RidingScene& s) { s.middle->transform().SetParent(Ref<Transform>(&s.plain->transform())); }, none},
-        {"the part moved to the root", [](RidingScene& s) { s.part->transform().SetParent(Ref<Transform>()); },
+         [](RidingScene& s) { s.middle->transform().SetParent(Ref<Transform>(&s.plain->transform())); },
          none},
+        {"the part moved to the root",
+         [](RidingScene& s) { s.part->transform().SetParent(Ref<Transform>()); }, none},
         {"a body added to the object between",
          [](RidingScene& s) { s.middle->AddComponent<Rigidbody>()->isKinematic = true; },
          [&](RidingScene& s) { return bodyOf(s.middle); }},
-        {"the body above removed", [&](RidingScene& s) { Object::DestroyImmediate(Ref<Object>(bodyOf(s.a).Get())); },
-         none},
+        {"the body above removed",
+         [&](RidingScene& s) { Object::DestroyImmediate(Ref<Object>(bodyOf(s.a).Get())); }, none},
         // Moved once more after its new parent was taken, in a later step: the part's pose went stale
         // before the move and was not read in between.
         {"the part moved, then moved under another body",
