@@ -396,23 +396,43 @@ bool PhysicsWorld::Impl::MovedOnlyByItsBody(const Collider& collider, const Coll
            s.compoundState->seenPose == collider.transform().writeVersion();
 }
 
-Rigidbody* PhysicsWorld::Impl::PlacedBodyOf(const Collider& collider, ColliderState& s, uint64_t hierarchy,
-                                            bool poseKept) {
-    // The answer stands while the bodies in the world are those it was found among, and the objects
-    // above the collider are those it was found on: nothing in the world was reparented, or the
-    // collider's pose version stayed (a new parent anywhere above marks it), or the body is on the
-    // collider's own object, which it finds before looking up.
-    const bool aboveKept = s.bodyOfHierarchy == hierarchy || poseKept || s.bodyOfOwnObject;
-    if (s.bodyOfBodies == bodiesVersion && aboveKept) {
-        if (s.bodyOfHierarchy != hierarchy) {
-            s.bodyOfHierarchy = hierarchy;
-        }
-        return s.bodyOf;
+bool PhysicsWorld::Impl::PathKept(const Collider& collider, const ColliderState& s) {
+    const size_t length = s.bodyOfPathLength;
+    if (length == 0 || s.bodyOfPath[0] != &collider.gameObject()) {
+        return false;
     }
-    s.bodyOf = BodyOfObject(collider.gameObject());
-    s.bodyOfOwnObject = s.bodyOf != nullptr && &s.bodyOf->gameObject() == &collider.gameObject();
+    // Each object is read only once it is known to be the one the collider hangs from now.
+    for (size_t i = 1; i < length; ++i) {
+        if (s.bodyOfPath[i - 1]->parent() != s.bodyOfPath[i]) {
+            return false;
+        }
+    }
+    return s.bodyOf != nullptr || s.bodyOfPath[length - 1]->parent() == nullptr;
+}
+
+void PhysicsWorld::Impl::KeepPath(const Collider& collider, ColliderState& s) {
+    const GameObject* const end = s.bodyOf != nullptr ? &s.bodyOf->gameObject() : nullptr;
+    size_t length = 0;
+    for (const GameObject* object = &collider.gameObject(); length < s.bodyOfPath.size();
+         object = object->parent()) {
+        s.bodyOfPath[length++] = object;
+        if (object == end || object->parent() == nullptr) {
+            s.bodyOfPathLength = object == end || end == nullptr ? static_cast<uint8_t>(length) : 0;
+            return;
+        }
+    }
+    s.bodyOfPathLength = 0;
+}
+
+Rigidbody* PhysicsWorld::Impl::LookUpPlacedBody(const Collider& collider, ColliderState& s, uint64_t hierarchy) {
+    // The last answer stands while the bodies in the world are those it was found among and the way
+    // up from the collider is the same.
+    if (s.bodyOfBodies != bodiesVersion || !PathKept(collider, s)) {
+        s.bodyOf = BodyOfObject(collider.gameObject());
+        KeepPath(collider, s);
+        s.bodyOfBodies = bodiesVersion;
+    }
     s.bodyOfHierarchy = hierarchy;
-    s.bodyOfBodies = bodiesVersion;
     return s.bodyOf;
 }
 
@@ -432,7 +452,21 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         s.seenPose = poseVersion;
     }
     const World& objects = World::Instance();
-    Rigidbody* attached = isMesh ? nullptr : PlacedBodyOf(collider, s, objects.hierarchyVersion(), poseKept);
+    // The body found at the last placing stands while the bodies in the world are those it was found
+    // among, and nothing in the world was reparented or the collider's pose version stayed: a new
+    // parent anywhere above marks it.
+    Rigidbody* attached = nullptr;
+    if (!isMesh) {
+        const uint64_t hierarchy = objects.hierarchyVersion();
+        if (s.bodyOfBodies == bodiesVersion && (s.bodyOfHierarchy == hierarchy || poseKept)) {
+            if (s.bodyOfHierarchy != hierarchy) {
+                s.bodyOfHierarchy = hierarchy;
+            }
+            attached = s.bodyOf;
+        } else {
+            attached = LookUpPlacedBody(collider, s, hierarchy);
+        }
+    }
     const bool inCompound = attached != nullptr && !collider.isTrigger;
     s.placedStill = unmoved;
     // Read once: the collider's own pose below needs it as well.

@@ -22,6 +22,7 @@
 
 namespace engine {
 class Behaviour;
+class GameObject;
 }
 
 namespace engine::physics {
@@ -117,8 +118,6 @@ struct ColliderState {
     Rigidbody* bodyOf = nullptr;
     uint64_t bodyOfHierarchy = ~0ull;
     uint64_t bodyOfBodies = ~0ull;
-    // Whether that body is on the collider's own object.
-    bool bodyOfOwnObject = false;
 
     // ---- Read when something changed.
     PhysicsWorld* world = nullptr;
@@ -145,6 +144,10 @@ struct ColliderState {
     uint64_t awakeThroughStep = 0;
     uint64_t listenersComponents = ~0ull;
     const Rigidbody* listenersBody = nullptr;
+    // The objects from the collider's up to its body's, or to its root without one, as they were when
+    // the body was looked up; none kept for a longer way.
+    std::array<const GameObject*, 4> bodyOfPath{};
+    uint8_t bodyOfPathLength = 0;
 };
 
 struct BodyState {

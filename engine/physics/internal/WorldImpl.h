@@ -122,9 +122,12 @@ struct PhysicsWorld::Impl {
     // BodyOfObject for the collider's object, looked up again only when the hierarchy or the bodies
     // in the world change.
     Rigidbody* BodyOfCollider(const Collider& collider);
-    // BodyOfCollider for a collider being placed, kept through changes of the hierarchy elsewhere.
-    // `poseKept`: the collider's pose version was read in this placing and is the one read in the last.
-    Rigidbody* PlacedBodyOf(const Collider& collider, ColliderState& s, uint64_t hierarchy, bool poseKept);
+    // BodyOfCollider for a collider being placed that may have been reparented: looked up again
+    // unless the way up to its body is the same.
+    Rigidbody* LookUpPlacedBody(const Collider& collider, ColliderState& s, uint64_t hierarchy);
+    // Whether the objects from the collider's up to its body's (or its root's) are those of the lookup.
+    static bool PathKept(const Collider& collider, const ColliderState& s);
+    static void KeepPath(const Collider& collider, ColliderState& s);
 
     // ---- Shapes ------------------------------------------------------------------------------------
 

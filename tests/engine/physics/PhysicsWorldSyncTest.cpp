@@ -452,6 +452,31 @@ TEST(PhysicsWorld, AResizedTriggerEntersWhatItReachesAndLeavesWhatItNoLongerDoes
     }
 }
 
+// Triggers resized in the same step each leave what they no longer reach.
+TEST(PhysicsWorld, TriggersResizedTogetherEachLeaveWhatTheyNoLongerReach) {
+    SettledScene s;
+    const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+    std::vector<Ref<BoxCollider>> outlines;
+    for (int i = 0; i < 3; ++i) {
+        const float z = 3.0f * static_cast<float>(i - 1);
+        const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
+        sensor->transform().SetLocalPosition({0, 0, z});
+        outlines.push_back(sensor->AddComponent<BoxCollider>());
+        outlines.back()->size = {5, 0.6f, 1.2f};
+        outlines.back()->isTrigger = true;
+        PhysicsScene::FloatingBox("Walker" + std::to_string(i), {2.0f, 0.5f, z})->isKinematic = true;
+    }
+    s.scene.engine.RunFor(0.2f);
+    for (const Ref<BoxCollider>& outline : outlines) {
+        outline->size = {1.5f, 0.6f, 1.2f};
+    }
+    s.scene.engine.Step();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(heard->enter["Walker" + std::to_string(i)], 1) << i;
+        EXPECT_EQ(heard->exit["Walker" + std::to_string(i)], 1) << i;
+    }
+}
+
 // A body asleep on the ground goes on touching it, with its points, until it is moved off; woken by a
 // push it slides on the ground rather than through it.
 TEST(PhysicsWorld, ABodyAsleepOnTheGroundGoesOnTouchingItUntilItLeaves) {
@@ -581,6 +606,27 @@ TEST(PhysicsWorld, AColliderRidesWithTheBodyAboveItThroughEveryChangeOfItsParent
              s.part->transform().SetParent(Ref<Transform>(&s.b->transform()));
          },
          [&](RidingScene& s) { return bodyOf(s.b); }},
+        {"the plain object above moved under a body",
+         [](RidingScene& s) {
+             s.part->transform().SetParent(Ref<Transform>(&s.plain->transform()));
+             s.scene.engine.Step();
+             s.plain->transform().SetParent(Ref<Transform>(&s.b->transform()));
+         },
+         [&](RidingScene& s) { return bodyOf(s.b); }},
+        // A way up longer than the world keeps, whose top changes after the part was placed under it.
+        {"an object far up a long way moved under another body",
+         [](RidingScene& s) {
+             Ref<Transform> top(&s.b->transform());
+             std::vector<Ref<GameObject>> way;
+             for (int i = 0; i < 6; ++i) {
+                 way.push_back(GameObject::Create("Link", top));
+                 top = Ref<Transform>(&way.back()->transform());
+             }
+             s.part->transform().SetParent(top);
+             s.scene.engine.Step();
+             way.front()->transform().SetParent(Ref<Transform>(&s.a->transform()));
+         },
+         [&](RidingScene& s) { return bodyOf(s.a); }},
     };
     for (const bool trigger : {false, true}) {
         for (const Case& c : cases) {
