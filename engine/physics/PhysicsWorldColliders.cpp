@@ -424,7 +424,8 @@ void PhysicsWorld::Impl::KeepPath(const Collider& collider, ColliderState& s) {
     s.bodyOfPathLength = 0;
 }
 
-Rigidbody* PhysicsWorld::Impl::LookUpPlacedBody(const Collider& collider, ColliderState& s, uint64_t hierarchy) {
+Rigidbody* PhysicsWorld::Impl::LookUpPlacedBody(const Collider& collider, ColliderState& s,
+                                                uint64_t hierarchy) {
     // The last answer stands while the bodies in the world are those it was found among and the way
     // up from the collider is the same.
     if (s.bodyOfBodies != bodiesVersion || !PathKept(collider, s)) {
