@@ -243,11 +243,8 @@ void PhysicsWorld::Impl::ForgetPendingContactPoints() {
         return;
     }
     std::sort(pointsToForget.begin(), pointsToForget.end());
-    // Mostly one sensor or two: a look along the list costs less than a search.
-    const bool few = pointsToForget.size() <= 4;
-    const auto listed = [this, few](const btCollisionObject* object) {
-        return few ? std::find(pointsToForget.begin(), pointsToForget.end(), object) != pointsToForget.end()
-                   : std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
+    const auto listed = [this](const btCollisionObject* object) {
+        return std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
