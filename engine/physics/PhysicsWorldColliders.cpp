@@ -49,6 +49,43 @@ internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vec
     return key;
 }
 
+bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider,
+                                  const Vector3& scale) {
+    // The number of the kind and the places it leaves unused are the same in every key of this collider.
+    const std::array<float, 8>& v = key.values;
+    bool same = true;
+    switch (static_cast<Collider::Kind>(StateOf(collider).kind)) {
+        case Collider::Kind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            same = v[1] == box.center.x && v[2] == box.center.y && v[3] == box.center.z &&
+                   v[4] == box.size.x && v[5] == box.size.y && v[6] == box.size.z;
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            same = v[1] == sphere.center.x && v[2] == sphere.center.y && v[3] == sphere.center.z &&
+                   v[4] == sphere.radius;
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            same = v[1] == capsule.center.x && v[2] == capsule.center.y && v[3] == capsule.center.z &&
+                   v[4] == capsule.radius && v[5] == capsule.height &&
+                   v[6] == static_cast<float>(capsule.direction);
+            break;
+        }
+        case Collider::Kind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            same = key.mesh == mesh.sharedMesh.get() &&
+                   key.meshVersion == (mesh.sharedMesh ? mesh.sharedMesh->version() : 0);
+            break;
+        }
+        case Collider::Kind::Wheel:
+            break;
+    }
+    return same && internal::SameScale(key.scale, scale);
+}
+
 Vector3 PhysicsWorld::Impl::CenterOf(const Collider& collider) {
     switch (collider.kind()) {
         case Collider::Kind::Box:
@@ -469,8 +506,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     s.placedStill = unmoved;
     // Read once: the collider's own pose below needs it as well.
     const Vector3 scale = unmoved ? s.key->scale : transform.lossyScale();
-    const internal::ShapeKey key = KeyOf(collider, scale);
-    const bool shapeChanged = !s.key || !(*s.key == key);
+    const bool shapeChanged = !s.key || !KeyHolds(*s.key, collider, scale);
     const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;
     const int layer = layerKnown ? s.appliedLayer : collider.layer();
@@ -498,8 +534,8 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         if (!resize) {
             RemoveOwnObject(s);
         }
-        BuildShape(collider, s, key.scale);
-        s.key = key;
+        BuildShape(collider, s, scale);
+        s.key = KeyOf(collider, scale);
         if (resize) {
             if (s.shape && s.shape->getShapeType() == previous->getShapeType()) {
                 HoldShape(*s.object, s.shape.get(), &collider);
