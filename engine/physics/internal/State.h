@@ -146,7 +146,7 @@ struct ColliderState {
     const Rigidbody* listenersBody = nullptr;
     // The objects from the collider's up to its body's, or to its root without one, as they were when
     // the body was looked up; none kept for a longer way.
-    std::array<const GameObject*, 4> bodyOfPath{};
+    std::array<const GameObject*, 12> bodyOfPath{};
     uint8_t bodyOfPathLength = 0;
 };
 

@@ -618,7 +618,7 @@ TEST(PhysicsWorld, AColliderRidesWithTheBodyAboveItThroughEveryChangeOfItsParent
          [](RidingScene& s) {
              Ref<Transform> top(&s.b->transform());
              std::vector<Ref<GameObject>> way;
-             for (int i = 0; i < 6; ++i) {
+             for (int i = 0; i < 14; ++i) {
                  way.push_back(GameObject::Create("Link", top));
                  top = Ref<Transform>(&way.back()->transform());
              }
