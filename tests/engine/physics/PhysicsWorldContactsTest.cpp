@@ -586,5 +586,81 @@ TEST(PhysicsWorld, AStepRunFromAHandlerEndsTheDeliveriesOfTheStepThatRanIt) {
     EXPECT_EQ(heard, (std::vector<std::string>{"First/stepper", "First/stepper", "Second/stays"}));
 }
 
+// Keeps the last stay it heard.
+class LastStay final : public Behaviour {
+    ENGINE_COMPONENT(LastStay)
+public:
+    void OnCollisionStay(const Collision& c) override { last = c; ++stays; }
+    Collision last;
+    int stays = 0;
+};
+
+// A box at rest on the ground hears stays whose points face it, whichever of the two came into the world
+// first (the pair's colliders are kept in the order of their ids).
+TEST(PhysicsWorld, AStayTellsPointsThatFaceTheSideThatHearsIt) {
+    for (const bool groundFirst : {true, false}) {
+        SCOPED_TRACE(groundFirst);
+        PhysicsScene scene;
+        Ref<Rigidbody> box;
+        if (!groundFirst) {
+            box = PhysicsScene::Box("Box", {0, 0.6f, 0});
+        }
+        PhysicsScene::Ground();
+        if (groundFirst) {
+            box = PhysicsScene::Box("Box", {0, 0.6f, 0});
+        }
+        const Ref<LastStay> heard = box->gameObject().AddComponent<LastStay>();
+        scene.engine.RunFrames(30);
+        ASSERT_GT(heard->stays, 20);
+        ASSERT_GE(heard->last.contactCount(), 1);
+        for (const ContactPoint& point : heard->last.contacts) {
+            EXPECT_GT(point.normal.y, 0.99f);
+            EXPECT_EQ(point.thisCollider->gameObject().name(), "Box");
+            EXPECT_EQ(point.otherCollider->gameObject().name(), "Ground");
+        }
+        EXPECT_GT(heard->last.impulse.y, 0.0f);
+    }
+}
+
+// On its first trigger stay, gives the target object a trigger listener.
+class TriggerListenerAdder final : public Behaviour {
+    ENGINE_COMPONENT(TriggerListenerAdder)
+public:
+    Ref<GameObject> target;
+    std::shared_ptr<Log> log;
+    void OnTriggerStay(Collider&) override {
+        if (target && !target->GetComponent<Triggers>()) {
+            target->AddComponent<Triggers>()->log = log;
+        }
+    }
+};
+
+// A trigger's stay that nobody handles as the reports are collected, the last of the step, still reaches a
+// listener added while they are delivered, in the same step.
+TEST(PhysicsWorld, ATriggerListenerAddedWhileTheReportsAreDeliveredHearsTheLastStay) {
+    PhysicsScene scene;
+    const Ref<GameObject> zone = GameObject::Create("Zone");
+    const Ref<BoxCollider> zoneBox = zone->AddComponent<BoxCollider>();
+    zoneBox->size = {10, 4, 4};
+    zoneBox->isTrigger = true;
+    // The first pair of the zone is the adder's, the second the quiet one's (pairs that come together are
+    // kept in the order of their ids).
+    const Ref<Rigidbody> adder = PhysicsScene::FloatingBox("Adder", {-3, 0, 0});
+    const Ref<Rigidbody> quiet = PhysicsScene::FloatingBox("Quiet", {3, 0, 0});
+    quiet->gameObject().AddComponent<Quiet>();
+    auto log = std::make_shared<Log>();
+    scene.engine.RunFrames(3);
+
+    const Ref<TriggerListenerAdder> adding = adder->gameObject().AddComponent<TriggerListenerAdder>();
+    adding->target = Ref<GameObject>(&quiet->gameObject());
+    adding->log = log;
+    scene.engine.Step();
+    ASSERT_EQ(log->size(), 1u);
+    EXPECT_EQ(log->front().listener, "Quiet/triggers");
+    EXPECT_EQ(log->front().message, kTriggerStay);
+    scene.engine.Step();
+    EXPECT_EQ(log->size(), 2u);
+}
+
 }  // namespace
 }  // namespace engine::physics::test
