@@ -481,6 +481,7 @@ bool PhysicsWorld::Impl::UnheardTriggerStay(size_t order) const {
 }
 
 bool PhysicsWorld::Impl::DeliverLeftOutStays(size_t from, size_t to, uint64_t step) {
+    const World& world = World::Instance();
     for (size_t i = from; i < to; ++i) {
         if (contactStep != step) {
             return false;
@@ -494,7 +495,7 @@ bool PhysicsWorld::Impl::DeliverLeftOutStays(size_t from, size_t to, uint64_t st
         report.trigger = true;
         report.deferred = true;
         report.order = static_cast<uint32_t>(i);
-        if (!DeliverReport(report, step)) {
+        if (!DeliverReport(report, step, world)) {
             return false;
         }
     }
@@ -520,7 +521,7 @@ void PhysicsWorld::Impl::DeliverReports() {
             break;
         }
         next = static_cast<size_t>(report.order) + 1;
-        if (!DeliverReport(report, step)) {
+        if (!DeliverReport(report, step, world)) {
             stepped = true;
             break;
         }
@@ -533,8 +534,7 @@ void PhysicsWorld::Impl::DeliverReports() {
     }
 }
 
-bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step) {
-    const World& world = World::Instance();
+bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, const World& world) {
     if (report.deferred && world.componentsVersion() == reportsComponents) {
         return true;
     }

@@ -31,6 +31,10 @@
 #include "engine/physics/internal/SphereBoxTriggerAlgorithm.h"
 #include "engine/physics/internal/State.h"
 
+namespace engine {
+class World;
+}
+
 namespace engine::physics {
 
 class MeshCollider;
@@ -539,7 +543,7 @@ struct PhysicsWorld::Impl {
     // if they were in it; false if a handler ran a step, which ends the delivery.
     bool DeliverLeftOutStays(size_t from, size_t to, uint64_t step);
     // Delivers one report; false if a handler ran a step.
-    bool DeliverReport(const Report& report, uint64_t step);
+    bool DeliverReport(const Report& report, uint64_t step, const World& world);
     // Gathers the points of a known pair between two objects of one collider each.
     void GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst);
     // Adds a point of the manifold to the contact's, seen from its first collider.
