@@ -212,13 +212,13 @@ bool PhysicsWorld::Impl::PairLayersCollide(const btPersistentManifold& manifold,
     return (collisionMask[static_cast<size_t>(c0.layer())] & (1u << c1.layer())) != 0;
 }
 
-bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold, int index) {
+PhysicsWorld::Impl::Known PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold, int index) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const int id0 = body0->getUserIndex2();
     const int id1 = body1->getUserIndex2();
     if (id0 < 0 || id1 < 0) {
-        return false;
+        return Known::No;
     }
     // The manifold at this place most often stands for the same pair as at the last step, whose contact
     // kept its place.
@@ -227,34 +227,33 @@ bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold, i
     if (place >= contacts.size() || contacts[place].key != key) {
         const size_t found = contactIndex.Find(Packed(key));
         if (found == internal::PairIndex::npos) {
-            return false;
+            return Known::No;
         }
         place = static_cast<uint32_t>(found);
     }
     Contact& contact = contacts[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
     if (contact.touch.trigger != trigger || (!(contact.heardAt == listenKey) && !HeardStill(contact))) {
-        return false;
+        return Known::No;
     }
     if (contact.heard && !trigger) {
         // Such an object's layers are its one collider's, as of this step's sync.
         if (!LayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
-            return false;
+            return Known::No;
         }
-        GatherKnownPoints(manifold, contact, id0 < id1);
-        return true;
+        return GatherKnownPoints(manifold, contact, id0 < id1) ? Known::Gathered : Known::Marked;
     }
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
         if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
             contact.seen = contactStep;
-            return true;
+            return Known::Marked;
         }
     }
     // Not in touch: nothing to mark.
-    return true;
+    return Known::Marked;
 }
 
-void PhysicsWorld::Impl::GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst) {
+bool PhysicsWorld::Impl::GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst) {
     bool touching = false;
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
         const btManifoldPoint& point = manifold.getContactPoint(p);
@@ -272,6 +271,7 @@ void PhysicsWorld::Impl::GatherKnownPoints(const btPersistentManifold& manifold,
         }
         AddPoint(contact, point, zeroFirst);
     }
+    return touching;
 }
 
 bool PhysicsWorld::Impl::KeepResting(const btPersistentManifold& manifold, int index) {
@@ -337,16 +337,17 @@ void PhysicsWorld::Impl::GatherTouches() {
         if (KeepResting(manifold, m)) {
             continue;
         }
-        const size_t firstKey = gatherKeys.size();
-        if (MarkSeenIfKnown(manifold, m)) {
-            // A heard pair's points were gathered: the manifold may rest with them.
-            if (gatherKeys.size() == firstKey) {
-                resting[static_cast<size_t>(m)].manifold = nullptr;
-            } else {
-                RememberResting(manifold, m, firstKey);
-            }
+        const Known known = MarkSeenIfKnown(manifold, m);
+        if (known == Known::Marked) {
+            resting[static_cast<size_t>(m)].manifold = nullptr;
             continue;
         }
+        if (known == Known::Gathered) {
+            // A heard pair's points were gathered, and its key: the manifold may rest with them.
+            RememberResting(manifold, m, gatherKeys.size() - 1);
+            continue;
+        }
+        const size_t firstKey = gatherKeys.size();
         GatherManifold(manifold);
         RememberResting(manifold, m, firstKey);
     }

@@ -544,8 +544,9 @@ struct PhysicsWorld::Impl {
     bool DeliverLeftOutStays(size_t from, size_t to, uint64_t step);
     // Delivers one report; false if a handler ran a step.
     bool DeliverReport(const Report& report, uint64_t step, const World& world);
-    // Gathers the points of a known pair between two objects of one collider each.
-    void GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst);
+    // Gathers the points of a known pair between two objects of one collider each, and its key; whether it
+    // is in touch.
+    bool GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst);
     // Adds a point of the manifold to the contact's, seen from its first collider.
     static void AddPoint(Contact& contact, const btManifoldPoint& point, bool zeroFirst);
     // The list the reports are collected in, kept from step to step.
@@ -572,7 +573,10 @@ struct PhysicsWorld::Impl {
     struct PointPair;
     // A manifold between two objects of one collider each, whose pair was in touch at the last
     // step and gathers no points (nobody hears it, or it is a trigger's), is only marked seen.
-    bool MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
+    // No: the manifold takes the full way; Marked: its pair, if in touch, is marked seen; Gathered: its pair
+    // is in touch and its points and key were gathered.
+    enum class Known : uint8_t { No, Marked, Gathered };
+    Known MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
     // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
     std::vector<uint32_t> manifoldContacts;
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
