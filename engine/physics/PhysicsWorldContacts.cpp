@@ -545,11 +545,13 @@ bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, cons
         return true;
     }
     const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
-    if (DeliverSide(report, true, *a, *b, message, world.componentsVersion())) {
-        // A handler on the first side may change what the second one holds.
-        if (contactStep != step) {
-            return false;
-        }
+    const uint64_t components = world.componentsVersion();
+    // A handler on the first side may change what the second one holds, and destroy either collider, which
+    // takes a component from the world.
+    if (DeliverSide(report, true, *a, *b, message, components) && contactStep != step) {
+        return false;
+    }
+    if (world.componentsVersion() != components) {
         a = contacts[report.contact].refA.Get();
         b = contacts[report.contact].refB.Get();
         if (a == nullptr || b == nullptr) {

@@ -662,5 +662,43 @@ TEST(PhysicsWorld, ATriggerListenerAddedWhileTheReportsAreDeliveredHearsTheLastS
     EXPECT_EQ(log->size(), 2u);
 }
 
+// Destroys an object as its pair comes into touch.
+class Destroyer final : public Behaviour {
+    ENGINE_COMPONENT(Destroyer)
+public:
+    Ref<GameObject> victim;
+    int enters = 0;
+    void OnCollisionEnter(const Collision&) override {
+        ++enters;
+        if (victim) {
+            Object::DestroyImmediate(Ref<Object>(victim.Get()));
+        }
+    }
+};
+
+// A handler on the first side of a report that destroys either object of the pair ends the report there:
+// the other side hears nothing of a collider that is gone, nor with one.
+TEST(PhysicsWorld, AHandlerThatDestroysEitherObjectOfThePairEndsItsReport) {
+    for (const bool destroySelf : {false, true}) {
+        SCOPED_TRACE(destroySelf);
+        PhysicsScene scene;
+        // The first body made is the first side of the pair.
+        const Ref<Rigidbody> first = PhysicsScene::FloatingBox("First", {-3, 0, 0});
+        const Ref<Rigidbody> second = PhysicsScene::FloatingBox("Second", {3, 0, 0});
+        first->SetVelocity({5, 0, 0});
+        second->SetVelocity({-5, 0, 0});
+        const Ref<Destroyer> destroyer = first->gameObject().AddComponent<Destroyer>();
+        destroyer->victim = Ref<GameObject>(destroySelf ? &first->gameObject() : &second->gameObject());
+        auto log = std::make_shared<Log>();
+        second->gameObject().AddComponent<Edges>()->log = log;
+        scene.engine.RunFrames(60);
+        EXPECT_TRUE(log->empty());
+        EXPECT_FALSE(destroySelf ? static_cast<bool>(first) : static_cast<bool>(second));
+        if (!destroySelf) {
+            EXPECT_EQ(destroyer->enters, 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics::test
