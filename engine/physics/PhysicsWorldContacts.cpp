@@ -442,11 +442,13 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     }
     // Only heard pairs report.
     reports.clear();
-    firstEnded = contactOrder.size();
-    for (size_t i = 0; i < contactOrder.size(); ++i) {
+    const size_t count = contactOrder.size();
+    const uint64_t step = contactStep;
+    firstEnded = count;
+    for (size_t i = 0; i < count; ++i) {
         const uint32_t place = contactOrder[i];
         const Contact& contact = contacts[place];
-        if (contact.seen != contactStep) {
+        if (contact.seen != step) {
             firstEnded = std::min(firstEnded, i);
             const size_t listed = reports.size();
             AddExit(place, reports);
