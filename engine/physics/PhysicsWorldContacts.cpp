@@ -147,14 +147,20 @@ size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider*
         contact.touch.points.clear();
         contact.touch.impulseOnA = Vector3::zero();
         if (!HeardStill(contact)) {
-            contact.heard = Heard(*a, *b);
-            contact.handled = Handled(*a, *b);
-            contact.heardAt = listenKey;
-            contact.heardBodyA = MovingBodyOf(*a);
-            contact.heardBodyB = MovingBodyOf(*b);
+            Rehear(contact);
         }
     }
     return index;
+}
+
+void PhysicsWorld::Impl::Rehear(Contact& contact) {
+    const Collider& a = *contact.touch.a;
+    const Collider& b = *contact.touch.b;
+    contact.heard = Heard(a, b);
+    contact.handled = Handled(a, b);
+    contact.heardAt = listenKey;
+    contact.heardBodyA = MovingBodyOf(a);
+    contact.heardBodyB = MovingBodyOf(b);
 }
 
 bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
@@ -233,8 +239,16 @@ PhysicsWorld::Impl::Known PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistent
     }
     Contact& contact = contacts[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
-    if (contact.touch.trigger != trigger || (!(contact.heardAt == listenKey) && !HeardStill(contact))) {
+    if (contact.touch.trigger != trigger) {
         return Known::No;
+    }
+    if (!(contact.heardAt == listenKey) && !HeardStill(contact)) {
+        // Components came or went, or bodies: the pair's listeners are asked again, as the full way would
+        // ask them, which tests a solid pair's layers first.
+        if (!trigger && !LayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
+            return Known::No;
+        }
+        Rehear(contact);
     }
     if (contact.heard && !trigger) {
         // Such an object's layers are its one collider's, as of this step's sync.

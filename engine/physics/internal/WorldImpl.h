@@ -619,6 +619,8 @@ struct PhysicsWorld::Impl {
     void FreeContact(uint32_t index);
     // Whether what the pair's listeners hear is still as of its heardAt, which then becomes this step's.
     bool HeardStill(Contact& contact) const;
+    // Asks the pair's listeners again what they hear, as of this step.
+    void Rehear(Contact& contact);
     // The index of the pair's contact, appending one for a pair new to touch.
     size_t ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger);
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;
