@@ -154,13 +154,22 @@ size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider*
 }
 
 void PhysicsWorld::Impl::Rehear(Contact& contact) {
-    const Collider& a = *contact.touch.a;
-    const Collider& b = *contact.touch.b;
-    contact.heard = Heard(a, b);
-    contact.handled = Handled(a, b);
+    // Heard and Handled, each collider's listeners looked up once; no handler runs while the touches are
+    // gathered, so the components are still as of this step's key.
+    auto fresh = [this](const Collider& collider) -> const ColliderState& {
+        const ColliderState& s = StateOf(collider);
+        if (s.listenersComponents != listenKey.components || s.listenersBody != MovingBodyOfState(s)) {
+            ListenersOf(collider);
+        }
+        return s;
+    };
+    const ColliderState& a = fresh(*contact.touch.a);
+    const ColliderState& b = fresh(*contact.touch.b);
+    contact.heard = !a.listeners.empty() || !b.listeners.empty();
+    contact.handled = a.listenerMask | b.listenerMask;
     contact.heardAt = listenKey;
-    contact.heardBodyA = MovingBodyOf(a);
-    contact.heardBodyB = MovingBodyOf(b);
+    contact.heardBodyA = MovingBodyOfState(a);
+    contact.heardBodyB = MovingBodyOfState(b);
 }
 
 bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
