@@ -265,5 +265,30 @@ TEST(RayTree, LaysATreeOutOnlyWhenItChanged) {
     EXPECT_TRUE(RayTree::Same(tree.Set(1), fresh.Set(1)));
 }
 
+// A lone box leaves the resting tree and, two steps later, comes back into the very node it left:
+// the tree's root, leaf count and tidying count are as they were, its box is not.
+TEST(RayTree, ABoxThatLeftTheRestingTreeAndCameBackIsFoundWhereItNowIs) {
+    BareWorld bare;
+    bare.Add(btVector3(0, 0, 0), 1.0f, false, kSolid, false);
+    RayTree tree;
+    for (int i = 0; i < 8 && bare.broadphase.m_sets[1].m_leaves == 0; ++i) {
+        bare.Step();
+    }
+    ASSERT_EQ(bare.broadphase.m_sets[1].m_leaves, 1);
+    tree.Refresh(bare.broadphase);
+    const btDbvtNode* before = bare.broadphase.m_sets[1].m_root;
+    bare.MoveTo(0, btVector3(30, 0, 0));
+    bare.Step();
+    bare.Step();
+    ASSERT_EQ(bare.broadphase.m_sets[1].m_leaves, 1);
+    EXPECT_EQ(bare.broadphase.m_sets[1].m_root, before) << "the case this holds: the same node again";
+    tree.Refresh(bare.broadphase);
+    RayTree fresh;
+    fresh.Refresh(bare.broadphase);
+    EXPECT_TRUE(RayTree::Same(tree.Set(1), fresh.Set(1)));
+    ASSERT_EQ(tree.Set(1).size(), 1u);
+    EXPECT_GT(tree.Set(1)[0].low.x(), 28.0f);
+}
+
 }  // namespace
 }  // namespace engine::physics::test
