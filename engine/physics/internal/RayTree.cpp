@@ -40,18 +40,15 @@ bool RayTree::Shape::SameTree(const Shape& other, int set) const {
     return set == 1 || (leaves[1] == other.leaves[1] && ids == other.ids && updates == other.updates);
 }
 
-void RayTree::Refresh(const btDbvtBroadphase& broadphase) {
-    const Shape shape = Shape::Of(broadphase);
-    if (m_built && shape == m_shape) {
-#ifndef NDEBUG
-        for (int set = 0; set < 2; ++set) {
-            Build(broadphase.m_sets[set], m_check);
-            assert(Same(m_check, m_sets[static_cast<size_t>(set)]) &&
-                   "a broadphase tree changed without moving its counts");
-        }
-#endif
-        return;
+void RayTree::Check(const btDbvtBroadphase& broadphase) {
+    for (int set = 0; set < 2; ++set) {
+        Build(broadphase.m_sets[set], m_check);
+        assert(Same(m_check, m_sets[static_cast<size_t>(set)]) && "a broadphase tree changed without moving its counts");
     }
+}
+
+void RayTree::Relayout(const btDbvtBroadphase& broadphase) {
+    const Shape shape = Shape::Of(broadphase);
     for (int set = 0; set < 2; ++set) {
         std::vector<Node>& nodes = m_sets[static_cast<size_t>(set)];
         if (m_built && shape.SameTree(m_shape, set)) {
@@ -81,36 +78,48 @@ void RayTree::Build(const btDbvt& tree, std::vector<Node>& nodes) {
     if (m_stack.size() < count + 2) {
         m_stack.resize(count + 2);
     }
+    m_inner.resize(count / 2);
     // Depth first, the second child before the first: the order a ray's walk meets them in.
     const btDbvtNode** stack = m_stack.data();
+    uint32_t* inner = m_inner.data();
     Node* out = nodes.data();
     size_t depth = 0;
     size_t at = 0;
+    size_t inners = 0;
     stack[depth++] = tree.m_root;
     while (depth > 0) {
         const btDbvtNode* node = stack[--depth];
         if (at == count) {
             break;
         }
-        Node& laid = out[at++];
+        Node& laid = out[at];
         laid.low = node->volume.Mins();
         laid.high = node->volume.Maxs();
         laid.leaf = node->isleaf();
         if (laid.leaf) {
             laid.object = ObjectOf(*node);
             laid.layers = LayersOf(laid.object);
+            laid.next = static_cast<uint32_t>(at + 1);
         } else {
+            if (inners == m_inner.size()) {
+                break;
+            }
+            inner[inners++] = static_cast<uint32_t>(at);
             laid.object = nullptr;
             stack[depth++] = node->childs[0];
             stack[depth++] = node->childs[1];
         }
+        ++at;
     }
     if (at != count || depth != 0) {
         // Not the count of nodes its leaves make: laid out with no bound.
         BuildUnbounded(tree, nodes);
         return;
     }
-    Link(nodes);
+    // Children lie after their parents: the nodes with children, last first, find theirs done.
+    for (size_t i = inners; i-- > 0;) {
+        LinkInner(out, inner[i]);
+    }
 }
 
 void RayTree::BuildUnbounded(const btDbvt& tree, std::vector<Node>& nodes) {
@@ -147,20 +156,24 @@ std::array<uint32_t, 2> RayTree::LayersOf(const btCollisionObject* object) {
     return {info->trigger ? 0u : info->layers, info->layers};
 }
 
-void RayTree::Link(std::vector<Node>& nodes) {
+void RayTree::LinkInner(Node* laid, size_t index) {
     // A node's second child follows it, its first child follows the second's subtree, and its own
-    // subtree ends where the first child's does; every child lies after its parent.
+    // subtree ends where the first child's does.
+    Node& node = laid[index];
+    const Node& second = laid[index + 1];
+    const Node& first = laid[second.next];
+    node.next = first.next;
+    node.layers = {second.layers[0] | first.layers[0], second.layers[1] | first.layers[1]};
+}
+
+void RayTree::Link(std::vector<Node>& nodes) {
     Node* laid = nodes.data();
     for (size_t i = nodes.size(); i-- > 0;) {
-        Node& node = laid[i];
-        if (node.leaf) {
-            node.next = static_cast<uint32_t>(i + 1);
-            continue;
+        if (laid[i].leaf) {
+            laid[i].next = static_cast<uint32_t>(i + 1);
+        } else {
+            LinkInner(laid, i);
         }
-        const Node& second = laid[i + 1];
-        const Node& first = laid[second.next];
-        node.next = first.next;
-        node.layers = {second.layers[0] | first.layers[0], second.layers[1] | first.layers[1]};
     }
 }
 

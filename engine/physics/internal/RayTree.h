@@ -43,7 +43,16 @@ public:
     };
 
     // Lays the lists out anew when the broadphase changed since the last call.
-    void Refresh(const btDbvtBroadphase& broadphase);
+    void Refresh(const btDbvtBroadphase& broadphase) {
+        // Most rays find the trees as the last one left them.
+        if (m_built && m_shape.Holds(broadphase)) {
+#ifndef NDEBUG
+            Check(broadphase);
+#endif
+            return;
+        }
+        Relayout(broadphase);
+    }
 
     // The moving tree (0) or the resting one (1), as of the last Refresh.
     std::span<const Node> Set(int index) const { return m_sets[static_cast<size_t>(index)]; }
@@ -92,11 +101,21 @@ private:
         unsigned updates = 0;
 
         static Shape Of(const btDbvtBroadphase& broadphase);
+        // Whether the broadphase's counts are these.
+        bool Holds(const btDbvtBroadphase& broadphase) const {
+            const btDbvt& moving = broadphase.m_sets[0];
+            const btDbvt& resting = broadphase.m_sets[1];
+            return passes == broadphase.m_pid && updates == broadphase.m_updates_done && ids == broadphase.m_gid &&
+                   roots[0] == moving.m_root && roots[1] == resting.m_root && leaves[0] == moving.m_leaves &&
+                   leaves[1] == resting.m_leaves && paths[0] == moving.m_opath && paths[1] == resting.m_opath;
+        }
         // Whether the tree `set` (0 moving, 1 resting) is as it was at `other`.
         bool SameTree(const Shape& other, int set) const;
-        bool operator==(const Shape&) const = default;
     };
 
+    void Relayout(const btDbvtBroadphase& broadphase);
+    // That each tree is as laid out (where assertions hold).
+    void Check(const btDbvtBroadphase& broadphase);
     // `tree` laid out into `nodes`, from nothing.
     void Build(const btDbvt& tree, std::vector<Node>& nodes);
     // The same, for a tree whose nodes are not the count its leaves make.
@@ -105,6 +124,7 @@ private:
     static std::array<uint32_t, 2> LayersOf(const btCollisionObject* object);
     // Each node's end of subtree and layers, from its children's.
     static void Link(std::vector<Node>& nodes);
+    static void LinkInner(Node* laid, size_t index);
 
     std::array<std::vector<Node>, 2> m_sets;
     Shape m_shape;
@@ -113,6 +133,8 @@ private:
     // Checks, where assertions hold, that an unchanged shape means unchanged trees.
     std::vector<Node> m_check;
     std::vector<const btDbvtNode*> m_stack;
+    // The nodes with children of the tree being laid out, parents first.
+    std::vector<uint32_t> m_inner;
 };
 
 }  // namespace engine::physics::internal
