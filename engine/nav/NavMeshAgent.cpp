@@ -101,7 +101,8 @@ bool SameBits(const void* a, const void* b, size_t size) {
 bool NavMeshAgent::Runtime::Asked::Same(const Runtime& r, const Vector3& goal) const {
     if (!known || mesh != r.mesh || meshVersion != r.meshVersion || start != r.corridor.getFirstPoly() ||
         include != r.filter.getIncludeFlags() || exclude != r.filter.getExcludeFlags() ||
-        !SameBits(from.data(), r.corridor.getPos(), sizeof(from)) || !SameBits(&target, &goal, sizeof(target))) {
+        !SameBits(from.data(), r.corridor.getPos(), sizeof(from)) ||
+        !SameBits(&target, &goal, sizeof(target))) {
         return false;
     }
     for (int i = 0; i < kMaxAreas; ++i) {

@@ -62,7 +62,8 @@ public:
 
     void Walk(const internal::RayTree& tree, int set) {
         tree.Walk(
-            set, m_hits.filter.layers, m_hits.filter.hitTriggers, [this](const Node& node) { return Overlaps(node); },
+            set, m_hits.filter.layers, m_hits.filter.hitTriggers,
+            [this](const Node& node) { return Overlaps(node); },
             [this](const Node& leaf) {
                 // Once a hit at the ray's start is found no other can come nearer.
                 if (m_hits.m_closestHitFraction == btScalar(0.0)) {

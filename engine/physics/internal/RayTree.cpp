@@ -43,7 +43,8 @@ bool RayTree::Shape::SameTree(const Shape& other, int set) const {
 void RayTree::Check(const btDbvtBroadphase& broadphase) {
     for (int set = 0; set < 2; ++set) {
         Build(broadphase.m_sets[set], m_check);
-        assert(Same(m_check, m_sets[static_cast<size_t>(set)]) && "a broadphase tree changed without moving its counts");
+        assert(Same(m_check, m_sets[static_cast<size_t>(set)]) &&
+               "a broadphase tree changed without moving its counts");
     }
 }
 
@@ -144,7 +145,8 @@ void RayTree::BuildUnbounded(const btDbvt& tree, std::vector<Node>& nodes) {
 }
 
 const btCollisionObject* RayTree::ObjectOf(const btDbvtNode& leaf) {
-    return static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf.data)->m_clientObject);
+    return static_cast<const btCollisionObject*>(
+        static_cast<const btBroadphaseProxy*>(leaf.data)->m_clientObject);
 }
 
 std::array<uint32_t, 2> RayTree::LayersOf(const btCollisionObject* object) {

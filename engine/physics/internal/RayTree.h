@@ -3,11 +3,11 @@
 // The broadphase's two trees laid out for rays. A ray walks a tree depth first, the second child
 // before the first, and tests the box of every node it meets; where wide sensor triggers stand, most
 // of what a short ray meets are they and the nodes their boxes widen, which a ray that takes no
-// triggers, or not their layer, rejects only at the leaf. Here each tree is kept as a list of its nodes in the order that walk meets them,
-// each node with the index past its subtree and the layers of the colliders below it (of all of
-// them, and of the solid ones alone). A walk of the list passes over a subtree whose box the ray
-// misses, or none of whose colliders its filter could take, and meets every other leaf in the same
-// order as a walk of the tree.
+// triggers, or not their layer, rejects only at the leaf. Here each tree is kept as a list of its
+// nodes in the order that walk meets them, each node with the index past its subtree and the layers
+// of the colliders below it (of all of them, and of the solid ones alone). A walk of the list passes
+// over a subtree whose box the ray misses, or none of whose colliders its filter could take, and
+// meets every other leaf in the same order as a walk of the tree.
 //
 // The list is laid out anew when the broadphase's trees have changed since: a leaf comes or goes,
 // moves out of its widened box or to the other tree, or the broadphase tidies its trees in a step.
@@ -55,7 +55,9 @@ public:
     }
 
     // The moving tree (0) or the resting one (1), as of the last Refresh.
-    std::span<const Node> Set(int index) const { return m_sets[static_cast<size_t>(index)]; }
+    std::span<const Node> Set(int index) const {
+        return m_sets[static_cast<size_t>(index)];
+    }
 
     // Walks the tree `set` as a ray does: each node whose box `overlaps` takes and below which a
     // collider of one of the `layers` is (a solid one, unless `triggers`), in the tree's order, each
@@ -80,7 +82,9 @@ public:
     }
 
     // How many times a tree was laid out.
-    uint64_t builds() const { return m_builds; }
+    uint64_t builds() const {
+        return m_builds;
+    }
 
     // Whether two layouts hold the same nodes in the same order.
     static bool Same(std::span<const Node> a, std::span<const Node> b);
@@ -105,9 +109,10 @@ private:
         bool Holds(const btDbvtBroadphase& broadphase) const {
             const btDbvt& moving = broadphase.m_sets[0];
             const btDbvt& resting = broadphase.m_sets[1];
-            return passes == broadphase.m_pid && updates == broadphase.m_updates_done && ids == broadphase.m_gid &&
-                   roots[0] == moving.m_root && roots[1] == resting.m_root && leaves[0] == moving.m_leaves &&
-                   leaves[1] == resting.m_leaves && paths[0] == moving.m_opath && paths[1] == resting.m_opath;
+            return passes == broadphase.m_pid && updates == broadphase.m_updates_done &&
+                   ids == broadphase.m_gid && roots[0] == moving.m_root && roots[1] == resting.m_root &&
+                   leaves[0] == moving.m_leaves && leaves[1] == resting.m_leaves &&
+                   paths[0] == moving.m_opath && paths[1] == resting.m_opath;
         }
         // Whether the tree `set` (0 moving, 1 resting) is as it was at `other`.
         bool SameTree(const Shape& other, int set) const;

@@ -288,7 +288,8 @@ TEST_F(NavMeshAgentTest, AWayAskedForAgainIsSearchedAnewOnceAnythingItWasFoundFr
         NavMeshPath again;
         ASSERT_TRUE(agent->CalculatePath(goal, again));
         ASSERT_EQ(again.corners().size(), path.corners().size());
-        EXPECT_EQ(std::memcmp(again.corners().data(), path.corners().data(), path.corners().size() * sizeof(Vector3)), 0);
+        const size_t bytes = path.corners().size() * sizeof(Vector3);
+        EXPECT_EQ(std::memcmp(again.corners().data(), path.corners().data(), bytes), 0);
         EXPECT_EQ(again.status(), path.status());
         changedAnswers += std::fabs(PathLength(path) - lastLength) > 0.5f ? 1 : 0;
         lastLength = PathLength(path);

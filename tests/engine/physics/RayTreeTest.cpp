@@ -32,9 +32,11 @@ struct BareWorld {
 
     BareWorld() { world.setForceUpdateAllAabbs(false); }
 
-    void Add(const btVector3& at, float size, bool sphere, uint32_t layers, bool trigger, bool withInfo = true) {
-        shapes.push_back(sphere ? std::unique_ptr<btCollisionShape>(new btSphereShape(size))
-                                : std::unique_ptr<btCollisionShape>(new btBoxShape(btVector3(size, size * 0.5f, size))));
+    void Add(const btVector3& at, float size, bool sphere, uint32_t layers, bool trigger,
+             bool withInfo = true) {
+        shapes.push_back(
+            sphere ? std::unique_ptr<btCollisionShape>(new btSphereShape(size))
+                   : std::unique_ptr<btCollisionShape>(new btBoxShape(btVector3(size, size * 0.5f, size))));
         Entry entry;
         entry.object = std::make_unique<btCollisionObject>();
         entry.object->setCollisionShape(shapes.back().get());
@@ -100,7 +102,8 @@ void PlainWalk(const btDbvtNode* node, const btDbvtVolume& bounds, const Filter&
         PlainWalk(node->childs[0], bounds, filter, met);
         return;
     }
-    const auto* object = static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+    const auto* object =
+        static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
     if (filter.Takes(object)) {
         met.push_back(object);
     }
@@ -111,7 +114,9 @@ std::vector<const btCollisionObject*> LaidOutWalk(const RayTree& tree, int set, 
     std::vector<const btCollisionObject*> met;
     tree.Walk(
         set, filter.layers, filter.triggers,
-        [&](const RayTree::Node& node) { return Intersect(btDbvtVolume::FromMM(node.low, node.high), bounds); },
+        [&](const RayTree::Node& node) {
+            return Intersect(btDbvtVolume::FromMM(node.low, node.high), bounds);
+        },
         [&](const RayTree::Node& leaf) {
             if (filter.Takes(leaf.object)) {
                 met.push_back(leaf.object);
@@ -187,13 +192,13 @@ TEST(RayTree, KeptAcrossChangesItWalksAsTheTreesDoAndPassesOverOnlyWhatNoFilterT
         scene.AddOne();
     }
     const Filter filters[] = {
-        {~0u, true},                     // everything
-        {~0u, false},                    // no triggers
-        {kGround | kSolid, false},       // the NPCs' ground probe
-        {kGround | kSolid, true},        // the same, triggers taken
-        {kSight, true},                  // only the sight triggers
-        {kSight, false},                 // nothing: they are all triggers
-        {kBodies, false},                // the solid bodies only
+        {~0u, true},                // everything
+        {~0u, false},               // no triggers
+        {kGround | kSolid, false},  // the NPCs' ground probe
+        {kGround | kSolid, true},   // the same, triggers taken
+        {kSight, true},             // only the sight triggers
+        {kSight, false},            // nothing: they are all triggers
+        {kBodies, false},           // the solid bodies only
         {kBodies | kSight, true},
     };
     RayTree kept;
@@ -213,8 +218,9 @@ TEST(RayTree, KeptAcrossChangesItWalksAsTheTreesDoAndPassesOverOnlyWhatNoFilterT
         for (int ray = 0; ray < 6; ++ray) {
             // Short probes at the ground and long sight lines.
             const btVector3 from = scene.Somewhere();
-            const btVector3 to = ray % 2 == 0 ? from - btVector3(0, 0.5f, 0)
-                                              : from + btVector3(scene.Uniform(-40, 40), 0, scene.Uniform(-40, 40));
+            const btVector3 to = ray % 2 == 0
+                                     ? from - btVector3(0, 0.5f, 0)
+                                     : from + btVector3(scene.Uniform(-40, 40), 0, scene.Uniform(-40, 40));
             btVector3 low = from;
             btVector3 high = from;
             low.setMin(to);

@@ -157,7 +157,8 @@ TEST_F(SmartHumanoidAnimationControllerTest, ABodyHeldToTheGroundStandsUprightTu
         root->SetRotation(c.rotation);
         Rigidbody()->SetVelocity(Vector3::zero());
         const float radians = c.yaw * engine::Mathf::Deg2Rad;
-        body->Move(Standing(root->position() + Vector3(std::sin(radians) * 5.0f, 1.4f, std::cos(radians) * 5.0f)));
+        const Vector3 look(std::sin(radians) * 5.0f, 1.4f, std::cos(radians) * 5.0f);
+        body->Move(Standing(root->position() + look));
         ASSERT_TRUE(body->OnGround());
         const Vector3 up = root->rotation() * Vector3::up();
         EXPECT_NEAR(up.y, 1.0f, 1e-4f);
