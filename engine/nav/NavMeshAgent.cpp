@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
@@ -66,7 +67,69 @@ struct NavMeshAgent::Runtime {
     // Where the goal was when the way to it was last planned in full.
     Vector3 fullPlanGoal;
     Vector3 velocity;
+    // The last way CalculatePath found and all it was found from: the search is a function of these
+    // alone, so asked again from the same place to the same goal over the same mesh and costs (an
+    // owner standing still, re-planning each frame) it answers with the same way without searching.
+    // The filter's costs past kMaxAreas are never set and keep Detour's own.
+    struct Asked {
+        bool known = false;
+        const NavMeshTileCache* mesh = nullptr;
+        uint64_t meshVersion = 0;
+        dtPolyRef start = 0;
+        std::array<float, 3> from{};
+        Vector3 target;
+        unsigned short include = 0;
+        unsigned short exclude = 0;
+        std::array<float, kMaxAreas> costs{};
+        NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+        NavMeshPath path;
+
+        bool Same(const Runtime& r, const Vector3& goal) const;
+        void Keep(const Runtime& r, const Vector3& goal, NavMeshPathStatus found, const NavMeshPath& way);
+    };
+    Asked asked;
 };
+
+namespace {
+
+bool SameBits(const void* a, const void* b, size_t size) {
+    return std::memcmp(a, b, size) == 0;
+}
+
+}  // namespace
+
+bool NavMeshAgent::Runtime::Asked::Same(const Runtime& r, const Vector3& goal) const {
+    if (!known || mesh != r.mesh || meshVersion != r.meshVersion || start != r.corridor.getFirstPoly() ||
+        include != r.filter.getIncludeFlags() || exclude != r.filter.getExcludeFlags() ||
+        !SameBits(from.data(), r.corridor.getPos(), sizeof(from)) ||
+        !SameBits(&target, &goal, sizeof(target))) {
+        return false;
+    }
+    for (int i = 0; i < kMaxAreas; ++i) {
+        const float cost = r.filter.getAreaCost(i);
+        if (!SameBits(&costs[static_cast<size_t>(i)], &cost, sizeof(cost))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NavMeshAgent::Runtime::Asked::Keep(const Runtime& r, const Vector3& goal, NavMeshPathStatus found,
+                                        const NavMeshPath& way) {
+    known = true;
+    mesh = r.mesh;
+    meshVersion = r.meshVersion;
+    start = r.corridor.getFirstPoly();
+    std::memcpy(from.data(), r.corridor.getPos(), sizeof(from));
+    target = goal;
+    include = r.filter.getIncludeFlags();
+    exclude = r.filter.getExcludeFlags();
+    for (int i = 0; i < kMaxAreas; ++i) {
+        costs[static_cast<size_t>(i)] = r.filter.getAreaCost(i);
+    }
+    status = found;
+    path = way;
+}
 
 NavMeshAgent::NavMeshAgent() = default;
 
@@ -107,9 +170,8 @@ Vector3 NavMeshAgent::feet() const {
     return transform().position() - Vector3(0.0f, baseOffset, 0.0f);
 }
 
-bool NavMeshAgent::UseCurrentMesh() const {
+bool NavMeshAgent::UseCurrentMesh(const Navigation& navigation) const {
     Runtime& r = *m_runtime;
-    const Navigation& navigation = Navigation::Instance();
     r.mesh = navigation.tileCache();
     if (r.mesh == nullptr) {
         return false;
@@ -124,12 +186,12 @@ bool NavMeshAgent::Sync() const {
         return false;
     }
     Runtime& r = *m_runtime;
-    if (!UseCurrentMesh()) {
+    const Navigation& navigation = Navigation::Instance();
+    if (!UseCurrentMesh(navigation)) {
         r.bound = false;
         ClearPath();
         return false;
     }
-    const Navigation& navigation = Navigation::Instance();
     const Vector3 position = feet();
     const bool sameMesh = r.bound && r.meshVersion == navigation.meshVersion();
     if (sameMesh && position.x == r.synced.x && position.y == r.synced.y && position.z == r.synced.z) {
@@ -152,12 +214,11 @@ bool NavMeshAgent::Sync() const {
             return true;
         }
     }
-    return Rebind(position);
+    return Rebind(position, navigation);
 }
 
-bool NavMeshAgent::Rebind(const Vector3& position) const {
+bool NavMeshAgent::Rebind(const Vector3& position, const Navigation& navigation) const {
     Runtime& r = *m_runtime;
-    const Navigation& navigation = Navigation::Instance();
     Vector3 nearest;
     const uint32_t polygon =
         NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);
@@ -244,9 +305,16 @@ bool NavMeshAgent::CalculatePath(const Vector3& targetPosition, NavMeshPath& pat
         path.ClearCorners();
         return false;
     }
-    const Runtime& r = *m_runtime;
-    const NavMeshPathStatus status = NavMeshQueries::FindPath(
-        *r.mesh, r.filter, r.corridor.getFirstPoly(), ToVector(r.corridor.getPos()), targetPosition, path);
+    Runtime& r = *m_runtime;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+    if (r.asked.Same(r, targetPosition)) {
+        path = r.asked.path;
+        status = r.asked.status;
+    } else {
+        status = NavMeshQueries::FindPath(*r.mesh, r.filter, r.corridor.getFirstPoly(),
+                                          ToVector(r.corridor.getPos()), targetPosition, path);
+        r.asked.Keep(r, targetPosition, status, path);
+    }
     path.m_meshVersion = r.meshVersion;
     return status != NavMeshPathStatus::PathInvalid;
 }
@@ -370,11 +438,14 @@ Vector3 NavMeshAgent::nextPosition() const {
 }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
-    if (!m_runtime || !isActiveAndEnabled() || !UseCurrentMesh()) {
+    if (!m_runtime || !isActiveAndEnabled()) {
+        return false;
+    }
+    const Navigation& navigation = Navigation::Instance();
+    if (!UseCurrentMesh(navigation)) {
         return false;
     }
     Runtime& r = *m_runtime;
-    const Navigation& navigation = Navigation::Instance();
     Vector3 nearest;
     const uint32_t polygon =
         NavMeshQueries::FindNearest(*r.mesh, r.filter, position, r.mesh->queryExtents(), nearest);

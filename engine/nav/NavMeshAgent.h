@@ -11,6 +11,8 @@
 
 namespace engine::nav {
 
+class Navigation;
+
 // Plans a way over the navigation mesh for its object. Its position is its object's position (less
 // baseOffset), read whenever it is asked, so the next corner is always seen from where the object
 // stands however its owner moves it. It moves and turns its object only with updatePosition and
@@ -87,10 +89,11 @@ private:
 
     Vector3 feet() const;
     // Points the runtime at the loaded mesh with the agent's area filter; false when none is loaded.
-    bool UseCurrentMesh() const;
+    // The module is asked for once by each caller: finding it costs more than most of what follows.
+    bool UseCurrentMesh(const Navigation& navigation) const;
     // Brings the agent to its object's position; false when it is not on the mesh.
     bool Sync() const;
-    bool Rebind(const Vector3& position) const;
+    bool Rebind(const Vector3& position, const Navigation& navigation) const;
     bool PlanTo(const Vector3& target) const;
     bool PathStillServes(const Vector3& goal) const;
     bool FollowMovedGoal(const Vector3& goal) const;

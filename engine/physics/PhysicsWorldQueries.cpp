@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PrimitiveRaycast.h"
+#include "engine/physics/internal/RayTree.h"
 
 namespace engine::physics {
 
@@ -17,16 +18,20 @@ namespace {
 // Bullet cannot cast infinite rays.
 constexpr float kMaxQueryDistance = 1.0e5f;
 
-// A ray's walk through one broadphase tree. Bullet's own walk tests the segment against every box it
-// passes; most of a short ray's boxes are the big ones high in the tree, and a box test of the segment's
-// own bounds rules them in or out for a fraction of the cost. The leaves are then tested exactly as
-// Bullet tests them, in the same depth-first order (the second child first), so a ray meets the same
-// colliders in the same order as before: an ancestor contains its leaves, so no box the exact test would
-// take is ruled out above it (the bounds are widened by a hair against rounding). `Hits` is the
-// callback's own final type, so that its filter is called directly.
+// A ray's walk through the broadphase's trees, as laid out for rays. Bullet's own walk tests the
+// segment against every box it passes; most of a short ray's boxes are the big ones high in the tree,
+// and a box test of the segment's own bounds rules them in or out for a fraction of the cost. A subtree
+// none of whose colliders the ray's filter takes (wide sensor triggers, for a ray that takes no
+// triggers) is passed over whole. The leaves are then tested exactly as Bullet tests them, in the same
+// depth-first order (the second child first), so a ray meets the same colliders in the same order as
+// before: an ancestor contains its leaves, so no box the exact test would take is ruled out above it
+// (the bounds are widened by a hair against rounding), and no leaf the filter would take is passed
+// over. `Hits` is the callback's own final type, so that its filter is called directly.
 template <class Hits>
 class RayWalk {
 public:
+    using Node = internal::RayTree::Node;
+
     RayWalk(const btVector3& from, const btVector3& to, Hits& hits) : m_hits(hits) {
         m_from.setIdentity();
         m_from.setOrigin(from);
@@ -55,60 +60,41 @@ public:
         m_high = _mm_loadu_ps(static_cast<const btScalar*>(boundsHigh));
     }
 
-    void Walk(const btDbvtNode* root) {
-        if (root == nullptr || !Overlaps(root->volume)) {
-            return;
-        }
-        // Only nodes whose boxes meet the bounds are kept, each child tested as its parent is taken.
-        std::array<const btDbvtNode*, 64> stack;
-        size_t depth = 0;
-        stack[depth++] = root;
-        while (depth > 0) {
-            const btDbvtNode* node = stack[--depth];
-            if (node->isleaf()) {
-                Visit(*node);
-            } else if (depth + 2 <= stack.size()) {
-                if (Overlaps(node->childs[0]->volume)) {
-                    stack[depth++] = node->childs[0];
+    void Walk(const internal::RayTree& tree, int set) {
+        tree.Walk(
+            set, m_hits.filter.layers, m_hits.filter.hitTriggers,
+            [this](const Node& node) { return Overlaps(node); },
+            [this](const Node& leaf) {
+                // Once a hit at the ray's start is found no other can come nearer.
+                if (m_hits.m_closestHitFraction == btScalar(0.0)) {
+                    return false;
                 }
-                if (Overlaps(node->childs[1]->volume)) {
-                    stack[depth++] = node->childs[1];
-                }
-            } else {
-                // A tree deeper than the list: the two subtrees are walked here, in the order the list
-                // would have taken them.
-                Walk(node->childs[1]);
-                Walk(node->childs[0]);
-            }
-        }
+                Visit(leaf);
+                return true;
+            });
     }
 
 private:
     // Bullet's box test, both boxes' three axes at once: the node's low corner is not above the bounds'
     // high one and its high corner not below their low one (false for a box with a NaN, as Bullet's).
-    bool Overlaps(const btDbvtVolume& volume) const {
-        const __m128 low = _mm_loadu_ps(static_cast<const btScalar*>(volume.Mins()));
-        const __m128 high = _mm_loadu_ps(static_cast<const btScalar*>(volume.Maxs()));
+    bool Overlaps(const Node& node) const {
+        const __m128 low = _mm_loadu_ps(static_cast<const btScalar*>(node.low));
+        const __m128 high = _mm_loadu_ps(static_cast<const btScalar*>(node.high));
         const __m128 inside = _mm_and_ps(_mm_cmple_ps(low, m_high), _mm_cmpge_ps(high, m_low));
         return (_mm_movemask_ps(inside) & 7) == 7;
     }
 
-    void Visit(const btDbvtNode& leaf) {
-        // Once a hit at the ray's start is found no other can come nearer.
-        if (m_hits.m_closestHitFraction == btScalar(0.0)) {
+    void Visit(const Node& leaf) {
+        const btCollisionObject& object = *leaf.object;
+        if (!m_hits.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle()))) {
             return;
         }
-        const auto* proxy = static_cast<btBroadphaseProxy*>(leaf.data);
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!m_hits.needsCollision(object->getBroadphaseHandle())) {
-            return;
-        }
-        const btVector3 bounds[2] = {leaf.volume.Mins(), leaf.volume.Maxs()};
+        const btVector3 bounds[2] = {leaf.low, leaf.high};
         btScalar entry = 1.0f;
         if (!btRayAabb2(m_origin, m_inverse, m_signs, bounds, entry, 0.0f, m_lambdaMax)) {
             return;
         }
-        internal::PrimitiveRaycast::Test(m_from, m_to, *object, m_hits);
+        internal::PrimitiveRaycast::Test(m_from, m_to, object, m_hits);
     }
 
     Hits& m_hits;
@@ -173,9 +159,10 @@ bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& directio
     hits.direction = unit;
     hits.length = std::min(maxDistance, kMaxQueryDistance);
     // The dynamic tree, then the tree of boxes that stood still, as Bullet walks them.
+    rayTree.Refresh(broadphase);
     RayWalk walk(ToBt(origin), ToBt(origin + unit * hits.length), hits);
-    walk.Walk(broadphase.m_sets[0].m_root);
-    walk.Walk(broadphase.m_sets[1].m_root);
+    walk.Walk(rayTree, 0);
+    walk.Walk(rayTree, 1);
     return true;
 }
 

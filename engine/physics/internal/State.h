@@ -39,7 +39,8 @@ struct ObjectInfo {
     Collider* collider = nullptr;
     // The body the object is, or the body an own object's collider is attached to.
     Rigidbody* body = nullptr;
-    // Layers of the colliders in the object, one bit each.
+    // Layers of the colliders in the object, one bit each. The rays' layout of the broadphase reads
+    // these and `trigger` when it lays a tree out: change them only with the object out of the world.
     uint32_t layers = 0;
     bool dynamic = false;
     bool trigger = false;

@@ -28,6 +28,7 @@
 #include "engine/physics/internal/BoxUpdater.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PairIndex.h"
+#include "engine/physics/internal/RayTree.h"
 #include "engine/physics/internal/SphereBoxTriggerAlgorithm.h"
 #include "engine/physics/internal/State.h"
 
@@ -483,6 +484,8 @@ struct PhysicsWorld::Impl {
     int CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
                     std::vector<RaycastHit>& results);
     std::vector<RaycastHit> keptRayHits;
+    // The broadphase's trees as rays walk them.
+    internal::RayTree rayTree;
 
     // Runs the ray through the world into `hits` (set up but for its ends); false for a ray of no length
     // or direction.

@@ -1,6 +1,7 @@
 #include "game/npc/smart/SmartHumanoidAnimationController.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/anim/AnimatorHash.h"
 #include "engine/core/Mathf.h"
@@ -200,7 +201,7 @@ void SmartHumanoidAnimationController::CheckGround() {
                 // in between.
                 rigidbody->SetPosition(
                     Vector3::MoveTowards(root->position(), hit.point, engine::Time::deltaTime() * GroundStickyEffect));
-                rigidbody->SetRotation(engine::Quaternion::Euler(0.0f, root->eulerAngles().y, 0.0f));
+                rigidbody->SetRotation(UprightRotation());
             }
             if (rigidbody)
                 rigidbody->useGravity = false;
@@ -209,6 +210,17 @@ void SmartHumanoidAnimationController::CheckGround() {
     }
     if (!wasOnGround && onGround && OnFallImpactCallback)
         OnFallImpactCallback(Mathf::Abs(velocity.y));
+}
+
+const engine::Quaternion& SmartHumanoidAnimationController::UprightRotation() {
+    const engine::Quaternion rotation = root->rotation();
+    // Made from the same bits, the same rotation comes out.
+    if (!uprightKnown || std::memcmp(&rotation, &uprightOf, sizeof(rotation)) != 0) {
+        upright = engine::Quaternion::Euler(0.0f, rotation.eulerAngles().y, 0.0f);
+        uprightOf = rotation;
+        uprightKnown = true;
+    }
+    return upright;
 }
 
 void SmartHumanoidAnimationController::SetFriction() {

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
@@ -101,6 +102,8 @@ private:
     void TurnTowardsLookPoint();
     void ApplyExtraTurnRotation();
     void CheckGround();
+    // The root's rotation with only its turn about the vertical kept.
+    const engine::Quaternion& UprightRotation();
     void SetFriction();
     void HandleGroundedVelocities();
     void HandleAirborneVelocities();
@@ -122,6 +125,11 @@ private:
     bool isRobot = false;
     // The ground probe's hits, nearest first.
     std::vector<engine::physics::RaycastHit> currentHits;
+    // The last upright rotation and the root rotation it was made from: a body standing still keeps
+    // its rotation for many frames.
+    engine::Quaternion upright;
+    engine::Quaternion uprightOf;
+    bool uprightKnown = false;
 
     struct Hashes {
         int32_t forward, turn, onGround, strafe, strafeDir, isMoving, doMelee, melee, meleeWeaponType, doSmash,

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "tests/engine/nav/NavTestScenes.h"
 
 namespace engine::nav {
@@ -20,6 +23,7 @@ namespace {
 using test::Box;
 using test::FastSettings;
 using test::Floor;
+using test::PathLength;
 
 constexpr int kWater = 3;
 
@@ -228,6 +232,71 @@ TEST_F(NavMeshAgentTest, CalculatedPathsAreSetAtOnceAndPartialOnesCount) {
     path.ClearCorners();
     EXPECT_FALSE(agent->SetPath(path));
     EXPECT_FALSE(agent->hasPath());
+}
+
+// The way an agent standing still is asked for again and again is found once; any change to what the
+// search reads is a new search. Each answer is held against a fresh agent's, asked once.
+TEST_F(NavMeshAgentTest, AWayAskedForAgainIsSearchedAnewOnceAnythingItWasFoundFromChanges) {
+    const std::vector<NavMeshBuildSource> wet = {Floor(20, 40), Box({0, -0.2f, 0}, {12, 0.5f, 2}, kWater)};
+    Load(wet);
+    const Ref<NavMeshAgent> agent = MakeAgent({0, 0, -5});
+    Vector3 goal(0, 0, 5);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}},
+        {"the same again", [] {}},
+        {"water made dear", [] { NavMesh::SetAreaCost(kWater, 10.0f); }},
+        {"water cheap again", [] { NavMesh::SetAreaCost(kWater, 1.0f); }},
+        {"the goal moved a little", [&] { goal = {0.5f, 0, 5}; }},
+        {"the agent moved", [&] { agent->transform().SetPosition({-1, 0, -15}); }},
+        {"water left out of its areas", [&] { agent->areaMask = NavMesh::AllAreas & ~(1 << kWater); }},
+        {"all areas again", [&] { agent->areaMask = NavMesh::AllAreas; }},
+        {"a wall across the way in a new mesh",
+         [&] { Load({Floor(20, 40), Box({-1, 0.5f, 0}, {18, 1, 1})}); }},
+        {"the old mesh back", [&] { Load(wet); }},
+        // Carving remakes tiles of the same mesh, here not the one the agent stands on.
+        {"a box carved across the way",
+         [&] {
+             const Ref<GameObject> box = GameObject::Create("Crate");
+             box->transform().SetPosition({-1, 0.5f, 3});
+             const Ref<NavMeshObstacle> obstacle = box->AddComponent<NavMeshObstacle>();
+             obstacle->size = {14, 1, 1};
+             obstacle->carving = true;
+             obstacle->carveOnlyStationary = false;
+             engine.Step();
+         }},
+    };
+    float lastLength = -1.0f;
+    int changedAnswers = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        NavMeshPath path;
+        ASSERT_TRUE(agent->CalculatePath(goal, path));
+        const Ref<NavMeshAgent> fresh = MakeAgent(agent->transform().position());
+        fresh->areaMask = agent->areaMask;
+        NavMeshPath plain;
+        ASSERT_TRUE(fresh->CalculatePath(goal, plain));
+        EXPECT_EQ(path.status(), plain.status());
+        ASSERT_EQ(path.corners().size(), plain.corners().size());
+        EXPECT_NEAR(PathLength(path), PathLength(plain), 1e-3f);
+        EXPECT_NEAR(HorizontalGap(path.corners().back(), goal), 0.0f, 0.05f);
+        // Asked again at once, the answer is the same to the bit.
+        NavMeshPath again;
+        ASSERT_TRUE(agent->CalculatePath(goal, again));
+        ASSERT_EQ(again.corners().size(), path.corners().size());
+        const size_t bytes = path.corners().size() * sizeof(Vector3);
+        EXPECT_EQ(std::memcmp(again.corners().data(), path.corners().data(), bytes), 0);
+        EXPECT_EQ(again.status(), path.status());
+        changedAnswers += std::fabs(PathLength(path) - lastLength) > 0.5f ? 1 : 0;
+        lastLength = PathLength(path);
+        Object::Destroy(Ref<Object>(&fresh->gameObject()));
+    }
+    // The cases do change the way, not only leave it as it was.
+    EXPECT_GE(changedAnswers, 7);
 }
 
 TEST_F(NavMeshAgentTest, SamplePathPositionReportsTheDistanceReachedAndTheAreaThere) {

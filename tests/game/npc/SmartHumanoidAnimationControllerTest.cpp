@@ -135,6 +135,38 @@ TEST_F(SmartHumanoidAnimationControllerTest, AStandingBodyIsPulledOntoTheNearest
     }
 }
 
+// Held to the ground the body stands upright, turned about the vertical as its root was, every frame:
+// also when the root comes back to a rotation it had before, or to another with the same heading.
+TEST_F(SmartHumanoidAnimationControllerTest, ABodyHeldToTheGroundStandsUprightTurnedAsItsRootWas) {
+    const auto body = Body();
+    const auto& root = fighter->transform().parent();
+    struct Case {
+        const char* name;
+        engine::Quaternion rotation;
+        float yaw;
+    };
+    const Case cases[] = {
+        {"leaning forward, heading 30", engine::Quaternion::Euler(10.0f, 30.0f, 0.0f), 30.0f},
+        {"the same again", engine::Quaternion::Euler(10.0f, 30.0f, 0.0f), 30.0f},
+        {"leaning sideways, the same heading", engine::Quaternion::Euler(0.0f, 30.0f, 8.0f), 30.0f},
+        {"heading 120", engine::Quaternion::Euler(0.0f, 120.0f, 0.0f), 120.0f},
+        {"back to the first", engine::Quaternion::Euler(10.0f, 30.0f, 0.0f), 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->SetRotation(c.rotation);
+        Rigidbody()->SetVelocity(Vector3::zero());
+        const float radians = c.yaw * engine::Mathf::Deg2Rad;
+        const Vector3 look(std::sin(radians) * 5.0f, 1.4f, std::cos(radians) * 5.0f);
+        body->Move(Standing(root->position() + look));
+        ASSERT_TRUE(body->OnGround());
+        const Vector3 up = root->rotation() * Vector3::up();
+        EXPECT_NEAR(up.y, 1.0f, 1e-4f);
+        const Vector3 ahead = root->rotation() * Vector3::forward();
+        EXPECT_NEAR(std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg, c.yaw, 1.0f);
+    }
+}
+
 TEST_F(SmartHumanoidAnimationControllerTest, AMeleeRequestPlaysTheBlowAndARobotSmashesWhenNobodyStandsInFront) {
     struct Case {
         const char* name;
