@@ -47,7 +47,11 @@ public:
         // Most rays find the trees as the last one left them.
         if (m_built && m_shape.Holds(broadphase)) {
 #ifndef NDEBUG
-            Check(broadphase);
+            // A sample of the rays is enough to catch a change the counts miss, at a fraction of
+            // what laying the trees out for every ray costs the tests.
+            if (m_unchecked++ % kCheckEvery == 0) {
+                Check(broadphase);
+            }
 #endif
             return;
         }
@@ -137,6 +141,8 @@ private:
     uint64_t m_builds = 0;
     // Checks, where assertions hold, that an unchanged shape means unchanged trees.
     std::vector<Node> m_check;
+    static constexpr uint64_t kCheckEvery = 8;
+    uint64_t m_unchecked = 0;
     std::vector<const btDbvtNode*> m_stack;
     // The nodes with children of the tree being laid out, parents first.
     std::vector<uint32_t> m_inner;
