@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -36,9 +38,14 @@ std::optional<float> NumberAt(const std::vector<JsonValue>& array, size_t index)
     return number;
 }
 
+// The kinds of value are final classes, so comparing the class is the whole cast: the blend asks
+// for every value of the preset each frame.
 template <class P>
 const P& As(const Config::Param& p) {
-    return dynamic_cast<const P&>(p);
+    static_assert(std::is_final_v<P>);
+    if (typeid(p) != typeid(P))
+        throw std::bad_cast();
+    return static_cast<const P&>(p);
 }
 
 }  // namespace
