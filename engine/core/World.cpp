@@ -321,7 +321,9 @@ void World::RefreshActiveList() {
 }
 
 void World::CompactLists() {
-    const bool all = m_activeNeedsCompaction || !m_pendingActive.empty();
+    // Only a behaviour disabled or destroyed since the last compaction leaves an entry to drop in
+    // every list, and each such change raises m_activeNeedsCompaction; newcomers alone drop nothing.
+    const bool all = m_activeNeedsCompaction;
     for (size_t pass = 0; pass < kPassCount; ++pass) {
         const uint8_t bit = SkipBit(pass);
         if (!all && !(m_passesNeedCompaction & bit)) {
