@@ -77,6 +77,10 @@ TEST_F(Config, BuiltInTablesWithoutAnyText) {
     EXPECT_EQ(third->GetVector2("Default", "Nope").x, 0.0f);
     EXPECT_FALSE(collision->GetSelection("Default", "Nope"));
     EXPECT_THROW(third->GetFloat("Orthographic"), std::logic_error);
+    // A name held as another kind reads as missing.
+    EXPECT_EQ(third->GetFloat("Default", "Orthographic"), -1.0f);
+    EXPECT_TRUE(third->IsBool("Orthographic"));
+    EXPECT_FALSE(third->IsBool("Distance"));
 }
 
 TEST_F(Config, PresetsOwnTheirParameters) {
