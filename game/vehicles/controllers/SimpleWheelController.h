@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
 #include "engine/core/Behaviour.h"
@@ -41,26 +40,11 @@ public:
     void FixedUpdate() override;
 
 private:
-    // The pose last written to the model and what it was written against. Most wheels stand still: the
-    // same pose written again under an unmoved parent would give the model the very same local pose.
-    struct Written {
-        engine::ObjectId model;
-        engine::Vector3 position;
-        engine::Quaternion rotation;
-        uint64_t modelWrites = 0;
-        uint64_t parentPose = 0;
-        bool valid = false;
-    };
-
     void SlowUpdate();
-    bool ModelHolds(const engine::Transform& model, const engine::Vector3& position,
-                    const engine::Quaternion& rotation) const;
-    void PlaceModel(engine::Transform& model, const engine::Vector3& position, const engine::Quaternion& rotation);
 
     float startWheelRadius = 0.0f;
     float maxWheelRadius = 0.0f;
     std::optional<GlobalComponent::SlowUpdateProc> slowUpdate;
-    Written written;
 };
 
 }  // namespace Game::Vehicle
