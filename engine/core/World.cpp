@@ -333,6 +333,7 @@ void World::CompactLists() {
             return ObjectRegistry::Resolve(e.id) == nullptr || !e.behaviour->m_enabledInEffect ||
                    (e.behaviour->m_skip & bit);
         });
+        m_skippersListed[pass] = 0;
     }
     m_passesNeedCompaction = 0;
     if (!all) {
@@ -414,7 +415,8 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
             continue;
         }
         Behaviour& b = *entry.behaviour;
-        if (!b.m_enabledInEffect || !b.m_started) {
+        // One found not to implement the pass waits here for the next sweep: its call does nothing.
+        if (!b.m_enabledInEffect || !b.m_started || (b.m_skip & bit)) {
             continue;
         }
         const bool probed = (b.m_probed & bit) != 0;
@@ -423,7 +425,7 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
         // destroyed it.
         if (!probed && ObjectRegistry::Resolve(entry.id) != nullptr) {
             b.m_probed |= bit;
-            if (b.m_skip & bit) {
+            if ((b.m_skip & bit) && ++m_skippersListed[pass] >= kSkippersBeforeCompaction) {
                 m_passesNeedCompaction |= bit;
             }
         }

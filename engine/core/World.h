@@ -150,8 +150,12 @@ private:
     std::vector<Entry> m_pendingActive;
     std::vector<Entry> m_joining;
     bool m_activeNeedsCompaction = false;
-    // Skip bits of the passes that found, since the last refresh, a behaviour not implementing them.
+    // Skip bits of the passes whose lists hold enough behaviours found not to implement them to be
+    // worth a sweep; until then a pass steps over them. Behaviours join in small numbers many times a
+    // minute, and a sweep walks the whole list.
     uint8_t m_passesNeedCompaction = 0;
+    static constexpr uint32_t kSkippersBeforeCompaction = 64;
+    std::array<uint32_t, kPassCount> m_skippersListed{};
     // Passes being walked now: calls made from inside one (quitting, pausing) leave the lists as they are.
     int m_walking = 0;
     std::vector<Entry> m_startQueue;
