@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-World* g_world = nullptr;
-
 // Behaviours of the objects under `root` in hierarchy order, as Refs: the calls made on them may
 // create or destroy objects.
 std::vector<Ref<Behaviour>> BehavioursUnder(GameObject& root, bool activeOnly) {
@@ -48,9 +46,11 @@ void MergeSorted(std::vector<Entry>& list, const std::vector<Entry>& joins, Keep
 
 }  // namespace
 
+World* World::s_instance = nullptr;
+
 World::World() {
-    assert(g_world == nullptr);
-    g_world = this;
+    assert(s_instance == nullptr);
+    s_instance = this;
     m_templateScene.reset(new Scene("Templates", -1, m_nextSceneHandle++));
     m_activeScene = &AddScene("Untitled", -1);
 }
@@ -65,17 +65,12 @@ World::~World() {
         m_persistentScene.reset();
     }
     m_templateScene.reset();
-    g_world = nullptr;
+    s_instance = nullptr;
 }
 
-World& World::Instance() {
-    if (g_world == nullptr) {
-        throw std::logic_error("The engine is not running: create an engine::Engine first.");
-    }
-    return *g_world;
+void World::ThrowNotRunning() {
+    throw std::logic_error("The engine is not running: create an engine::Engine first.");
 }
-
-bool World::Exists() { return g_world != nullptr; }
 
 Scene& World::AddScene(std::string name, int buildIndex) {
     m_scenes.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), buildIndex, m_nextSceneHandle++)));

@@ -30,8 +30,14 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Instance();
-    static bool Exists();
+    // Asked for by every hierarchy and component cache many times a frame: kept inline.
+    static World& Instance() {
+        if (s_instance == nullptr) [[unlikely]] {
+            ThrowNotRunning();
+        }
+        return *s_instance;
+    }
+    static bool Exists() { return s_instance != nullptr; }
 
     // Scenes.
     Scene& AddScene(std::string name, int buildIndex);
@@ -114,6 +120,9 @@ private:
     };
 
     static constexpr size_t kPassCount = 4;
+
+    [[noreturn]] static void ThrowNotRunning();
+    static World* s_instance;
 
     static bool RunsBefore(const Entry& a, const Entry& b);
     static constexpr uint8_t SkipBit(size_t pass) { return static_cast<uint8_t>(1u << pass); }
