@@ -49,6 +49,43 @@ internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vec
     return key;
 }
 
+bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider,
+                                  const Vector3& scale) {
+    // The number of the kind and the places it leaves unused are the same in every key of this collider.
+    const std::array<float, 8>& v = key.values;
+    bool same = true;
+    switch (static_cast<Collider::Kind>(StateOf(collider).kind)) {
+        case Collider::Kind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            same = v[1] == box.center.x && v[2] == box.center.y && v[3] == box.center.z &&
+                   v[4] == box.size.x && v[5] == box.size.y && v[6] == box.size.z;
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            same = v[1] == sphere.center.x && v[2] == sphere.center.y && v[3] == sphere.center.z &&
+                   v[4] == sphere.radius;
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            same = v[1] == capsule.center.x && v[2] == capsule.center.y && v[3] == capsule.center.z &&
+                   v[4] == capsule.radius && v[5] == capsule.height &&
+                   v[6] == static_cast<float>(capsule.direction);
+            break;
+        }
+        case Collider::Kind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            same = key.mesh == mesh.sharedMesh.get() &&
+                   key.meshVersion == (mesh.sharedMesh ? mesh.sharedMesh->version() : 0);
+            break;
+        }
+        case Collider::Kind::Wheel:
+            break;
+    }
+    return same && internal::SameScale(key.scale, scale);
+}
+
 Vector3 PhysicsWorld::Impl::CenterOf(const Collider& collider) {
     switch (collider.kind()) {
         case Collider::Kind::Box:
@@ -393,26 +430,84 @@ bool PhysicsWorld::Impl::MovedOnlyByItsBody(const Collider& collider, const Coll
            s.compoundState->seenPose == collider.transform().writeVersion();
 }
 
+bool PhysicsWorld::Impl::PathKept(const Collider& collider, const ColliderState& s) {
+    const size_t length = s.bodyOfPathLength;
+    if (length == 0 || s.bodyOfPath[0] != &collider.gameObject()) {
+        return false;
+    }
+    // Each object is read only once it is known to be the one the collider hangs from now.
+    for (size_t i = 1; i < length; ++i) {
+        if (s.bodyOfPath[i - 1]->parent() != s.bodyOfPath[i]) {
+            return false;
+        }
+    }
+    return s.bodyOf != nullptr || s.bodyOfPath[length - 1]->parent() == nullptr;
+}
+
+void PhysicsWorld::Impl::KeepPath(const Collider& collider, ColliderState& s) {
+    const GameObject* const end = s.bodyOf != nullptr ? &s.bodyOf->gameObject() : nullptr;
+    size_t length = 0;
+    for (const GameObject* object = &collider.gameObject(); length < s.bodyOfPath.size();
+         object = object->parent()) {
+        s.bodyOfPath[length++] = object;
+        if (object == end || object->parent() == nullptr) {
+            s.bodyOfPathLength = object == end || end == nullptr ? static_cast<uint8_t>(length) : 0;
+            return;
+        }
+    }
+    s.bodyOfPathLength = 0;
+}
+
+Rigidbody* PhysicsWorld::Impl::LookUpPlacedBody(const Collider& collider, ColliderState& s,
+                                                uint64_t hierarchy) {
+    // The last answer stands while the bodies in the world are those it was found among and the way
+    // up from the collider is the same.
+    if (s.bodyOfBodies != bodiesVersion || !PathKept(collider, s)) {
+        s.bodyOf = BodyOfObject(collider.gameObject());
+        KeepPath(collider, s);
+        s.bodyOfBodies = bodiesVersion;
+    }
+    s.bodyOfHierarchy = hierarchy;
+    return s.bodyOf;
+}
+
 void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     ColliderState& s = StateOf(collider);
     const bool isMesh = static_cast<Collider::Kind>(s.kind) == Collider::Kind::Mesh;
-    Rigidbody* attached = isMesh ? nullptr : BodyOfCollider(collider);
-    const bool inCompound = attached != nullptr && !collider.isTrigger;
     const Transform& transform = collider.transform();
     // Untouched since the last step, or moved only by its body: its scale and pose are those the
     // collider was placed with. The first asks nothing of the transform's world pose.
     bool unmoved = s.key && MovedOnlyByItsBody(collider, s);
+    // Whether the pose version was read and found as the last placing left it.
+    bool poseKept = false;
     if (!unmoved) {
         const uint64_t poseVersion = transform.poseVersion();
         unmoved = s.key && s.seenPose == poseVersion;
+        poseKept = unmoved;
         s.seenPose = poseVersion;
     }
+    const World& objects = World::Instance();
+    // The body found at the last placing stands while the bodies in the world are those it was found
+    // among, and nothing in the world was reparented or the collider's pose version stayed: a new
+    // parent anywhere above marks it.
+    Rigidbody* attached = nullptr;
+    if (!isMesh) {
+        const uint64_t hierarchy = objects.hierarchyVersion();
+        if (s.bodyOfBodies == bodiesVersion && (s.bodyOfHierarchy == hierarchy || poseKept)) {
+            if (s.bodyOfHierarchy != hierarchy) {
+                s.bodyOfHierarchy = hierarchy;
+            }
+            attached = s.bodyOf;
+        } else {
+            attached = LookUpPlacedBody(collider, s, hierarchy);
+        }
+    }
+    const bool inCompound = attached != nullptr && !collider.isTrigger;
     s.placedStill = unmoved;
     // Read once: the collider's own pose below needs it as well.
     const Vector3 scale = unmoved ? s.key->scale : transform.lossyScale();
-    const internal::ShapeKey key = KeyOf(collider, scale);
-    const bool shapeChanged = !s.key || !(*s.key == key);
-    const uint64_t layers = World::Instance().layersVersion();
+    const bool shapeChanged = !s.key || !KeyHolds(*s.key, collider, scale);
+    const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;
     const int layer = layerKnown ? s.appliedLayer : collider.layer();
     const bool layerChanged = layer != s.appliedLayer || collider.isTrigger != s.appliedTrigger;
@@ -439,8 +534,8 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         if (!resize) {
             RemoveOwnObject(s);
         }
-        BuildShape(collider, s, key.scale);
-        s.key = key;
+        BuildShape(collider, s, scale);
+        s.key = KeyOf(collider, scale);
         if (resize) {
             if (s.shape && s.shape->getShapeType() == previous->getShapeType()) {
                 HoldShape(*s.object, s.shape.get(), &collider);
@@ -472,7 +567,9 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         }
         return;
     }
-    DetachFromCompound(collider, s);
+    if (s.compoundOf != nullptr) {
+        DetachFromCompound(collider, s);
+    }
     if (!s.object || layerChanged || s.attachedTo != attached) {
         RemoveOwnObject(s);
         AddOwnObject(collider, s, attached);

@@ -46,13 +46,15 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
             wheel->m_rpm = 0.0f;
             continue;
         }
-        WheelCast cast{wheel, body, std::nullopt, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius};
+        WheelCast cast{wheel, body, std::nullopt, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius,
+                       {}, {}};
         QueryFilter filter;
         filter.layers = collisionMask[static_cast<size_t>(wheel->layer())];
         filter.hitTriggers = false;
         filter.ignoreBody = body;
-        const Vector3 anchor = wheel->transform().TransformPoint(wheel->center);
-        cast.hit = CastRayNearest(anchor, -body->transform().up(), cast.rayLength, filter);
+        cast.anchor = wheel->transform().TransformPoint(wheel->center);
+        cast.up = body->transform().up();
+        cast.hit = CastRayNearest(cast.anchor, -cast.up, cast.rayLength, filter);
         casts.push_back(std::move(cast));
     }
 }
@@ -64,7 +66,7 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
     btRigidBody& rb = *b.body;
     const float radius = std::max(wheel.radius, 1e-3f);
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
-    const Vector3 up = body.transform().up();
+    const Vector3 up = cast.up;
     const Vector3 steered = Quaternion::AngleAxis(wheel.steerAngle, up) * body.transform().forward();
     wheel.m_grounded = cast.hit.has_value();
     if (!cast.hit) {
@@ -84,8 +86,7 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
     const float compression = std::clamp(cast.rayLength - hit.distance, 0.0f, travel);
     // The damper reads how fast the body moves down at the wheel now; a difference of the last
     // two compressions lags a step and shakes the suspension.
-    const btVector3 comToAnchor =
-        ToBt(wheel.transform().TransformPoint(wheel.center)) - rb.getCenterOfMassPosition();
+    const btVector3 comToAnchor = ToBt(cast.anchor) - rb.getCenterOfMassPosition();
     const float compressionSpeed = -Vector3::Dot(FromBt(rb.getVelocityInLocalPoint(comToAnchor)), up);
     wheel.m_compression = compression;
     const JointSpring& spring = wheel.suspensionSpring;

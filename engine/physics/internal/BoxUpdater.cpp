@@ -1,5 +1,7 @@
 #include "engine/physics/internal/BoxUpdater.h"
 
+#include <xmmintrin.h>
+
 namespace engine::physics::internal {
 
 void BoxUpdater::Update(btCollisionWorld& world, btDbvtBroadphase& broadphase, btCollisionObject& object,
@@ -25,36 +27,73 @@ void BoxUpdater::Update(btCollisionWorld& world, btDbvtBroadphase& broadphase, b
     OfferEntered(broadphase, *proxy, before);
 }
 
+namespace {
+
+// The broadphase's box test, the three axes at once. A bound that is NaN compares as apart, as in the
+// scalar test: such a box meets nothing.
+inline bool Meets(const btDbvtVolume& volume, const __m128 mins, const __m128 maxs) {
+    const __m128 lower = _mm_loadu_ps(volume.Mins().m_floats);
+    const __m128 upper = _mm_loadu_ps(volume.Maxs().m_floats);
+    const __m128 apart = _mm_or_ps(_mm_cmpnle_ps(lower, maxs), _mm_cmpnle_ps(mins, upper));
+    return (_mm_movemask_ps(apart) & 7) == 0;
+}
+
+}  // namespace
+
 void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btDbvtVolume& before) {
     const btDbvtNode* const self = proxy.leaf;
-    const btDbvtVolume now = self->volume;
+    const __m128 mins = _mm_loadu_ps(self->volume.Mins().m_floats);
+    const __m128 maxs = _mm_loadu_ps(self->volume.Maxs().m_floats);
+    const __m128 beforeMins = _mm_loadu_ps(before.Mins().m_floats);
+    const __m128 beforeMaxs = _mm_loadu_ps(before.Maxs().m_floats);
     btOverlappingPairCache& pairs = *broadphase.m_paircache;
     int overlapping = 0;
+    if (m_stack.size() < kStackStart) {
+        m_stack.resize(kStackStart);
+    }
+    // The nodes left to visit, on a stack of its own; it grows only for a tree deeper than any before.
+    const btDbvtNode** stack = m_stack.data();
+    size_t capacity = m_stack.size();
     // The resting tree first, then the moving one; in each, the second child before the first, as the
-    // broadphase walks them.
+    // broadphase walks them. Only nodes that overlap the new leaf are visited. The walk goes on with
+    // the child it would take next from the stack without putting it there.
     for (const btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
-        // Only nodes that overlap the new leaf are kept to visit.
-        if (tree->m_root == nullptr || !Intersect(tree->m_root->volume, now)) {
+        if (tree->m_root == nullptr || !Meets(tree->m_root->volume, mins, maxs)) {
             continue;
         }
-        m_stack.clear();
-        m_stack.push_back(tree->m_root);
-        while (!m_stack.empty()) {
-            const btDbvtNode* node = m_stack.back();
-            m_stack.pop_back();
+        const btDbvtNode* node = tree->m_root;
+        size_t top = 0;
+        for (;;) {
             if (node->isinternal()) {
-                if (Intersect(node->childs[0]->volume, now)) {
-                    m_stack.push_back(node->childs[0]);
+                const btDbvtNode* first = node->childs[0];
+                const btDbvtNode* second = node->childs[1];
+                const bool meetsFirst = Meets(first->volume, mins, maxs);
+                if (Meets(second->volume, mins, maxs)) {
+                    if (meetsFirst) {
+                        if (top == capacity) {
+                            m_stack.resize(2 * capacity);
+                            stack = m_stack.data();
+                            capacity = m_stack.size();
+                        }
+                        stack[top++] = first;
+                    }
+                    node = second;
+                    continue;
                 }
-                if (Intersect(node->childs[1]->volume, now)) {
-                    m_stack.push_back(node->childs[1]);
+                if (meetsFirst) {
+                    node = first;
+                    continue;
                 }
             } else if (node != self) {
                 ++overlapping;
-                if (!Intersect(node->volume, before)) {
+                if (!Meets(node->volume, beforeMins, beforeMaxs)) {
                     pairs.addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data), &proxy);
                 }
             }
+            if (top == 0) {
+                break;
+            }
+            node = stack[--top];
         }
     }
     broadphase.m_newpairs += overlapping;

@@ -30,6 +30,7 @@ private:
     // Offers the leaves the proxy's new leaf overlaps and its old one did not; counts all it overlaps.
     void OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btDbvtVolume& before);
 
+    static constexpr size_t kStackStart = 64;
     std::vector<const btDbvtNode*> m_stack;
 };
 

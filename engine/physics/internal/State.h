@@ -22,6 +22,7 @@
 
 namespace engine {
 class Behaviour;
+class GameObject;
 }
 
 namespace engine::physics {
@@ -143,6 +144,10 @@ struct ColliderState {
     uint64_t awakeThroughStep = 0;
     uint64_t listenersComponents = ~0ull;
     const Rigidbody* listenersBody = nullptr;
+    // The objects from the collider's up to its body's, or to its root without one, as they were when
+    // the body was looked up; none kept for a longer way.
+    std::array<const GameObject*, 12> bodyOfPath{};
+    uint8_t bodyOfPathLength = 0;
 };
 
 struct BodyState {

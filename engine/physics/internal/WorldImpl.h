@@ -122,11 +122,19 @@ struct PhysicsWorld::Impl {
     // BodyOfObject for the collider's object, looked up again only when the hierarchy or the bodies
     // in the world change.
     Rigidbody* BodyOfCollider(const Collider& collider);
+    // BodyOfCollider for a collider being placed that may have been reparented: looked up again
+    // unless the way up to its body is the same.
+    Rigidbody* LookUpPlacedBody(const Collider& collider, ColliderState& s, uint64_t hierarchy);
+    // Whether the objects from the collider's up to its body's (or its root's) are those of the lookup.
+    static bool PathKept(const Collider& collider, const ColliderState& s);
+    static void KeepPath(const Collider& collider, ColliderState& s);
 
     // ---- Shapes ------------------------------------------------------------------------------------
 
     // The parameters of a collider in the world (its kind as kept when it joined).
     static internal::ShapeKey KeyOf(const Collider& collider, const Vector3& scale);
+    // Whether `key == KeyOf(collider, scale)` for a key this collider's KeyOf made, found without making one.
+    static bool KeyHolds(const internal::ShapeKey& key, const Collider& collider, const Vector3& scale);
 
     static Vector3 CenterOf(const Collider& collider);
 
@@ -485,6 +493,9 @@ struct PhysicsWorld::Impl {
         Rigidbody* body = nullptr;
         std::optional<RaycastHit> hit;
         float rayLength = 0.0f;
+        // Where the ray started and the body's up, as the cast read them: nothing moves before the drive.
+        Vector3 anchor;
+        Vector3 up;
     };
 
     static bool Asleep(const BodyState& b);

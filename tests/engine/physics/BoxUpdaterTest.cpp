@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -157,6 +159,48 @@ TEST(BoxUpdater, FindsTheSamePairsInTheSameOrderAsBulletsOwnSearch) {
 TEST(BoxUpdater, TakesBulletsSearchWhileTheFilterMayHaveChanged) {
     // Pairs the filter refused before may be wanted now, next to leaves the box already overlapped.
     ExpectSameRun({{1.0f, 0.3f}, {0.3f, 25.0f}}, 12, false, 4);
+}
+
+TEST(BoxUpdater, FindsTheSamePairsDownADeepTreeAndNoneWithABoxWithoutBounds) {
+    BareWorld plain(false);
+    BareWorld updated(true);
+    auto add = [&](const btVector3& at, float size, bool sphere, int layers) {
+        plain.Add(at, size, sphere, layers);
+        updated.Add(at, size, sphere, layers);
+    };
+    // Small boxes joined one by one along a line make a tree about as deep as they are many: a sphere
+    // over the line overlaps hundreds of leaves down one branch.
+    for (int i = 0; i < 300; ++i) {
+        add(btVector3(-15.0f + 0.1f * static_cast<float>(i), 0, 0), 0.04f, false, 1);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    add(btVector3(nan, 0, 0), 1.0f, false, 1);
+    add(btVector3(0, 0, nan), 0.5f, true, 1);
+    add(btVector3(inf, 0, 0), 1.0f, false, 1);
+    add(btVector3(-25, 0, 0), 12.0f, true, 7);
+    const size_t sphere = plain.objects.size() - 1;
+    ASSERT_EQ(plain.State(), updated.State());
+    int mostPairs = 0;
+    for (int step = 0; step < 30; ++step) {
+        const btVector3 at(-25.0f + 1.5f * static_cast<float>(step + 1), 0, step % 2 == 0 ? 0.3f : -0.3f);
+        plain.MoveTo(sphere, at);
+        updated.MoveTo(sphere, at);
+        ASSERT_EQ(plain.State(), updated.State()) << "step " << step;
+        // Boxes without bounds, moved, are searched too and meet nothing.
+        for (size_t i = 300; i < 303; ++i) {
+            const btVector3 away = i == 302 ? btVector3(-inf, 0, 0) : btVector3(nan, nan, nan);
+            plain.MoveTo(i, away);
+            updated.MoveTo(i, away);
+            ASSERT_EQ(plain.State(), updated.State()) << "step " << step << ", box " << i;
+        }
+        plain.world.performDiscreteCollisionDetection();
+        updated.world.performDiscreteCollisionDetection();
+        ASSERT_EQ(plain.State(), updated.State()) << "after step " << step;
+        mostPairs = std::max(mostPairs, plain.world.getPairCache()->getNumOverlappingPairs());
+    }
+    // The sphere did lie over most of the line.
+    EXPECT_GT(mostPairs, 200);
 }
 
 }  // namespace

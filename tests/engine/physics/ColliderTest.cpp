@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "PhysicsScene.h"
+#include "engine/core/Mesh.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 
 namespace engine::physics::test {
@@ -116,6 +123,100 @@ TEST(Collider, CollidersOnChildrenMoveAsOneBody) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
     ASSERT_TRUE(Physics::Raycast({-3, 5, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.rigidbody, body);
+}
+
+// The distances at which rays down and along x over a grid first meet something.
+std::vector<float> Probe() {
+    std::vector<float> distances;
+    for (float a = -3.0f; a <= 3.0f; a += 0.75f) {
+        for (float b = -3.0f; b <= 3.0f; b += 0.75f) {
+            RaycastHit hit;
+            distances.push_back(Physics::Raycast({a, 10, b}, {0, -1, 0}, hit) ? hit.distance : -1.0f);
+            distances.push_back(Physics::Raycast({-10, a, b}, {1, 0, 0}, hit) ? hit.distance : -1.0f);
+        }
+    }
+    return distances;
+}
+
+std::shared_ptr<Mesh> Square(float half, float height) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {
+        {-half, height, -half}, {-half, height, half}, {half, height, half}, {half, height, -half}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+// A collider whose numbers change after it joined the world has the shape one made from the new numbers
+// has: a change of any of them is seen, and no other.
+TEST(Collider, EveryChangeOfAShapesNumbersGivesTheShapeMadeFromThem) {
+    struct Case {
+        std::string name;
+        std::function<void(GameObject&)> make;
+        std::function<void(GameObject&)> change;
+    };
+    const auto box = [](GameObject& o) { o.AddComponent<BoxCollider>()->size = {1, 1.5f, 2}; };
+    const auto sphere = [](GameObject& o) { o.AddComponent<SphereCollider>()->radius = 1.0f; };
+    const auto capsule = [](GameObject& o) {
+        const Ref<CapsuleCollider> c = o.AddComponent<CapsuleCollider>();
+        c->radius = 0.5f;
+        c->height = 3.0f;
+    };
+    std::shared_ptr<Mesh> square;
+    const auto mesh = [&](GameObject& o) {
+        square = Square(2.0f, 0.0f);
+        o.AddComponent<MeshCollider>()->sharedMesh = square;
+    };
+    const auto boxOf = [](GameObject& o) { return o.GetComponent<BoxCollider>(); };
+    const auto sphereOf = [](GameObject& o) { return o.GetComponent<SphereCollider>(); };
+    const auto capsuleOf = [](GameObject& o) { return o.GetComponent<CapsuleCollider>(); };
+    const std::vector<Case> cases = {
+        {"box size x", box, [&](GameObject& o) { boxOf(o)->size.x = 2.5f; }},
+        {"box size y", box, [&](GameObject& o) { boxOf(o)->size.y = 0.5f; }},
+        {"box size z", box, [&](GameObject& o) { boxOf(o)->size.z = 1.0f; }},
+        {"box centre x", box, [&](GameObject& o) { boxOf(o)->center.x = 1.0f; }},
+        {"box centre y", box, [&](GameObject& o) { boxOf(o)->center.y = -1.0f; }},
+        {"box centre z", box, [&](GameObject& o) { boxOf(o)->center.z = 0.75f; }},
+        {"box scale", box, [](GameObject& o) { o.transform().SetLocalScale({1, 2, 1}); }},
+        {"sphere radius", sphere, [&](GameObject& o) { sphereOf(o)->radius = 2.0f; }},
+        {"sphere centre x", sphere, [&](GameObject& o) { sphereOf(o)->center.x = 1.0f; }},
+        {"sphere centre y", sphere, [&](GameObject& o) { sphereOf(o)->center.y = 1.0f; }},
+        {"sphere centre z", sphere, [&](GameObject& o) { sphereOf(o)->center.z = -1.0f; }},
+        {"capsule radius", capsule, [&](GameObject& o) { capsuleOf(o)->radius = 1.0f; }},
+        {"capsule height", capsule, [&](GameObject& o) { capsuleOf(o)->height = 5.0f; }},
+        {"capsule direction", capsule, [&](GameObject& o) { capsuleOf(o)->direction = 0; }},
+        {"capsule centre x", capsule, [&](GameObject& o) { capsuleOf(o)->center.x = 1.0f; }},
+        {"capsule centre y", capsule, [&](GameObject& o) { capsuleOf(o)->center.y = 1.0f; }},
+        {"capsule centre z", capsule, [&](GameObject& o) { capsuleOf(o)->center.z = 1.0f; }},
+        {"another mesh", mesh,
+         [](GameObject& o) { o.GetComponent<MeshCollider>()->sharedMesh = Square(1.0f, 0.0f); }},
+        {"the mesh changed in place", mesh,
+         [&](GameObject&) {
+             square->vertices = Square(1.5f, 1.0f)->vertices;
+             square->MarkChanged();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> before;
+        std::vector<float> changed;
+        {
+            PhysicsScene scene;
+            const Ref<GameObject> object = GameObject::Create("Shape");
+            c.make(*object);
+            scene.engine.Step();
+            before = Probe();
+            c.change(*object);
+            scene.engine.Step();
+            changed = Probe();
+        }
+        PhysicsScene scene;
+        const Ref<GameObject> object = GameObject::Create("Shape");
+        c.make(*object);
+        c.change(*object);
+        scene.engine.Step();
+        EXPECT_NE(before, changed);
+        EXPECT_EQ(changed, Probe());
+    }
 }
 
 }  // namespace

@@ -452,6 +452,31 @@ TEST(PhysicsWorld, AResizedTriggerEntersWhatItReachesAndLeavesWhatItNoLongerDoes
     }
 }
 
+// Triggers resized in the same step each leave what they no longer reach.
+TEST(PhysicsWorld, TriggersResizedTogetherEachLeaveWhatTheyNoLongerReach) {
+    SettledScene s;
+    const Ref<TriggerCounter> heard = s.box->gameObject().AddComponent<TriggerCounter>();
+    std::vector<Ref<BoxCollider>> outlines;
+    for (int i = 0; i < 3; ++i) {
+        const float z = 3.0f * static_cast<float>(i - 1);
+        const Ref<GameObject> sensor = GameObject::Create("Sensor", Ref<Transform>(&s.box->transform()));
+        sensor->transform().SetLocalPosition({0, 0, z});
+        outlines.push_back(sensor->AddComponent<BoxCollider>());
+        outlines.back()->size = {5, 0.6f, 1.2f};
+        outlines.back()->isTrigger = true;
+        PhysicsScene::FloatingBox("Walker" + std::to_string(i), {2.0f, 0.5f, z})->isKinematic = true;
+    }
+    s.scene.engine.RunFor(0.2f);
+    for (const Ref<BoxCollider>& outline : outlines) {
+        outline->size = {1.5f, 0.6f, 1.2f};
+    }
+    s.scene.engine.Step();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(heard->enter["Walker" + std::to_string(i)], 1) << i;
+        EXPECT_EQ(heard->exit["Walker" + std::to_string(i)], 1) << i;
+    }
+}
+
 // A body asleep on the ground goes on touching it, with its points, until it is moved off; woken by a
 // push it slides on the ground rather than through it.
 TEST(PhysicsWorld, ABodyAsleepOnTheGroundGoesOnTouchingItUntilItLeaves) {
@@ -497,6 +522,122 @@ TEST(PhysicsWorld, ASleepingBodyUnderAnotherStaysPutWhenThatOneMoves) {
     EXPECT_GT(parent->position().x, 0.3f);
     EXPECT_LT(Vector3::Distance(child->position(), lying), 1e-3f);
     EXPECT_TRUE(child->IsSleeping());
+}
+
+
+// Two kinematic bodies and a plain object; a part under a middle object under body A. Every change of the
+// objects above the part, or of the bodies among them, moves the part to the body it now rides with.
+struct RidingScene {
+    PhysicsScene scene;
+    Ref<GameObject> a = Holder("A", {0, 0, 0}, true);
+    Ref<GameObject> b = Holder("B", {10, 0, 0}, true);
+    Ref<GameObject> plain = Holder("Plain", {20, 0, 0}, false);
+    Ref<GameObject> middle = GameObject::Create("Middle", Ref<Transform>(&a->transform()));
+    Ref<GameObject> part = GameObject::Create("Part", Ref<Transform>(&middle->transform()));
+    Ref<GameObject> other = GameObject::Create("Other");
+
+    static Ref<GameObject> Holder(const std::string& name, const Vector3& at, bool body) {
+        Ref<GameObject> object = GameObject::Create(name);
+        object->transform().SetPosition(at);
+        if (body) {
+            object->AddComponent<Rigidbody>()->isKinematic = true;
+        }
+        return object;
+    }
+
+    explicit RidingScene(bool trigger) {
+        middle->transform().SetLocalPosition({0, 0, 5});
+        part->AddComponent<BoxCollider>()->isTrigger = trigger;
+        scene.engine.RunFor(0.1f);
+    }
+
+    // The body the world moves the part with, as a ray down onto it finds.
+    Ref<Rigidbody> RiddenBody() const {
+        const Vector3 at = part->transform().position();
+        const std::vector<RaycastHit> hits = Physics::RaycastAll(
+            {at.x, 10, at.z}, Vector3::down(), 20.0f, Physics::kAllLayers, QueryTriggerInteraction::Collide);
+        for (const RaycastHit& hit : hits) {
+            if (hit.collider.Get() == part->GetComponent<BoxCollider>().Get()) {
+                return hit.rigidbody;
+            }
+        }
+        ADD_FAILURE() << "the part was not hit";
+        return {};
+    }
+};
+
+TEST(PhysicsWorld, AColliderRidesWithTheBodyAboveItThroughEveryChangeOfItsParents) {
+    struct Case {
+        std::string name;
+        std::function<void(RidingScene&)> change;
+        std::function<Ref<Rigidbody>(RidingScene&)> expected;
+    };
+    const auto bodyOf = [](const Ref<GameObject>& object) { return object->GetComponent<Rigidbody>(); };
+    const auto none = [](RidingScene&) { return Ref<Rigidbody>(); };
+    const std::vector<Case> cases = {
+        {"nothing", [](RidingScene&) {}, [&](RidingScene& s) { return bodyOf(s.a); }},
+        {"another object moved under a body",
+         [](RidingScene& s) { s.other->transform().SetParent(Ref<Transform>(&s.b->transform())); },
+         [&](RidingScene& s) { return bodyOf(s.a); }},
+        {"the part moved under another body",
+         [](RidingScene& s) { s.part->transform().SetParent(Ref<Transform>(&s.b->transform())); },
+         [&](RidingScene& s) { return bodyOf(s.b); }},
+        {"the object between moved under another body",
+         [](RidingScene& s) { s.middle->transform().SetParent(Ref<Transform>(&s.b->transform())); },
+         [&](RidingScene& s) { return bodyOf(s.b); }},
+        {"the object between moved under a plain object",
+         [](RidingScene& s) { s.middle->transform().SetParent(Ref<Transform>(&s.plain->transform())); },
+         none},
+        {"the part moved to the root",
+         [](RidingScene& s) { s.part->transform().SetParent(Ref<Transform>()); }, none},
+        {"a body added to the object between",
+         [](RidingScene& s) { s.middle->AddComponent<Rigidbody>()->isKinematic = true; },
+         [&](RidingScene& s) { return bodyOf(s.middle); }},
+        {"the body above removed",
+         [&](RidingScene& s) { Object::DestroyImmediate(Ref<Object>(bodyOf(s.a).Get())); }, none},
+        // Moved once more after its new parent was taken, in a later step: the part's pose went stale
+        // before the move and was not read in between.
+        {"the part moved, then moved under another body",
+         [](RidingScene& s) {
+             s.part->transform().SetLocalPosition({0, 0, 1});
+             s.other->transform().SetParent(Ref<Transform>(&s.plain->transform()));
+             s.scene.engine.Step();
+             s.part->transform().SetLocalPosition({0, 0, 0});
+             s.part->transform().SetParent(Ref<Transform>(&s.b->transform()));
+         },
+         [&](RidingScene& s) { return bodyOf(s.b); }},
+        {"the plain object above moved under a body",
+         [](RidingScene& s) {
+             s.part->transform().SetParent(Ref<Transform>(&s.plain->transform()));
+             s.scene.engine.Step();
+             s.plain->transform().SetParent(Ref<Transform>(&s.b->transform()));
+         },
+         [&](RidingScene& s) { return bodyOf(s.b); }},
+        // A way up longer than the world keeps, whose top changes after the part was placed under it.
+        {"an object far up a long way moved under another body",
+         [](RidingScene& s) {
+             Ref<Transform> top(&s.b->transform());
+             std::vector<Ref<GameObject>> way;
+             for (int i = 0; i < 14; ++i) {
+                 way.push_back(GameObject::Create("Link", top));
+                 top = Ref<Transform>(&way.back()->transform());
+             }
+             s.part->transform().SetParent(top);
+             s.scene.engine.Step();
+             way.front()->transform().SetParent(Ref<Transform>(&s.a->transform()));
+         },
+         [&](RidingScene& s) { return bodyOf(s.a); }},
+    };
+    for (const bool trigger : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (trigger ? " (a trigger)" : ""));
+            RidingScene s(trigger);
+            ASSERT_EQ(s.RiddenBody().Get(), bodyOf(s.a).Get());
+            c.change(s);
+            s.scene.engine.Step();
+            EXPECT_EQ(s.RiddenBody().Get(), c.expected(s).Get());
+        }
+    }
 }
 
 }  // namespace
