@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -89,10 +90,17 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
         s.listenerMessages.clear();
         s.handlers.clear();
         s.listenerMask = 0;
+        s.soleHandler.fill(ColliderState::kNoHandler);
         for (const Ref<Behaviour>& listener : s.listeners) {
             const uint8_t messages = MessagesOf(*listener);
+            const auto place = static_cast<int32_t>(s.listenerMessages.size());
             if (messages != 0) {
-                s.handlers.push_back(static_cast<uint32_t>(s.listenerMessages.size()));
+                s.handlers.push_back(static_cast<uint32_t>(place));
+            }
+            for (size_t m = 0; m < s.soleHandler.size(); ++m) {
+                if ((messages & (1u << m)) != 0) {
+                    s.soleHandler[m] = s.soleHandler[m] == ColliderState::kNoHandler ? place : ColliderState::kHandlers;
+                }
             }
             s.listenerMessages.push_back(messages);
             s.listenerMask |= messages;
@@ -139,14 +147,29 @@ size_t PhysicsWorld::Impl::ContactFor(const PairKey& key, Collider* a, Collider*
         contact.touch.points.clear();
         contact.touch.impulseOnA = Vector3::zero();
         if (!HeardStill(contact)) {
-            contact.heard = Heard(*a, *b);
-            contact.handled = Handled(*a, *b);
-            contact.heardAt = listenKey;
-            contact.heardBodyA = MovingBodyOf(*a);
-            contact.heardBodyB = MovingBodyOf(*b);
+            Rehear(contact);
         }
     }
     return index;
+}
+
+void PhysicsWorld::Impl::Rehear(Contact& contact) {
+    // Heard and Handled, each collider's listeners looked up once; no handler runs while the touches are
+    // gathered, so the components are still as of this step's key.
+    auto fresh = [this](const Collider& collider) -> const ColliderState& {
+        const ColliderState& s = StateOf(collider);
+        if (s.listenersComponents != listenKey.components || s.listenersBody != MovingBodyOfState(s)) {
+            ListenersOf(collider);
+        }
+        return s;
+    };
+    const ColliderState& a = fresh(*contact.touch.a);
+    const ColliderState& b = fresh(*contact.touch.b);
+    contact.heard = !a.listeners.empty() || !b.listeners.empty();
+    contact.handled = a.listenerMask | b.listenerMask;
+    contact.heardAt = listenKey;
+    contact.heardBodyA = MovingBodyOfState(a);
+    contact.heardBodyB = MovingBodyOfState(b);
 }
 
 bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
@@ -157,7 +180,8 @@ bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
     // came or went and no body joined or left the world, a change of the hierarchy changes them only by
     // moving a collider to another body. No collider was destroyed either, so the pair's are still there.
     if (contact.heardAt.components != listenKey.components || contact.heardAt.bodies != listenKey.bodies ||
-        MovingBodyOf(*contact.touch.a) != contact.heardBodyA || MovingBodyOf(*contact.touch.b) != contact.heardBodyB) {
+        MovingBodyOfState(StateOf(*contact.touch.a)) != contact.heardBodyA ||
+        MovingBodyOfState(StateOf(*contact.touch.b)) != contact.heardBodyB) {
         return false;
     }
     contact.heardAt = listenKey;
@@ -203,13 +227,13 @@ bool PhysicsWorld::Impl::PairLayersCollide(const btPersistentManifold& manifold,
     return (collisionMask[static_cast<size_t>(c0.layer())] & (1u << c1.layer())) != 0;
 }
 
-bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold, int index) {
+PhysicsWorld::Impl::Known PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold, int index) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const int id0 = body0->getUserIndex2();
     const int id1 = body1->getUserIndex2();
     if (id0 < 0 || id1 < 0) {
-        return false;
+        return Known::No;
     }
     // The manifold at this place most often stands for the same pair as at the last step, whose contact
     // kept its place.
@@ -218,23 +242,59 @@ bool PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistentManifold& manifold, i
     if (place >= contacts.size() || contacts[place].key != key) {
         const size_t found = contactIndex.Find(Packed(key));
         if (found == internal::PairIndex::npos) {
-            return false;
+            return Known::No;
         }
         place = static_cast<uint32_t>(found);
     }
     Contact& contact = contacts[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
-    if (contact.touch.trigger != trigger || !HeardStill(contact) || (contact.heard && !trigger)) {
-        return false;
+    if (contact.touch.trigger != trigger) {
+        return Known::No;
+    }
+    if (!(contact.heardAt == listenKey) && !HeardStill(contact)) {
+        // Components came or went, or bodies: the pair's listeners are asked again, as the full way would
+        // ask them, which tests a solid pair's layers first.
+        if (!trigger && !LayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
+            return Known::No;
+        }
+        Rehear(contact);
+    }
+    if (contact.heard && !trigger) {
+        // Such an object's layers are its one collider's, as of this step's sync.
+        if (!LayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
+            return Known::No;
+        }
+        return GatherKnownPoints(manifold, contact, id0 < id1) ? Known::Gathered : Known::Marked;
     }
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
         if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
             contact.seen = contactStep;
-            return true;
+            return Known::Marked;
         }
     }
     // Not in touch: nothing to mark.
-    return true;
+    return Known::Marked;
+}
+
+bool PhysicsWorld::Impl::GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst) {
+    bool touching = false;
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() > kContactSlop) {
+            continue;
+        }
+        if (!touching) {
+            touching = true;
+            if (contact.seen != contactStep) {
+                contact.seen = contactStep;
+                contact.touch.points.clear();
+                contact.touch.impulseOnA = Vector3::zero();
+            }
+            gatherKeys.push_back({contact.key, static_cast<size_t>(&contact - contacts.data())});
+        }
+        AddPoint(contact, point, zeroFirst);
+    }
+    return touching;
 }
 
 bool PhysicsWorld::Impl::KeepResting(const btPersistentManifold& manifold, int index) {
@@ -292,11 +352,22 @@ void PhysicsWorld::Impl::GatherTouches() {
     manifoldContacts.resize(static_cast<size_t>(count), ~0u);
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        // Objects whose boxes overlap but whose shapes are apart: no pair of theirs is in touch.
+        if (manifold.getNumContacts() == 0) {
+            resting[static_cast<size_t>(m)].manifold = nullptr;
+            continue;
+        }
         if (KeepResting(manifold, m)) {
             continue;
         }
-        if (MarkSeenIfKnown(manifold, m)) {
+        const Known known = MarkSeenIfKnown(manifold, m);
+        if (known == Known::Marked) {
             resting[static_cast<size_t>(m)].manifold = nullptr;
+            continue;
+        }
+        if (known == Known::Gathered) {
+            // A heard pair's points were gathered, and its key: the manifold may rest with them.
+            RememberResting(manifold, m, gatherKeys.size() - 1);
             continue;
         }
         const size_t firstKey = gatherKeys.size();
@@ -340,17 +411,20 @@ void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {
         if (!pair.valid || pair.trigger || !pair.heard) {
             continue;
         }
-        Contact& contact = contacts[pair.contact];
-        // Bullet's normal points from body 1 to body 0.
-        const Vector3 normal = FromBt(point.m_normalWorldOnB) * (pair.zeroFirst ? 1.0f : -1.0f);
-        ContactPoint& added = contact.touch.points.emplace_back();
-        added.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
-        added.normal = normal;
-        added.separation = point.getDistance();
-        added.thisCollider = contact.refA;
-        added.otherCollider = contact.refB;
-        contact.touch.impulseOnA += normal * point.getAppliedImpulse();
+        AddPoint(contacts[pair.contact], point, pair.zeroFirst);
     }
+}
+
+void PhysicsWorld::Impl::AddPoint(Contact& contact, const btManifoldPoint& point, bool zeroFirst) {
+    // Bullet's normal points from body 1 to body 0.
+    const Vector3 normal = FromBt(point.m_normalWorldOnB) * (zeroFirst ? 1.0f : -1.0f);
+    ContactPoint& added = contact.touch.points.emplace_back();
+    added.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
+    added.normal = normal;
+    added.separation = point.getDistance();
+    added.thisCollider = contact.refA;
+    added.otherCollider = contact.refB;
+    contact.touch.impulseOnA += normal * point.getAppliedImpulse();
 }
 
 void PhysicsWorld::Impl::DropEndedContacts() {
@@ -391,26 +465,67 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     }
     // Only heard pairs report.
     reports.clear();
-    firstEnded = contactOrder.size();
-    for (size_t i = 0; i < contactOrder.size(); ++i) {
+    const size_t count = contactOrder.size();
+    const uint64_t step = contactStep;
+    firstEnded = count;
+    for (size_t i = 0; i < count; ++i) {
         const uint32_t place = contactOrder[i];
         const Contact& contact = contacts[place];
-        if (contact.seen != contactStep) {
+        if (contact.seen != step) {
             firstEnded = std::min(firstEnded, i);
+            const size_t listed = reports.size();
             AddExit(place, reports);
+            if (reports.size() != listed) {
+                reports.back().order = static_cast<uint32_t>(i);
+            }
             continue;
         }
         if (!contact.heard) {
             continue;
         }
+        const bool unhandledStay =
+            i < known && (contact.handled & MessageBit(contact.touch.trigger, static_cast<int>(Phase::Stay))) == 0;
+        // Most pairs in touch stay with nobody to hear it (a sight sphere over a crowd, a car asleep on the
+        // ground): the stay is delivered only if a listener comes while the reports are delivered. A
+        // trigger's carries nothing of the step, so it is not even listed: its place in the order tells it.
+        if (unhandledStay && contact.touch.trigger) {
+            continue;
+        }
         Report& report = reports.emplace_back();
         FillReport(report, place, i < known ? Phase::Stay : Phase::Enter, *contact.touch.a, *contact.touch.b);
-        // Most pairs in touch stay with nobody to hear it (a car asleep on the ground): the report is
-        // delivered only if a listener comes while the reports are delivered.
-        report.deferred =
-            i < known && (contact.handled & MessageBit(report.trigger, static_cast<int>(Phase::Stay))) == 0;
+        report.order = static_cast<uint32_t>(i);
+        report.deferred = unhandledStay;
     }
+    reportsKnown = known;
     reportsComponents = World::Instance().componentsVersion();
+}
+
+bool PhysicsWorld::Impl::UnheardTriggerStay(size_t order) const {
+    const Contact& contact = contacts[contactOrder[order]];
+    return order < reportsKnown && contact.seen == contactStep && contact.heard && contact.touch.trigger &&
+           (contact.handled & MessageBit(true, static_cast<int>(Phase::Stay))) == 0;
+}
+
+bool PhysicsWorld::Impl::DeliverLeftOutStays(size_t from, size_t to, uint64_t step) {
+    const World& world = World::Instance();
+    for (size_t i = from; i < to; ++i) {
+        if (contactStep != step) {
+            return false;
+        }
+        if (!UnheardTriggerStay(i)) {
+            continue;
+        }
+        Report report;
+        report.contact = contactOrder[i];
+        report.phase = Phase::Stay;
+        report.trigger = true;
+        report.deferred = true;
+        report.order = static_cast<uint32_t>(i);
+        if (!DeliverReport(report, step, world)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PhysicsWorld::Impl::DeliverReports() {
@@ -421,36 +536,55 @@ void PhysicsWorld::Impl::DeliverReports() {
     CollectReports(reports);
     const uint64_t step = contactStep;
     const World& world = World::Instance();
+    // The order's places before this one have had their reports, listed or left out.
+    size_t next = 0;
+    bool stepped = false;
     for (const Report& report : reports) {
-        if (contactStep != step) {
-            // A handler ran a step: the contacts these reports stood for are gone.
+        // A handler that ran a step ends the delivery: the contacts these reports stood for are gone.
+        if (contactStep != step || (world.componentsVersion() != reportsComponents &&
+                                    !DeliverLeftOutStays(next, report.order, step))) {
+            stepped = true;
             break;
         }
-        if (report.deferred && world.componentsVersion() == reportsComponents) {
-            continue;
+        next = static_cast<size_t>(report.order) + 1;
+        if (!DeliverReport(report, step, world)) {
+            stepped = true;
+            break;
         }
-        Collider* a = contacts[report.contact].refA.Get();
-        Collider* b = contacts[report.contact].refB.Get();
-        if (a == nullptr || b == nullptr) {
-            continue;
-        }
-        const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
-        if (DeliverSide(report, true, *a, *b, message, world.componentsVersion())) {
-            // A handler on the first side may change what the second one holds.
-            if (contactStep != step) {
-                break;
-            }
-            a = contacts[report.contact].refA.Get();
-            b = contacts[report.contact].refB.Get();
-            if (a == nullptr || b == nullptr) {
-                continue;
-            }
-        }
-        DeliverSide(report, false, *b, *a, message, world.componentsVersion());
+    }
+    if (!stepped && contactStep == step && world.componentsVersion() != reportsComponents) {
+        DeliverLeftOutStays(next, contactOrder.size(), step);
     }
     if (reportBuffer.capacity() < reports.capacity()) {
         reportBuffer = std::move(reports);
     }
+}
+
+bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, const World& world) {
+    if (report.deferred && world.componentsVersion() == reportsComponents) {
+        return true;
+    }
+    Collider* a = contacts[report.contact].refA.Get();
+    Collider* b = contacts[report.contact].refB.Get();
+    if (a == nullptr || b == nullptr) {
+        return true;
+    }
+    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
+    const uint64_t components = world.componentsVersion();
+    // A handler on the first side may change what the second one holds, and destroy either collider, which
+    // takes a component from the world.
+    if (DeliverSide(report, true, *a, *b, message, components) && contactStep != step) {
+        return false;
+    }
+    if (world.componentsVersion() != components) {
+        a = contacts[report.contact].refA.Get();
+        b = contacts[report.contact].refB.Get();
+        if (a == nullptr || b == nullptr) {
+            return true;
+        }
+    }
+    DeliverSide(report, false, *b, *a, message, world.componentsVersion());
+    return true;
 }
 
 void PhysicsWorld::Impl::FillReport(Report& report, size_t index, Phase phase, const Collider& a,
@@ -543,7 +677,7 @@ void PhysicsWorld::Impl::CallCollision(Behaviour& behaviour, Phase phase, const 
 bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self, Collider& other,
                                      uint8_t message, uint64_t components) {
     ColliderState& s = StateOf(self);
-    if (s.listenersComponents != components || s.listenersBody != MovingBodyOf(self)) {
+    if (s.listenersComponents != components || s.listenersBody != MovingBodyOfState(s)) {
         ListenersOf(self);
     }
     // Every behaviour of the objects is a candidate, but few handle this very message: most sides of most
@@ -558,19 +692,14 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
 void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other,
                                    uint8_t message) {
     const std::vector<Ref<Behaviour>>& candidates = s.listeners;
-    const std::vector<uint8_t>& messages = s.listenerMessages;
     Behaviour* only = nullptr;
     size_t found = 0;
-    for (const uint32_t i : s.handlers) {
-        if ((messages[i] & message) == 0) {
-            continue;
-        }
-        if (Behaviour* behaviour = candidates[i].Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
-            only = behaviour;
-            if (++found > 1) {
-                break;
-            }
-        }
+    if (const int32_t sole = s.soleHandler[static_cast<size_t>(std::countr_zero(message))]; sole >= 0) {
+        // Most messages have one handler on a side, if any: no need to look for others.
+        only = candidates[static_cast<size_t>(sole)].Get();
+        found = only != nullptr && only->isActiveAndEnabled() ? 1 : 0;
+    } else {
+        found = FindHandlers(s, message, only);
     }
     if (found == 0) {
         return;
@@ -584,6 +713,31 @@ void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const Collid
         }
         return;
     }
+    DeliverToAll(report, forA, s, other, message);
+}
+
+size_t PhysicsWorld::Impl::FindHandlers(const ColliderState& s, uint8_t message, Behaviour*& only) {
+    const std::vector<Ref<Behaviour>>& candidates = s.listeners;
+    const std::vector<uint8_t>& messages = s.listenerMessages;
+    size_t found = 0;
+    for (const uint32_t i : s.handlers) {
+        if ((messages[i] & message) == 0) {
+            continue;
+        }
+        if (Behaviour* behaviour = candidates[i].Get(); behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+            only = behaviour;
+            if (++found > 1) {
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+void PhysicsWorld::Impl::DeliverToAll(const Report& report, bool forA, const ColliderState& s, Collider& other,
+                                      uint8_t message) {
+    const std::vector<Ref<Behaviour>>& candidates = s.listeners;
+    const std::vector<uint8_t>& messages = s.listenerMessages;
     // The handlers may add and remove components, which renews the cached list, so those found are copied
     // first, into a list kept for this level of delivery.
     if (listenerDepth == listenerLists.size()) {

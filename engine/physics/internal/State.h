@@ -139,6 +139,10 @@ struct ColliderState {
     uint8_t listenerMask = 0;
     // The places among the listeners of those that handle some message.
     std::vector<uint32_t> handlers;
+    // Per message, the place of the one listener that handles it; kNoHandler or kHandlers if none or more.
+    static constexpr int32_t kNoHandler = -1;
+    static constexpr int32_t kHandlers = -2;
+    std::array<int32_t, 6> soleHandler{kNoHandler, kNoHandler, kNoHandler, kNoHandler, kNoHandler, kNoHandler};
     // An own object stays awake to Bullet until the step of this number has run: it joined the world,
     // or its pairs were made anew, and they are still to be tested.
     uint64_t awakeThroughStep = 0;

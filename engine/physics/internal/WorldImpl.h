@@ -31,6 +31,10 @@
 #include "engine/physics/internal/SphereBoxTriggerAlgorithm.h"
 #include "engine/physics/internal/State.h"
 
+namespace engine {
+class World;
+}
+
 namespace engine::physics {
 
 class MeshCollider;
@@ -118,6 +122,10 @@ struct PhysicsWorld::Impl {
     static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
 
     static Rigidbody* MovingBodyOf(const Collider& collider);
+    // MovingBodyOf for the contact pass, which asks it for every pair each step.
+    static Rigidbody* MovingBodyOfState(const ColliderState& s) {
+        return s.compoundOf != nullptr ? s.compoundOf : s.attachedTo;
+    }
 
     // BodyOfObject for the collider's object, looked up again only when the hierarchy or the bodies
     // in the world change.
@@ -530,11 +538,28 @@ struct PhysicsWorld::Impl {
         // As of the collecting; a trigger's reports carry none.
         Vector3 velocityA;
         Vector3 velocityB;
+        // The contact's place in the report order.
+        uint32_t order = 0;
     };
     // Makes a new report that of the contact at `index`, whose colliders are `a` and `b`.
     void FillReport(Report& report, size_t index, Phase phase, const Collider& a, const Collider& b) const;
     // As of the collecting of the step's reports.
     uint64_t reportsComponents = 0;
+    // How many pairs of the report order were in touch before the step: the rest entered in it.
+    size_t reportsKnown = 0;
+    // Whether the contact at the order's place `order` stays as a trigger's pair that no listener handled
+    // the stay of as the reports were collected; such a stay is left out of the list.
+    bool UnheardTriggerStay(size_t order) const;
+    // Delivers the stays left out of the list at the order's places [from, to), as the list would have
+    // if they were in it; false if a handler ran a step, which ends the delivery.
+    bool DeliverLeftOutStays(size_t from, size_t to, uint64_t step);
+    // Delivers one report; false if a handler ran a step.
+    bool DeliverReport(const Report& report, uint64_t step, const World& world);
+    // Gathers the points of a known pair between two objects of one collider each, and its key; whether it
+    // is in touch.
+    bool GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst);
+    // Adds a point of the manifold to the contact's, seen from its first collider.
+    static void AddPoint(Contact& contact, const btManifoldPoint& point, bool zeroFirst);
     // The list the reports are collected in, kept from step to step.
     std::vector<Report> reportBuffer;
 
@@ -559,7 +584,10 @@ struct PhysicsWorld::Impl {
     struct PointPair;
     // A manifold between two objects of one collider each, whose pair was in touch at the last
     // step and gathers no points (nobody hears it, or it is a trigger's), is only marked seen.
-    bool MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
+    // No: the manifold takes the full way; Marked: its pair, if in touch, is marked seen; Gathered: its pair
+    // is in touch and its points and key were gathered.
+    enum class Known : uint8_t { No, Marked, Gathered };
+    Known MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
     // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
     std::vector<uint32_t> manifoldContacts;
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
@@ -602,6 +630,8 @@ struct PhysicsWorld::Impl {
     void FreeContact(uint32_t index);
     // Whether what the pair's listeners hear is still as of its heardAt, which then becomes this step's.
     bool HeardStill(Contact& contact) const;
+    // Asks the pair's listeners again what they hear, as of this step.
+    void Rehear(Contact& contact);
     // The index of the pair's contact, appending one for a pair new to touch.
     size_t ContactFor(const PairKey& key, Collider* a, Collider* b, bool trigger);
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;
@@ -622,6 +652,10 @@ struct PhysicsWorld::Impl {
                      uint64_t components);
     // Calls the handlers of the message among the listeners of one side.
     void DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
+    // How many of the side's listeners that handle the message are active, up to two; `only` the last found.
+    static size_t FindHandlers(const ColliderState& s, uint8_t message, Behaviour*& only);
+    // Calls two or more handlers, each if still active when its turn comes.
+    void DeliverToAll(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
     static void CallTrigger(Behaviour& behaviour, Phase phase, Collider& other);
     static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates

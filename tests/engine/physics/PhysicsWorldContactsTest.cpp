@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -161,6 +162,25 @@ Kinds Partial(int object) {
     }
 }
 
+// Most objects handle no trigger stay, so that many trigger pairs have nobody to hear their stays, and a
+// sensor and its body are often both of them.
+Kinds Sparse(int object) {
+    switch (object % 6) {
+        case 0:
+            return {.edges = true};
+        case 1:
+            return {.quiet = true};
+        case 3:
+            return {.stays = true};
+        case 4:
+            return {.edges = true, .quiet = true};
+        case 5:
+            return {.triggers = true};
+        default:
+            return {};
+    }
+}
+
 void Equip(GameObject& object, int number, const Plan& plan, const std::shared_ptr<Log>& log, bool plain) {
     if (plain) {
         object.AddComponent<Everything>()->log = log;
@@ -181,10 +201,95 @@ void Equip(GameObject& object, int number, const Plan& plan, const std::shared_p
     }
 }
 
+// A change to the listeners of the partial run: one kind of listener, on every object whose number has the
+// given remainder by six, is added, enabled, disabled or destroyed, before the frame's step or while its
+// reports are delivered (from the first report of the frame: a trigger over the whole field, whose pairs are
+// the first to come into touch). The plain run only notes where.
+struct Change {
+    enum class Verb { Add, Enable, Disable, Destroy };
+    int frame = 0;
+    bool whileDelivering = false;
+    Verb verb = Verb::Add;
+    const char* kind = "triggers";
+    int remainder = 0;
+};
+
 struct Options {
     bool plain = false;
     // Moves an empty object between two parents before every step, so the hierarchy changes each time.
     bool churn = false;
+    std::vector<Change> changes{};
+};
+
+// A change's mark in the log: both runs write it where the change is made.
+constexpr unsigned kMark = 0;
+
+template <class T>
+void ApplyTo(GameObject& object, Change::Verb verb, const std::shared_ptr<Log>& log) {
+    Ref<T> listener = object.GetComponent<T>();
+    switch (verb) {
+        case Change::Verb::Add:
+            if (!listener) {
+                object.AddComponent<T>()->log = log;
+            }
+            break;
+        case Change::Verb::Enable:
+        case Change::Verb::Disable:
+            if (listener) {
+                listener->SetEnabled(verb == Change::Verb::Enable);
+            }
+            break;
+        case Change::Verb::Destroy:
+            if (listener) {
+                Object::DestroyImmediate(Ref<Object>(listener.Get()));
+            }
+            break;
+    }
+}
+
+struct Changer {
+    std::vector<Change> changes{};
+    std::vector<Ref<GameObject>> objects;
+    std::shared_ptr<Log> log;
+    bool plain = false;
+
+    void Make(int frame, bool whileDelivering) {
+        for (size_t c = 0; c < changes.size(); ++c) {
+            const Change& change = changes[c];
+            if (change.frame != frame || change.whileDelivering != whileDelivering) {
+                continue;
+            }
+            log->push_back({Time::frameCount(), "#" + std::to_string(c), "", kMark, {}});
+            for (size_t number = 0; number < objects.size() && !plain; ++number) {
+                if (static_cast<int>(number % 6) != change.remainder) {
+                    continue;
+                }
+                GameObject& object = *objects[number];
+                const std::string kind = change.kind;
+                if (kind == "stays") {
+                    ApplyTo<Stays>(object, change.verb, log);
+                } else if (kind == "edges") {
+                    ApplyTo<Edges>(object, change.verb, log);
+                } else {
+                    ApplyTo<Triggers>(object, change.verb, log);
+                }
+            }
+        }
+    }
+};
+
+// Makes the changes of the frame that are made while the reports are delivered.
+class ChangeMaker final : public Behaviour {
+    ENGINE_COMPONENT(ChangeMaker)
+public:
+    std::shared_ptr<Changer> changer;
+    void OnTriggerStay(Collider&) override {
+        if (Time::frameCount() != lastFrame) {
+            lastFrame = Time::frameCount();
+            changer->Make(lastFrame, true);
+        }
+    }
+    int lastFrame = -1;
 };
 
 // Boxes and balls dropped from staggered heights onto the ground through a static trigger slab; every
@@ -195,6 +300,17 @@ Log RunField(const Plan& plan, Options options) {
     auto log = std::make_shared<Log>();
     PhysicsScene::Ground({60, 1, 60});
     int number = 0;
+    auto changer = std::make_shared<Changer>();
+    changer->changes = options.changes;
+    changer->log = log;
+    changer->plain = options.plain;
+    if (!options.changes.empty()) {
+        const Ref<GameObject> field = GameObject::Create("Field");
+        const Ref<BoxCollider> box = field->AddComponent<BoxCollider>();
+        box->size = {50, 30, 50};
+        box->isTrigger = true;
+        field->AddComponent<ChangeMaker>()->changer = changer;
+    }
 
     const Ref<GameObject> slab = GameObject::Create("Slab");
     slab->transform().SetPosition({0, 1.5f, 0});
@@ -202,6 +318,7 @@ Log RunField(const Plan& plan, Options options) {
     slabBox->size = {5, 0.5f, 40};
     slabBox->isTrigger = true;
     Equip(*slab, number++, plan, log, options.plain);
+    changer->objects.push_back(slab);
 
     auto bouncy = std::make_shared<PhysicMaterial>("Bouncy");
     bouncy->bounciness = 0.7f;
@@ -223,18 +340,21 @@ Log RunField(const Plan& plan, Options options) {
             object = Ref<GameObject>(PhysicsScene::Box(name, position, {0.9f, 0.9f, 0.9f})->gameObject());
         }
         Equip(*object, number++, plan, log, options.plain);
+        changer->objects.push_back(object);
         if (index % 3 == 0) {
             const Ref<GameObject> sensor = GameObject::Create(name + "Sensor", Ref<Transform>(&object->transform()));
             const Ref<SphereCollider> sphere = sensor->AddComponent<SphereCollider>();
             sphere->radius = 1.2f;
             sphere->isTrigger = true;
             Equip(*sensor, number++, plan, log, options.plain);
+            changer->objects.push_back(sensor);
         }
         if (index % 4 == 0) {
             const Ref<GameObject> arm = GameObject::Create(name + "Arm", Ref<Transform>(&object->transform()));
             arm->transform().SetLocalPosition({0.7f, 0, 0});
             arm->AddComponent<BoxCollider>()->size = {0.5f, 0.3f, 0.3f};
             Equip(*arm, number++, plan, log, options.plain);
+            changer->objects.push_back(arm);
         }
     }
     const Ref<GameObject> bar = GameObject::Create("Bar");
@@ -243,6 +363,7 @@ Log RunField(const Plan& plan, Options options) {
     const Ref<Rigidbody> barBody = bar->AddComponent<Rigidbody>();
     barBody->isKinematic = true;
     Equip(*bar, number++, plan, log, options.plain);
+    changer->objects.push_back(bar);
 
     const Ref<GameObject> left = GameObject::Create("Left");
     const Ref<GameObject> right = GameObject::Create("Right");
@@ -252,6 +373,7 @@ Log RunField(const Plan& plan, Options options) {
             wanderer->transform().SetParent(Ref<Transform>(&(frame % 2 == 0 ? right : left)->transform()));
         }
         barBody->MovePosition(Vector3{-12.0f + 0.12f * static_cast<float>(frame), 0.8f, 0});
+        changer->Make(Time::frameCount() + 1, false);
         scene.engine.Step();
     }
     return *log;
@@ -259,25 +381,56 @@ Log RunField(const Plan& plan, Options options) {
 
 // What the behaviours of the plan hear, from what each object heard in the plain run: on the object, in
 // the order of its listeners, each that handles the message.
-Log Expected(const Log& plain, const Plan& plan, const std::vector<std::string>& objects) {
+// With changes, the listeners of each object as they are made.
+Log Expected(const Log& plain, const Plan& plan, const std::vector<std::string>& objects,
+             const std::vector<Change>& changes = {}) {
+    struct Held {
+        std::string kind;
+        bool enabled = true;
+    };
+    std::vector<std::vector<Held>> held(objects.size());
+    for (size_t number = 0; number < objects.size(); ++number) {
+        const Kinds kinds = plan(static_cast<int>(number));
+        for (const auto& [has, kind] : {std::pair{kinds.stays, "stays"}, std::pair{kinds.edges, "edges"},
+                                        std::pair{kinds.triggers, "triggers"}}) {
+            if (has) {
+                held[number].push_back({kind});
+            }
+        }
+    }
+    auto handles = [](const std::string& kind) {
+        return kind == "stays" ? Stays::kHandles : kind == "edges" ? Edges::kHandles : Triggers::kHandles;
+    };
     Log expected;
     for (const Entry& entry : plain) {
+        if (entry.message == kMark) {
+            expected.push_back(entry);
+            const Change& change = changes[std::stoul(entry.listener.substr(1))];
+            for (size_t number = static_cast<size_t>(change.remainder); number < objects.size(); number += 6) {
+                std::vector<Held>& list = held[number];
+                auto it = std::find_if(list.begin(), list.end(), [&](const Held& h) { return h.kind == change.kind; });
+                if (change.verb == Change::Verb::Add && it == list.end()) {
+                    list.push_back({change.kind});
+                } else if (change.verb == Change::Verb::Destroy && it != list.end()) {
+                    list.erase(it);
+                } else if (it != list.end() && change.verb != Change::Verb::Add) {
+                    it->enabled = change.verb == Change::Verb::Enable;
+                }
+            }
+            continue;
+        }
         const std::string object = entry.listener.substr(0, entry.listener.find('/'));
-        int number = 0;
-        while (objects[static_cast<size_t>(number)] != object) {
+        size_t number = 0;
+        while (objects[number] != object) {
             ++number;
         }
-        const Kinds kinds = plan(number);
-        auto hear = [&](bool has, unsigned handles, const char* kind) {
-            if (has && (handles & entry.message) != 0) {
+        for (const Held& h : held[number]) {
+            if (h.enabled && (handles(h.kind) & entry.message) != 0) {
                 Entry heard = entry;
-                heard.listener = object + "/" + kind;
+                heard.listener = object + "/" + h.kind;
                 expected.push_back(heard);
             }
-        };
-        hear(kinds.stays, Stays::kHandles, "stays");
-        hear(kinds.edges, Edges::kHandles, "edges");
-        hear(kinds.triggers, Triggers::kHandles, "triggers");
+        }
     }
     return expected;
 }
@@ -300,14 +453,14 @@ std::vector<std::string> FieldObjects() {
 }
 
 void ExpectSameLog(const Log& expected, const Log& actual) {
-    ASSERT_EQ(expected.size(), actual.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
+    for (size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
         ASSERT_EQ(expected[i], actual[i]) << "report " << i << ": expected " << expected[i].listener << " / "
                                           << expected[i].other << " " << expected[i].message << " at frame "
                                           << expected[i].frame << ", got " << actual[i].listener << " / "
                                           << actual[i].other << " " << actual[i].message << " at frame "
                                           << actual[i].frame;
     }
+    ASSERT_EQ(expected.size(), actual.size());
 }
 
 TEST(PhysicsWorld, ListenersOfSomeMessagesHearWhatTheyWouldHearIfEveryoneHandledEverything) {
@@ -325,6 +478,39 @@ TEST(PhysicsWorld, ListenersOfSomeMessagesHearWhatTheyWouldHearIfEveryoneHandled
 
     const Log partial = RunField(Partial, {});
     ExpectSameLog(Expected(plain, Partial, FieldObjects()), partial);
+}
+
+// Listeners that come, go, wake and sleep, between steps and while a step's reports are delivered, hear what
+// they would hear had they been there (or not) all along. A trigger listener that comes in the middle of the
+// reports hears the stays after it in that very step, though they were collected with nobody to hear them.
+TEST(PhysicsWorld, ListenersThatComeAndGoMidRunHearWhatTheyWouldHearHadTheyBeenThere) {
+    using Verb = Change::Verb;
+    const std::vector<Change> changes = {
+        // Objects with no trigger listener get one while the reports of frame 40 are delivered, then others
+        // between steps.
+        {.frame = 40, .whileDelivering = true, .verb = Verb::Add, .kind = "triggers", .remainder = 1},
+        {.frame = 40, .whileDelivering = true, .verb = Verb::Add, .kind = "triggers", .remainder = 2},
+        {.frame = 60, .verb = Verb::Add, .kind = "triggers", .remainder = 0},
+        // Listeners disabled and enabled, both ways.
+        {.frame = 70, .verb = Verb::Disable, .kind = "stays", .remainder = 3},
+        {.frame = 90, .whileDelivering = true, .verb = Verb::Enable, .kind = "stays", .remainder = 3},
+        {.frame = 100, .whileDelivering = true, .verb = Verb::Disable, .kind = "triggers", .remainder = 5},
+        {.frame = 120, .verb = Verb::Enable, .kind = "triggers", .remainder = 5},
+        // Listeners destroyed, and their kind added back later while delivering.
+        {.frame = 130, .verb = Verb::Destroy, .kind = "triggers", .remainder = 1},
+        {.frame = 140, .whileDelivering = true, .verb = Verb::Destroy, .kind = "triggers", .remainder = 2},
+        {.frame = 160, .whileDelivering = true, .verb = Verb::Add, .kind = "triggers", .remainder = 1},
+        {.frame = 170, .whileDelivering = true, .verb = Verb::Add, .kind = "stays", .remainder = 4},
+    };
+    const Log plain = RunField(Sparse, {.plain = true, .changes = changes});
+    const Log partial = RunField(Sparse, {.changes = changes});
+    // Every change was made, each where the plain run marks it.
+    size_t marks = 0;
+    for (const Entry& entry : partial) {
+        marks += entry.message == kMark ? 1 : 0;
+    }
+    ASSERT_EQ(marks, changes.size());
+    ExpectSameLog(Expected(plain, Sparse, FieldObjects(), changes), partial);
 }
 
 // A change of the hierarchy makes every pair look its listeners up again; what they hear is the same.
@@ -398,6 +584,120 @@ TEST(PhysicsWorld, AStepRunFromAHandlerEndsTheDeliveriesOfTheStepThatRanIt) {
     // The outer step reached the first box, whose handler ran the inner step; the second box's report of
     // the outer step was not delivered after the inner step's.
     EXPECT_EQ(heard, (std::vector<std::string>{"First/stepper", "First/stepper", "Second/stays"}));
+}
+
+// Keeps the last stay it heard.
+class LastStay final : public Behaviour {
+    ENGINE_COMPONENT(LastStay)
+public:
+    void OnCollisionStay(const Collision& c) override { last = c; ++stays; }
+    Collision last;
+    int stays = 0;
+};
+
+// A box at rest on the ground hears stays whose points face it, whichever of the two came into the world
+// first (the pair's colliders are kept in the order of their ids).
+TEST(PhysicsWorld, AStayTellsPointsThatFaceTheSideThatHearsIt) {
+    for (const bool groundFirst : {true, false}) {
+        SCOPED_TRACE(groundFirst);
+        PhysicsScene scene;
+        Ref<Rigidbody> box;
+        if (!groundFirst) {
+            box = PhysicsScene::Box("Box", {0, 0.6f, 0});
+        }
+        PhysicsScene::Ground();
+        if (groundFirst) {
+            box = PhysicsScene::Box("Box", {0, 0.6f, 0});
+        }
+        const Ref<LastStay> heard = box->gameObject().AddComponent<LastStay>();
+        scene.engine.RunFrames(30);
+        ASSERT_GT(heard->stays, 20);
+        ASSERT_GE(heard->last.contactCount(), 1);
+        for (const ContactPoint& point : heard->last.contacts) {
+            EXPECT_GT(point.normal.y, 0.99f);
+            EXPECT_EQ(point.thisCollider->gameObject().name(), "Box");
+            EXPECT_EQ(point.otherCollider->gameObject().name(), "Ground");
+        }
+        EXPECT_GT(heard->last.impulse.y, 0.0f);
+    }
+}
+
+// On its first trigger stay, gives the target object a trigger listener.
+class TriggerListenerAdder final : public Behaviour {
+    ENGINE_COMPONENT(TriggerListenerAdder)
+public:
+    Ref<GameObject> target;
+    std::shared_ptr<Log> log;
+    void OnTriggerStay(Collider&) override {
+        if (target && !target->GetComponent<Triggers>()) {
+            target->AddComponent<Triggers>()->log = log;
+        }
+    }
+};
+
+// A trigger's stay that nobody handles as the reports are collected, the last of the step, still reaches a
+// listener added while they are delivered, in the same step.
+TEST(PhysicsWorld, ATriggerListenerAddedWhileTheReportsAreDeliveredHearsTheLastStay) {
+    PhysicsScene scene;
+    const Ref<GameObject> zone = GameObject::Create("Zone");
+    const Ref<BoxCollider> zoneBox = zone->AddComponent<BoxCollider>();
+    zoneBox->size = {10, 4, 4};
+    zoneBox->isTrigger = true;
+    // The first pair of the zone is the adder's, the second the quiet one's (pairs that come together are
+    // kept in the order of their ids).
+    const Ref<Rigidbody> adder = PhysicsScene::FloatingBox("Adder", {-3, 0, 0});
+    const Ref<Rigidbody> quiet = PhysicsScene::FloatingBox("Quiet", {3, 0, 0});
+    quiet->gameObject().AddComponent<Quiet>();
+    auto log = std::make_shared<Log>();
+    scene.engine.RunFrames(3);
+
+    const Ref<TriggerListenerAdder> adding = adder->gameObject().AddComponent<TriggerListenerAdder>();
+    adding->target = Ref<GameObject>(&quiet->gameObject());
+    adding->log = log;
+    scene.engine.Step();
+    ASSERT_EQ(log->size(), 1u);
+    EXPECT_EQ(log->front().listener, "Quiet/triggers");
+    EXPECT_EQ(log->front().message, kTriggerStay);
+    scene.engine.Step();
+    EXPECT_EQ(log->size(), 2u);
+}
+
+// Destroys an object as its pair comes into touch.
+class Destroyer final : public Behaviour {
+    ENGINE_COMPONENT(Destroyer)
+public:
+    Ref<GameObject> victim;
+    int enters = 0;
+    void OnCollisionEnter(const Collision&) override {
+        ++enters;
+        if (victim) {
+            Object::DestroyImmediate(Ref<Object>(victim.Get()));
+        }
+    }
+};
+
+// A handler on the first side of a report that destroys either object of the pair ends the report there:
+// the other side hears nothing of a collider that is gone, nor with one.
+TEST(PhysicsWorld, AHandlerThatDestroysEitherObjectOfThePairEndsItsReport) {
+    for (const bool destroySelf : {false, true}) {
+        SCOPED_TRACE(destroySelf);
+        PhysicsScene scene;
+        // The first body made is the first side of the pair.
+        const Ref<Rigidbody> first = PhysicsScene::FloatingBox("First", {-3, 0, 0});
+        const Ref<Rigidbody> second = PhysicsScene::FloatingBox("Second", {3, 0, 0});
+        first->SetVelocity({5, 0, 0});
+        second->SetVelocity({-5, 0, 0});
+        const Ref<Destroyer> destroyer = first->gameObject().AddComponent<Destroyer>();
+        destroyer->victim = Ref<GameObject>(destroySelf ? &first->gameObject() : &second->gameObject());
+        auto log = std::make_shared<Log>();
+        second->gameObject().AddComponent<Edges>()->log = log;
+        scene.engine.RunFrames(60);
+        EXPECT_TRUE(log->empty());
+        EXPECT_FALSE(destroySelf ? static_cast<bool>(first) : static_cast<bool>(second));
+        if (!destroySelf) {
+            EXPECT_EQ(destroyer->enters, 1);
+        }
+    }
 }
 
 }  // namespace
