@@ -417,6 +417,9 @@ private:
 
     Vector3 m_deltaPosition;
     Quaternion m_deltaRotation = Quaternion::identity();
+    // The yaw m_deltaRotation was made from, once it has been.
+    bool m_deltaRotationKnown = false;
+    uint32_t m_deltaRotationYaw = 0;
     Vector3 m_velocity;
     Vector3 m_angularVelocity;
     Vector3 m_rootPosition;
@@ -426,6 +429,7 @@ private:
 
     Vector3 m_lookAtPosition;
     LookAtIK::Weights m_lookAt;
+    LookAtIK::Memo m_lookAtMemo;
     std::array<IKGoalState, 4> m_goals{};
     std::array<IKHintState, 4> m_hints{};
 };

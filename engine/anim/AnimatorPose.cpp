@@ -168,7 +168,12 @@ void Animator::EvaluateRootMotion(float deltaTime) {
     }
     const Transform& self = transform();
     const Quaternion rotation = self.rotation();
-    m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+    // The turn is the yaw's alone, and the yaw holds still through most steps.
+    if (!m_stepCaches || !m_deltaRotationKnown || std::bit_cast<uint32_t>(yaw) != m_deltaRotationYaw) {
+        m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+        m_deltaRotationYaw = std::bit_cast<uint32_t>(yaw);
+        m_deltaRotationKnown = true;
+    }
     m_deltaPosition = rotation * local;
     m_velocity = deltaTime > 0.0f ? m_deltaPosition / deltaTime : Vector3::zero();
     m_angularVelocity =
@@ -259,6 +264,13 @@ void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
 }
 
 Transform* Animator::Bone(HumanBodyBones role) const {
+    // The kept bone without a copy of its handle: the IK pass asks for its bones at every pass.
+    const auto index = static_cast<size_t>(role);
+    if (m_avatar && index < m_boneCache.size()) {
+        if (Transform* bone = m_boneCache[index].Get()) {
+            return bone;
+        }
+    }
     return GetBoneTransform(role).Get();
 }
 
@@ -269,7 +281,12 @@ void Animator::SolveIK() {
     if (m_lookAt.weight > 0.0f) {
         const LookAtIK::Bones bones{Bone(HumanBodyBones::Spine), Bone(HumanBodyBones::Chest),
                                     Bone(HumanBodyBones::Neck), Bone(HumanBodyBones::Head)};
-        LookAtIK::Solve(bones, m_lookAtPosition, m_lookAt, transform().forward());
+        // Without the step's caches the turns are worked out through the transforms themselves.
+        if (m_stepCaches) {
+            LookAtIK::Solve(bones, m_lookAtPosition, m_lookAt, transform().forward(), &m_lookAtMemo);
+        } else {
+            LookAtIK::SolveThroughTransforms(bones, m_lookAtPosition, m_lookAt, transform().forward());
+        }
     }
     SolveLimb(HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
               AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/anim/AnimationClip.h"
@@ -123,10 +124,14 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
         if (!playback->active() || !playback->entered) {
             continue;
         }
-        const AnimatorStateInfo info = MakeInfo(layerIndex, *playback);
+        // Made before the first behaviour hears of the step, and only for a state that has one.
+        std::optional<AnimatorStateInfo> info;
         ForEachStateBehaviour(layerIndex, playback->state, [&](StateMachineBehaviour& behaviour) {
+            if (!info) {
+                info = MakeInfo(layerIndex, *playback);
+            }
             World::SafeCall(*this, "OnStateUpdate",
-                            [&] { behaviour.OnStateUpdate(*this, info, static_cast<int>(layerIndex)); });
+                            [&] { behaviour.OnStateUpdate(*this, *info, static_cast<int>(layerIndex)); });
         });
     }
 }

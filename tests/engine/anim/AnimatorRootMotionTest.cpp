@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <string>
+
 #include "AnimTestSupport.h"
 #include "engine/anim/HumanoidClips.h"
 #include "engine/anim/HumanoidRig.h"
@@ -138,6 +142,45 @@ TEST_F(AnimatorRootMotion, MirroredStatesMoveAndTurnTheOtherWay) {
     EXPECT_LT(animator->angularVelocity().y, 0.0f);
     const Transform& right = *animator->GetBoneTransform(HumanBodyBones::RightUpperLeg);
     EXPECT_NEAR(right.localEulerAngles().x, 340.0f, 0.1f);
+}
+
+// The step's turn is kept while the yaw holds; every change of the blend, the speed or the state
+// makes it again, to the bits an animator without kept answers makes.
+TEST_F(AnimatorRootMotion, TheTurnOfAStepFollowsEveryChangeOfTheYaw) {
+    auto left = std::make_shared<AnimationClip>("TurnLeft", 1.0f, true);
+    left->SetRootVelocity(Vector3(0.0f, 0.0f, 1.0f), -30.0f);
+    auto right = std::make_shared<AnimationClip>("TurnRight", 1.0f, true);
+    right->SetRootVelocity(Vector3(0.0f, 0.0f, 1.0f), 90.0f);
+    auto turning = std::make_shared<BlendTree>("Turning");
+    turning->blendParameter = "Turn";
+    turning->AddChild(left, 0.0f);
+    turning->AddChild(right, 1.0f);
+    auto controller = OneStateController("Turner", "Turning", turning);
+    controller->AddParameter("Turn", AnimatorControllerParameterType::Float);
+    const Ref<Animator> kept = AnimateHumanoid(*GameObject::Create("Kept"), controller);
+    const Ref<Animator> plain = AnimateHumanoid(*GameObject::Create("Plain"), controller);
+    plain->SetStepCaches(false);
+    const float turns[] = {0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.2f, 0.0f, 0.0f, 0.75f, 0.75f};
+    Quaternion previous;
+    for (size_t step = 0; step < std::size(turns); ++step) {
+        for (const Ref<Animator>& animator : {kept, plain}) {
+            animator->SetFloat("Turn", turns[step]);
+            animator->SetSpeed(step == 9 ? 2.0f : 1.0f);
+        }
+        engine.Step();
+        const std::string where = "step " + std::to_string(step);
+        const Quaternion a = kept->deltaRotation();
+        const Quaternion b = plain->deltaRotation();
+        EXPECT_TRUE(std::memcmp(&a, &b, sizeof(a)) == 0) << where;
+        const Quaternion c = kept->rootRotation();
+        const Quaternion d = plain->rootRotation();
+        EXPECT_TRUE(std::memcmp(&c, &d, sizeof(c)) == 0) << where;
+        // The blend moves the turn whenever the parameter or the speed does.
+        if (step > 0 && (turns[step] != turns[step - 1] || step == 9 || step == 10)) {
+            EXPECT_FALSE(std::memcmp(&a, &previous, sizeof(a)) == 0) << where;
+        }
+        previous = a;
+    }
 }
 
 }  // namespace
