@@ -57,12 +57,19 @@ public:
     }
     // The first module that is an M. A found one is remembered by type: components ask for their
     // module many times a frame, and a walk casts every module. The few types asked for are kept in a
-    // short list compared by their type_info, which costs less than hashing the type's name.
+    // short list compared by their type_info, which costs less than hashing the type's name. Within
+    // one program a type has one type_info, so the addresses are tried first: comparing two
+    // type_infos of different types compares their names.
     template <class M>
     M* GetModule() const {
         const std::type_info& type = typeid(M);
         for (const ModuleLookup& known : m_moduleLookups) {
-            if (known.type == &type || *known.type == type) {
+            if (known.type == &type) {
+                return static_cast<M*>(known.module);
+            }
+        }
+        for (const ModuleLookup& known : m_moduleLookups) {
+            if (*known.type == type) {
                 return static_cast<M*>(known.module);
             }
         }

@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-World* g_world = nullptr;
-
 // Behaviours of the objects under `root` in hierarchy order, as Refs: the calls made on them may
 // create or destroy objects.
 std::vector<Ref<Behaviour>> BehavioursUnder(GameObject& root, bool activeOnly) {
@@ -48,9 +46,11 @@ void MergeSorted(std::vector<Entry>& list, const std::vector<Entry>& joins, Keep
 
 }  // namespace
 
+World* World::s_instance = nullptr;
+
 World::World() {
-    assert(g_world == nullptr);
-    g_world = this;
+    assert(s_instance == nullptr);
+    s_instance = this;
     m_templateScene.reset(new Scene("Templates", -1, m_nextSceneHandle++));
     m_activeScene = &AddScene("Untitled", -1);
 }
@@ -65,17 +65,12 @@ World::~World() {
         m_persistentScene.reset();
     }
     m_templateScene.reset();
-    g_world = nullptr;
+    s_instance = nullptr;
 }
 
-World& World::Instance() {
-    if (g_world == nullptr) {
-        throw std::logic_error("The engine is not running: create an engine::Engine first.");
-    }
-    return *g_world;
+void World::ThrowNotRunning() {
+    throw std::logic_error("The engine is not running: create an engine::Engine first.");
 }
-
-bool World::Exists() { return g_world != nullptr; }
 
 Scene& World::AddScene(std::string name, int buildIndex) {
     m_scenes.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), buildIndex, m_nextSceneHandle++)));
@@ -321,7 +316,9 @@ void World::RefreshActiveList() {
 }
 
 void World::CompactLists() {
-    const bool all = m_activeNeedsCompaction || !m_pendingActive.empty();
+    // Only a behaviour disabled or destroyed since the last compaction leaves an entry to drop in
+    // every list, and each such change raises m_activeNeedsCompaction; newcomers alone drop nothing.
+    const bool all = m_activeNeedsCompaction;
     for (size_t pass = 0; pass < kPassCount; ++pass) {
         const uint8_t bit = SkipBit(pass);
         if (!all && !(m_passesNeedCompaction & bit)) {
@@ -331,6 +328,7 @@ void World::CompactLists() {
             return ObjectRegistry::Resolve(e.id) == nullptr || !e.behaviour->m_enabledInEffect ||
                    (e.behaviour->m_skip & bit);
         });
+        m_skippersListed[pass] = 0;
     }
     m_passesNeedCompaction = 0;
     if (!all) {
@@ -412,7 +410,8 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
             continue;
         }
         Behaviour& b = *entry.behaviour;
-        if (!b.m_enabledInEffect || !b.m_started) {
+        // One found not to implement the pass waits here for the next sweep: its call does nothing.
+        if (!b.m_enabledInEffect || !b.m_started || (b.m_skip & bit)) {
             continue;
         }
         const bool probed = (b.m_probed & bit) != 0;
@@ -421,7 +420,7 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
         // destroyed it.
         if (!probed && ObjectRegistry::Resolve(entry.id) != nullptr) {
             b.m_probed |= bit;
-            if (b.m_skip & bit) {
+            if ((b.m_skip & bit) && ++m_skippersListed[pass] >= kSkippersBeforeCompaction) {
                 m_passesNeedCompaction |= bit;
             }
         }

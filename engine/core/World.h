@@ -30,8 +30,14 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Instance();
-    static bool Exists();
+    // Asked for by every hierarchy and component cache many times a frame: kept inline.
+    static World& Instance() {
+        if (s_instance == nullptr) [[unlikely]] {
+            ThrowNotRunning();
+        }
+        return *s_instance;
+    }
+    static bool Exists() { return s_instance != nullptr; }
 
     // Scenes.
     Scene& AddScene(std::string name, int buildIndex);
@@ -115,6 +121,9 @@ private:
 
     static constexpr size_t kPassCount = 4;
 
+    [[noreturn]] static void ThrowNotRunning();
+    static World* s_instance;
+
     static bool RunsBefore(const Entry& a, const Entry& b);
     static constexpr uint8_t SkipBit(size_t pass) { return static_cast<uint8_t>(1u << pass); }
     template <class Call>
@@ -150,8 +159,12 @@ private:
     std::vector<Entry> m_pendingActive;
     std::vector<Entry> m_joining;
     bool m_activeNeedsCompaction = false;
-    // Skip bits of the passes that found, since the last refresh, a behaviour not implementing them.
+    // Skip bits of the passes whose lists hold enough behaviours found not to implement them to be
+    // worth a sweep; until then a pass steps over them. Behaviours join in small numbers many times a
+    // minute, and a sweep walks the whole list.
     uint8_t m_passesNeedCompaction = 0;
+    static constexpr uint32_t kSkippersBeforeCompaction = 64;
+    std::array<uint32_t, kPassCount> m_skippersListed{};
     // Passes being walked now: calls made from inside one (quitting, pausing) leave the lists as they are.
     int m_walking = 0;
     std::vector<Entry> m_startQueue;

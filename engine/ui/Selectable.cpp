@@ -1,7 +1,6 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace engine::ui {
 
@@ -18,7 +17,7 @@ void Selectable::SetInteractable(bool interactable) {
 }
 
 bool Selectable::IsInteractable() const {
-    return m_interactable && CanvasGroup::AllowsInteraction(gameObject());
+    return m_interactable && m_groups.AllowsInteraction(gameObject());
 }
 
 void Selectable::Awake() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/ui/CanvasGroupChain.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 
@@ -54,6 +55,8 @@ private:
     bool m_interactable = true;
     bool m_pressed = false;
     bool m_hovered = false;
+    // The tint is applied every late pass, so the groups above are not looked for each time.
+    mutable CanvasGroupChain m_groups;
 };
 
 }  // namespace engine::ui

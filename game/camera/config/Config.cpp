@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -36,9 +38,21 @@ std::optional<float> NumberAt(const std::vector<JsonValue>& array, size_t index)
     return number;
 }
 
+// The kinds of value are final classes, so comparing the class is the whole cast: the blend asks
+// for every value of the preset each frame.
 template <class P>
 const P& As(const Config::Param& p) {
-    return dynamic_cast<const P&>(p);
+    static_assert(std::is_final_v<P>);
+    if (typeid(p) != typeid(P))
+        throw std::bad_cast();
+    return static_cast<const P&>(p);
+}
+
+// The value as a P, or null when it holds another kind (or nothing).
+template <class P>
+P* KindOf(Config::Param* p) {
+    static_assert(std::is_final_v<std::remove_const_t<P>>);
+    return p != nullptr && typeid(*p) == typeid(P) ? static_cast<P*>(p) : nullptr;
 }
 
 }  // namespace
@@ -397,13 +411,13 @@ template <class P>
 P* Config::Typed(std::string_view mode, std::string_view key) const {
     const ParamMap* preset = Params.Find(mode);
     const std::shared_ptr<Param>* param = preset != nullptr ? preset->Find(key) : nullptr;
-    return param != nullptr ? dynamic_cast<P*>(param->get()) : nullptr;
+    return param != nullptr ? KindOf<P>(param->get()) : nullptr;
 }
 
 template <class P>
 const P& Config::Current(std::string_view key) const {
     const std::shared_ptr<Param>* param = currParams.Find(key);
-    const P* typed = param != nullptr ? dynamic_cast<const P*>(param->get()) : nullptr;
+    const P* typed = param != nullptr ? KindOf<const P>(param->get()) : nullptr;
     if (typed == nullptr)
         throw std::logic_error(std::string(GetTypeName()) + " has no current parameter '" + std::string(key) +
                                "' of that kind");

@@ -133,7 +133,7 @@ bool ScanningAbility::Offers(const DrivableVehicle& vehicle) {
 void ScanningAbility::OnTriggerStay(engine::physics::Collider& other) {
     if (isAbleToScan)
         return;
-    const Ref<DrivableVehicle> vehicle = other.GetComponentInParent<DrivableVehicle>();
+    const Ref<DrivableVehicle> vehicle = vehicles.Find(other);
     if (!vehicle || !Offers(*vehicle))
         return;
     isAbleToScan = true;
@@ -141,7 +141,7 @@ void ScanningAbility::OnTriggerStay(engine::physics::Collider& other) {
 }
 
 void ScanningAbility::OnTriggerExit(engine::physics::Collider& other) {
-    if (other.GetComponentInParent<DrivableVehicle>() == target)
+    if (vehicles.Find(other) == target)
         Forget();
 }
 

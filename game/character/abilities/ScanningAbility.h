@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Slider.h"
+#include "game/character/player/VehicleAboveCollider.h"
 
 namespace Game::Vehicle {
 class DrivableVehicle;
@@ -85,6 +86,7 @@ private:
 
     engine::Ref<CharacterController::Player> player;
     engine::Ref<Vehicle::DrivableVehicle> target;
+    VehicleAboveCollider vehicles;
     engine::Ref<engine::GameObject> particleSystemGameObject;
     float distance = 0.0f;
     float timer = 0.0f;

@@ -95,7 +95,6 @@ RealFixedJoint::Pose RealFixedJoint::TurnRoot() {
     const Pose animated{upperArm, Forearm->rotation(), Target->position()};
     if (!RooTransform)
         return animated;
-    RooTransform->SetRotation(Quaternion::identity());
     RooTransform->SetEulerAngles(OfsetRotation);
     // The turn carries the arm about the root; the pose to blend from and a target outside the root go
     // with it, so that turning the root back afterwards leaves the hand on the target.
@@ -106,12 +105,23 @@ RealFixedJoint::Pose RealFixedJoint::TurnRoot() {
     return {bone.rotation(), turn * animated.forearm, target};
 }
 
-void RealFixedJoint::Aim(Transform& bone, const Vector3& tip, const Vector3& target) const {
-    armIK->SetPosition(bone.position());
-    armIK->LookAt(tip);
-    armRotation->SetPositionAndRotation(bone.position(), bone.rotation());
-    armIK->LookAt(target);
-    bone.SetRotation(armRotation->rotation());
+Quaternion RealFixedJoint::CarriedRotation(const Quaternion& bone, const Vector3& origin, const Vector3& tip,
+                                           const Vector3& target, Quaternion& facing) {
+    // The same steps as the transforms take: a look sets a root's rotation normalized, a child keeps
+    // its rotation normalized in its parent's frame, and its world rotation is the parent's times it.
+    const auto look = [&](const Vector3& at) {
+        const Vector3 direction = at - origin;
+        if (direction.sqrMagnitude() > 0.0f)
+            facing = Quaternion::LookRotation(direction, Vector3::up()).normalized();
+    };
+    look(tip);
+    const Quaternion carried = (Quaternion::Inverse(facing) * bone).normalized();
+    look(target);
+    return facing * carried;
+}
+
+void RealFixedJoint::Aim(Transform& bone, const Vector3& tip, const Vector3& target) {
+    bone.SetRotation(CarriedRotation(bone.rotation(), bone.position(), tip, target, m_facing));
 }
 
 float RealFixedJoint::ShoulderAngle(float distance) const {

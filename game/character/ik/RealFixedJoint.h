@@ -47,6 +47,14 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
+    // What the work objects do to a bone, without moving them: armIK placed at `origin` and turned to
+    // look at `tip`, armRotation set to the bone's rotation under it, then armIK turned to look at
+    // `target`; the answer is armRotation's rotation. `facing` is armIK's rotation, kept by a look along
+    // no length, and left as the second look leaves it.
+    static engine::Quaternion CarriedRotation(const engine::Quaternion& bone, const engine::Vector3& origin,
+                                              const engine::Vector3& tip, const engine::Vector3& target,
+                                              engine::Quaternion& facing);
+
 private:
     // The rotations the solve starts from and the point it reaches for, in the frame the root is turned to.
     struct Pose {
@@ -60,7 +68,7 @@ private:
     // Turns the root to OfsetRotation and answers the pose and target carried along with it.
     Pose TurnRoot();
     // Turns `bone` by the turn that makes the work objects, at the bone, look at `target` instead of `tip`.
-    void Aim(engine::Transform& bone, const engine::Vector3& tip, const engine::Vector3& target) const;
+    void Aim(engine::Transform& bone, const engine::Vector3& tip, const engine::Vector3& target);
     // The shoulder's angle in degrees; NaN when no triangle of the two bones reaches that distance.
     float ShoulderAngle(float distance) const;
     void Solve();
@@ -74,6 +82,8 @@ private:
     uint64_t m_upperArmWrites = 0;
     uint64_t m_forearmWrites = 0;
     bool m_solved = false;
+    // armIK's rotation: the aim is computed, not posed on the work objects, every frame for every arm.
+    engine::Quaternion m_facing = engine::Quaternion::identity();
 };
 
 }  // namespace Game::GlobalComponent

@@ -10,7 +10,7 @@ namespace Game::Character {
 using engine::Ref;
 
 void CharacterSensor::OnTriggerStay(engine::physics::Collider& other) {
-    const Ref<Vehicle::DrivableVehicle> vehicle = other.GetComponentInParent<Vehicle::DrivableVehicle>();
+    const Ref<Vehicle::DrivableVehicle> vehicle = vehicles.Find(other);
     if (!vehicle)
         return;
     PlayerInteractionsManager* interactions = PlayerInteractionsManager::Current();

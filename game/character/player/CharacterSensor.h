@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Collider.h"
+#include "game/character/player/VehicleAboveCollider.h"
 
 namespace Game::Character {
 
@@ -13,6 +14,9 @@ class CharacterSensor : public engine::Behaviour {
 
 public:
     void OnTriggerStay(engine::physics::Collider& other) override;
+
+private:
+    VehicleAboveCollider vehicles;
 };
 
 }  // namespace Game::Character

@@ -281,6 +281,34 @@ TEST_F(LifeCycle, PassesKeepExecutionOrderAsBehavioursComeAndGo) {
     EXPECT_LT(IndexOf("LateUpdate late-only"), IndexOf("LateUpdate b"));
 }
 
+// Behaviours found not to implement a pass may stay on its list for a while; they come and go in
+// numbers below and above what makes a sweep worth it, and the others keep their calls and order.
+TEST_F(LifeCycle, BehavioursWithoutAPassNeitherDelayNorReorderTheOthers) {
+    std::vector<Ref<GameObject>> idle;
+    std::vector<std::string> frame;
+    for (int batch = 0; batch < 4; ++batch) {
+        for (int i = 0; i < 30; ++i) {
+            idle.push_back(GameObject::Create("late-only"));
+            idle.back()->AddComponent<LateOnly>();
+        }
+        const std::string label = "r" + std::to_string(batch);
+        Make(label);
+        frame.push_back("Update " + label);
+        engine.Step();
+        // Some of those waiting for a sweep go away before it.
+        Object::DestroyImmediate(idle[idle.size() - 3]);
+        Object::Destroy(idle[idle.size() - 7]);
+    }
+    g_calls.clear();
+    engine.Step();
+    engine.Step();
+    std::vector<std::string> twice = frame;
+    twice.insert(twice.end(), frame.begin(), frame.end());
+    EXPECT_EQ(CallsStartingWith("Update"), twice);
+    // The last one destroyed at the end of a frame still has that frame's late pass.
+    EXPECT_EQ(Count("LateUpdate late-only"), 2u * (120u - 8u) + 1u);
+}
+
 // Quitting (or pausing) from inside a pass reaches every behaviour in effect, the one enabled just
 // before included, and leaves the pass walking on as it was: each of the others is updated once.
 TEST_F(LifeCycle, QuittingInsideAPassLeavesTheRestOfThePassAsItWas) {

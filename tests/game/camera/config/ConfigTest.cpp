@@ -7,6 +7,7 @@
 #include <memory>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -76,6 +77,10 @@ TEST_F(Config, BuiltInTablesWithoutAnyText) {
     EXPECT_EQ(third->GetVector2("Default", "Nope").x, 0.0f);
     EXPECT_FALSE(collision->GetSelection("Default", "Nope"));
     EXPECT_THROW(third->GetFloat("Orthographic"), std::logic_error);
+    // A name held as another kind reads as missing.
+    EXPECT_EQ(third->GetFloat("Default", "Orthographic"), -1.0f);
+    EXPECT_TRUE(third->IsBool("Orthographic"));
+    EXPECT_FALSE(third->IsBool("Distance"));
 }
 
 TEST_F(Config, PresetsOwnTheirParameters) {
@@ -377,6 +382,37 @@ TEST_F(Config, ATextOfTheWrongShapeIsReportedWithWhatWasIgnored) {
         EXPECT_EQ(PresetNames(*config).size(), 12u) << c.name;
         EXPECT_EQ(config->GetFloat("Default", "FOV"), c.fov) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Param = Game::Character::Config::Config::Param;
+using RangeParam = Game::Character::Config::Config::RangeParam;
+using BoolParam = Game::Character::Config::Config::BoolParam;
+using Vector2Param = Game::Character::Config::Config::Vector2Param;
+
+// A value is set or blended only from values of its own kind; another kind is refused and the value
+// stays as it was.
+TEST(ConfigParam, TakesOnlyItsOwnKind) {
+    RangeParam range(1.0f, 0.0f, 2.0f);
+    const RangeParam goal(3.0f, 1.0f, 5.0f);
+    const BoolParam flag(true);
+    const Vector2Param pair(engine::Vector2(1.0f, 2.0f));
+    const Param* others[] = {&flag, &pair};
+    for (const Param* other : others) {
+        EXPECT_THROW(range.Set(*other), std::bad_cast);
+        EXPECT_THROW(range.Interpolate(*other, goal, 0.5f), std::bad_cast);
+        EXPECT_THROW(range.Interpolate(goal, *other, 0.5f), std::bad_cast);
+        EXPECT_EQ(range.value, 1.0f);
+    }
+    range.Interpolate(RangeParam(1.0f, 0.0f, 2.0f), goal, 1.0f);
+    EXPECT_EQ(range.value, 3.0f);
+    EXPECT_EQ(range.max, 5.0f);
+    BoolParam other(false);
+    other.Set(flag);
+    EXPECT_TRUE(other.value);
 }
 
 }  // namespace

@@ -268,4 +268,45 @@ TEST_F(RealFixedJointTest, TheBlendAndTheOffsetsDoNotPileUpOnFramesWithoutAnimat
     }
 }
 
+// The aim is computed instead of posed on the work objects; it must be the rotation the posed work
+// objects give, to the last bit, including a look along no length, which keeps the previous facing.
+TEST(RealFixedJointAim, IsWhatTheWorkObjectsGive) {
+    engine::Engine engine;
+    const Ref<Transform> start = engine::MakeRef(GameObject::Create("Start")->transform());
+    const Ref<Transform> end = engine::MakeRef(GameObject::Create("End", start)->transform());
+    struct Case {
+        Quaternion bone;
+        Vector3 origin;
+        Vector3 tip;
+        Vector3 target;
+    };
+    const Vector3 at(0.31f, 1.42f, -0.73f);
+    const Case cases[] = {
+        {Quaternion::Euler(-30.0f, 12.0f, 10.0f), at, at + Vector3(0.1f, -0.3f, 0.05f), Vector3(0.8f, 1.1f, 0.4f)},
+        {Quaternion::Euler(80.0f, -140.0f, 3.0f), at, Vector3(-2.0f, 0.5f, 7.0f), Vector3(0.0f, 9.0f, 0.0f)},
+        // Straight up: the look's up and forward meet.
+        {Quaternion::Euler(5.0f, 5.0f, 5.0f), at, at + Vector3(0.0f, 0.5f, 0.0f), at + Vector3(0.0f, -2.0f, 0.0f)},
+        // No length to the tip, then none to the target: the facing carries over from the case before.
+        {Quaternion::Euler(-60.0f, 33.0f, -20.0f), at, at, Vector3(1.0f, 1.0f, 1.0f)},
+        {Quaternion::Euler(10.0f, 200.0f, 40.0f), at, Vector3(3.0f, -1.0f, 2.0f), at},
+        {Quaternion::Euler(0.0f, 90.0f, 0.0f), Vector3(1e4f, 2.0f, -1e4f), Vector3(1e4f + 0.01f, 2.0f, -1e4f),
+         Vector3(-5.0f, 2.0f, 3.0f)},
+    };
+    Quaternion facing = Quaternion::identity();
+    for (const Case& c : cases) {
+        start->SetPosition(c.origin);
+        start->LookAt(c.tip);
+        end->SetPositionAndRotation(c.origin, c.bone);
+        start->LookAt(c.target);
+        const Quaternion posed = end->rotation();
+        const Quaternion computed = RealFixedJoint::CarriedRotation(c.bone, c.origin, c.tip, c.target, facing);
+        EXPECT_EQ(computed.x, posed.x);
+        EXPECT_EQ(computed.y, posed.y);
+        EXPECT_EQ(computed.z, posed.z);
+        EXPECT_EQ(computed.w, posed.w);
+        const Quaternion left = start->rotation();
+        EXPECT_TRUE(facing.x == left.x && facing.y == left.y && facing.z == left.z && facing.w == left.w);
+    }
+}
+
 }  // namespace
