@@ -94,19 +94,14 @@ void RayTree::Build(const btDbvt& tree, std::vector<Node>& nodes) {
             break;
         }
         Node& laid = out[at];
-        laid.low = node->volume.Mins();
-        laid.high = node->volume.Maxs();
-        laid.leaf = node->isleaf();
+        Lay(*node, laid);
         if (laid.leaf) {
-            laid.object = ObjectOf(*node);
-            laid.layers = LayersOf(laid.object);
             laid.next = static_cast<uint32_t>(at + 1);
         } else {
             if (inners == m_inner.size()) {
                 break;
             }
             inner[inners++] = static_cast<uint32_t>(at);
-            laid.object = nullptr;
             stack[depth++] = node->childs[0];
             stack[depth++] = node->childs[1];
         }
@@ -130,18 +125,24 @@ void RayTree::BuildUnbounded(const btDbvt& tree, std::vector<Node>& nodes) {
         const btDbvtNode* node = stack.back();
         stack.pop_back();
         Node& laid = nodes.emplace_back();
-        laid.low = node->volume.Mins();
-        laid.high = node->volume.Maxs();
-        laid.leaf = node->isleaf();
-        if (laid.leaf) {
-            laid.object = ObjectOf(*node);
-            laid.layers = LayersOf(laid.object);
-        } else {
+        Lay(*node, laid);
+        if (!laid.leaf) {
             stack.push_back(node->childs[0]);
             stack.push_back(node->childs[1]);
         }
     }
     Link(nodes);
+}
+
+void RayTree::Lay(const btDbvtNode& node, Node& laid) {
+    laid.low = node.volume.Mins();
+    laid.high = node.volume.Maxs();
+    laid.leaf = node.isleaf();
+    // An inner node's layers are its children's, joined once they are laid out.
+    laid.object = laid.leaf ? ObjectOf(node) : nullptr;
+    if (laid.leaf) {
+        laid.layers = LayersOf(laid.object);
+    }
 }
 
 const btCollisionObject* RayTree::ObjectOf(const btDbvtNode& leaf) {

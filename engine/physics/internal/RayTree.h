@@ -129,6 +129,8 @@ private:
     void Build(const btDbvt& tree, std::vector<Node>& nodes);
     // The same, for a tree whose nodes are not the count its leaves make.
     static void BuildUnbounded(const btDbvt& tree, std::vector<Node>& nodes);
+    // A node's box, kind, and a leaf's object and layers.
+    static void Lay(const btDbvtNode& node, Node& laid);
     static const btCollisionObject* ObjectOf(const btDbvtNode& leaf);
     static std::array<uint32_t, 2> LayersOf(const btCollisionObject* object);
     // Each node's end of subtree and layers, from its children's.
