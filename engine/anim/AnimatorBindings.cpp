@@ -81,6 +81,7 @@ void AnimatorBindings::Clear() {
     m_bones.clear();
     m_properties.clear();
     m_clips.clear();
+    m_slotsByPath.clear();
 }
 
 void AnimatorBindings::Bind(Transform& root, const std::vector<const AnimationClip*>& clips,
@@ -88,7 +89,7 @@ void AnimatorBindings::Bind(Transform& root, const std::vector<const AnimationCl
                             const std::vector<std::string>& posedBones) {
     Clear();
     for (const std::string& name : posedBones) {
-        const int slot = BoneSlot(root, name, layers);
+        const int slot = KnownBoneSlot(root, name, layers);
         if (slot >= 0) {
             m_bones[static_cast<size_t>(slot)].animatesRotation = true;
         }
@@ -96,8 +97,8 @@ void AnimatorBindings::Bind(Transform& root, const std::vector<const AnimationCl
     for (const AnimationClip* clip : clips) {
         ClipSlots slots;
         for (const AnimationClip::BoneTrack& track : clip->boneTracks()) {
-            slots.bones.push_back(BoneSlot(root, track.path, layers));
-            slots.mirroredBones.push_back(BoneSlot(root, RigSearch::MirroredName(track.path), layers));
+            slots.bones.push_back(KnownBoneSlot(root, track.path, layers));
+            slots.mirroredBones.push_back(KnownBoneSlot(root, RigSearch::MirroredName(track.path), layers));
             for (const int slot : {slots.bones.back(), slots.mirroredBones.back()}) {
                 if (slot >= 0) {
                     m_bones[static_cast<size_t>(slot)].animatesPosition |= !track.position.empty();
@@ -110,6 +111,19 @@ void AnimatorBindings::Bind(Transform& root, const std::vector<const AnimationCl
         }
         m_clips.emplace(clip, std::move(slots));
     }
+    m_slotsByPath.clear();
+}
+
+int AnimatorBindings::KnownBoneSlot(Transform& root, const std::string& path,
+                                    const std::vector<AnimatorControllerLayer>& layers) {
+    // A path found again finds the same bone, and so the slot the first finding gave it.
+    const auto known = m_slotsByPath.find(path);
+    if (known != m_slotsByPath.end()) {
+        return known->second;
+    }
+    const int slot = BoneSlot(root, path, layers);
+    m_slotsByPath.emplace(path, slot);
+    return slot;
 }
 
 int AnimatorBindings::BoneSlot(Transform& root, const std::string& path,

@@ -96,6 +96,10 @@ private:
 
     int BoneSlot(Transform& root, const std::string& path,
                  const std::vector<AnimatorControllerLayer>& layers);
+    // The slot of a path, searched for once per bind: clips name the same bones over and over, and
+    // the rig does not change while it is bound.
+    int KnownBoneSlot(Transform& root, const std::string& path,
+                      const std::vector<AnimatorControllerLayer>& layers);
     int PropertySlot(Transform& root, const AnimationClip& clip, size_t track);
     static float ReadProperty(const Property& property, bool& found);
 
@@ -108,6 +112,8 @@ private:
         Quaternion rotation;
     };
     std::unordered_map<uint64_t, Rest> m_rest;
+    // The slots found by path during the bind under way.
+    std::unordered_map<std::string, int> m_slotsByPath;
 };
 
 }  // namespace engine::anim
