@@ -42,10 +42,14 @@ bool RayTree::Shape::SameTree(const Shape& other, int set) const {
 
 void RayTree::Check(const btDbvtBroadphase& broadphase) {
     for (int set = 0; set < 2; ++set) {
-        Build(broadphase.m_sets[set], m_check);
-        assert(Same(m_check, m_sets[static_cast<size_t>(set)]) &&
-               "a broadphase tree changed without moving its counts");
+        CheckSet(broadphase, set);
     }
+}
+
+void RayTree::CheckSet(const btDbvtBroadphase& broadphase, int set) {
+    Build(broadphase.m_sets[set], m_check);
+    assert(Same(m_check, m_sets[static_cast<size_t>(set)]) &&
+           "a broadphase tree changed without moving its counts");
 }
 
 void RayTree::Relayout(const btDbvtBroadphase& broadphase) {
@@ -54,8 +58,7 @@ void RayTree::Relayout(const btDbvtBroadphase& broadphase) {
         std::vector<Node>& nodes = m_sets[static_cast<size_t>(set)];
         if (m_built && shape.SameTree(m_shape, set)) {
 #ifndef NDEBUG
-            Build(broadphase.m_sets[set], m_check);
-            assert(Same(m_check, nodes) && "a broadphase tree changed without moving its counts");
+            CheckSet(broadphase, set);
 #endif
             continue;
         }

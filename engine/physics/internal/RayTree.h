@@ -125,6 +125,7 @@ private:
     void Relayout(const btDbvtBroadphase& broadphase);
     // That each tree is as laid out (where assertions hold).
     void Check(const btDbvtBroadphase& broadphase);
+    void CheckSet(const btDbvtBroadphase& broadphase, int set);
     // `tree` laid out into `nodes`, from nothing.
     void Build(const btDbvt& tree, std::vector<Node>& nodes);
     // The same, for a tree whose nodes are not the count its leaves make.
