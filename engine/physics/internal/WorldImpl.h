@@ -137,6 +137,13 @@ struct PhysicsWorld::Impl {
     // Whether the objects from the collider's up to its body's (or its root's) are those of the lookup.
     static bool PathKept(const Collider& collider, const ColliderState& s);
     static void KeepPath(const Collider& collider, ColliderState& s);
+    // What became of the collider's kept way up to its root since it was kept: other objects (or
+    // none kept), a local pose of it written with other values, written with the same bits only,
+    // or not written at all.
+    enum class WayChange : uint8_t { kChanged, kRewritten, kUntouched };
+    static WayChange CompareWay(const Collider& collider, const ColliderState& s);
+    // Keeps the way as it is now; false, keeping none, when it is longer than kept.
+    static bool KeepWay(const Collider& collider, ColliderState& s);
 
     // ---- Shapes ------------------------------------------------------------------------------------
 
