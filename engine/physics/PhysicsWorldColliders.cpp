@@ -663,6 +663,8 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     if (!s.object || layerChanged || s.attachedTo != attached) {
         RemoveOwnObject(s);
         AddOwnObject(collider, s, attached);
+        // Placed afresh from the poses the kept way holds.
+        s.wayPoseHolds = s.wayLength != 0 && PoseComparable(s.pose);
         return;
     }
     ApplyMaterial(collider, *s.object, s.info);
@@ -670,11 +672,12 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     const bool poseAsKept = asKept && !shapeChanged && poseHeld;
     const bool moved = !unmoved && !poseAsKept && UpdateOwnPose(collider, s, scale);
     if (s.wayLength != 0) {
-        s.wayPoseHolds = poseAsKept || (poseHeld && !shapeChanged);
+        // Placed now from the kept way's poses, or as they left it with the same centre. A pose holds
+        // only if it compares equal to itself: one with a NaN is placed anew each step.
+        s.wayPoseHolds = poseAsKept || (unmoved ? poseHeld && !shapeChanged : PoseComparable(s.pose));
     } else if (!unmoved && !moved && !shapeChanged && s.wayKeepable) {
         // Written, yet placed where it was (its body written back at rest): such writes tend to come
-        // again, and the way up kept now tells them apart. A pose holds only if it compares equal to
-        // itself: one with a NaN is placed anew each step.
+        // again, and the way up kept now tells them apart.
         if (KeepWay(collider, s)) {
             s.wayScale = scale;
             s.wayPoseHolds = PoseComparable(s.pose);

@@ -653,6 +653,7 @@ struct RewrittenScene {
     Ref<GameObject> body = GameObject::Create("Body");
     Ref<GameObject> middle = GameObject::Create("Middle", Ref<Transform>(&body->transform()));
     Ref<GameObject> far = GameObject::Create("Far");
+    Ref<GameObject> turned = GameObject::Create("Turned");
     Ref<GameObject> holder = GameObject::Create("Holder");
     Ref<GameObject> stand = GameObject::Create("Stand", Ref<Transform>(&holder->transform()));
     Ref<SphereCollider> sphere;
@@ -668,6 +669,8 @@ struct RewrittenScene {
         middle->transform().SetLocalPosition({0, 0.5f, 0.25f});
         middle->transform().SetLocalRotation(Quaternion::Euler(10, 0, 5));
         far->transform().SetLocalPosition({-4, 1, 0});
+        turned->transform().SetLocalPosition({0, 3, -2});
+        turned->transform().SetLocalRotation(Quaternion::Euler(0, 45, 0));
         holder->transform().SetLocalPosition({5, 0, 0});
         stand->transform().SetLocalPosition({0, 1, 0});
         const Ref<GameObject> seen = GameObject::Create("Seen", Ref<Transform>(&middle->transform()));
@@ -781,6 +784,9 @@ TEST(PhysicsWorld, CollidersWrittenWithTheBitsTheyHoldArePlacedAsWhenTheirPosesA
          [](Scene& s) { s.sphere->transform().SetParent(Ref<Transform>(&s.far->transform()), false); }},
         {"that object rewritten", [](Scene& s) { Scene::Rewrite(s.far); }},
         {"that object rewritten again", [](Scene& s) { Scene::Rewrite(s.far); }},
+        {"that object moved under a plain turned one",
+         [](Scene& s) { s.far->transform().SetParent(Ref<Transform>(&s.turned->transform()), false); }},
+        {"that object rewritten under the turned one", [](Scene& s) { Scene::Rewrite(s.far); }},
         {"that object moved under the body",
          [](Scene& s) { s.far->transform().SetParent(Ref<Transform>(&s.body->transform()), false); }},
         {"the body rewritten above it", rewriteBody},
@@ -804,6 +810,17 @@ TEST(PhysicsWorld, CollidersWrittenWithTheBitsTheyHoldArePlacedAsWhenTheirPosesA
          [](Scene& s) { s.body->transform().SetLocalScale({1, 2, 0.5f}); }},
         {"the scaled body rewritten", rewriteBody},
         {"the scaled body rewritten again", rewriteBody},
+        // The scale read from a turned, unevenly scaled matrix wobbles in its last bits: a shape made
+        // now takes the scale read now, not the one its last shape was made with.
+        {"the middle turned a hair under the scaled body",
+         [](Scene& s) { s.middle->transform().SetLocalRotation(Quaternion::Euler(10.0003f, 0.0002f, 5)); }},
+        {"the turned middle rewritten", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"radii and sizes changed as the scaled body is rewritten",
+         [](Scene& s) {
+             s.sphere->radius = 0.7f;
+             s.sensor->size = {1, 0.6f, 2};
+             Scene::Rewrite(s.body);
+         }},
         {"the sensor switched off", [](Scene& s) { s.sensor->SetEnabled(false); }},
         {"the sensor switched on as the body is rewritten",
          [](Scene& s) {
