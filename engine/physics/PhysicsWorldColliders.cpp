@@ -50,8 +50,7 @@ internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vec
     return key;
 }
 
-bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider,
-                                  const Vector3& scale) {
+bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider) {
     // The number of the kind and the places it leaves unused are the same in every key of this collider.
     const std::array<float, 8>& v = key.values;
     bool same = true;
@@ -84,7 +83,7 @@ bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider&
         case Collider::Kind::Wheel:
             break;
     }
-    return same && internal::SameScale(key.scale, scale);
+    return same;
 }
 
 Vector3 PhysicsWorld::Impl::CenterOf(const Collider& collider) {
@@ -593,7 +592,10 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     s.placedStill = unmoved;
     // Read once: the collider's own pose below needs it as well.
     const Vector3 scale = unmoved ? s.key->scale : asKept ? s.wayScale : transform.lossyScale();
-    const bool shapeChanged = !s.key || !KeyHolds(*s.key, collider, scale);
+    // The key's own scale compares with itself as it did when the key was made.
+    const bool shapeChanged =
+        !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScale(s.key->scale, scale)) ||
+        !KeyHolds(*s.key, collider);
     const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;
     const int layer = layerKnown ? s.appliedLayer : collider.layer();
@@ -623,6 +625,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         }
         BuildShape(collider, s, scale);
         s.key = KeyOf(collider, scale);
+        s.keyScaleHolds = internal::SameScale(scale, scale);
         if (resize) {
             if (s.shape && s.shape->getShapeType() == previous->getShapeType()) {
                 HoldShape(*s.object, s.shape.get(), &collider);

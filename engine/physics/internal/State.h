@@ -170,6 +170,8 @@ struct ColliderState {
     Vector3 wayScale;
     // Whether the way may be kept at all; without it every placing asks the pose version.
     bool wayKeepable = true;
+    // Whether the key's scale compares with itself as a shape's scale (a finite one does).
+    bool keyScaleHolds = false;
 };
 
 struct BodyState {

@@ -149,8 +149,9 @@ struct PhysicsWorld::Impl {
 
     // The parameters of a collider in the world (its kind as kept when it joined).
     static internal::ShapeKey KeyOf(const Collider& collider, const Vector3& scale);
-    // Whether `key == KeyOf(collider, scale)` for a key this collider's KeyOf made, found without making one.
-    static bool KeyHolds(const internal::ShapeKey& key, const Collider& collider, const Vector3& scale);
+    // Whether `key == KeyOf(collider, key.scale)` for a key this collider's KeyOf made, found without
+    // making one: its numbers are the collider's (the scale is compared apart).
+    static bool KeyHolds(const internal::ShapeKey& key, const Collider& collider);
 
     static Vector3 CenterOf(const Collider& collider);
 
