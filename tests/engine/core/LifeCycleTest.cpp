@@ -309,6 +309,107 @@ TEST_F(LifeCycle, BehavioursWithoutAPassNeitherDelayNorReorderTheOthers) {
     EXPECT_EQ(Count("LateUpdate late-only"), 2u * (120u - 8u) + 1u);
 }
 
+// Behaviours of two execution orders come and go in every way, a few at a time and many at once; each
+// frame updates exactly those in effect, once each, in execution order, however the lists were swept.
+TEST_F(LifeCycle, EveryWayOfLeavingKeepsThePassesExact) {
+    class First : public Recorder {
+        ENGINE_COMPONENT(First)
+    public:
+        using Recorder::Recorder;
+    };
+    SetExecutionOrder<First>(-5);
+    struct Known {
+        std::string label;
+        bool first;
+        Ref<Recorder> behaviour;
+        enum class State { InEffect, Disabled, Inactive, Dying, Gone } state = State::InEffect;
+    };
+    std::vector<Known> known;
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto add = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string label = "b" + std::to_string(known.size());
+            const bool first = next(3) == 0;
+            const Ref<GameObject> object = GameObject::Create(label);
+            const Ref<Recorder> behaviour =
+                first ? Ref<Recorder>(object->AddComponent<First>(label)) : object->AddComponent<Recorder>(label);
+            known.push_back({label, first, behaviour});
+        }
+    };
+    const auto expected = [&] {
+        std::vector<std::string> frame;
+        for (bool first : {true, false}) {
+            for (const Known& k : known) {
+                const bool updated = k.state == Known::State::InEffect || k.state == Known::State::Dying;
+                if (k.first == first && updated) {
+                    frame.push_back("Update " + k.label);
+                }
+            }
+        }
+        return frame;
+    };
+    add(40);
+    engine.Step();
+    for (int frame = 0; frame < 40; ++frame) {
+        // Every fifth frame a crowd leaves at once, more than are worth finding one by one.
+        const int changes = frame % 5 == 4 ? 80 : 6;
+        for (int c = 0; c < changes; ++c) {
+            Known& k = known[next(static_cast<uint32_t>(known.size()))];
+            switch (k.state) {
+                case Known::State::InEffect:
+                    switch (next(4)) {
+                        case 0:
+                            k.behaviour->SetEnabled(false);
+                            k.state = Known::State::Disabled;
+                            break;
+                        case 1:
+                            k.behaviour->gameObject().SetActive(false);
+                            k.state = Known::State::Inactive;
+                            break;
+                        case 2:
+                            Object::DestroyImmediate(Ref<GameObject>(&k.behaviour->gameObject()));
+                            k.state = Known::State::Gone;
+                            break;
+                        default:
+                            Object::Destroy(Ref<GameObject>(&k.behaviour->gameObject()));
+                            k.state = Known::State::Dying;
+                            break;
+                    }
+                    break;
+                case Known::State::Disabled:
+                    k.behaviour->SetEnabled(true);
+                    k.state = Known::State::InEffect;
+                    // Some leave again before any pass has seen them back.
+                    if (next(2) == 0) {
+                        k.behaviour->SetEnabled(false);
+                        k.state = Known::State::Disabled;
+                    }
+                    break;
+                case Known::State::Inactive:
+                    k.behaviour->gameObject().SetActive(true);
+                    k.state = Known::State::InEffect;
+                    break;
+                default:
+                    break;
+            }
+        }
+        add(3);
+        g_calls.clear();
+        const std::vector<std::string> want = expected();
+        engine.Step();
+        ASSERT_EQ(CallsStartingWith("Update"), want) << "frame " << frame;
+        for (Known& k : known) {
+            if (k.state == Known::State::Dying) {
+                k.state = Known::State::Gone;
+            }
+        }
+    }
+}
+
 // Quitting (or pausing) from inside a pass reaches every behaviour in effect, the one enabled just
 // before included, and leaves the pass walking on as it was: each of the others is updated once.
 TEST_F(LifeCycle, QuittingInsideAPassLeavesTheRestOfThePassAsItWas) {
