@@ -309,19 +309,28 @@ TEST_F(LifeCycle, BehavioursWithoutAPassNeitherDelayNorReorderTheOthers) {
     EXPECT_EQ(Count("LateUpdate late-only"), 2u * (120u - 8u) + 1u);
 }
 
-// Behaviours of two execution orders come and go in every way, a few at a time and many at once; each
-// frame updates exactly those in effect, once each, in execution order, however the lists were swept.
+// Behaviours of two execution orders, some with one pass only, come and go in every way, a few at a time
+// and many at once; each pass calls exactly those in effect that implement it, once each, in execution
+// order, however the lists were swept.
 TEST_F(LifeCycle, EveryWayOfLeavingKeepsThePassesExact) {
     class First : public Recorder {
         ENGINE_COMPONENT(First)
     public:
         using Recorder::Recorder;
     };
+    class UpdateOnly : public Behaviour {
+        ENGINE_COMPONENT(UpdateOnly)
+    public:
+        explicit UpdateOnly(std::string label = "?") : label(std::move(label)) {}
+        std::string label;
+        void Update() override { g_calls.push_back("Update " + label); }
+    };
     SetExecutionOrder<First>(-5);
     struct Known {
         std::string label;
         bool first;
-        Ref<Recorder> behaviour;
+        bool updateOnly;
+        Ref<Behaviour> behaviour;
         enum class State { InEffect, Disabled, Inactive, Dying, Gone } state = State::InEffect;
     };
     std::vector<Known> known;
@@ -333,20 +342,26 @@ TEST_F(LifeCycle, EveryWayOfLeavingKeepsThePassesExact) {
     const auto add = [&](int count) {
         for (int i = 0; i < count; ++i) {
             const std::string label = "b" + std::to_string(known.size());
-            const bool first = next(3) == 0;
+            const uint32_t kind = next(4);
             const Ref<GameObject> object = GameObject::Create(label);
-            const Ref<Recorder> behaviour =
-                first ? Ref<Recorder>(object->AddComponent<First>(label)) : object->AddComponent<Recorder>(label);
-            known.push_back({label, first, behaviour});
+            Ref<Behaviour> behaviour;
+            if (kind == 0) {
+                behaviour = object->AddComponent<First>(label);
+            } else if (kind == 1) {
+                behaviour = object->AddComponent<UpdateOnly>(label);
+            } else {
+                behaviour = object->AddComponent<Recorder>(label);
+            }
+            known.push_back({label, kind == 0, kind == 1, behaviour});
         }
     };
-    const auto expected = [&] {
+    const auto expected = [&](const std::string& pass) {
         std::vector<std::string> frame;
         for (bool first : {true, false}) {
             for (const Known& k : known) {
-                const bool updated = k.state == Known::State::InEffect || k.state == Known::State::Dying;
-                if (k.first == first && updated) {
-                    frame.push_back("Update " + k.label);
+                const bool called = k.state == Known::State::InEffect || k.state == Known::State::Dying;
+                if (k.first == first && called && (pass == "Update" || !k.updateOnly)) {
+                    frame.push_back(pass + " " + k.label);
                 }
             }
         }
@@ -399,9 +414,11 @@ TEST_F(LifeCycle, EveryWayOfLeavingKeepsThePassesExact) {
         }
         add(3);
         g_calls.clear();
-        const std::vector<std::string> want = expected();
+        const std::vector<std::string> updates = expected("Update");
+        const std::vector<std::string> lates = expected("LateUpdate");
         engine.Step();
-        ASSERT_EQ(CallsStartingWith("Update"), want) << "frame " << frame;
+        ASSERT_EQ(CallsStartingWith("Update"), updates) << "frame " << frame;
+        ASSERT_EQ(CallsStartingWith("LateUpdate"), lates) << "frame " << frame;
         for (Known& k : known) {
             if (k.state == Known::State::Dying) {
                 k.state = Known::State::Gone;
