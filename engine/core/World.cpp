@@ -484,16 +484,7 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
         int& walking;
         ~Leave() { --walking; }
     } leave{m_walking};
-    // The list does not change while it is walked: those found here not to implement the pass are
-    // dropped by their places once the walk is over, unless it runs inside another.
-    const bool outermost = m_walking == 1;
-    std::vector<size_t>& skipping = m_foundSkipping;
-    if (outermost) {
-        skipping.clear();
-    }
-    const std::vector<Entry>& list = m_passes[pass];
-    for (size_t at = 0; at < list.size(); ++at) {
-        const Entry& entry = list[at];
+    for (const Entry& entry : m_passes[pass]) {
         // A behaviour destroyed or disabled earlier in the pass is not called; one enabled during
         // it is not in this list yet.
         if (ObjectRegistry::Resolve(entry.id) == nullptr) {
@@ -512,18 +503,10 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
         // destroyed it.
         if (!probed && ObjectRegistry::Resolve(entry.id) != nullptr) {
             b.m_probed |= bit;
-            if (!(b.m_skip & bit)) {
-                continue;
-            }
-            if (outermost) {
-                skipping.push_back(at);
-            } else if (++m_skippersListed[pass] >= kSkippersBeforeCompaction) {
+            if ((b.m_skip & bit) && ++m_skippersListed[pass] >= kSkippersBeforeCompaction) {
                 m_passesNeedCompaction |= bit;
             }
         }
-    }
-    if (outermost) {
-        EraseAt(m_passes[pass], skipping);
     }
 }
 

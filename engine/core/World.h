@@ -183,8 +183,6 @@ private:
     uint8_t m_passesNeedCompaction = 0;
     static constexpr uint32_t kSkippersBeforeCompaction = 64;
     std::array<uint32_t, kPassCount> m_skippersListed{};
-    // The places of those a walk found not to implement its pass, dropped when it ends.
-    std::vector<size_t> m_foundSkipping;
     // Passes being walked now: calls made from inside one (quitting, pausing) leave the lists as they are.
     int m_walking = 0;
     std::vector<Entry> m_startQueue;
