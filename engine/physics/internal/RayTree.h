@@ -29,7 +29,8 @@ namespace engine::physics::internal {
 
 class RayTree {
 public:
-    struct Node {
+    // A cache line each: a walk steps to a node by a shift of its index.
+    struct alignas(64) Node {
         // The node's box, as the tree holds it.
         btVector3 low;
         btVector3 high;
@@ -70,18 +71,18 @@ public:
     void Walk(int set, uint32_t layers, bool triggers, const Overlaps& overlaps, Visit&& visit) const {
         const std::span<const Node> nodes = Set(set);
         const size_t kind = triggers ? 1 : 0;
-        const size_t count = nodes.size();
-        size_t i = 0;
-        while (i < count) {
-            const Node& node = nodes[i];
-            if ((node.layers[kind] & layers) == 0 || !overlaps(node)) {
-                i = node.next;
+        const Node* const first = nodes.data();
+        const Node* const end = first + nodes.size();
+        const Node* node = first;
+        while (node < end) {
+            if ((node->layers[kind] & layers) == 0 || !overlaps(*node)) {
+                node = first + node->next;
                 continue;
             }
-            if (node.leaf && !visit(node)) {
+            if (node->leaf && !visit(*node)) {
                 return;
             }
-            ++i;
+            ++node;
         }
     }
 
