@@ -11,6 +11,8 @@
 //
 // The list is laid out anew when the broadphase's trees have changed since: a leaf comes or goes,
 // moves out of its widened box or to the other tree, or the broadphase tidies its trees in a step.
+// A step's tidying mostly leaves the resting tree in its shape (a leaf taken out and put back where
+// it was): its list then keeps its order and links, and only the boxes are read again.
 // Each of these moves one of the broadphase's own counts (see Shape), so the list is checked against
 // them, not against the trees. The layers are read from the objects' ObjectInfo when the list is laid
 // out; the world changes an object's layers or trigger flag only with the object out of the world and
@@ -86,9 +88,12 @@ public:
         }
     }
 
-    // How many times a tree was laid out.
+    // How many times a tree was laid out, and how many times its boxes alone were read again.
     uint64_t builds() const {
         return m_builds;
+    }
+    uint64_t refits() const {
+        return m_refits;
     }
 
     // Whether two layouts hold the same nodes in the same order.
@@ -129,6 +134,10 @@ private:
     void CheckSet(const btDbvtBroadphase& broadphase, int set);
     // `tree` laid out into `nodes`, from nothing.
     void Build(const btDbvt& tree, std::vector<Node>& nodes);
+    // The boxes of `tree` read into `nodes` laid out from it before, when it holds the same nodes
+    // in the same places; false (the list left to be laid out anew) when it does not. A leaf's
+    // layers are compared too when `readLayers`: an object keeps them while it keeps its proxy.
+    bool Refit(const btDbvt& tree, std::vector<Node>& nodes, bool readLayers);
     // The same, for a tree whose nodes are not the count its leaves make.
     static void BuildUnbounded(const btDbvt& tree, std::vector<Node>& nodes);
     // A node's box, kind, and a leaf's object and layers.
@@ -143,6 +152,7 @@ private:
     Shape m_shape;
     bool m_built = false;
     uint64_t m_builds = 0;
+    uint64_t m_refits = 0;
     // Checks, where assertions hold, that an unchanged shape means unchanged trees.
     std::vector<Node> m_check;
     static constexpr uint64_t kCheckEvery = 8;
