@@ -11,12 +11,13 @@
 //
 // The list is laid out anew when the broadphase's trees have changed since: a leaf comes or goes,
 // moves out of its widened box or to the other tree, or the broadphase tidies its trees in a step.
-// A step's tidying mostly leaves the resting tree in its shape (a leaf taken out and put back where
-// it was): its list then keeps its order and links, and only the boxes are read again.
 // Each of these moves one of the broadphase's own counts (see Shape), so the list is checked against
 // them, not against the trees. The layers are read from the objects' ObjectInfo when the list is laid
 // out; the world changes an object's layers or trigger flag only with the object out of the world and
 // back, which the counts see.
+//
+// A step's tidying mostly leaves the resting tree in its shape (a leaf taken out and put back where
+// it was): its list then keeps its order and links, and only the boxes are read again.
 
 #include <array>
 #include <cstdint>
