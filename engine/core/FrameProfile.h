@@ -15,27 +15,17 @@ public:
     struct Stage {
         std::string name;
         double seconds = 0.0;
-        // The stage added right after this one the last time: the frame loop runs its stages in
-        // much the same order every frame, so this is where the next name is looked for first.
-        size_t next = kNone;
     };
-    static constexpr size_t kNone = static_cast<size_t>(-1);
 
     void Add(std::string_view stage, double seconds);
     // The time spent in a stage since the last Reset; 0 for a stage that never ran.
     double Seconds(std::string_view stage) const;
     const std::vector<Stage>& stages() const { return m_stages; }
-    void Reset() {
-        m_stages.clear();
-        m_last = kNone;
-    }
+    void Reset() { m_stages.clear(); }
 
 private:
     // Few stages, in the order they first ran: a list beats a map.
     std::vector<Stage> m_stages;
-    size_t m_last = kNone;
-
-    size_t Find(std::string_view stage) const;
 };
 
 }  // namespace engine
