@@ -72,7 +72,7 @@ void RoutineScheduler::StartSubRoutine(Routine::Handle awaiting, Routine child) 
     RoutineState& parent = StateOf(awaiting);
     Routine::Handle handle = child.Release();
     RoutineState& sub = Adopt(handle, *parent.owner);
-    parent.wait = detail::WaitKind::Routine;
+    SetWait(parent, detail::WaitKind::Routine);
     parent.subRoutine = sub.id;
     sub.waiters.push_back(parent.id);
     Enqueue(sub.id);
@@ -81,7 +81,7 @@ void RoutineScheduler::StartSubRoutine(Routine::Handle awaiting, Routine child) 
 void RoutineScheduler::WaitForRoutine(Routine::Handle awaiting, uint64_t target) {
     RoutineState& waiter = StateOf(awaiting);
     const auto it = m_states.find(target);
-    waiter.wait = detail::WaitKind::Routine;
+    SetWait(waiter, detail::WaitKind::Routine);
     if (it == m_states.end()) {
         Enqueue(waiter.id);
         return;
@@ -92,7 +92,7 @@ void RoutineScheduler::WaitForRoutine(Routine::Handle awaiting, uint64_t target)
 void RoutineScheduler::Suspend(Routine::Handle awaiting, detail::WaitKind kind, double until,
                                std::function<bool()> condition) {
     RoutineState& state = StateOf(awaiting);
-    state.wait = kind;
+    SetWait(state, kind);
     state.until = until;
     state.waitFrame = Time::frameCount();
     state.condition = std::move(condition);
@@ -100,9 +100,19 @@ void RoutineScheduler::Suspend(Routine::Handle awaiting, detail::WaitKind kind, 
 
 void RoutineScheduler::SuspendOnOperation(Routine::Handle awaiting, std::shared_ptr<AsyncOperation> operation) {
     RoutineState& state = StateOf(awaiting);
-    state.wait = detail::WaitKind::Operation;
+    SetWait(state, detail::WaitKind::Operation);
     state.waitFrame = Time::frameCount();
     state.operation = std::move(operation);
+}
+
+void RoutineScheduler::SetWait(RoutineState& state, detail::WaitKind kind) {
+    if (state.wait == detail::WaitKind::FixedUpdate) {
+        --m_fixedStepWaits;
+    }
+    state.wait = kind;
+    if (kind == detail::WaitKind::FixedUpdate) {
+        ++m_fixedStepWaits;
+    }
 }
 
 void RoutineScheduler::Drain() {
@@ -124,7 +134,7 @@ void RoutineScheduler::Step(RoutineState& state) {
         Kill(id);
         return;
     }
-    state.wait = detail::WaitKind::None;
+    SetWait(state, detail::WaitKind::None);
     state.condition = {};
     state.operation.reset();
     state.running = true;
@@ -161,6 +171,7 @@ void RoutineScheduler::Finish(uint64_t id) {
         return;
     }
     std::unique_ptr<RoutineState> state = std::move(it->second);
+    SetWait(*state, detail::WaitKind::None);
     m_states.erase(it);
     state->handle.destroy();
     for (const uint64_t waiter : state->waiters) {
@@ -195,6 +206,7 @@ void RoutineScheduler::Kill(uint64_t id) {
             continue;
         }
         std::unique_ptr<RoutineState> owned = std::move(it->second);
+        SetWait(*owned, detail::WaitKind::None);
         m_states.erase(it);
         owned->handle.destroy();
         for (const uint64_t waiter : owned->waiters) {
@@ -234,6 +246,13 @@ void RoutineScheduler::ResumeWhere(const Ready& ready) {
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() {
+    if (m_fixedStepWaits == 0) {
+        // Nothing to pick up; what is queued still runs, as after a walk.
+        if (!m_queue.empty() && !m_draining) {
+            Drain();
+        }
+        return;
+    }
     ResumeWhere([](const RoutineState& s) { return s.wait == detail::WaitKind::FixedUpdate; });
 }
 
