@@ -72,7 +72,7 @@ void RoutineScheduler::StartSubRoutine(Routine::Handle awaiting, Routine child) 
     RoutineState& parent = StateOf(awaiting);
     Routine::Handle handle = child.Release();
     RoutineState& sub = Adopt(handle, *parent.owner);
-    SetWait(parent, detail::WaitKind::Routine);
+    parent.wait = detail::WaitKind::Routine;
     parent.subRoutine = sub.id;
     sub.waiters.push_back(parent.id);
     Enqueue(sub.id);
@@ -81,7 +81,7 @@ void RoutineScheduler::StartSubRoutine(Routine::Handle awaiting, Routine child) 
 void RoutineScheduler::WaitForRoutine(Routine::Handle awaiting, uint64_t target) {
     RoutineState& waiter = StateOf(awaiting);
     const auto it = m_states.find(target);
-    SetWait(waiter, detail::WaitKind::Routine);
+    waiter.wait = detail::WaitKind::Routine;
     if (it == m_states.end()) {
         Enqueue(waiter.id);
         return;
@@ -92,7 +92,7 @@ void RoutineScheduler::WaitForRoutine(Routine::Handle awaiting, uint64_t target)
 void RoutineScheduler::Suspend(Routine::Handle awaiting, detail::WaitKind kind, double until,
                                std::function<bool()> condition) {
     RoutineState& state = StateOf(awaiting);
-    SetWait(state, kind);
+    state.wait = kind;
     state.until = until;
     state.waitFrame = Time::frameCount();
     state.condition = std::move(condition);
@@ -100,19 +100,9 @@ void RoutineScheduler::Suspend(Routine::Handle awaiting, detail::WaitKind kind, 
 
 void RoutineScheduler::SuspendOnOperation(Routine::Handle awaiting, std::shared_ptr<AsyncOperation> operation) {
     RoutineState& state = StateOf(awaiting);
-    SetWait(state, detail::WaitKind::Operation);
+    state.wait = detail::WaitKind::Operation;
     state.waitFrame = Time::frameCount();
     state.operation = std::move(operation);
-}
-
-void RoutineScheduler::SetWait(RoutineState& state, detail::WaitKind kind) {
-    if (state.wait == detail::WaitKind::FixedUpdate) {
-        --m_fixedStepWaits;
-    }
-    state.wait = kind;
-    if (kind == detail::WaitKind::FixedUpdate) {
-        ++m_fixedStepWaits;
-    }
 }
 
 void RoutineScheduler::Drain() {
@@ -134,7 +124,7 @@ void RoutineScheduler::Step(RoutineState& state) {
         Kill(id);
         return;
     }
-    SetWait(state, detail::WaitKind::None);
+    state.wait = detail::WaitKind::None;
     state.condition = {};
     state.operation.reset();
     state.running = true;
@@ -171,7 +161,6 @@ void RoutineScheduler::Finish(uint64_t id) {
         return;
     }
     std::unique_ptr<RoutineState> state = std::move(it->second);
-    SetWait(*state, detail::WaitKind::None);
     m_states.erase(it);
     state->handle.destroy();
     for (const uint64_t waiter : state->waiters) {
@@ -206,7 +195,6 @@ void RoutineScheduler::Kill(uint64_t id) {
             continue;
         }
         std::unique_ptr<RoutineState> owned = std::move(it->second);
-        SetWait(*owned, detail::WaitKind::None);
         m_states.erase(it);
         owned->handle.destroy();
         for (const uint64_t waiter : owned->waiters) {
@@ -246,13 +234,6 @@ void RoutineScheduler::ResumeWhere(const Ready& ready) {
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() {
-    if (m_fixedStepWaits == 0) {
-        // Nothing to pick up; what is queued still runs, as after a walk.
-        if (!m_queue.empty() && !m_draining) {
-            Drain();
-        }
-        return;
-    }
     ResumeWhere([](const RoutineState& s) { return s.wait == detail::WaitKind::FixedUpdate; });
 }
 

@@ -70,16 +70,12 @@ private:
     void Finish(uint64_t id);
     void Kill(uint64_t id);
     void Enqueue(uint64_t id) { m_queue.push_back(id); }
-    // Every change of a routine's wait goes through here, so the count of fixed-step waits stays true.
-    void SetWait(RoutineState& state, detail::WaitKind kind);
     RoutineState& Adopt(Routine::Handle handle, Behaviour& owner);
 
     std::map<uint64_t, std::unique_ptr<RoutineState>> m_states;
     std::deque<uint64_t> m_queue;
     uint64_t m_nextId = 1;
     bool m_draining = false;
-    // Routines waiting for the end of a fixed step: with none, that routine point has nothing to walk.
-    size_t m_fixedStepWaits = 0;
 };
 
 }  // namespace engine
