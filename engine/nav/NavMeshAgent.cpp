@@ -47,6 +47,12 @@ struct NavMeshAgent::Runtime {
     std::array<unsigned char, kMaxCorners> cornerFlags{};
     std::array<dtPolyRef, kMaxCorners> cornerPolys{};
     int cornerCount = 0;
+    // The corners are a function of the corridor and the tiles alone. They are found when first read
+    // after the corridor changed (an owner that re-plans each frame changes it again before it reads
+    // it), and at the latest before any tile is remade.
+    bool cornersStale = false;
+    // The tiles' generation when the corridor last changed: the corners are of those tiles.
+    uint64_t cornersGeneration = 0;
     // Planning goes through this path, so that planning allocates nothing.
     NavMeshPath planned;
     NavMeshPath view;
@@ -75,6 +81,7 @@ struct NavMeshAgent::Runtime {
         bool known = false;
         const NavMeshTileCache* mesh = nullptr;
         uint64_t meshVersion = 0;
+        uint64_t generation = 0;
         dtPolyRef start = 0;
         std::array<float, 3> from{};
         Vector3 target;
@@ -99,7 +106,8 @@ bool SameBits(const void* a, const void* b, size_t size) {
 }  // namespace
 
 bool NavMeshAgent::Runtime::Asked::Same(const Runtime& r, const Vector3& goal) const {
-    if (!known || mesh != r.mesh || meshVersion != r.meshVersion || start != r.corridor.getFirstPoly() ||
+    if (!known || mesh != r.mesh || meshVersion != r.meshVersion || generation != r.mesh->generation() ||
+        start != r.corridor.getFirstPoly() ||
         include != r.filter.getIncludeFlags() || exclude != r.filter.getExcludeFlags() ||
         !SameBits(from.data(), r.corridor.getPos(), sizeof(from)) ||
         !SameBits(&target, &goal, sizeof(target))) {
@@ -119,6 +127,7 @@ void NavMeshAgent::Runtime::Asked::Keep(const Runtime& r, const Vector3& goal, N
     known = true;
     mesh = r.mesh;
     meshVersion = r.meshVersion;
+    generation = r.mesh->generation();
     start = r.corridor.getFirstPoly();
     std::memcpy(from.data(), r.corridor.getPos(), sizeof(from));
     target = goal;
@@ -262,6 +271,19 @@ bool NavMeshAgent::PlanTo(const Vector3& target) const {
 
 void NavMeshAgent::UpdateCorners() const {
     Runtime& r = *m_runtime;
+    r.cornersStale = r.hasPath;
+    r.cornersGeneration = r.mesh->generation();
+    if (!r.hasPath) {
+        r.cornerCount = 0;
+    }
+}
+
+void NavMeshAgent::ResolveCorners() const {
+    if (!m_runtime || !m_runtime->cornersStale) {
+        return;
+    }
+    Runtime& r = *m_runtime;
+    r.cornersStale = false;
     r.cornerCount =
         r.hasPath ? r.corridor.findCorners(r.cornerVerts.data(), r.cornerFlags.data(), r.cornerPolys.data(),
                                            kMaxCorners, &r.mesh->query(), &r.filter)
@@ -275,6 +297,7 @@ void NavMeshAgent::ClearPath() const {
     r.pending = false;
     r.status = NavMeshPathStatus::PathInvalid;
     r.cornerCount = 0;
+    r.cornersStale = false;
     if (r.bound) {
         r.corridor.reset(r.corridor.getFirstPoly(), r.corridor.getPos());
     }
@@ -339,11 +362,21 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
     for (size_t i = 0; i < polygons.size(); ++i) {
         if (polygons[i] == r.corridor.getFirstPoly()) {
             const float to[3] = {end.x, end.y, end.z};
-            r.corridor.setCorridor(to, polygons.data() + i, static_cast<int>(polygons.size() - i));
+            const int count = static_cast<int>(polygons.size() - i);
+            // The way followed again (an owner re-planning each frame to a goal that stands): the
+            // corridor and so its corners stay as they are, unless tiles were remade since.
+            const bool same = r.hasPath && r.cornersGeneration == r.mesh->generation() &&
+                              count == r.corridor.getPathCount() &&
+                              std::memcmp(to, r.corridor.getTarget(), sizeof(to)) == 0 &&
+                              std::memcmp(polygons.data() + i, r.corridor.getPath(),
+                                          sizeof(dtPolyRef) * static_cast<size_t>(count)) == 0;
             r.goalKnown = false;
-            r.hasPath = true;
             r.status = path.status();
-            UpdateCorners();
+            if (!same) {
+                r.corridor.setCorridor(to, polygons.data() + i, count);
+                r.hasPath = true;
+                UpdateCorners();
+            }
             return true;
         }
     }
@@ -389,6 +422,7 @@ Vector3 NavMeshAgent::steeringTarget() const {
     if (!Sync() || !m_runtime->hasPath) {
         return transform().position();
     }
+    ResolveCorners();
     const Runtime& r = *m_runtime;
     return r.cornerCount > 0 ? ToVector(r.cornerVerts.data()) : ToVector(r.corridor.getTarget());
 }
@@ -397,6 +431,7 @@ float NavMeshAgent::remainingDistance() const {
     if (!Sync() || !m_runtime->hasPath) {
         return 0.0f;
     }
+    ResolveCorners();
     const Runtime& r = *m_runtime;
     Vector3 from = ToVector(r.corridor.getPos());
     float distance = 0.0f;
@@ -551,13 +586,13 @@ bool NavMeshAgent::FollowMovedGoal(const Vector3& goal) const {
     if (!r.corridor.moveTargetPosition(to, &r.mesh->query(), &r.filter)) {
         return false;
     }
+    UpdateCorners();
     const Vector3 reached = ToVector(r.corridor.getTarget());
     if (HorizontalDistance(reached, goal) > kGoalReachTolerance ||
         std::fabs(reached.y - goal.y) > r.mesh->queryExtents().y) {
         return false;
     }
     r.plannedGoal = goal;
-    UpdateCorners();
     return true;
 }
 

@@ -97,7 +97,10 @@ private:
     bool PlanTo(const Vector3& target) const;
     bool PathStillServes(const Vector3& goal) const;
     bool FollowMovedGoal(const Vector3& goal) const;
+    // Marks the corners for finding anew: the corridor changed.
     void UpdateCorners() const;
+    // Finds the corners if the corridor changed since they were last found.
+    void ResolveCorners() const;
     void ClearPath() const;
     void Tick(float deltaTime);
     void Move(float deltaTime);

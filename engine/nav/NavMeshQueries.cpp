@@ -29,7 +29,7 @@ NavMeshPathStatus NavMeshQueries::FindPath(const NavMeshTileCache& mesh, const d
                                            NavMeshPath& path) {
     path.ClearCorners();
     Vector3 end;
-    const uint32_t endPolygon = FindNearest(mesh, filter, target, mesh.queryExtents(), end);
+    const uint32_t endPolygon = mesh.NearestPolygon(filter, target, mesh.queryExtents(), end);
     if (startPolygon == 0 || endPolygon == 0) {
         return NavMeshPathStatus::PathInvalid;
     }

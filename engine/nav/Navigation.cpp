@@ -56,6 +56,13 @@ bool Navigation::Load(const NavMeshData& data) {
         return false;
     }
     m_tileCache = std::move(loaded);
+    // Agents find their corners only when asked; those not yet asked are found on the tiles that
+    // stood when their corridor last changed.
+    m_tileCache->SetBeforeRemake([this] {
+        for (const NavMeshAgent* agent : m_agents) {
+            agent->ResolveCorners();
+        }
+    });
     ++m_meshVersion;
     for (NavMeshObstacle* obstacle : m_obstacles) {
         obstacle->OnMeshReplaced();
