@@ -157,13 +157,23 @@ void NavMeshTileCache::FillFilter(dtQueryFilter& filter, int areaMask,
 
 uint32_t NavMeshTileCache::NearestPolygon(const dtQueryFilter& filter, const Vector3& position,
                                           const Vector3& extents, Vector3& nearest) const {
-    Nearest& n = m_nearest;
     // Compared by their bits: the search is a function of these alone (the filter's costs play no part).
-    const bool same = n.known && n.generation == m_generation && n.include == filter.getIncludeFlags() &&
-                      n.exclude == filter.getExcludeFlags() &&
-                      std::memcmp(&n.position, &position, sizeof(position)) == 0 &&
-                      std::memcmp(&n.extents, &extents, sizeof(extents)) == 0;
-    if (!same) {
+    const auto same = [&](const Nearest& n) {
+        return n.known && n.generation == m_generation && n.include == filter.getIncludeFlags() &&
+               n.exclude == filter.getExcludeFlags() &&
+               std::memcmp(&n.position, &position, sizeof(position)) == 0 &&
+               std::memcmp(&n.extents, &extents, sizeof(extents)) == 0;
+    };
+    const Nearest* found = nullptr;
+    for (const Nearest& n : m_nearest) {
+        if (same(n)) {
+            found = &n;
+            break;
+        }
+    }
+    if (found == nullptr) {
+        Nearest& n = m_nearest[m_nearestNext];
+        m_nearestNext = (m_nearestNext + 1) % kNearestKept;
         n.polygon = NavMeshQueries::FindNearest(*this, filter, position, extents, n.point);
         n.known = true;
         n.generation = m_generation;
@@ -171,11 +181,12 @@ uint32_t NavMeshTileCache::NearestPolygon(const dtQueryFilter& filter, const Vec
         n.exclude = filter.getExcludeFlags();
         n.position = position;
         n.extents = extents;
+        found = &n;
     }
-    if (n.polygon != 0) {
-        nearest = n.point;
+    if (found->polygon != 0) {
+        nearest = found->point;
     }
-    return n.polygon;
+    return found->polygon;
 }
 
 template <class Add>

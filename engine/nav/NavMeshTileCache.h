@@ -53,9 +53,9 @@ public:
     // the mesh only when asked for are worked out now.
     void SetBeforeRemake(std::function<void()> beforeRemake) { m_beforeRemake = std::move(beforeRemake); }
 
-    // The polygon nearest to a point, as NavMeshQueries::FindNearest finds it, answered from the last
-    // time it was asked for the same point, box and flags on the same tiles: every agent chasing one
-    // target asks for the same point each frame.
+    // The polygon nearest to a point, as NavMeshQueries::FindNearest finds it, answered from one of the
+    // last few times it was asked for the same point, box and flags on the same tiles: every agent
+    // chasing one target asks for the same point each frame.
     uint32_t NearestPolygon(const dtQueryFilter& filter, const Vector3& position, const Vector3& extents,
                             Vector3& nearest) const;
 
@@ -90,7 +90,9 @@ private:
         uint32_t polygon = 0;
         Vector3 point;
     };
-    mutable Nearest m_nearest;
+    static constexpr size_t kNearestKept = 8;
+    mutable std::array<Nearest, kNearestKept> m_nearest{};
+    mutable size_t m_nearestNext = 0;
 };
 
 }  // namespace engine::nav
