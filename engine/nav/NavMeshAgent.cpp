@@ -53,6 +53,10 @@ struct NavMeshAgent::Runtime {
     bool cornersStale = false;
     // The tiles' generation when the corridor last changed: the corners are of those tiles.
     uint64_t cornersGeneration = 0;
+    // The corridor as it was before a move, to tell whether the move changed it.
+    std::array<float, 3> posBefore{};
+    int countBefore = 0;
+    std::array<dtPolyRef, kMaxPathPolygons> pathBefore{};
     // Planning goes through this path, so that planning allocates nothing.
     NavMeshPath planned;
     NavMeshPath view;
@@ -212,6 +216,7 @@ bool NavMeshAgent::Sync() const {
     if (corridorHolds) {
         r.meshVersion = navigation.meshVersion();
         const float to[3] = {position.x, position.y, position.z};
+        KeepCorridor();
         r.corridor.movePosition(to, &r.mesh->query(), &r.filter);
         // Small drifts are the mesh's edge (the object may stand in the border the radius keeps clear);
         // the corridor moves in the plane, so height is checked against the reach of a match.
@@ -219,7 +224,10 @@ bool NavMeshAgent::Sync() const {
         if (HorizontalDistance(onMesh, position) <= r.mesh->settings().agentRadius &&
             std::fabs(onMesh.y - position.y) <= r.mesh->queryExtents().y) {
             r.synced = position;
-            UpdateCorners();
+            // A body standing still moves by a hair, and its corridor often not at all.
+            if (!CorridorKept()) {
+                UpdateCorners();
+            }
             return true;
         }
     }
@@ -276,6 +284,22 @@ void NavMeshAgent::UpdateCorners() const {
     if (!r.hasPath) {
         r.cornerCount = 0;
     }
+}
+
+void NavMeshAgent::KeepCorridor() const {
+    Runtime& r = *m_runtime;
+    std::memcpy(r.posBefore.data(), r.corridor.getPos(), sizeof(r.posBefore));
+    r.countBefore = r.corridor.getPathCount();
+    std::memcpy(r.pathBefore.data(), r.corridor.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(r.countBefore));
+}
+
+bool NavMeshAgent::CorridorKept() const {
+    const Runtime& r = *m_runtime;
+    return r.hasPath && r.cornersGeneration == r.mesh->generation() &&
+           r.countBefore == r.corridor.getPathCount() &&
+           std::memcmp(r.posBefore.data(), r.corridor.getPos(), sizeof(r.posBefore)) == 0 &&
+           std::memcmp(r.pathBefore.data(), r.corridor.getPath(),
+                       sizeof(dtPolyRef) * static_cast<size_t>(r.countBefore)) == 0;
 }
 
 void NavMeshAgent::ResolveCorners() const {

@@ -101,6 +101,9 @@ private:
     void UpdateCorners() const;
     // Finds the corners if the corridor changed since they were last found.
     void ResolveCorners() const;
+    // Notes the corridor before a move; after it, whether the move left it and its corners as they were.
+    void KeepCorridor() const;
+    bool CorridorKept() const;
     void ClearPath() const;
     void Tick(float deltaTime);
     void Move(float deltaTime);

@@ -373,6 +373,7 @@ TEST_F(NavMeshAgentTest, TheCornersSteeredByAreThoseOfTheCorridorHoweverLateThey
              ASSERT_TRUE(twin->SetPath(twinKept));
          }, true},
         {"the object moved a little", [&] { moveBoth({0.4f, 0, -4.7f}); }, false},
+        {"lifted by a hair", [&] { moveBoth({0.4f, 0.02f, -4.7f}); }, true},
         {"the way planned before set from there", [&] {
              ASSERT_TRUE(agent->SetPath(kept));
              ASSERT_TRUE(twin->SetPath(twinKept));
@@ -404,6 +405,23 @@ TEST_F(NavMeshAgentTest, TheCornersSteeredByAreThoseOfTheCorridorHoweverLateThey
             EXPECT_TRUE(SameBits(twin->remainingDistance(), agent->remainingDistance()));
         }
     }
+
+    // Walked round the end of the wall in small steps on the way set once: the corridor's start moves
+    // within a polygon, leaves it, and the corner at the wall's end drops out of sight.
+    plan({0, 0, 5});
+    int steps = 0;
+    for (float x = 3.0f; x <= 9.0f; x += 0.1f, ++steps) {
+        moveBoth({x, 0, -2.0f - 0.02f * static_cast<float>(steps % 3)});
+        const Steering plain = SteeringFromView(*agent);
+        ASSERT_TRUE(SameBits(agent->steeringTarget(), plain.target)) << x;
+    }
+    for (float z = -2.0f; z <= 3.0f; z += 0.1f, ++steps) {
+        moveBoth({9.0f - 0.02f * static_cast<float>(steps % 3), 0, z});
+        const Steering plain = SteeringFromView(*agent);
+        ASSERT_TRUE(SameBits(agent->steeringTarget(), plain.target)) << z;
+        ASSERT_TRUE(SameBits(agent->remainingDistance(), plain.remaining)) << z;
+    }
+    EXPECT_TRUE(SameBits(twin->steeringTarget(), agent->steeringTarget()));
 
     // Tiles remade between two frames (an obstacle meeting a full queue does it) while the twin has not
     // read its corners since its corridor changed: it steers by those of the tiles it was planned on, as
@@ -440,6 +458,11 @@ TEST_F(NavMeshAgentTest, TheCornersSteeredByAreThoseOfTheCorridorHoweverLateThey
     EXPECT_FALSE(SameBits(remade.remaining, beforeRemaining));
     EXPECT_TRUE(SameBits(agent->steeringTarget(), remade.target));
     EXPECT_TRUE(SameBits(agent->remainingDistance(), remade.remaining));
+    // The twin lifted by a hair over the remade tiles: its corridor stays, its corners are found anew.
+    twin->transform().SetPosition(twin->transform().position() + Vector3(0, 0.01f, 0));
+    const Steering twinRemade = SteeringFromView(*twin);
+    EXPECT_TRUE(SameBits(twin->steeringTarget(), twinRemade.target));
+    EXPECT_TRUE(SameBits(twin->remainingDistance(), twinRemade.remaining));
 }
 
 TEST_F(NavMeshAgentTest, SamplePathPositionReportsTheDistanceReachedAndTheAreaThere) {
