@@ -4,7 +4,9 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourPathCorridor.h>
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -273,7 +275,9 @@ bool NavMeshAgent::PlanTo(const Vector3& target) const {
     r.corridor.setCorridor(to, r.planned.m_polygons.data(), static_cast<int>(r.planned.m_polygons.size()));
     r.hasPath = true;
     r.status = status;
-    UpdateCorners();
+    if (!TakeCornersOf(r.planned)) {
+        UpdateCorners();
+    }
     return true;
 }
 
@@ -300,6 +304,60 @@ bool NavMeshAgent::CorridorKept() const {
            std::memcmp(r.posBefore.data(), r.corridor.getPos(), sizeof(r.posBefore)) == 0 &&
            std::memcmp(r.pathBefore.data(), r.corridor.getPath(),
                        sizeof(dtPolyRef) * static_cast<size_t>(r.countBefore)) == 0;
+}
+
+// The corridor's corners are the straight path from its position over its polygons to its target taken
+// to the last polygon's boundary, cut to kMaxCorners, less those at the position itself. A path searched
+// from that very position over the same polygons, pulled to the same end on the same tiles, holds the
+// same straight path: its corners serve.
+bool NavMeshAgent::TakeCornersOf(const NavMeshPath& path) const {
+    Runtime& r = *m_runtime;
+    const int count = r.corridor.getPathCount();
+    if (!path.m_pulledEndKnown || path.m_tilesGeneration != r.mesh->generation() || count <= 0 ||
+        path.m_polygons.size() != static_cast<size_t>(count) ||
+        !SameBits(&path.m_start, r.corridor.getPos(), sizeof(path.m_start))) {
+        return false;
+    }
+    float pulled[3];
+    if (dtStatusFailed(r.mesh->query().closestPointOnPolyBoundary(r.corridor.getPath()[count - 1],
+                                                                  r.corridor.getTarget(), pulled)) ||
+        !SameBits(pulled, &path.m_pulledEnd, sizeof(pulled))) {
+        return false;
+    }
+    constexpr float kAtStart = 0.01f;
+    const float* at = r.corridor.getPos();
+    const size_t cut = std::min(path.m_corners.size(), static_cast<size_t>(kMaxCorners));
+    size_t first = 0;
+    while (first < cut) {
+        const float dx = at[0] - path.m_corners[first].x;
+        const float dz = at[2] - path.m_corners[first].z;
+        if (dx * dx + dz * dz > kAtStart * kAtStart) {
+            break;
+        }
+        ++first;
+    }
+    for (size_t i = first; i < cut; ++i) {
+        float* corner = &r.cornerVerts[(i - first) * 3];
+        corner[0] = path.m_corners[i].x;
+        corner[1] = path.m_corners[i].y;
+        corner[2] = path.m_corners[i].z;
+    }
+    r.cornerCount = static_cast<int>(cut - first);
+    r.cornersStale = false;
+    r.cornersGeneration = r.mesh->generation();
+    assert(CornersAsFound());
+    return true;
+}
+
+bool NavMeshAgent::CornersAsFound() const {
+    Runtime& r = *m_runtime;
+    std::array<float, kMaxCorners * 3> verts{};
+    std::array<unsigned char, kMaxCorners> flags{};
+    std::array<dtPolyRef, kMaxCorners> polys{};
+    const int found =
+        r.corridor.findCorners(verts.data(), flags.data(), polys.data(), kMaxCorners, &r.mesh->query(), &r.filter);
+    return found == r.cornerCount &&
+           SameBits(verts.data(), r.cornerVerts.data(), sizeof(float) * 3 * static_cast<size_t>(found));
 }
 
 void NavMeshAgent::ResolveCorners() const {
@@ -399,7 +457,9 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
             if (!same) {
                 r.corridor.setCorridor(to, polygons.data() + i, count);
                 r.hasPath = true;
-                UpdateCorners();
+                if (i != 0 || !TakeCornersOf(path)) {
+                    UpdateCorners();
+                }
             }
             return true;
         }

@@ -101,6 +101,11 @@ private:
     void UpdateCorners() const;
     // Finds the corners if the corridor changed since they were last found.
     void ResolveCorners() const;
+    // Takes the corridor's corners from the path just set, when they are bound to come out the same;
+    // false, having done nothing, when they might not.
+    bool TakeCornersOf(const NavMeshPath& path) const;
+    // Whether the corners held are what the corridor finds now (checked where assertions hold).
+    bool CornersAsFound() const;
     // Notes the corridor before a move; after it, whether the move left it and its corners as they were.
     void KeepCorridor() const;
     bool CorridorKept() const;

@@ -32,6 +32,12 @@ private:
     std::vector<uint32_t> m_polygons;
     NavMeshPathStatus m_status = NavMeshPathStatus::PathInvalid;
     uint64_t m_meshVersion = 0;
+    // Where a search started, and the end its corners were pulled to on the tiles of that generation:
+    // an agent that follows the path from that very start, to the same end, has the same corners.
+    Vector3 m_start;
+    Vector3 m_pulledEnd;
+    bool m_pulledEndKnown = false;
+    uint64_t m_tilesGeneration = 0;
 };
 
 }  // namespace engine::nav
