@@ -63,6 +63,12 @@ struct NavMeshAgent::Runtime {
     NavMeshPath planned;
     NavMeshPath view;
     dtQueryFilter filter;
+    // The module registered with (finding it costs more than most of a query), and what the filter
+    // was last filled from.
+    const Navigation* navigation = nullptr;
+    const Navigation* filledBy = nullptr;
+    int filledMask = 0;
+    uint64_t filledCosts = 0;
     const NavMeshTileCache* mesh = nullptr;
     uint64_t meshVersion = 0;
     bool bound = false;
@@ -167,7 +173,21 @@ void NavMeshAgent::OnEnable() {
     if (!m_runtime) {
         m_runtime = std::make_unique<Runtime>();
     }
-    Navigation::Instance().Register(*this);
+    Navigation& navigation = Navigation::Instance();
+    navigation.Register(*this);
+    m_runtime->navigation = &navigation;
+    m_runtime->filledBy = nullptr;
+}
+
+const Navigation& NavMeshAgent::navigation() const {
+    return m_runtime && m_runtime->navigation ? *m_runtime->navigation : Navigation::Instance();
+}
+
+void NavMeshAgent::OnModuleGone() {
+    if (m_runtime) {
+        m_runtime->navigation = nullptr;
+        m_runtime->filledBy = nullptr;
+    }
 }
 
 void NavMeshAgent::OnDisable() {
@@ -175,6 +195,8 @@ void NavMeshAgent::OnDisable() {
         ClearPath();
         m_runtime->bound = false;
         m_runtime->velocity = Vector3::zero();
+        m_runtime->navigation = nullptr;
+        m_runtime->filledBy = nullptr;
     }
     if (Navigation* navigation = Navigation::Find()) {
         navigation->Unregister(*this);
@@ -191,8 +213,13 @@ bool NavMeshAgent::UseCurrentMesh(const Navigation& navigation) const {
     if (r.mesh == nullptr) {
         return false;
     }
-    // The area costs may have changed since the last call.
-    NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
+    // The area costs or the mask may have changed since the last call.
+    if (r.filledBy != &navigation || r.filledMask != areaMask || r.filledCosts != navigation.areaCostsVersion()) {
+        NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
+        r.filledBy = &navigation;
+        r.filledMask = areaMask;
+        r.filledCosts = navigation.areaCostsVersion();
+    }
     return true;
 }
 
@@ -201,7 +228,7 @@ bool NavMeshAgent::Sync() const {
         return false;
     }
     Runtime& r = *m_runtime;
-    const Navigation& navigation = Navigation::Instance();
+    const Navigation& navigation = this->navigation();
     if (!UseCurrentMesh(navigation)) {
         r.bound = false;
         ClearPath();
@@ -560,7 +587,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     if (!m_runtime || !isActiveAndEnabled()) {
         return false;
     }
-    const Navigation& navigation = Navigation::Instance();
+    const Navigation& navigation = this->navigation();
     if (!UseCurrentMesh(navigation)) {
         return false;
     }
@@ -635,7 +662,7 @@ void NavMeshAgent::Tick(float deltaTime) {
             r.goalKnown = true;
             r.plannedGoal = r.requested;
             r.fullPlanGoal = r.requested;
-            r.plannedMeshVersion = Navigation::Instance().meshVersion();
+            r.plannedMeshVersion = navigation().meshVersion();
         }
     }
     const Vector3 desired = desiredVelocity();
@@ -652,7 +679,7 @@ void NavMeshAgent::Tick(float deltaTime) {
 bool NavMeshAgent::PathStillServes(const Vector3& goal) const {
     const Runtime& r = *m_runtime;
     return r.hasPath && r.goalKnown && goal == r.plannedGoal &&
-           r.plannedMeshVersion == Navigation::Instance().meshVersion();
+           r.plannedMeshVersion == navigation().meshVersion();
 }
 
 // A chaser asks every frame for a goal that has moved a little. While the goal stays near where the way
@@ -662,7 +689,7 @@ bool NavMeshAgent::PathStillServes(const Vector3& goal) const {
 bool NavMeshAgent::FollowMovedGoal(const Vector3& goal) const {
     Runtime& r = *m_runtime;
     if (!r.hasPath || !r.goalKnown || r.status != NavMeshPathStatus::PathComplete ||
-        r.plannedMeshVersion != Navigation::Instance().meshVersion() ||
+        r.plannedMeshVersion != navigation().meshVersion() ||
         HorizontalDistance(goal, r.fullPlanGoal) > kGoalDriftBeforeReplan) {
         return false;
     }

@@ -113,6 +113,9 @@ private:
     void Tick(float deltaTime);
     void Move(float deltaTime);
     void OnMeshReplaced();
+    void OnModuleGone();
+    // The module the agent is registered with, else the one the engine has.
+    const Navigation& navigation() const;
 
     // Made on first enable, never copied; the queries that bring it up to date are logically const.
     std::unique_ptr<Runtime> m_runtime;

@@ -253,6 +253,8 @@ TEST_F(NavMeshAgentTest, AWayAskedForAgainIsSearchedAnewOnceAnythingItWasFoundFr
         {"the same again", [] {}},
         {"water made dear", [] { NavMesh::SetAreaCost(kWater, 10.0f); }},
         {"water cheap again", [] { NavMesh::SetAreaCost(kWater, 1.0f); }},
+        {"water named again, dear", [] { Navigation::Instance().SetArea(kWater, "Water", 10.0f); }},
+        {"and cheap", [] { Navigation::Instance().SetArea(kWater, "Water", 1.0f); }},
         {"the goal moved a little", [&] { goal = {0.5f, 0, 5}; }},
         {"the agent moved", [&] { agent->transform().SetPosition({-1, 0, -15}); }},
         {"water left out of its areas", [&] { agent->areaMask = NavMesh::AllAreas & ~(1 << kWater); }},
