@@ -333,22 +333,18 @@ bool NavMeshAgent::CorridorKept() const {
                        sizeof(dtPolyRef) * static_cast<size_t>(r.countBefore)) == 0;
 }
 
-// The corridor's corners are the straight path from its position over its polygons to its target taken
-// to the last polygon's boundary, cut to kMaxCorners, less those at the position itself. A path searched
-// from that very position over the same polygons, pulled to the same end on the same tiles, holds the
-// same straight path: its corners serve.
+// The corridor's corners are the straight path from its position over its polygons to its target, cut
+// to kMaxCorners, less those at the position itself. A path searched from that very position over the
+// same polygons towards the same end on the same tiles holds the same straight path: its corners serve.
+// The corridor's target is the path's last corner, which is the end itself unless the end lay on the
+// last polygon's rim or beside the corner before: then the corners are found.
 bool NavMeshAgent::TakeCornersOf(const NavMeshPath& path) const {
     Runtime& r = *m_runtime;
     const int count = r.corridor.getPathCount();
-    if (!path.m_pulledEndKnown || path.m_tilesGeneration != r.mesh->generation() || count <= 0 ||
+    if (!path.m_endsKnown || path.m_tilesGeneration != r.mesh->generation() || count <= 0 ||
         path.m_polygons.size() != static_cast<size_t>(count) ||
-        !SameBits(&path.m_start, r.corridor.getPos(), sizeof(path.m_start))) {
-        return false;
-    }
-    float pulled[3];
-    if (dtStatusFailed(r.mesh->query().closestPointOnPolyBoundary(r.corridor.getPath()[count - 1],
-                                                                  r.corridor.getTarget(), pulled)) ||
-        !SameBits(pulled, &path.m_pulledEnd, sizeof(pulled))) {
+        !SameBits(&path.m_start, r.corridor.getPos(), sizeof(path.m_start)) ||
+        !SameBits(&path.m_end, r.corridor.getTarget(), sizeof(path.m_end))) {
         return false;
     }
     constexpr float kAtStart = 0.01f;

@@ -22,7 +22,7 @@ void NavMeshPath::ClearCorners() {
     m_polygons.clear();
     m_status = NavMeshPathStatus::PathInvalid;
     m_meshVersion = 0;
-    m_pulledEndKnown = false;
+    m_endsKnown = false;
 }
 
 }  // namespace engine::nav

@@ -54,14 +54,10 @@ NavMeshPathStatus NavMeshQueries::FindPath(const NavMeshTileCache& mesh, const d
     }
     path.m_polygons.assign(polygons.begin(), polygons.begin() + count);
     FindCorners(mesh, start, end, polygons.data(), count, path);
-    // The straight path is pulled to the end taken to its last polygon's boundary; kept, so that an agent
-    // setting this path can tell whether its own corners would come out the same.
-    const float pulledFrom[3] = {end.x, end.y, end.z};
-    float pulled[3] = {end.x, end.y, end.z};
-    path.m_pulledEndKnown = dtStatusSucceed(
-        mesh.query().closestPointOnPolyBoundary(polygons[static_cast<size_t>(count - 1)], pulledFrom, pulled));
+    // Kept, so that an agent setting this path can tell whether its own corners would come out the same.
+    path.m_endsKnown = true;
     path.m_start = start;
-    path.m_pulledEnd = {pulled[0], pulled[1], pulled[2]};
+    path.m_end = end;
     path.m_tilesGeneration = mesh.generation();
     path.m_status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return path.m_status;
