@@ -337,7 +337,9 @@ bool NavMeshAgent::CorridorKept() const {
 // to kMaxCorners, less those at the position itself. A path searched from that very position over the
 // same polygons towards the same end on the same tiles holds the same straight path: its corners serve.
 // The corridor's target is the path's last corner, which is the end itself unless the end lay on the
-// last polygon's rim or beside the corner before: then the corners are found.
+// last polygon's rim or beside the corner before: then the corners are found. The corridor also cuts
+// its corners after an off-mesh link; the builder makes none (a mesh with links would fail the check
+// below wherever assertions hold).
 bool NavMeshAgent::TakeCornersOf(const NavMeshPath& path) const {
     Runtime& r = *m_runtime;
     const int count = r.corridor.getPathCount();
