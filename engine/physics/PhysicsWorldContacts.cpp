@@ -168,12 +168,14 @@ void PhysicsWorld::Impl::Rehear(Contact& contact) {
     contact.heard = !a.listeners.empty() || !b.listeners.empty();
     contact.handled = a.listenerMask | b.listenerMask;
     contact.heardAt = listenKey;
+    contact.heardEpoch = listenEpoch;
     contact.heardBodyA = MovingBodyOfState(a);
     contact.heardBodyB = MovingBodyOfState(b);
 }
 
 bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
     if (contact.heardAt == listenKey) {
+        contact.heardEpoch = listenEpoch;
         return true;
     }
     // The listeners of a collider are the behaviours on its object and on its body's: while no component
@@ -185,6 +187,7 @@ bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
         return false;
     }
     contact.heardAt = listenKey;
+    contact.heardEpoch = listenEpoch;
     return true;
 }
 
@@ -342,9 +345,37 @@ void PhysicsWorld::Impl::RememberResting(const btPersistentManifold& manifold, i
     slot.keyCount = static_cast<uint32_t>(gatherKeys.size() - firstKey);
 }
 
+bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, size_t index) {
+    const btCollisionObject* body0 = manifold.getBody0();
+    const btCollisionObject* body1 = manifold.getBody1();
+    const int id0 = body0->getUserIndex2();
+    const int id1 = body1->getUserIndex2();
+    const uint32_t place = manifoldContacts[index];
+    if (id0 < 0 || id1 < 0 || place >= contacts.size()) {
+        return false;
+    }
+    Contact& contact = contacts[place];
+    const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
+    if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger ||
+        (contact.heardEpoch != listenEpoch && !HeardStill(contact)) || (contact.heard && !trigger)) {
+        return false;
+    }
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
+            contact.seen = contactStep;
+            break;
+        }
+    }
+    return true;
+}
+
 void PhysicsWorld::Impl::GatherTouches() {
     ++contactStep;
-    listenKey = {World::Instance().componentsVersion(), bodiesVersion, World::Instance().hierarchyVersion()};
+    const ListenKey key{World::Instance().componentsVersion(), bodiesVersion, World::Instance().hierarchyVersion()};
+    if (!(key == listenKey)) {
+        listenKey = key;
+        ++listenEpoch;
+    }
     const int count = dispatcher.getNumManifolds();
     std::swap(restingKeys, gatherKeys);
     gatherKeys.clear();
@@ -352,28 +383,39 @@ void PhysicsWorld::Impl::GatherTouches() {
     manifoldContacts.resize(static_cast<size_t>(count), ~0u);
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        RestingManifold& last = resting[static_cast<size_t>(m)];
         // Objects whose boxes overlap but whose shapes are apart: no pair of theirs is in touch.
         if (manifold.getNumContacts() == 0) {
-            resting[static_cast<size_t>(m)].manifold = nullptr;
+            last.manifold = nullptr;
             continue;
         }
-        if (KeepResting(manifold, m)) {
+        // Only a manifold remembered at this place may rest.
+        if (last.manifold == &manifold && KeepResting(manifold, m)) {
             continue;
         }
-        const Known known = MarkSeenIfKnown(manifold, m);
-        if (known == Known::Marked) {
-            resting[static_cast<size_t>(m)].manifold = nullptr;
+        if (MarkSeenIfPlain(manifold, static_cast<size_t>(m))) {
+            last.manifold = nullptr;
             continue;
         }
-        if (known == Known::Gathered) {
-            // A heard pair's points were gathered, and its key: the manifold may rest with them.
-            RememberResting(manifold, m, gatherKeys.size() - 1);
-            continue;
-        }
-        const size_t firstKey = gatherKeys.size();
-        GatherManifold(manifold);
-        RememberResting(manifold, m, firstKey);
+        GatherUncommon(manifold, m);
     }
+}
+
+// Out of the loop over the manifolds, which it would crowd.
+[[gnu::noinline]] void PhysicsWorld::Impl::GatherUncommon(const btPersistentManifold& manifold, int index) {
+    const Known known = MarkSeenIfKnown(manifold, index);
+    if (known == Known::Marked) {
+        resting[static_cast<size_t>(index)].manifold = nullptr;
+        return;
+    }
+    if (known == Known::Gathered) {
+        // A heard pair's points were gathered, and its key: the manifold may rest with them.
+        RememberResting(manifold, index, gatherKeys.size() - 1);
+        return;
+    }
+    const size_t firstKey = gatherKeys.size();
+    GatherManifold(manifold);
+    RememberResting(manifold, index, firstKey);
 }
 
 void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {

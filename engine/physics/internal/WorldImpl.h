@@ -97,6 +97,8 @@ struct PhysicsWorld::Impl {
         // The bodies the colliders moved with as of heardAt.
         const Rigidbody* heardBodyA = nullptr;
         const Rigidbody* heardBodyB = nullptr;
+        // The listenEpoch heardAt was set in: while it is this step's, heardAt is this step's key.
+        uint64_t heardEpoch = 0;
         Touch touch;
     };
 
@@ -591,6 +593,11 @@ struct PhysicsWorld::Impl {
     // is in touch and its points and key were gathered.
     enum class Known : uint8_t { No, Marked, Gathered };
     Known MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
+    // MarkSeenIfKnown for the manifold most are, told apart in a few reads: its pair at the contact it had
+    // at the last step, heard as of this step, needing no points. False, with nothing changed, for others.
+    bool MarkSeenIfPlain(const btPersistentManifold& manifold, size_t index);
+    // Every manifold but those: resting, known to MarkSeenIfKnown, or gathered the full way.
+    void GatherUncommon(const btPersistentManifold& manifold, int index);
     // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
     std::vector<uint32_t> manifoldContacts;
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
@@ -709,6 +716,8 @@ struct PhysicsWorld::Impl {
     uint64_t contactStep = 0;
     // As of this step's gathering.
     ListenKey listenKey;
+    // Advances whenever listenKey changes.
+    uint64_t listenEpoch = 0;
     std::vector<Rigidbody*> byDepth;
     uint64_t byDepthHierarchy = 0;
     bool byDepthStale = true;
