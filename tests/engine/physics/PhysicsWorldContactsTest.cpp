@@ -548,6 +548,39 @@ TEST(PhysicsWorld, ATriggerMovedToAnotherBodyIsHeardByThatBodysListeners) {
     EXPECT_GE(log->size(), 2u);
 }
 
+// A collider that turns into a trigger while it touches another is heard as a trigger's pair from the next
+// step on, though the pair goes on touching; and as a solid pair again once it turns back.
+TEST(PhysicsWorld, APairWhoseColliderTurnsIntoATriggerIsHeardAsATriggersPair) {
+    PhysicsScene scene;
+    const Ref<GameObject> ground = PhysicsScene::Ground();
+    const Ref<Rigidbody> box = PhysicsScene::Box("Box", {0, 0.6f, 0});
+    auto log = std::make_shared<Log>();
+    box->gameObject().AddComponent<Everything>()->log = log;
+    scene.engine.RunFrames(20);
+    auto kinds = [&](int from) {
+        unsigned heard = 0;
+        for (const Entry& entry : *log) {
+            heard |= entry.frame > from && entry.other == "Ground" ? entry.message : 0u;
+        }
+        return heard;
+    };
+    ASSERT_EQ(kinds(0), kCollisionEnter | kCollisionStay);
+
+    // The box sinks through the ground while it is a trigger.
+    const Ref<BoxCollider> groundBox = ground->GetComponent<BoxCollider>();
+    groundBox->isTrigger = true;
+    const int turned = Time::frameCount();
+    scene.engine.RunFrames(5);
+    EXPECT_EQ(kinds(turned + 1) & ~(kTriggerEnter | kTriggerStay), 0u);
+    EXPECT_NE(kinds(turned + 1) & kTriggerStay, 0u);
+
+    groundBox->isTrigger = false;
+    const int back = Time::frameCount();
+    scene.engine.RunFrames(5);
+    EXPECT_EQ(kinds(back + 1) & ~(kCollisionEnter | kCollisionStay), 0u);
+    EXPECT_NE(kinds(back + 1) & kCollisionStay, 0u);
+}
+
 // Runs a step of its own from its first stay.
 class Stepper final : public Listener {
     ENGINE_COMPONENT(Stepper)
