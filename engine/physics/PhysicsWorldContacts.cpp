@@ -91,6 +91,7 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
         s.handlers.clear();
         s.listenerMask = 0;
         s.soleHandler.fill(ColliderState::kNoHandler);
+        s.soleListener.fill(nullptr);
         for (const Ref<Behaviour>& listener : s.listeners) {
             const uint8_t messages = MessagesOf(*listener);
             const auto place = static_cast<int32_t>(s.listenerMessages.size());
@@ -100,6 +101,7 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
             for (size_t m = 0; m < s.soleHandler.size(); ++m) {
                 if ((messages & (1u << m)) != 0) {
                     s.soleHandler[m] = s.soleHandler[m] == ColliderState::kNoHandler ? place : ColliderState::kHandlers;
+                    s.soleListener[m] = listener.Get();
                 }
             }
             s.listenerMessages.push_back(messages);
@@ -606,10 +608,17 @@ bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, cons
     if (report.deferred && world.componentsVersion() == reportsComponents) {
         return true;
     }
-    Collider* a = contacts[report.contact].refA.Get();
-    Collider* b = contacts[report.contact].refB.Get();
-    if (a == nullptr || b == nullptr) {
-        return true;
+    const Contact& contact = contacts[report.contact];
+    Collider* a = contact.touch.a;
+    Collider* b = contact.touch.b;
+    // A pair in touch in this step has the colliders it was gathered with while no component has left
+    // the world since; an ended pair's are looked up.
+    if (report.phase == Phase::Exit || world.componentsVersion() != reportsComponents) {
+        a = contact.refA.Get();
+        b = contact.refB.Get();
+        if (a == nullptr || b == nullptr) {
+            return true;
+        }
     }
     const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
     const uint64_t components = world.componentsVersion();
@@ -679,41 +688,31 @@ Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) con
 }
 
 void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, Phase phase, Collider& other) {
-    const char* name = phase == Phase::Enter  ? "OnTriggerEnter"
-                       : phase == Phase::Stay ? "OnTriggerStay"
-                                              : "OnTriggerExit";
-    World::SafeCall(behaviour, name, [&] {
-        switch (phase) {
-            case Phase::Enter:
-                behaviour.OnTriggerEnter(other);
-                break;
-            case Phase::Stay:
-                behaviour.OnTriggerStay(other);
-                break;
-            case Phase::Exit:
-                behaviour.OnTriggerExit(other);
-                break;
-        }
-    });
+    switch (phase) {
+        case Phase::Enter:
+            World::SafeCall(behaviour, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); });
+            return;
+        case Phase::Stay:
+            World::SafeCall(behaviour, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); });
+            return;
+        case Phase::Exit:
+            World::SafeCall(behaviour, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); });
+            return;
+    }
 }
 
 void PhysicsWorld::Impl::CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision) {
-    const char* name = phase == Phase::Enter  ? "OnCollisionEnter"
-                       : phase == Phase::Stay ? "OnCollisionStay"
-                                              : "OnCollisionExit";
-    World::SafeCall(behaviour, name, [&] {
-        switch (phase) {
-            case Phase::Enter:
-                behaviour.OnCollisionEnter(collision);
-                break;
-            case Phase::Stay:
-                behaviour.OnCollisionStay(collision);
-                break;
-            case Phase::Exit:
-                behaviour.OnCollisionExit(collision);
-                break;
-        }
-    });
+    switch (phase) {
+        case Phase::Enter:
+            World::SafeCall(behaviour, "OnCollisionEnter", [&] { behaviour.OnCollisionEnter(collision); });
+            return;
+        case Phase::Stay:
+            World::SafeCall(behaviour, "OnCollisionStay", [&] { behaviour.OnCollisionStay(collision); });
+            return;
+        case Phase::Exit:
+            World::SafeCall(behaviour, "OnCollisionExit", [&] { behaviour.OnCollisionExit(collision); });
+            return;
+    }
 }
 
 bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self, Collider& other,
@@ -733,13 +732,14 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
 
 void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other,
                                    uint8_t message) {
-    const std::vector<Ref<Behaviour>>& candidates = s.listeners;
     Behaviour* only = nullptr;
     size_t found = 0;
-    if (const int32_t sole = s.soleHandler[static_cast<size_t>(std::countr_zero(message))]; sole >= 0) {
-        // Most messages have one handler on a side, if any: no need to look for others.
-        only = candidates[static_cast<size_t>(sole)].Get();
-        found = only != nullptr && only->isActiveAndEnabled() ? 1 : 0;
+    const auto m = static_cast<size_t>(std::countr_zero(message));
+    if (s.soleHandler[m] >= 0) {
+        // Most messages have one handler on a side, if any: no need to look for others. The side's
+        // listeners are as of the components now (DeliverSide), so it is there.
+        only = s.soleListener[m];
+        found = only->isActiveAndEnabled() ? 1 : 0;
     } else {
         found = FindHandlers(s, message, only);
     }

@@ -144,6 +144,9 @@ struct ColliderState {
     static constexpr int32_t kNoHandler = -1;
     static constexpr int32_t kHandlers = -2;
     std::array<int32_t, 6> soleHandler{kNoHandler, kNoHandler, kNoHandler, kNoHandler, kNoHandler, kNoHandler};
+    // That one listener itself: while the components in the world are still as of listenersComponents,
+    // none of the listeners has been destroyed.
+    std::array<Behaviour*, 6> soleListener{};
     // An own object stays awake to Bullet until the step of this number has run: it joined the world,
     // or its pairs were made anew, and they are still to be tested.
     uint64_t awakeThroughStep = 0;

@@ -733,5 +733,40 @@ TEST(PhysicsWorld, AHandlerThatDestroysEitherObjectOfThePairEndsItsReport) {
     }
 }
 
+// Destroys an object from its first stay.
+class StayDestroyer final : public Behaviour {
+    ENGINE_COMPONENT(StayDestroyer)
+public:
+    Ref<GameObject> victim;
+    void OnCollisionStay(const Collision&) override {
+        if (victim) {
+            Object::DestroyImmediate(Ref<Object>(victim.Get()));
+        }
+    }
+};
+
+// A handler that destroys an object whose pair reports later in the same step ends that report: the other
+// side hears nothing of a collider that is gone.
+TEST(PhysicsWorld, AHandlerThatDestroysAnObjectOfALaterPairEndsThatPairsReport) {
+    PhysicsScene scene;
+    const Ref<GameObject> ground = PhysicsScene::Ground();
+    // Both land in the same step: the killer's pair, of the lower key, reports first.
+    const Ref<Rigidbody> killer = PhysicsScene::Box("Killer", {-2, 0.6f, 0});
+    const Ref<Rigidbody> victim = PhysicsScene::Box("Victim", {2, 0.6f, 0});
+    auto log = std::make_shared<Log>();
+    ground->AddComponent<Stays>()->log = log;
+    scene.engine.RunFrames(20);
+    ASSERT_EQ(log->back().other, "Victim");
+
+    killer->gameObject().AddComponent<StayDestroyer>()->victim = Ref<GameObject>(&victim->gameObject());
+    log->clear();
+    scene.engine.RunFrames(3);
+    ASSERT_FALSE(victim);
+    ASSERT_EQ(log->size(), 3u);
+    for (const Entry& entry : *log) {
+        EXPECT_EQ(entry.other, "Killer");
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics::test
