@@ -4,6 +4,7 @@
 #include <bit>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "engine/core/Transform.h"
@@ -347,16 +348,16 @@ void PhysicsWorld::Impl::RememberResting(const btPersistentManifold& manifold, i
     slot.keyCount = static_cast<uint32_t>(gatherKeys.size() - firstKey);
 }
 
-bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, size_t index) {
+bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place,
+                                         std::span<Contact> known) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const int id0 = body0->getUserIndex2();
     const int id1 = body1->getUserIndex2();
-    const uint32_t place = manifoldContacts[index];
-    if (id0 < 0 || id1 < 0 || place >= contacts.size()) {
+    if (id0 < 0 || id1 < 0 || place >= known.size()) {
         return false;
     }
-    Contact& contact = contacts[place];
+    Contact& contact = known[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
     if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger ||
         (contact.heardEpoch != listenEpoch && !HeardStill(contact)) || (contact.heard && !trigger)) {
@@ -383,9 +384,15 @@ void PhysicsWorld::Impl::GatherTouches() {
     gatherKeys.clear();
     resting.resize(static_cast<size_t>(count));
     manifoldContacts.resize(static_cast<size_t>(count), ~0u);
+    // None of these is resized in the loop, but the contacts grow with the pairs new to touch.
+    const std::span<btPersistentManifold* const> manifolds(dispatcher.getInternalManifoldPointer(),
+                                                           static_cast<size_t>(count));
+    const std::span<const uint32_t> places(manifoldContacts);
+    const std::span<RestingManifold> rests(resting);
+    std::span<Contact> known(contacts);
     for (int m = 0; m < count; ++m) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-        RestingManifold& last = resting[static_cast<size_t>(m)];
+        const btPersistentManifold& manifold = *manifolds[static_cast<size_t>(m)];
+        RestingManifold& last = rests[static_cast<size_t>(m)];
         // Objects whose boxes overlap but whose shapes are apart: no pair of theirs is in touch.
         if (manifold.getNumContacts() == 0) {
             last.manifold = nullptr;
@@ -395,11 +402,12 @@ void PhysicsWorld::Impl::GatherTouches() {
         if (last.manifold == &manifold && KeepResting(manifold, m)) {
             continue;
         }
-        if (MarkSeenIfPlain(manifold, static_cast<size_t>(m))) {
+        if (MarkSeenIfPlain(manifold, places[static_cast<size_t>(m)], known)) {
             last.manifold = nullptr;
             continue;
         }
         GatherUncommon(manifold, m);
+        known = std::span(contacts);
     }
 }
 

@@ -595,7 +595,8 @@ struct PhysicsWorld::Impl {
     Known MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
     // MarkSeenIfKnown for the manifold most are, told apart in a few reads: its pair at the contact it had
     // at the last step, heard as of this step, needing no points. False, with nothing changed, for others.
-    bool MarkSeenIfPlain(const btPersistentManifold& manifold, size_t index);
+    // `place` is the manifold's in manifoldContacts, `known` the contacts now.
+    bool MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place, std::span<Contact> known);
     // Every manifold but those: resting, known to MarkSeenIfKnown, or gathered the full way.
     void GatherUncommon(const btPersistentManifold& manifold, int index);
     // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
