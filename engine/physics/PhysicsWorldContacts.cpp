@@ -19,11 +19,24 @@ namespace {
 // Points this far apart still count as touching: Bullet keeps points a little beyond contact.
 constexpr float kContactSlop = 0.01f;
 
-std::vector<Ref<Behaviour>> CollectListeners(const Collider& collider, const Rigidbody* body) {
-    std::vector<Ref<Behaviour>> listeners;
-    auto collect = [&](const GameObject& object) {
+// The objects whose behaviours listen to a collider: its own, and its body's if that is another.
+template <class Visit>
+bool VisitListenedObjects(const Collider& collider, const Rigidbody* body, Visit&& visit) {
+    if (!visit(collider.gameObject())) {
+        return false;
+    }
+    return body == nullptr || &body->gameObject() == &collider.gameObject() || visit(body->gameObject());
+}
+
+// Fills `listeners`, and `components` with the ids of every component of the objects, in their order.
+void CollectListeners(const Collider& collider, const Rigidbody* body, std::vector<Ref<Behaviour>>& listeners,
+                      std::vector<ObjectId>& components) {
+    listeners.clear();
+    components.clear();
+    VisitListenedObjects(collider, body, [&](const GameObject& object) {
         for (const auto& component : object.components()) {
             Component* const c = component.get();
+            components.push_back(c->id());
             // The collider and its body, found without a cast: they are most of a physics object.
             if (c == static_cast<const Component*>(&collider) || c == static_cast<const Component*>(body)) {
                 continue;
@@ -36,12 +49,24 @@ std::vector<Ref<Behaviour>> CollectListeners(const Collider& collider, const Rig
             }
             listeners.emplace_back(behaviour);
         }
-    };
-    collect(collider.gameObject());
-    if (body != nullptr && &body->gameObject() != &collider.gameObject()) {
-        collect(body->gameObject());
-    }
-    return listeners;
+        return true;
+    });
+}
+
+// Whether the objects hold the very components they held when `components` was filled: then the
+// listeners are the same (an id is never given to another object).
+bool SameComponents(const Collider& collider, const Rigidbody* body, const std::vector<ObjectId>& components) {
+    size_t at = 0;
+    const bool same = VisitListenedObjects(collider, body, [&](const GameObject& object) {
+        for (const auto& component : object.components()) {
+            if (at == components.size() || components[at] != component->id()) {
+                return false;
+            }
+            ++at;
+        }
+        return true;
+    });
+    return same && at == components.size();
 }
 
 // Whether the behaviour's class overrides the handler of the report's message. With GCC it is read from
@@ -87,7 +112,13 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
     const Rigidbody* body = MovingBodyOf(collider);
     const uint64_t components = World::Instance().componentsVersion();
     if (s.listenersComponents != components || s.listenersBody != body) {
-        s.listeners = CollectListeners(collider, body);
+        // Components came or went somewhere in the world, most often on other objects.
+        if (s.listenersComponents != ~0ull && s.listenersBody == body &&
+            SameComponents(collider, body, s.listenedComponents)) {
+            s.listenersComponents = components;
+            return s.listeners;
+        }
+        CollectListeners(collider, body, s.listeners, s.listenedComponents);
         s.listenerMessages.clear();
         s.handlers.clear();
         s.listenerMask = 0;

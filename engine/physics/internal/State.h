@@ -152,6 +152,8 @@ struct ColliderState {
     uint64_t awakeThroughStep = 0;
     uint64_t listenersComponents = ~0ull;
     const Rigidbody* listenersBody = nullptr;
+    // The ids of every component of the objects the listeners were looked for on, in their order.
+    std::vector<ObjectId> listenedComponents;
     // The objects from the collider's up to its body's, or to its root without one, as they were when
     // the body was looked up; none kept for a longer way.
     std::array<const GameObject*, 12> bodyOfPath{};

@@ -218,6 +218,9 @@ struct Options {
     bool plain = false;
     // Moves an empty object between two parents before every step, so the hierarchy changes each time.
     bool churn = false;
+    // Adds a behaviour to an object of its own before every step and destroys it after, so components
+    // come and go each time, none of them on the field's objects.
+    bool componentChurn = false;
     std::vector<Change> changes{};
 };
 
@@ -372,9 +375,16 @@ Log RunField(const Plan& plan, Options options) {
         if (options.churn) {
             wanderer->transform().SetParent(Ref<Transform>(&(frame % 2 == 0 ? right : left)->transform()));
         }
+        Ref<Quiet> passing;
+        if (options.componentChurn) {
+            passing = wanderer->AddComponent<Quiet>();
+        }
         barBody->MovePosition(Vector3{-12.0f + 0.12f * static_cast<float>(frame), 0.8f, 0});
         changer->Make(Time::frameCount() + 1, false);
         scene.engine.Step();
+        if (passing) {
+            Object::DestroyImmediate(Ref<Object>(passing.Get()));
+        }
     }
     return *log;
 }
@@ -518,6 +528,13 @@ TEST(PhysicsWorld, PairsHearTheSameWhetherOrNotTheHierarchyChangesEachStep) {
     const Log still = RunField(Partial, {});
     ASSERT_GT(still.size(), 500u);
     ExpectSameLog(still, RunField(Partial, {.churn = true}));
+}
+
+// Components that come and go elsewhere make every pair ask its listeners again; what they hear is the same.
+TEST(PhysicsWorld, PairsHearTheSameWhetherOrNotComponentsComeAndGoElsewhereEachStep) {
+    const Log still = RunField(Sparse, {});
+    ASSERT_GT(still.size(), 500u);
+    ExpectSameLog(still, RunField(Sparse, {.componentChurn = true}));
 }
 
 // A trigger moved from a body nobody listens on to one with a listener is heard from the next step on,
