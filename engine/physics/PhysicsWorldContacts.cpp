@@ -255,11 +255,18 @@ PhysicsWorld::Impl::PointPair PhysicsWorld::Impl::PairAt(const btPersistentManif
     return pair;
 }
 
+bool PhysicsWorld::Impl::ObjectLayersCollide(uint32_t a, uint32_t b) const {
+    if (std::has_single_bit(a)) {
+        return (collisionMask[static_cast<size_t>(std::countr_zero(a))] & b) != 0;
+    }
+    return LayersCollide(a, b);
+}
+
 bool PhysicsWorld::Impl::PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0,
                                            const Collider& c1, bool objectsOfOneShape) const {
     if (objectsOfOneShape) {
         // Such an object's layers are its one collider's, as of this step's sync.
-        return LayersCollide(InfoOf(manifold.getBody0())->layers, InfoOf(manifold.getBody1())->layers);
+        return ObjectLayersCollide(InfoOf(manifold.getBody0())->layers, InfoOf(manifold.getBody1())->layers);
     }
     return (collisionMask[static_cast<size_t>(c0.layer())] & (1u << c1.layer())) != 0;
 }
@@ -291,14 +298,14 @@ PhysicsWorld::Impl::Known PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistent
     if (!(contact.heardAt == listenKey) && !HeardStill(contact)) {
         // Components came or went, or bodies: the pair's listeners are asked again, as the full way would
         // ask them, which tests a solid pair's layers first.
-        if (!trigger && !LayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
+        if (!trigger && !ObjectLayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
             return Known::No;
         }
         Rehear(contact);
     }
     if (contact.heard && !trigger) {
         // Such an object's layers are its one collider's, as of this step's sync.
-        if (!LayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
+        if (!ObjectLayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
             return Known::No;
         }
         return GatherKnownPoints(manifold, contact, id0 < id1) ? Known::Gathered : Known::Marked;
@@ -501,12 +508,10 @@ void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {
 void PhysicsWorld::Impl::AddPoint(Contact& contact, const btManifoldPoint& point, bool zeroFirst) {
     // Bullet's normal points from body 1 to body 0.
     const Vector3 normal = FromBt(point.m_normalWorldOnB) * (zeroFirst ? 1.0f : -1.0f);
-    ContactPoint& added = contact.touch.points.emplace_back();
-    added.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
-    added.normal = normal;
-    added.separation = point.getDistance();
-    added.thisCollider = contact.refA;
-    added.otherCollider = contact.refB;
+    // The pair's own colliders, never those of a copy being made.
+    contact.touch.points.push_back({FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f), normal,
+                                    point.getDistance(), Ref<Collider>::FromId(contact.refA.id()),
+                                    Ref<Collider>::FromId(contact.refB.id())});
     contact.touch.impulseOnA += normal * point.getAppliedImpulse();
 }
 
@@ -769,32 +774,45 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
     return true;
 }
 
-void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other,
-                                   uint8_t message) {
-    Behaviour* only = nullptr;
-    size_t found = 0;
+// Out of line: in the loop over the reports, it would crowd the sides that hear nothing.
+[[gnu::noinline]] void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s,
+                                                     Collider& other, uint8_t message) {
     const auto m = static_cast<size_t>(std::countr_zero(message));
-    if (s.soleHandler[m] >= 0) {
-        // Most messages have one handler on a side, if any: no need to look for others. The side's
-        // listeners are as of the components now (DeliverSide), so it is there.
-        only = s.soleListener[m];
-        found = only->isActiveAndEnabled() ? 1 : 0;
-    } else {
-        found = FindHandlers(s, message, only);
-    }
-    if (found == 0) {
+    if (s.soleHandler[m] < 0) {
+        DeliverToSeveral(report, forA, s, other, message);
         return;
     }
+    // Most messages have one handler on a side, if any: no need to look for others. The side's
+    // listeners are as of the components now (DeliverSide), so it is there.
+    Behaviour& only = *s.soleListener[m];
+    if (only.isActiveAndEnabled()) {
+        CallOne(report, forA, only, other);
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::DeliverToSeveral(const Report& report, bool forA, const ColliderState& s,
+                                                            Collider& other, uint8_t message) {
+    Behaviour* only = nullptr;
+    const size_t found = FindHandlers(s, message, only);
     if (found == 1) {
-        // One handler: nothing runs between finding it and calling it.
-        if (report.trigger) {
-            CallTrigger(*only, report.phase, other);
-        } else {
-            CallCollision(*only, report.phase, MakeCollision(report, forA));
-        }
-        return;
+        CallOne(report, forA, *only, other);
+    } else if (found > 1) {
+        DeliverToAll(report, forA, s, other, message);
     }
-    DeliverToAll(report, forA, s, other, message);
+}
+
+void PhysicsWorld::Impl::CallOne(const Report& report, bool forA, Behaviour& only, Collider& other) {
+    // One handler: nothing runs between finding it and calling it.
+    if (report.trigger) {
+        CallTrigger(only, report.phase, other);
+    } else {
+        CallCollisionOf(report, forA, only);
+    }
+}
+
+// Out of the way of the triggers' reports, which are most.
+[[gnu::noinline]] void PhysicsWorld::Impl::CallCollisionOf(const Report& report, bool forA, Behaviour& only) {
+    CallCollision(only, report.phase, MakeCollision(report, forA));
 }
 
 size_t PhysicsWorld::Impl::FindHandlers(const ColliderState& s, uint8_t message, Behaviour*& only) {

@@ -603,6 +603,8 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> manifoldContacts;
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
     PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
+    // LayersCollide for the layers of two objects, most often each one collider's single layer.
+    bool ObjectLayersCollide(uint32_t a, uint32_t b) const;
     bool PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0, const Collider& c1,
                            bool objectsOfOneShape) const;
     // A manifold between two objects that sleep, as the last gathering left it, and the pairs in touch
@@ -663,6 +665,11 @@ struct PhysicsWorld::Impl {
                      uint64_t components);
     // Calls the handlers of the message among the listeners of one side.
     void DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
+    // DeliverTo for a side with more than one handler of the message.
+    void DeliverToSeveral(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
+    // Calls the side's one active handler of the report's message.
+    void CallOne(const Report& report, bool forA, Behaviour& only, Collider& other);
+    void CallCollisionOf(const Report& report, bool forA, Behaviour& only);
     // How many of the side's listeners that handle the message are active, up to two; `only` the last found.
     static size_t FindHandlers(const ColliderState& s, uint8_t message, Behaviour*& only);
     // Calls two or more handlers, each if still active when its turn comes.
