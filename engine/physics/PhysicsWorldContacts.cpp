@@ -202,26 +202,29 @@ void PhysicsWorld::Impl::Rehear(Contact& contact) {
     contact.heard = !a.listeners.empty() || !b.listeners.empty();
     contact.handled = a.listenerMask | b.listenerMask;
     contact.heardAt = listenKey;
-    contact.heardEpoch = listenEpoch;
+    contact.heardEpoch = hearEpoch;
     contact.heardBodyA = MovingBodyOfState(a);
     contact.heardBodyB = MovingBodyOfState(b);
 }
 
 bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
+    const bool sameBodies = MovingBodyOfState(StateOf(*contact.touch.a)) == contact.heardBodyA &&
+                            MovingBodyOfState(StateOf(*contact.touch.b)) == contact.heardBodyB;
     if (contact.heardAt == listenKey) {
-        contact.heardEpoch = listenEpoch;
+        if (sameBodies) {
+            contact.heardEpoch = hearEpoch;
+        }
         return true;
     }
     // The listeners of a collider are the behaviours on its object and on its body's: while no component
     // came or went and no body joined or left the world, a change of the hierarchy changes them only by
     // moving a collider to another body. No collider was destroyed either, so the pair's are still there.
     if (contact.heardAt.components != listenKey.components || contact.heardAt.bodies != listenKey.bodies ||
-        MovingBodyOfState(StateOf(*contact.touch.a)) != contact.heardBodyA ||
-        MovingBodyOfState(StateOf(*contact.touch.b)) != contact.heardBodyB) {
+        !sameBodies) {
         return false;
     }
     contact.heardAt = listenKey;
-    contact.heardEpoch = listenEpoch;
+    contact.heardEpoch = hearEpoch;
     return true;
 }
 
@@ -397,8 +400,18 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
     }
     Contact& contact = known[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
-    if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger ||
-        (contact.heardEpoch != listenEpoch && !HeardStill(contact)) || (contact.heard && !trigger)) {
+    if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger) {
+        return false;
+    }
+    if (contact.heardEpoch != hearEpoch && !HeardStill(contact)) {
+        // Components came or went, or bodies: a trigger's pair asks its listeners again, as MarkSeenIfKnown
+        // would; a solid pair's layers are tested first there.
+        if (!trigger) {
+            return false;
+        }
+        Rehear(contact);
+    }
+    if (contact.heard && !trigger) {
         return false;
     }
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
@@ -413,9 +426,10 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
 void PhysicsWorld::Impl::GatherTouches() {
     ++contactStep;
     const ListenKey key{World::Instance().componentsVersion(), bodiesVersion, World::Instance().hierarchyVersion()};
-    if (!(key == listenKey)) {
-        listenKey = key;
-        ++listenEpoch;
+    listenKey = key;
+    if (const std::array<uint64_t, 3> hear{key.components, bodiesVersion, attachmentsVersion}; hear != hearKey) {
+        hearKey = hear;
+        ++hearEpoch;
     }
     const int count = dispatcher.getNumManifolds();
     std::swap(restingKeys, gatherKeys);

@@ -97,7 +97,8 @@ struct PhysicsWorld::Impl {
         // The bodies the colliders moved with as of heardAt.
         const Rigidbody* heardBodyA = nullptr;
         const Rigidbody* heardBodyB = nullptr;
-        // The listenEpoch heardAt was set in: while it is this step's, heardAt is this step's key.
+        // The hearEpoch in which the pair's listeners were last found to be as they are, with the bodies
+        // above: while it lasts, they still are.
         uint64_t heardEpoch = 0;
         Touch touch;
     };
@@ -724,8 +725,13 @@ struct PhysicsWorld::Impl {
     uint64_t contactStep = 0;
     // As of this step's gathering.
     ListenKey listenKey;
-    // Advances whenever listenKey changes.
-    uint64_t listenEpoch = 0;
+    // Advances whenever the components in the world, the bodies in it or the body or compound of a collider
+    // change: a pair's listeners rest on nothing else (a change of the hierarchy changes them only by moving
+    // a collider to another body).
+    uint64_t hearEpoch = 0;
+    std::array<uint64_t, 3> hearKey{~0ull, ~0ull, ~0ull};
+    // Advances whenever a collider's body of its own or compound is set.
+    uint64_t attachmentsVersion = 0;
     std::vector<Rigidbody*> byDepth;
     uint64_t byDepthHierarchy = 0;
     bool byDepthStale = true;
