@@ -208,19 +208,24 @@ void PhysicsWorld::Impl::Rehear(Contact& contact) {
 }
 
 bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
+    // The listeners of a collider are the behaviours on its object and on its body's: while no component
+    // came or went and no body joined or left the world, a change of the hierarchy changes them only by
+    // moving a collider to another body. No collider was destroyed either, so the pair's are still there.
+    const bool keyHeld = contact.heardAt == listenKey;
+    if (!keyHeld &&
+        (contact.heardAt.components != listenKey.components || contact.heardAt.bodies != listenKey.bodies)) {
+        return false;
+    }
     const bool sameBodies = MovingBodyOfState(StateOf(*contact.touch.a)) == contact.heardBodyA &&
                             MovingBodyOfState(StateOf(*contact.touch.b)) == contact.heardBodyB;
-    if (contact.heardAt == listenKey) {
+    if (keyHeld) {
+        // Heard as of this very key; the epoch only once the bodies are seen to be the same.
         if (sameBodies) {
             contact.heardEpoch = hearEpoch;
         }
         return true;
     }
-    // The listeners of a collider are the behaviours on its object and on its body's: while no component
-    // came or went and no body joined or left the world, a change of the hierarchy changes them only by
-    // moving a collider to another body. No collider was destroyed either, so the pair's are still there.
-    if (contact.heardAt.components != listenKey.components || contact.heardAt.bodies != listenKey.bodies ||
-        !sameBodies) {
+    if (!sameBodies) {
         return false;
     }
     contact.heardAt = listenKey;
