@@ -264,7 +264,7 @@ PhysicsWorld::Impl::PointPair PhysicsWorld::Impl::PairAt(const btPersistentManif
 }
 
 bool PhysicsWorld::Impl::ObjectLayersCollide(uint32_t a, uint32_t b) const {
-    if (std::has_single_bit(a)) {
+    if (a != 0 && (a & (a - 1)) == 0) {
         return (collisionMask[static_cast<size_t>(std::countr_zero(a))] & b) != 0;
     }
     return LayersCollide(a, b);
@@ -408,7 +408,8 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
     if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger) {
         return false;
     }
-    if (contact.heardEpoch != hearEpoch && !HeardStill(contact)) {
+    if (contact.heardEpoch != hearEpoch &&
+        (contact.heardAt.components != listenKey.components || !HeardStill(contact))) {
         // Components came or went, or bodies: a trigger's pair asks its listeners again, as MarkSeenIfKnown
         // would; a solid pair's layers are tested first there.
         if (!trigger) {
