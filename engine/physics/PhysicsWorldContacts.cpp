@@ -134,6 +134,7 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
                 if ((messages & (1u << m)) != 0) {
                     s.soleHandler[m] = s.soleHandler[m] == ColliderState::kNoHandler ? place : ColliderState::kHandlers;
                     s.soleListener[m] = listener.Get();
+                    s.soleListenerType[m] = s.soleListener[m]->GetTypeName();
                 }
             }
             s.listenerMessages.push_back(messages);
@@ -752,15 +753,20 @@ Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) con
 }
 
 void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, Phase phase, Collider& other) {
+    CallTrigger(behaviour, behaviour.GetTypeName(), phase, other);
+}
+
+void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other) {
+    const ObjectId id = behaviour.id();
     switch (phase) {
         case Phase::Enter:
-            World::SafeCall(behaviour, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); });
+            World::SafeCall(id, type, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); });
             return;
         case Phase::Stay:
-            World::SafeCall(behaviour, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); });
+            World::SafeCall(id, type, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); });
             return;
         case Phase::Exit:
-            World::SafeCall(behaviour, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); });
+            World::SafeCall(id, type, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); });
             return;
     }
 }
@@ -805,8 +811,13 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
     // Most messages have one handler on a side, if any: no need to look for others. The side's
     // listeners are as of the components now (DeliverSide), so it is there.
     Behaviour& only = *s.soleListener[m];
-    if (only.isActiveAndEnabled()) {
-        CallOne(report, forA, only, other);
+    if (!only.isActiveAndEnabled()) {
+        return;
+    }
+    if (report.trigger) {
+        CallTrigger(only, s.soleListenerType[m], report.phase, other);
+    } else {
+        CallCollisionOf(report, forA, only);
     }
 }
 

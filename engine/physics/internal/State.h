@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Quaternion.h"
@@ -147,6 +148,7 @@ struct ColliderState {
     // That one listener itself: while the components in the world are still as of listenersComponents,
     // none of the listeners has been destroyed.
     std::array<Behaviour*, 6> soleListener{};
+    std::array<std::string_view, 6> soleListenerType{};
     // An own object stays awake to Bullet until the step of this number has run: it joined the world,
     // or its pairs were made anew, and they are still to be tested.
     uint64_t awakeThroughStep = 0;

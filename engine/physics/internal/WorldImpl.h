@@ -676,6 +676,8 @@ struct PhysicsWorld::Impl {
     // Calls two or more handlers, each if still active when its turn comes.
     void DeliverToAll(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
     static void CallTrigger(Behaviour& behaviour, Phase phase, Collider& other);
+    // With the behaviour's type name, as its exception would be logged with.
+    static void CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
     static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
     // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.

@@ -8,14 +8,17 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "PhysicsScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace engine::physics::test {
 namespace {
@@ -783,6 +786,32 @@ TEST(PhysicsWorld, AHandlerThatDestroysAnObjectOfALaterPairEndsThatPairsReport) 
     for (const Entry& entry : *log) {
         EXPECT_EQ(entry.other, "Killer");
     }
+}
+
+// Destroys its own object from its first trigger stay, then throws.
+class VanishingThrower final : public Behaviour {
+    ENGINE_COMPONENT(VanishingThrower)
+public:
+    void OnTriggerStay(Collider&) override {
+        Object::DestroyImmediate(Ref<Object>(&gameObject()));
+        throw std::runtime_error("gone");
+    }
+};
+
+// A handler that destroys itself and throws is logged by the name of its class, which it no longer has.
+TEST(PhysicsWorld, AHandlerThatDestroysItselfAndThrowsIsLoggedByItsClass) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
+    PhysicsScene scene;
+    const auto sink = std::make_shared<MemoryLogSink>();
+    engine::Log::AddSink(sink);
+    const Ref<GameObject> zone = GameObject::Create("Zone");
+    zone->AddComponent<BoxCollider>()->isTrigger = true;
+    const Ref<Rigidbody> body = PhysicsScene::FloatingBox("Body", {0, 0, 0});
+    body->gameObject().AddComponent<VanishingThrower>();
+    scene.engine.RunFrames(3);
+    EXPECT_FALSE(body);
+    EXPECT_TRUE(sink->Contains("Exception in OnTriggerStay of a destroyed VanishingThrower: gone"));
+    engine::Log::RemoveSink(sink);
 }
 
 }  // namespace
