@@ -601,6 +601,32 @@ TEST(PhysicsWorld, APairWhoseColliderTurnsIntoATriggerIsHeardAsATriggersPair) {
     EXPECT_NE(kinds(back + 1) & kCollisionStay, 0u);
 }
 
+// A solid collider moved from a body nobody listens on to one with a listener, while it rests on the ground,
+// is heard by that body's listener from the next step on, though no component came or went.
+TEST(PhysicsWorld, ASolidColliderMovedToAnotherBodyIsHeardByThatBodysListeners) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> unheard = PhysicsScene::Box("Unheard", {3, 0.5f, 0});
+    const Ref<Rigidbody> heard = PhysicsScene::Box("Heard", {-3, 0.5f, 0});
+    auto log = std::make_shared<Log>();
+    heard->gameObject().AddComponent<Stays>()->log = log;
+    const Ref<GameObject> foot = GameObject::Create("Foot", Ref<Transform>(&unheard->transform()));
+    foot->transform().SetLocalPosition({0.8f, -0.3f, 0});
+    foot->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+    scene.engine.RunFrames(30);
+    auto footHeard = [&] {
+        return std::count_if(log->begin(), log->end(), [](const Entry& e) {
+            return e.data.find("| ") != std::string::npos && e.data.find(" Foot Ground") != std::string::npos;
+        });
+    };
+    ASSERT_EQ(footHeard(), 0);
+
+    foot->transform().SetParent(Ref<Transform>(&heard->transform()));
+    foot->transform().SetLocalPosition({0.8f, -0.3f, 0});
+    scene.engine.RunFrames(10);
+    EXPECT_GT(footHeard(), 3);
+}
+
 // Runs a step of its own from its first stay.
 class Stepper final : public Listener {
     ENGINE_COMPONENT(Stepper)
