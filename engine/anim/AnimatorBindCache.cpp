@@ -87,6 +87,7 @@ bool AnimatorBindCache::Restore(AnimatorBindings& bindings, Transform& root,
             continue;
         }
         bindings.Clear();
+        bindings.m_bones.reserve(answer.slots.size());
         for (const Slot& kept : answer.slots) {
             const Ref<Transform> bone(m_nodes[static_cast<size_t>(kept.node)]);
             const auto [rest, added] = bindings.m_rest.try_emplace(
