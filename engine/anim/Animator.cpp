@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/anim/AnimationModule.h"
+#include "engine/anim/AnimatorBindCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
@@ -199,7 +200,20 @@ void Animator::BindPose() {
             }
         }
     }
-    m_bindings.Bind(transform(), m_bound->animationClips(), m_bound->layers, posedBones);
+    const std::vector<const AnimationClip*> clips = m_bound->animationClips();
+    // A rig of the shape an animator of this controller already bound finds what that one found.
+    if (!m_stepCaches) {
+        m_bindings.Bind(transform(), clips, m_bound->layers, posedBones);
+    } else {
+        if (!m_bound->bindCache) {
+            m_bound->bindCache = std::make_shared<AnimatorBindCache>();
+        }
+        AnimatorBindCache& kept = *m_bound->bindCache;
+        if (!kept.Restore(m_bindings, transform(), clips, m_bound->layers, posedBones)) {
+            m_bindings.Bind(transform(), clips, m_bound->layers, posedBones);
+            kept.Keep(m_bindings, transform(), clips, m_bound->layers, posedBones);
+        }
+    }
     m_pose.Reset(m_bindings.boneCount(), m_bindings.propertyCount());
     ForgetPoses();
 }

@@ -67,6 +67,9 @@ public:
     void WriteRestPose() const;
 
 private:
+    // Fills the slots from what an earlier bind of a rig of the same shape found.
+    friend class AnimatorBindCache;
+
     struct Bone {
         Ref<Transform> transform;
         Vector3 restPosition;

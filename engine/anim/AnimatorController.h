@@ -11,6 +11,7 @@
 namespace engine::anim {
 
 class AnimationClip;
+class AnimatorBindCache;
 
 // The shared asset an animator runs: parameters and layers of state machines. Build it in code,
 // then hand it to animators; it must not change while animators run it.
@@ -23,6 +24,8 @@ public:
     std::string name;
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
+    // What animators of this controller found when they bound their rigs, for the next of the same shape.
+    mutable std::shared_ptr<AnimatorBindCache> bindCache;
 
     AnimatorControllerParameter& AddParameter(const std::string& parameterName,
                                               AnimatorControllerParameterType type);
