@@ -109,27 +109,9 @@ void Transform::UpdateRotation() const {
     m_stale &= ~kRotation;
 }
 
-Vector3 Transform::position() const {
-    // Without a parent the world pose is the local one, and bringing the matrix up to date can wait
-    // for someone who needs it.
-    if (m_parent == nullptr) {
-        return m_localPosition;
-    }
-    UpdatePosition();
-    return m_localToWorld.GetPosition();
-}
-
 void Transform::SetPosition(const Vector3& position) {
     const Transform* parent = m_parent;
     SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
-}
-
-Quaternion Transform::rotation() const {
-    if (m_parent == nullptr) {
-        return m_localRotation;
-    }
-    UpdateRotation();
-    return m_worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -149,13 +131,12 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     MarkDirty();
 }
 
-Vector3 Transform::lossyScale() const {
+void Transform::UpdateScale() const {
     UpdateWorld();
     if ((m_stale & kScale) != 0) {
         m_lossyScale = m_localToWorld.lossyScale();
         m_stale &= ~kScale;
     }
-    return m_lossyScale;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -171,11 +152,6 @@ void Transform::SetLocalRotation(const Quaternion& rotation) {
 void Transform::SetLocalScale(const Vector3& scale) {
     m_localScale = scale;
     MarkDirty();
-}
-
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return m_localToWorld;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
