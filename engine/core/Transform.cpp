@@ -12,6 +12,12 @@ namespace {
 
 std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
+bool SameFloats(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool SameFloats(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 }  // namespace
 
 Transform::Transform(const Transform& other)
@@ -131,6 +137,44 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     MarkDirty();
 }
 
+void Transform::WritePoseBack(Vector3& position, Quaternion& rotation) {
+    const Transform* parent = m_parent;
+    if (parent == nullptr) {
+        if (!SameFloats(m_localPosition, position) || !SameFloats(m_localRotation, rotation)) {
+            m_localPosition = position;
+            m_localRotation = rotation.normalized();
+            MarkDirty();
+        }
+        position = m_localPosition;
+        rotation = m_localRotation;
+        return;
+    }
+    // Each part is brought up to date in the order and by the same sums as the reads and the write
+    // they stand for.
+    UpdatePosition();
+    bool same = SameFloats(m_localToWorld.GetPosition(), position);
+    if (same) {
+        UpdateRotation();
+        same = SameFloats(m_worldRotation, rotation);
+    }
+    if (!same) {
+        const Matrix4x4& above = parent->localToWorldMatrix();
+        m_localPosition = above.InverseMultiplyPoint3x4(position);
+        m_localRotation = (Quaternion::Inverse(parent->rotation()) * rotation).normalized();
+        MarkDirty();
+        // The parent's matrix is as it was: the reads need no more than its last column and rotation.
+        const Vector3 read = above.MultiplyPoint3x4(m_localPosition);
+        m_localToWorld.m[12] = read.x;
+        m_localToWorld.m[13] = read.y;
+        m_localToWorld.m[14] = read.z;
+        parent->UpdateRotation();
+        m_worldRotation = parent->m_worldRotation * m_localRotation;
+        m_stale &= ~(kPosition | kRotation);
+    }
+    position = m_localToWorld.GetPosition();
+    rotation = m_worldRotation;
+}
+
 void Transform::UpdateScale() const {
     UpdateWorld();
     if ((m_stale & kScale) != 0) {
@@ -157,7 +201,7 @@ void Transform::SetLocalScale(const Vector3& scale) {
 Vector3 Transform::TransformPoint(const Vector3& point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-    return worldToLocalMatrix().MultiplyPoint3x4(point);
+    return localToWorldMatrix().InverseMultiplyPoint3x4(point);
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {

@@ -55,6 +55,11 @@ public:
         return m_lossyScale;
     }
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    // Physics writes each body's pose back after every step and keeps the pose as it then reads:
+    // SetPositionAndRotation unless position() and rotation() already equal the pose given (as
+    // floats compare), then both read into `position` and `rotation`, with the parent's pose
+    // brought up to date once.
+    void WritePoseBack(Vector3& position, Quaternion& rotation);
 
     // Local pose.
     const Vector3& localPosition() const { return m_localPosition; }
