@@ -163,31 +163,6 @@ Matrix4x4 Matrix4x4::inverse() const {
     return b;
 }
 
-Vector3 Matrix4x4::InverseMultiplyPoint3x4(const Vector3& point) const {
-    const Minors k = MinorsOf(*this);
-    const float det = DeterminantOf(k);
-    if (det == 0.0f) {
-        return zero().MultiplyPoint3x4(point);
-    }
-    // The first three rows of the inverse as inverse() computes them, summed as MultiplyPoint3x4 sums.
-    const Matrix4x4& a = *this;
-    const float s = 1.0f / det;
-    const float b00 = (a(1, 1) * k.c5 - a(1, 2) * k.c4 + a(1, 3) * k.c3) * s;
-    const float b01 = (-a(0, 1) * k.c5 + a(0, 2) * k.c4 - a(0, 3) * k.c3) * s;
-    const float b02 = (a(3, 1) * k.s5 - a(3, 2) * k.s4 + a(3, 3) * k.s3) * s;
-    const float b03 = (-a(2, 1) * k.s5 + a(2, 2) * k.s4 - a(2, 3) * k.s3) * s;
-    const float b10 = (-a(1, 0) * k.c5 + a(1, 2) * k.c2 - a(1, 3) * k.c1) * s;
-    const float b11 = (a(0, 0) * k.c5 - a(0, 2) * k.c2 + a(0, 3) * k.c1) * s;
-    const float b12 = (-a(3, 0) * k.s5 + a(3, 2) * k.s2 - a(3, 3) * k.s1) * s;
-    const float b13 = (a(2, 0) * k.s5 - a(2, 2) * k.s2 + a(2, 3) * k.s1) * s;
-    const float b20 = (a(1, 0) * k.c4 - a(1, 1) * k.c2 + a(1, 3) * k.c0) * s;
-    const float b21 = (-a(0, 0) * k.c4 + a(0, 1) * k.c2 - a(0, 3) * k.c0) * s;
-    const float b22 = (a(3, 0) * k.s4 - a(3, 1) * k.s2 + a(3, 3) * k.s0) * s;
-    const float b23 = (-a(2, 0) * k.s4 + a(2, 1) * k.s2 - a(2, 3) * k.s0) * s;
-    return {b00 * point.x + b01 * point.y + b02 * point.z + b03, b10 * point.x + b11 * point.y + b12 * point.z + b13,
-            b20 * point.x + b21 * point.y + b22 * point.z + b23};
-}
-
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 result;
     for (int row = 0; row < 4; ++row) {

@@ -52,8 +52,6 @@ struct Matrix4x4 {
 
     // The general inverse; the zero matrix when this one is singular.
     Matrix4x4 inverse() const;
-    // inverse().MultiplyPoint3x4(point), bit for bit, without the inverse's last row.
-    Vector3 InverseMultiplyPoint3x4(const Vector3& point) const;
     Matrix4x4 transpose() const;
     float determinant() const;
     bool isIdentity() const { return *this == identity(); }

@@ -158,12 +158,11 @@ void Transform::WritePoseBack(Vector3& position, Quaternion& rotation) {
         same = SameFloats(m_worldRotation, rotation);
     }
     if (!same) {
-        const Matrix4x4& above = parent->localToWorldMatrix();
-        m_localPosition = above.InverseMultiplyPoint3x4(position);
+        m_localPosition = parent->InverseTransformPoint(position);
         m_localRotation = (Quaternion::Inverse(parent->rotation()) * rotation).normalized();
         MarkDirty();
-        // The parent's matrix is as it was: the reads need no more than its last column and rotation.
-        const Vector3 read = above.MultiplyPoint3x4(m_localPosition);
+        // The parent's matrix is up to date and stays so: the reads need its last column and rotation.
+        const Vector3 read = parent->m_localToWorld.MultiplyPoint3x4(m_localPosition);
         m_localToWorld.m[12] = read.x;
         m_localToWorld.m[13] = read.y;
         m_localToWorld.m[14] = read.z;
@@ -201,7 +200,7 @@ void Transform::SetLocalScale(const Vector3& scale) {
 Vector3 Transform::TransformPoint(const Vector3& point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-    return localToWorldMatrix().InverseMultiplyPoint3x4(point);
+    return worldToLocalMatrix().MultiplyPoint3x4(point);
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
