@@ -12,6 +12,12 @@ namespace {
 
 std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
+bool SameFloats(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool SameFloats(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 }  // namespace
 
 Transform::Transform(const Transform& other)
@@ -109,27 +115,9 @@ void Transform::UpdateRotation() const {
     m_stale &= ~kRotation;
 }
 
-Vector3 Transform::position() const {
-    // Without a parent the world pose is the local one, and bringing the matrix up to date can wait
-    // for someone who needs it.
-    if (m_parent == nullptr) {
-        return m_localPosition;
-    }
-    UpdatePosition();
-    return m_localToWorld.GetPosition();
-}
-
 void Transform::SetPosition(const Vector3& position) {
     const Transform* parent = m_parent;
     SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
-}
-
-Quaternion Transform::rotation() const {
-    if (m_parent == nullptr) {
-        return m_localRotation;
-    }
-    UpdateRotation();
-    return m_worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -149,13 +137,49 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     MarkDirty();
 }
 
-Vector3 Transform::lossyScale() const {
+void Transform::WritePoseBack(Vector3& position, Quaternion& rotation) {
+    const Transform* parent = m_parent;
+    if (parent == nullptr) {
+        if (!SameFloats(m_localPosition, position) || !SameFloats(m_localRotation, rotation)) {
+            m_localPosition = position;
+            m_localRotation = rotation.normalized();
+            MarkDirty();
+        }
+        position = m_localPosition;
+        rotation = m_localRotation;
+        return;
+    }
+    // Each part is brought up to date in the order and by the same sums as the reads and the write
+    // they stand for.
+    UpdatePosition();
+    bool same = SameFloats(m_localToWorld.GetPosition(), position);
+    if (same) {
+        UpdateRotation();
+        same = SameFloats(m_worldRotation, rotation);
+    }
+    if (!same) {
+        m_localPosition = parent->InverseTransformPoint(position);
+        m_localRotation = (Quaternion::Inverse(parent->rotation()) * rotation).normalized();
+        MarkDirty();
+        // The parent's matrix is up to date and stays so: the reads need its last column and rotation.
+        const Vector3 read = parent->m_localToWorld.MultiplyPoint3x4(m_localPosition);
+        m_localToWorld.m[12] = read.x;
+        m_localToWorld.m[13] = read.y;
+        m_localToWorld.m[14] = read.z;
+        parent->UpdateRotation();
+        m_worldRotation = parent->m_worldRotation * m_localRotation;
+        m_stale &= ~(kPosition | kRotation);
+    }
+    position = m_localToWorld.GetPosition();
+    rotation = m_worldRotation;
+}
+
+void Transform::UpdateScale() const {
     UpdateWorld();
     if ((m_stale & kScale) != 0) {
         m_lossyScale = m_localToWorld.lossyScale();
         m_stale &= ~kScale;
     }
-    return m_lossyScale;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -171,11 +195,6 @@ void Transform::SetLocalRotation(const Quaternion& rotation) {
 void Transform::SetLocalScale(const Vector3& scale) {
     m_localScale = scale;
     MarkDirty();
-}
-
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return m_localToWorld;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }

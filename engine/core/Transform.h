@@ -21,16 +21,45 @@ public:
     Transform() = default;
     Transform(const Transform& other);
 
-    // World pose.
-    Vector3 position() const;
+    // World pose. A read that finds the pose up to date costs a test: physics, animation and the
+    // scripts read thousands of poses a step, most of them unchanged since the last read.
+    Vector3 position() const {
+        // Without a parent the world pose is the local one, and bringing the matrix up to date can
+        // wait for someone who needs it.
+        if (m_parent == nullptr) {
+            return m_localPosition;
+        }
+        if ((m_stale & kPosition) != 0) {
+            UpdatePosition();
+        }
+        return m_localToWorld.GetPosition();
+    }
     void SetPosition(const Vector3& position);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (m_parent == nullptr) {
+            return m_localRotation;
+        }
+        if ((m_stale & kRotation) != 0) {
+            UpdateRotation();
+        }
+        return m_worldRotation;
+    }
     void SetRotation(const Quaternion& rotation);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
     // The scale the object appears with in the world (exact only without skew).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if ((m_stale & (kMatrix | kScale)) != 0) {
+            UpdateScale();
+        }
+        return m_lossyScale;
+    }
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    // Physics writes each body's pose back after every step and keeps the pose as it then reads:
+    // SetPositionAndRotation unless position() and rotation() already equal the pose given (as
+    // floats compare), then both read into `position` and `rotation`, with the parent's pose
+    // brought up to date once.
+    void WritePoseBack(Vector3& position, Quaternion& rotation);
 
     // Local pose.
     const Vector3& localPosition() const { return m_localPosition; }
@@ -51,7 +80,12 @@ public:
     void SetRight(const Vector3& direction) { SetRotation(Quaternion::FromToRotation(Vector3::right(), direction)); }
     void SetUp(const Vector3& direction) { SetRotation(Quaternion::FromToRotation(Vector3::up(), direction)); }
 
-    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        if ((m_stale & kMatrix) != 0) {
+            UpdateWorld();
+        }
+        return m_localToWorld;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     Vector3 TransformPoint(const Vector3& point) const;
@@ -95,7 +129,9 @@ public:
     // later change moves it again; a caller that kept the value knows the pose is as it was when
     // the value still matches.
     uint64_t poseVersion() const {
-        UpdateWorld();
+        if ((m_stale & kMatrix) != 0) {
+            UpdateWorld();
+        }
         return m_poseVersion;
     }
 
@@ -117,6 +153,8 @@ private:
     void UpdateWorld() const;
     void UpdatePosition() const;
     void UpdateRotation() const;
+    // Brings the matrix and the scale read from it up to date.
+    void UpdateScale() const;
 
     // What a change and a version check read sit in one cache line: physics compares and writes
     // thousands of poses a step.

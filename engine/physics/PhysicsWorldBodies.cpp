@@ -369,14 +369,15 @@ void PhysicsWorld::Impl::WriteBack(const Rigidbody& body, BodyState& b) {
     if (!b.awakeBeforeStep && !b.body->isActive() && (Unmoved(t, b) || PoseAsLeft(t, b))) {
         return;
     }
+    if (body.isKinematic) {
+        RememberPose(t, b);
+        return;
+    }
     WritePose(body, t, b);
-    RememberPose(t, b);
+    RememberVersion(t, b);
 }
 
 void PhysicsWorld::Impl::WritePose(const Rigidbody& body, Transform& t, BodyState& b) {
-    if (body.isKinematic) {
-        return;
-    }
     btRigidBody& rb = *b.body;
     const float maxAngular = std::max(body.maxAngularVelocity, 0.0f);
     const btVector3 angular = rb.getAngularVelocity();
@@ -385,11 +386,12 @@ void PhysicsWorld::Impl::WritePose(const Rigidbody& body, Transform& t, BodyStat
     }
     const btTransform objectPose =
         b.massFrameIsObject ? rb.getWorldTransform() : rb.getWorldTransform() * b.bodyToObject;
-    const Vector3 position = FromBt(objectPose.getOrigin());
-    const Quaternion rotation = Quaternion::Normalize(FromBt(objectPose.getRotation()));
-    if (!internal::SameBits(t.position(), position) || !internal::SameBits(t.rotation(), rotation)) {
-        t.SetPositionAndRotation(position, rotation);
-    }
+    Vector3 position = FromBt(objectPose.getOrigin());
+    Quaternion rotation = Quaternion::Normalize(FromBt(objectPose.getRotation()));
+    // Kept as the transform reads it back: a parent's matrix rounds it.
+    t.WritePoseBack(position, rotation);
+    b.lastPosition = position;
+    b.lastRotation = rotation;
 }
 
 void PhysicsWorld::Impl::RememberPose(const Transform& t, BodyState& b) {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -105,9 +106,19 @@ void PhysicsWorld::Impl::ApplyJointSettings(const Joint& joint, btGeneric6DofSpr
     }
 }
 
+Rigidbody* PhysicsWorld::Impl::OwnBodyOf(const Joint& joint, internal::JointState& j) {
+    // Which body sits on the joint's object changes only when a component joins or leaves one.
+    const uint64_t components = World::Instance().componentsVersion();
+    if (j.ownBodyComponents != components) {
+        j.ownBody = joint.GetComponent<Rigidbody>();
+        j.ownBodyComponents = components;
+    }
+    return j.ownBody.Get();
+}
+
 void PhysicsWorld::Impl::SyncJoint(Joint& joint) {
     internal::JointState& j = StateOf(joint);
-    const Ref<Rigidbody> own = joint.GetComponent<Rigidbody>();
+    Rigidbody* own = OwnBodyOf(joint, j);
     BodyState* a = own && StateOf(*own).inWorld ? &StateOf(*own) : nullptr;
     Rigidbody* connected = joint.connectedBody.Get();
     BodyState* b = connected && StateOf(*connected).inWorld ? &StateOf(*connected) : nullptr;

@@ -271,6 +271,9 @@ struct JointState {
     // The joint's settings as last given to Bullet; none before the constraint first gets them.
     std::optional<JointSettingValues> settings;
     uint64_t order = 0;
+    // The body on the joint's own object, and the world's components version it was looked up at.
+    Ref<Rigidbody> ownBody;
+    uint64_t ownBodyComponents = ~0ull;
 };
 
 }  // namespace engine::physics::internal

@@ -324,6 +324,7 @@ struct PhysicsWorld::Impl {
     static void ApplyJointSettings(const Joint& joint, btGeneric6DofSpring2Constraint& c);
 
     void SyncJoint(Joint& joint);
+    static Rigidbody* OwnBodyOf(const Joint& joint, internal::JointState& j);
 
     // ---- Queries -----------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,6 +243,142 @@ TEST(Transform, TheCachedWorldPoseIsThePlainProductBitForBit) {
             other->transform().SetLocalPosition(other->transform().localPosition());
             middle.SetLocalPosition(middle.localPosition());
         }
+    }
+}
+
+// Two copies of one hierarchy, one written back the plain way (compare the reads, write, read
+// again) and one with WritePoseBack: the same reads, and every transform in the same state, after
+// each write and after the writes that follow it.
+TEST(Transform, WritingAPoseBackIsComparingWritingAndReadingItBitForBit) {
+    Engine engine;
+    struct Twin {
+        Ref<GameObject> root, middle, leaf, below, loose;
+    };
+    auto build = [] {
+        Twin twin;
+        twin.root = GameObject::Create("root");
+        twin.root->transform().SetPositionAndRotation({1.0f, -2.0f, 3.0f}, Quaternion::Euler(20.0f, 75.0f, -10.0f));
+        twin.root->transform().SetLocalScale({1.5f, 0.5f, -1.0f});
+        twin.middle = GameObject::Create("middle", MakeRef(twin.root->transform()));
+        twin.middle->transform().SetLocalPosition({0.0f, 0.9f, 0.1f});
+        twin.middle->transform().SetLocalRotation(Quaternion::Euler(-30.0f, 10.0f, 170.0f));
+        twin.leaf = GameObject::Create("leaf", MakeRef(twin.middle->transform()));
+        twin.leaf->transform().SetLocalPosition({0.3f, -0.4f, 0.0f});
+        twin.leaf->transform().SetLocalScale({2.0f, 1.0f, 1.0f});
+        twin.below = GameObject::Create("below", MakeRef(twin.leaf->transform()));
+        twin.below->transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+        twin.loose = GameObject::Create("loose");
+        return twin;
+    };
+    Twin plain = build();
+    Twin fused = build();
+    auto pick = [](Twin& twin, int which) -> Transform& {
+        const Ref<GameObject> objects[] = {twin.root, twin.middle, twin.leaf, twin.below, twin.loose};
+        return objects[which]->transform();
+    };
+    auto plainWrite = [](Transform& t, Vector3& position, Quaternion& rotation) {
+        const Vector3 p = t.position();
+        const bool samePosition = p.x == position.x && p.y == position.y && p.z == position.z;
+        auto sameRotation = [&] {
+            const Quaternion q = t.rotation();
+            return q.x == rotation.x && q.y == rotation.y && q.z == rotation.z && q.w == rotation.w;
+        };
+        if (!samePosition || !sameRotation()) {
+            t.SetPositionAndRotation(position, rotation);
+        }
+        position = t.position();
+        rotation = t.rotation();
+    };
+    // Which transform is written, what comes before (nothing, a read of its position, of its rotation,
+    // of its matrix and rotation, its position read and then its parent moved), and the pose, or
+    // the part of the pose it reads now where kept.
+    struct Write {
+        const char* name;
+        int which;
+        int read;
+        Vector3 position;
+        Quaternion rotation;
+        bool keepPosition, keepRotation;
+    };
+    const Quaternion turn = Quaternion::Euler(5.0f, -40.0f, 100.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Write writes[] = {
+        {"a leaf moves", 2, 0, {4.0f, 1.0f, -2.0f}, turn, false, false},
+        {"a leaf read whole, left as it is", 2, 3, {}, {}, true, true},
+        {"a leaf given the pose it reads once its parent moved", 2, 4, {}, {}, true, true},
+        {"a leaf read, its position kept, turned", 2, 1, {}, Quaternion::Euler(1.0f, 2.0f, 3.0f), true, false},
+        {"a leaf's rotation kept, moved", 2, 2, {0.5f, 0.5f, 0.5f}, {}, false, true},
+        {"the middle moves with its parent's matrix stale", 1, 0, {-1.0f, 0.0f, -0.0f}, turn, false, false},
+        {"the middle left as it is", 1, 0, {}, {}, true, true},
+        {"a bone below a moved one", 3, 1, {2.0f, 2.0f, 2.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), false, false},
+        {"the root moves", 0, 0, {7.0f, 0.0f, 1.0f}, Quaternion(0.0f, 0.6f, 0.0f, 0.8f), false, false},
+        {"the root left as it is", 0, 2, {}, {}, true, true},
+        {"an unnormalised turn", 2, 0, {1.0f, 1.0f, 1.0f}, Quaternion(1.0f, 2.0f, 3.0f, 4.0f), false, false},
+        {"a root with no children, to a position that never compares equal", 4, 0, {nan, 0.0f, 0.0f}, turn, false, false},
+        {"a leaf to a position that never compares equal", 2, 1, {0.0f, nan, 0.0f}, turn, false, false},
+        {"a leaf back from it", 2, 0, {0.0f, 0.0f, 0.0f}, Quaternion::identity(), false, false},
+    };
+    auto all = [](Twin& twin) {
+        std::vector<Transform*> transforms;
+        for (const Ref<GameObject>& object : {twin.root, twin.loose}) {
+            object->VisitHierarchy([&](GameObject& o) {
+                transforms.push_back(&o.transform());
+                return true;
+            });
+        }
+        return transforms;
+    };
+    auto expectSame = [&](const std::string& when) {
+        const std::vector<Transform*> a = all(plain);
+        const std::vector<Transform*> b = all(fused);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(when + ": " + a[i]->name());
+            EXPECT_EQ(a[i]->hasChanged, b[i]->hasChanged);
+            EXPECT_EQ(a[i]->writeVersion(), b[i]->writeVersion());
+            EXPECT_EQ(Bits(a[i]->localPosition()), Bits(b[i]->localPosition()));
+            EXPECT_EQ(Bits(a[i]->localRotation()), Bits(b[i]->localRotation()));
+            // Read in the same order on both sides, as the versions count reads too.
+            EXPECT_EQ(a[i]->poseVersion(), b[i]->poseVersion());
+            EXPECT_EQ(Bits(a[i]->localToWorldMatrix()), Bits(b[i]->localToWorldMatrix()));
+            EXPECT_EQ(Bits(a[i]->rotation()), Bits(b[i]->rotation()));
+            EXPECT_EQ(Bits(a[i]->lossyScale()), Bits(b[i]->lossyScale()));
+            a[i]->hasChanged = b[i]->hasChanged = false;
+        }
+    };
+    for (const Write& write : writes) {
+        for (Twin* twin : {&plain, &fused}) {
+            Transform& t = pick(*twin, write.which);
+            // Stale poses first: the root's write reaches them all.
+            twin->root->transform().SetLocalScale(twin->root->transform().localScale());
+            if (write.read == 1) {
+                t.position();
+            } else if (write.read == 2) {
+                t.rotation();
+            } else if (write.read == 3) {
+                t.localToWorldMatrix();
+                t.rotation();
+            } else if (write.read == 4) {
+                t.position();
+                Transform& parent = *t.parent();
+                parent.SetLocalPosition(parent.localPosition() + Vector3(0.25f, 0.0f, 0.0f));
+            }
+        }
+        Transform& a = pick(plain, write.which);
+        Transform& b = pick(fused, write.which);
+        // The kept parts are read from the plain copy alone, so that the other meets them as it stands.
+        Vector3 position = write.keepPosition ? a.position() : write.position;
+        Quaternion rotation = write.keepRotation ? a.rotation() : write.rotation;
+        Vector3 positionB = position;
+        Quaternion rotationB = rotation;
+        plainWrite(a, position, rotation);
+        b.WritePoseBack(positionB, rotationB);
+        EXPECT_EQ(Bits(position), Bits(positionB)) << write.name;
+        EXPECT_EQ(Bits(rotation), Bits(rotationB)) << write.name;
+        // A write above afterwards walks what the write-back left up to date.
+        plain.middle->transform().SetLocalRotation(plain.middle->transform().localRotation());
+        fused.middle->transform().SetLocalRotation(fused.middle->transform().localRotation());
+        expectSame(write.name);
     }
 }
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "PhysicsScene.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/internal/State.h"
 
 namespace engine::physics::test {
 namespace {
@@ -84,6 +88,44 @@ TEST(HingeJoint, CharacterJointKeepsALimbOnItsSocketWithinItsSwing) {
     EXPECT_GT(widest, 20.0f);
     EXPECT_NEAR((arm->transform().TransformPoint(joint->anchor) - Vector3(0, 4.5f, 0)).magnitude(), 0.0f,
                 0.05f);
+}
+
+// The body a joint constrains is the one its object holds at the step, whatever came and went before.
+TEST(HingeJoint, ConstrainsTheBodyItsObjectHoldsThroughEveryChangeOfItsComponents) {
+    PhysicsScene scene;
+    const Ref<GameObject> bar = GameObject::Create("Bar");
+    bar->transform().SetPosition({1, 0, 0});
+    bar->AddComponent<BoxCollider>()->size = {2, 0.2f, 0.2f};
+    const Ref<HingeJoint> hinge = bar->AddComponent<HingeJoint>();
+    hinge->anchor = {-1, 0, 0};
+    hinge->axis = {0, 0, 1};
+    const Ref<GameObject> other = GameObject::Create("Other");
+    const internal::JointState& state = PhysicsWorld::StateOf(*hinge);
+    auto constrained = [&]() -> const btRigidBody* { return state.constraint ? state.bodyA : nullptr; };
+    // Looked up afresh, as the step must have found it.
+    auto held = [&]() -> const btRigidBody* {
+        const Ref<Rigidbody> body = bar->GetComponent<Rigidbody>();
+        return body && PhysicsWorld::StateOf(*body).inWorld ? PhysicsWorld::StateOf(*body).body.get() : nullptr;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"no body yet", [] {}},
+        {"a body added", [&] { bar->AddComponent<Rigidbody>(); }},
+        {"another object changed", [&] { other->AddComponent<BoxCollider>(); }},
+        {"the body destroyed at once", [&] { Object::DestroyImmediate(bar->GetComponent<Rigidbody>()); }},
+        {"nothing", [] {}},
+        {"a new body", [&] { bar->AddComponent<Rigidbody>(); }},
+        {"the body destroyed at the frame's end", [&] { Object::Destroy(bar->GetComponent<Rigidbody>()); }},
+        {"after its end", [] {}},
+        {"a body again", [&] { bar->AddComponent<Rigidbody>(); }},
+        {"its collider destroyed", [&] { Object::DestroyImmediate(bar->GetComponent<BoxCollider>()); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        scene.engine.Step();
+        EXPECT_EQ(constrained(), held());
+    }
+    EXPECT_NE(held(), nullptr);
 }
 
 }  // namespace
