@@ -119,7 +119,7 @@ void Animator::Initialize() {
         m_initialized = false;
         m_layers.clear();
         m_parameters.clear();
-        m_parameterIndex.clear();
+        m_parameterIndex.Reset(0);
         m_bindings.Clear();
         return;
     }
@@ -131,9 +131,9 @@ void Animator::Initialize() {
 
 void Animator::BuildRuntime() {
     const AnimatorController& controller = *m_bound;
-    m_parameterIndex.clear();
+    m_parameterIndex.Reset(controller.parameters.size());
     for (size_t i = 0; i < controller.parameters.size(); ++i) {
-        m_parameterIndex.emplace(controller.parameters[i].nameHash(), i);
+        m_parameterIndex.Add(controller.parameters[i].nameHash(), static_cast<int>(i));
     }
     ResetParameters();
 
@@ -177,8 +177,7 @@ void Animator::BuildLayer(size_t layerIndex) {
         entry.shortNameHash = state.nameHash();
         entry.tagHash = StringToHash(state.tag);
         if (state.speedParameterActive) {
-            const auto parameter = m_parameterIndex.find(StringToHash(state.speedParameter));
-            entry.speedParameter = parameter != m_parameterIndex.end() ? static_cast<int>(parameter->second) : -1;
+            entry.speedParameter = m_parameterIndex.Find(StringToHash(state.speedParameter));
         }
         for (const auto& prototype : state.behaviours) {
             entry.behaviours.push_back(prototype->Clone());

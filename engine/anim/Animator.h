@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/anim/AnimatorBindings.h"
 #include "engine/anim/AnimatorClipInfo.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorParameterIndex.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/AnimatorUpdateMode.h"
 #include "engine/anim/Avatar.h"
@@ -84,7 +84,7 @@ public:
     void SetTrigger(int32_t id);
     void ResetTrigger(std::string_view name);
     void ResetTrigger(int32_t id);
-    bool HasParameter(int32_t id) const { return m_parameterIndex.count(id) != 0; }
+    bool HasParameter(int32_t id) const { return m_parameterIndex.Contains(id); }
     int parameterCount() const { return static_cast<int>(m_parameters.size()); }
 
     // Layers.
@@ -399,7 +399,7 @@ private:
     // Advances at every change of a parameter's value.
     uint64_t m_parameterClock = 0;
     std::vector<Parameter> m_parameters;
-    std::unordered_map<int32_t, size_t> m_parameterIndex;
+    AnimatorParameterIndex m_parameterIndex;
     mutable std::unordered_set<int32_t> m_reported;
     std::unordered_set<std::string> m_reportedEvents;
     std::vector<std::string> m_dueEvents;

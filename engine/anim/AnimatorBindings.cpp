@@ -180,7 +180,7 @@ int AnimatorBindings::PropertySlot(Transform& root, const AnimationClip& clip, s
             return static_cast<int>(i);
         }
     }
-    Property property{component, wanted.property, 0.0f};
+    Property property{component, wanted.property, 0.0f, Animatable(component)};
     bool found = false;
     property.rest = ReadProperty(property, found);
     if (!found) {
@@ -330,8 +330,11 @@ void AnimatorBindings::Write(const AnimatorPose& pose, bool shortcuts, bool same
         slot.writtenVersion = bone->writeVersion();
     }
     for (size_t s = 0; s < m_properties.size(); ++s) {
-        if (IAnimatable* animatable = Animatable(m_properties[s].component)) {
-            animatable->SetAnimatedFloat(m_properties[s].name, pose.properties[s]);
+        const Property& property = m_properties[s];
+        IAnimatable* animatable = shortcuts ? (property.component.Get() != nullptr ? property.animatable : nullptr)
+                                            : Animatable(property.component);
+        if (animatable != nullptr) {
+            animatable->SetAnimatedFloat(property.name, pose.properties[s]);
         }
     }
 }

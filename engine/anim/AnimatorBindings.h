@@ -18,6 +18,7 @@ class Transform;
 namespace engine::anim {
 
 class AnimationClip;
+class IAnimatable;
 
 // A pose of every bound bone and property, as weighted sums while a layer is being accumulated.
 struct AnimatorPose {
@@ -86,6 +87,9 @@ private:
         Ref<Component> component;
         std::string name;
         float rest = 0.0f;
+        // The component as the interface that takes the value, found when bound; it holds for as
+        // long as the reference resolves, which names that one component.
+        IAnimatable* animatable = nullptr;
     };
     // Per track of a clip: the bone slot it drives, and the slot it drives when mirrored.
     struct ClipSlots {

@@ -110,14 +110,14 @@ void Animator::ReportParameter(int32_t id, std::string_view name, const char* pr
 
 const Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type,
                                                    std::string_view name) const {
-    const auto found = m_parameterIndex.find(id);
-    if (found == m_parameterIndex.end()) {
+    const int found = m_parameterIndex.Find(id);
+    if (found < 0) {
         if (m_initialized) {
             ReportParameter(id, name, "does not exist");
         }
         return nullptr;
     }
-    const Parameter& parameter = m_parameters[found->second];
+    const Parameter& parameter = m_parameters[static_cast<size_t>(found)];
     if (parameter.type != type) {
         ReportParameter(id, name, (std::string("is not ") + TypeName(type)).c_str());
         return nullptr;

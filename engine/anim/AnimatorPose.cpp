@@ -243,7 +243,9 @@ void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
         ran = true;
         for (const Ref<Behaviour>& receiver : behaviours) {
             Behaviour* behaviour = receiver.Get();
-            if (behaviour != nullptr && behaviour != this && behaviour->isActiveAndEnabled()) {
+            // A behaviour found not to override the call is not asked again.
+            if (behaviour != nullptr && behaviour != this && behaviour->handlesAnimatorIK() &&
+                behaviour->isActiveAndEnabled()) {
                 World::SafeCall(*behaviour, "OnAnimatorIK",
                                 [&] { behaviour->OnAnimatorIK(static_cast<int>(i)); });
             }

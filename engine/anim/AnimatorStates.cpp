@@ -50,8 +50,7 @@ Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateT
                      "' in layer '" + LayerAsset(layerIndex).name + "' leads to no state; it is never taken.");
     }
     for (const AnimatorCondition& condition : transition.conditions) {
-        const auto found = m_parameterIndex.find(StringToHash(condition.parameter));
-        bound.parameters.push_back(found != m_parameterIndex.end() ? static_cast<int>(found->second) : -1);
+        bound.parameters.push_back(m_parameterIndex.Find(StringToHash(condition.parameter)));
     }
     return bound;
 }
@@ -156,12 +155,12 @@ void Animator::RefreshClips(const AnimatorState& state, Playback& playback) cons
         std::vector<std::pair<int, uint32_t>>& inputs = playback.clipInputs;
         state.motion->CollectClips(
             [this, &inputs](int32_t id) {
-                const auto found = m_parameterIndex.find(id);
-                if (found == m_parameterIndex.end()) {
+                const int found = m_parameterIndex.Find(id);
+                if (found < 0) {
                     return 0.0f;
                 }
-                const float value = ParameterValue(m_parameters[found->second]);
-                inputs.emplace_back(static_cast<int>(found->second), std::bit_cast<uint32_t>(value));
+                const float value = ParameterValue(m_parameters[static_cast<size_t>(found)]);
+                inputs.emplace_back(found, std::bit_cast<uint32_t>(value));
                 return value;
             },
             1.0f, state.mirror, playback.clips);
