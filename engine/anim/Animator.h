@@ -351,6 +351,9 @@ private:
     // The object's behaviours, its root-motion receiver and its body, looked up again only after
     // components joined or left an object.
     const std::vector<Ref<Behaviour>>& Behaviours();
+    // The behaviours other than this one that take OnAnimatorMove and OnAnimatorIK, or are not yet
+    // known not to: made again after the object's behaviours change or one is found not to.
+    void KnowReceivers(const std::vector<Ref<Behaviour>>& behaviours);
     void MoveRoot(const std::vector<Ref<Behaviour>>& behaviours);
     void RunIK(const std::vector<Ref<Behaviour>>& behaviours);
     void SolveIK();
@@ -363,6 +366,8 @@ private:
     const Parameter* FindParameter(int32_t id, AnimatorControllerParameterType type,
                                    std::string_view name) const;
     void ReportParameter(int32_t id, std::string_view name, const char* problem) const;
+    // The warning for an id that names no parameter, or one of another kind.
+    void ReportMissing(int32_t id, AnimatorControllerParameterType type, std::string_view name, bool exists) const;
     // Writes a value, moving the parameter clock when it changes.
     void Store(Parameter& parameter, float value);
     void Store(Parameter& parameter, int32_t value);
@@ -408,6 +413,9 @@ private:
     Ref<physics::Rigidbody> m_rootBody;
     uint64_t m_behavioursVersion = 0;
     bool m_behavioursKnown = false;
+    std::vector<Ref<Behaviour>> m_moveReceivers;
+    std::vector<Ref<Behaviour>> m_ikReceivers;
+    bool m_receiversKnown = false;
     std::vector<Layer> m_layers;
     AnimatorBindings m_bindings;
     AnimatorPose m_pose;

@@ -110,19 +110,25 @@ void Animator::ReportParameter(int32_t id, std::string_view name, const char* pr
 
 const Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type,
                                                    std::string_view name) const {
+    // Game code sets parameters many times a frame: the warnings stay out of this path.
     const int found = m_parameterIndex.Find(id);
-    if (found < 0) {
-        if (m_initialized) {
-            ReportParameter(id, name, "does not exist");
+    if (found >= 0) {
+        const Parameter& parameter = m_parameters[static_cast<size_t>(found)];
+        if (parameter.type == type) [[likely]] {
+            return &parameter;
         }
-        return nullptr;
     }
-    const Parameter& parameter = m_parameters[static_cast<size_t>(found)];
-    if (parameter.type != type) {
+    ReportMissing(id, type, name, found >= 0);
+    return nullptr;
+}
+
+void Animator::ReportMissing(int32_t id, AnimatorControllerParameterType type, std::string_view name,
+                             bool exists) const {
+    if (exists) {
         ReportParameter(id, name, (std::string("is not ") + TypeName(type)).c_str());
-        return nullptr;
+    } else if (m_initialized) {
+        ReportParameter(id, name, "does not exist");
     }
-    return &parameter;
 }
 
 Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type,

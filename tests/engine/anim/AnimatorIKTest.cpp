@@ -187,6 +187,13 @@ TEST_F(AnimatorIK, EveryPassCallsTheBehavioursThatTakeItAndStopsAskingTheOthers)
     engine.Step();
     EXPECT_EQ(handler->layers.size(), 4u);
     EXPECT_NE(Bone(HumanBodyBones::Head).localRotation(), turned);
+    // Behaviours that join later, or wake, are heard from their first pass on.
+    const Ref<IKHandler> late = animator->gameObject().AddComponent<IKHandler>();
+    sleeper->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(late->layers, std::vector<int>{0});
+    EXPECT_FALSE(sleeper->handlesAnimatorIK());
+    EXPECT_EQ(handler->layers.size(), 5u);
 }
 
 }  // namespace
