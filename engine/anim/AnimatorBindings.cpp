@@ -303,31 +303,53 @@ bool AnimatorBindings::Moves(const AnimatorPose& layer, size_t layerIndex) const
                        [](float weight) { return weight > 0.0f; });
 }
 
+size_t AnimatorBindings::NextTouched(size_t from) const {
+    // Reads only, so that the scan over bones nobody touched stays a tight loop.
+    for (size_t s = from; s < m_bones.size(); ++s) {
+        const Bone& slot = m_bones[s];
+        const Transform* bone = slot.transform.Get();
+        if (bone != nullptr && !(slot.written && bone->writeVersion() == slot.writtenVersion)) {
+            return s;
+        }
+    }
+    return m_bones.size();
+}
+
+void AnimatorBindings::WriteBone(const AnimatorPose& pose, size_t s, Transform& bone, bool shortcuts,
+                                 bool untouched) {
+    Bone& slot = m_bones[s];
+    if (slot.animatesPosition) {
+        if (!(untouched && SameBits(pose.positions[s], slot.writtenPosition))) {
+            bone.SetLocalPosition(pose.positions[s]);
+        }
+        slot.writtenPosition = pose.positions[s];
+    }
+    if (slot.animatesRotation) {
+        if (!(untouched && SameBits(pose.rotations[s], slot.writtenRotation))) {
+            bone.SetLocalRotation(pose.rotations[s]);
+        }
+        slot.writtenRotation = pose.rotations[s];
+    }
+    slot.written = shortcuts;
+    slot.writtenVersion = bone.writeVersion();
+}
+
 void AnimatorBindings::Write(const AnimatorPose& pose, bool shortcuts, bool sameAsLastWrite) {
-    for (size_t s = 0; s < m_bones.size(); ++s) {
-        Bone& slot = m_bones[s];
-        Transform* bone = slot.transform.Get();
-        if (bone == nullptr) {
-            continue;
+    if (shortcuts && sameAsLastWrite) {
+        // The pose is the one the last write was given: it need only go again to the bones that
+        // someone else wrote since.
+        for (size_t s = NextTouched(0); s < m_bones.size(); s = NextTouched(s + 1)) {
+            WriteBone(pose, s, *m_bones[s].transform.Get(), shortcuts, false);
         }
-        const bool untouched = shortcuts && slot.written && bone->writeVersion() == slot.writtenVersion;
-        if (untouched && sameAsLastWrite) {
-            continue;
-        }
-        if (slot.animatesPosition) {
-            if (!(untouched && SameBits(pose.positions[s], slot.writtenPosition))) {
-                bone->SetLocalPosition(pose.positions[s]);
+    } else {
+        for (size_t s = 0; s < m_bones.size(); ++s) {
+            const Bone& slot = m_bones[s];
+            Transform* bone = slot.transform.Get();
+            if (bone != nullptr) {
+                const bool untouched = shortcuts && slot.written && bone->writeVersion() == slot.writtenVersion;
+                WriteBone(pose, s, *bone, shortcuts, untouched);
             }
-            slot.writtenPosition = pose.positions[s];
         }
-        if (slot.animatesRotation) {
-            if (!(untouched && SameBits(pose.rotations[s], slot.writtenRotation))) {
-                bone->SetLocalRotation(pose.rotations[s]);
-            }
-            slot.writtenRotation = pose.rotations[s];
-        }
-        slot.written = shortcuts;
-        slot.writtenVersion = bone->writeVersion();
     }
     for (size_t s = 0; s < m_properties.size(); ++s) {
         const Property& property = m_properties[s];
