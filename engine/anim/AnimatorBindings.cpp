@@ -315,41 +315,32 @@ size_t AnimatorBindings::NextTouched(size_t from) const {
     return m_bones.size();
 }
 
-void AnimatorBindings::WriteBone(const AnimatorPose& pose, size_t s, Transform& bone, bool shortcuts,
-                                 bool untouched) {
-    Bone& slot = m_bones[s];
-    if (slot.animatesPosition) {
-        if (!(untouched && SameBits(pose.positions[s], slot.writtenPosition))) {
-            bone.SetLocalPosition(pose.positions[s]);
-        }
-        slot.writtenPosition = pose.positions[s];
-    }
-    if (slot.animatesRotation) {
-        if (!(untouched && SameBits(pose.rotations[s], slot.writtenRotation))) {
-            bone.SetLocalRotation(pose.rotations[s]);
-        }
-        slot.writtenRotation = pose.rotations[s];
-    }
-    slot.written = shortcuts;
-    slot.writtenVersion = bone.writeVersion();
-}
-
 void AnimatorBindings::Write(const AnimatorPose& pose, bool shortcuts, bool sameAsLastWrite) {
-    if (shortcuts && sameAsLastWrite) {
-        // The pose is the one the last write was given: it need only go again to the bones that
-        // someone else wrote since.
-        for (size_t s = NextTouched(0); s < m_bones.size(); s = NextTouched(s + 1)) {
-            WriteBone(pose, s, *m_bones[s].transform.Get(), shortcuts, false);
+    // When the pose is the one the last write was given, it need only go again to the bones that
+    // someone else wrote since: a scan that only reads skips to them.
+    const bool skipUntouched = shortcuts && sameAsLastWrite;
+    for (size_t s = skipUntouched ? NextTouched(0) : 0; s < m_bones.size();
+         s = skipUntouched ? NextTouched(s + 1) : s + 1) {
+        Bone& slot = m_bones[s];
+        Transform* bone = slot.transform.Get();
+        if (bone == nullptr) {
+            continue;
         }
-    } else {
-        for (size_t s = 0; s < m_bones.size(); ++s) {
-            const Bone& slot = m_bones[s];
-            Transform* bone = slot.transform.Get();
-            if (bone != nullptr) {
-                const bool untouched = shortcuts && slot.written && bone->writeVersion() == slot.writtenVersion;
-                WriteBone(pose, s, *bone, shortcuts, untouched);
+        const bool untouched = shortcuts && slot.written && bone->writeVersion() == slot.writtenVersion;
+        if (slot.animatesPosition) {
+            if (!(untouched && SameBits(pose.positions[s], slot.writtenPosition))) {
+                bone->SetLocalPosition(pose.positions[s]);
             }
+            slot.writtenPosition = pose.positions[s];
         }
+        if (slot.animatesRotation) {
+            if (!(untouched && SameBits(pose.rotations[s], slot.writtenRotation))) {
+                bone->SetLocalRotation(pose.rotations[s]);
+            }
+            slot.writtenRotation = pose.rotations[s];
+        }
+        slot.written = shortcuts;
+        slot.writtenVersion = bone->writeVersion();
     }
     for (size_t s = 0; s < m_properties.size(); ++s) {
         const Property& property = m_properties[s];

@@ -108,8 +108,6 @@ private:
     // The first bone from `from` on that someone else wrote since this last wrote it (or that this
     // never wrote), or the bone count.
     size_t NextTouched(size_t from) const;
-    // Writes one bone's part of the pose; `untouched` says nobody wrote the bone since this did.
-    void WriteBone(const AnimatorPose& pose, size_t slot, Transform& bone, bool shortcuts, bool untouched);
     static float ReadProperty(const Property& property, bool& found);
 
     std::vector<Bone> m_bones;
