@@ -135,6 +135,8 @@ void Animator::BuildRuntime() {
     for (size_t i = 0; i < controller.parameters.size(); ++i) {
         m_parameterIndex.Add(controller.parameters[i].nameHash(), static_cast<int>(i));
     }
+    // Marked as the layers' transitions are bound.
+    m_conditionParameters.assign(controller.parameters.size(), false);
     ResetParameters();
 
     m_layers.clear();
@@ -214,8 +216,11 @@ void Animator::ResetParameters() {
         parameter.intValue = declared.defaultInt;
         parameter.boolValue = declared.type == AnimatorControllerParameterType::Bool && declared.defaultBool;
         parameter.changed = ++m_parameterClock;
+        const size_t index = m_parameters.size();
+        parameter.readByConditions = index < m_conditionParameters.size() && m_conditionParameters[index];
         m_parameters.push_back(parameter);
     }
+    m_conditionClock = m_parameterClock;
 }
 
 void Animator::ResetLayers() {

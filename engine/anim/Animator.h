@@ -175,6 +175,8 @@ private:
         float dampVelocity = 0.0f;
         // The parameter clock when the value last changed: caches of what depends on it compare it.
         uint64_t changed = 0;
+        // Some transition's conditions read it.
+        bool readByConditions = false;
     };
     // What a list of transitions can take while no parameter its conditions read changes: the
     // transitions that pass every test but the exit time, in order. It holds for one source state
@@ -303,6 +305,7 @@ private:
     void FillCache(const std::vector<BoundTransition>& transitions, TransitionCache& cache, const Playback& source,
                    const AnimatorStateTransition* running, bool anyState) const;
     static void CollectParameters(const std::vector<BoundTransition>& transitions, TransitionCache& cache);
+    void MarkConditionParameters(const TransitionCache& cache);
     bool ConditionsHold(const BoundTransition& bound) const;
     bool ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source,
                          bool looping) const;
@@ -403,6 +406,11 @@ private:
     bool m_stepCaches = true;
     // Advances at every change of a parameter's value.
     uint64_t m_parameterClock = 0;
+    // The parameter clock at the last change of a parameter that conditions read: while a list of
+    // transitions was checked after it, none of the values the list reads can have changed.
+    uint64_t m_conditionClock = 0;
+    // Per parameter of the controller: whether some transition's conditions read it.
+    std::vector<bool> m_conditionParameters;
     std::vector<Parameter> m_parameters;
     AnimatorParameterIndex m_parameterIndex;
     mutable std::unordered_set<int32_t> m_reported;

@@ -83,6 +83,9 @@ void Animator::Store(Parameter& parameter, float value) {
     if (std::bit_cast<uint32_t>(parameter.floatValue) != std::bit_cast<uint32_t>(value)) {
         parameter.floatValue = value;
         parameter.changed = ++m_parameterClock;
+        if (parameter.readByConditions) {
+            m_conditionClock = m_parameterClock;
+        }
     }
 }
 
@@ -90,6 +93,9 @@ void Animator::Store(Parameter& parameter, int32_t value) {
     if (parameter.intValue != value) {
         parameter.intValue = value;
         parameter.changed = ++m_parameterClock;
+        if (parameter.readByConditions) {
+            m_conditionClock = m_parameterClock;
+        }
     }
 }
 
@@ -97,6 +103,9 @@ void Animator::Store(Parameter& parameter, bool value) {
     if (parameter.boolValue != value) {
         parameter.boolValue = value;
         parameter.changed = ++m_parameterClock;
+        if (parameter.readByConditions) {
+            m_conditionClock = m_parameterClock;
+        }
     }
 }
 

@@ -29,12 +29,22 @@ void Animator::BindTransitions(size_t layerIndex) {
             entry.transitions.push_back(Bind(layerIndex, transition));
         }
         CollectParameters(entry.transitions, entry.transitionCache);
+        MarkConditionParameters(entry.transitionCache);
     }
     layer.anyState.clear();
     for (const AnimatorStateTransition& transition : LayerAsset(layerIndex).stateMachine.anyStateTransitions) {
         layer.anyState.push_back(Bind(layerIndex, transition));
     }
     CollectParameters(layer.anyState, layer.anyStateCache);
+    MarkConditionParameters(layer.anyStateCache);
+}
+
+void Animator::MarkConditionParameters(const TransitionCache& cache) {
+    for (const int index : cache.parameters) {
+        const auto i = static_cast<size_t>(index);
+        m_conditionParameters[i] = true;
+        m_parameters[i].readByConditions = true;
+    }
 }
 
 Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateTransition& transition) const {
@@ -345,6 +355,11 @@ bool Animator::CacheHolds(TransitionCache& cache, const Playback& source,
                           const AnimatorStateTransition* running) const {
     if (!cache.valid || cache.source != source.state || cache.running != running) {
         return false;
+    }
+    // No value that conditions read changed since the list was last checked: neither did any of its own.
+    if (m_conditionClock <= cache.stamp) {
+        cache.stamp = m_parameterClock;
+        return true;
     }
     for (size_t i = 0; i < cache.parameters.size(); ++i) {
         const Parameter& parameter = m_parameters[static_cast<size_t>(cache.parameters[i])];
