@@ -186,6 +186,12 @@ void Animator::BuildLayer(size_t layerIndex) {
         }
         layer.states.push_back(std::move(entry));
     });
+    for (StateEntry& entry : layer.states) {
+        entry.heard = !entry.behaviours.empty() ||
+                      std::any_of(entry.machines.begin(), entry.machines.end(), [&layer](int machine) {
+                          return !layer.machineBehaviours[static_cast<size_t>(machine)].empty();
+                      });
+    }
     BindTransitions(layerIndex);
 }
 

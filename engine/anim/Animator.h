@@ -232,6 +232,8 @@ private:
         // StringToHash of "Layer.Sub.State".
         int32_t fullPathHash = 0;
         std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+        // Some behaviour, of the state or of a machine that holds it, hears of the state's steps.
+        bool heard = false;
     };
     struct Layer {
         Playback current;
@@ -436,6 +438,16 @@ private:
     // The yaw m_deltaRotation was made from, once it has been.
     bool m_deltaRotationKnown = false;
     uint32_t m_deltaRotationYaw = 0;
+    // What the last step's root motion was worked out from, bit for bit.
+    struct RootStep {
+        Quaternion rotation;
+        Vector3 local;
+        float yaw = 0.0f;
+        float deltaTime = 0.0f;
+    };
+    static_assert(sizeof(RootStep) == sizeof(float) * 9, "compared byte for byte");
+    RootStep m_rootStep;
+    bool m_rootStepKnown = false;
     Vector3 m_velocity;
     Vector3 m_angularVelocity;
     Vector3 m_rootPosition;

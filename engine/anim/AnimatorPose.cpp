@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstring>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/IRootMotionReceiver.h"
@@ -140,6 +142,10 @@ void Animator::AccumulateRoot(size_t layerIndex, Playback& playback, float weigh
         const float length = clip.clip->length();
         const float from = (playback.previousNormalizedTime + state.cycleOffset) * length;
         const float to = (playback.normalizedTime + state.cycleOffset) * length;
+        // Adding a zero leaves the sums as they are: they start at +0 and never turn into -0.
+        if (m_stepCaches && clip.clip->RootStillBetween(from, to) && std::isfinite(clip.weight * weight)) {
+            continue;
+        }
         Vector3 delta;
         float turn = 0.0f;
         if (m_stepCaches) {
@@ -167,19 +173,25 @@ void Animator::EvaluateRootMotion(float deltaTime) {
         AccumulateRoot(0, layer.next, progress, local, yaw);
     }
     const Transform& self = transform();
-    const Quaternion rotation = self.rotation();
-    // The turn is the yaw's alone, and the yaw holds still through most steps.
-    if (!m_stepCaches || !m_deltaRotationKnown || std::bit_cast<uint32_t>(yaw) != m_deltaRotationYaw) {
-        m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
-        m_deltaRotationYaw = std::bit_cast<uint32_t>(yaw);
-        m_deltaRotationKnown = true;
+    const RootStep step{self.rotation(), local, yaw, deltaTime};
+    // Everything but the root's position follows from these, which hold through most steps of a
+    // figure that does not turn.
+    if (!m_stepCaches || !m_rootStepKnown || std::memcmp(&step, &m_rootStep, sizeof(RootStep)) != 0) {
+        // The turn is the yaw's alone.
+        if (!m_stepCaches || !m_deltaRotationKnown || std::bit_cast<uint32_t>(yaw) != m_deltaRotationYaw) {
+            m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+            m_deltaRotationYaw = std::bit_cast<uint32_t>(yaw);
+            m_deltaRotationKnown = true;
+        }
+        m_deltaPosition = step.rotation * local;
+        m_velocity = deltaTime > 0.0f ? m_deltaPosition / deltaTime : Vector3::zero();
+        m_angularVelocity =
+            deltaTime > 0.0f ? Vector3::up() * (yaw * Mathf::Deg2Rad / deltaTime) : Vector3::zero();
+        m_rootRotation = (step.rotation * m_deltaRotation).normalized();
+        m_rootStep = step;
+        m_rootStepKnown = m_stepCaches;
     }
-    m_deltaPosition = rotation * local;
-    m_velocity = deltaTime > 0.0f ? m_deltaPosition / deltaTime : Vector3::zero();
-    m_angularVelocity =
-        deltaTime > 0.0f ? Vector3::up() * (yaw * Mathf::Deg2Rad / deltaTime) : Vector3::zero();
     m_rootPosition = self.position() + m_deltaPosition;
-    m_rootRotation = (rotation * m_deltaRotation).normalized();
 }
 
 const std::vector<Ref<Behaviour>>& Animator::Behaviours() {

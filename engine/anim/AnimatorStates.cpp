@@ -130,7 +130,7 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
     TryTransitions(layerIndex);
 
     for (Playback* playback : {&layer.current, &layer.next}) {
-        if (!playback->active() || !playback->entered) {
+        if (!playback->active() || !playback->entered || !EntryOf(layerIndex, *playback).heard) {
             continue;
         }
         // Made before the first behaviour hears of the step, and only for a state that has one.
