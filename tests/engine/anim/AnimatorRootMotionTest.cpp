@@ -221,6 +221,17 @@ TEST_F(AnimatorRootMotion, KeptRootMotionIsWhatWorkingItOutAgainGives) {
                           {0.0f, 2.0f, -90.0f, 1.0f}, {0.0f, 2.0f, -90.0f, 1.0f}, {1.5f, 1.0f, -90.0f, 1.0f},
                           {2.0f, 1.0f, -90.0f, 1.0f}, {2.0f, 1.0f, -90.0f, 1.0f}, {2.0f, 3.0f, 10.0f, 1.0f},
                           {0.0f, -1.0f, 10.0f, 1.0f}};
+    const auto ExpectSame = [&](const std::string& where) {
+        const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+        EXPECT_TRUE(same(kept->deltaPosition(), plain->deltaPosition())) << where;
+        EXPECT_TRUE(same(kept->deltaRotation(), plain->deltaRotation())) << where;
+        EXPECT_TRUE(same(kept->velocity(), plain->velocity())) << where;
+        EXPECT_TRUE(same(kept->angularVelocity(), plain->angularVelocity())) << where;
+        EXPECT_TRUE(same(kept->rootPosition(), plain->rootPosition())) << where;
+        EXPECT_TRUE(same(kept->rootRotation(), plain->rootRotation())) << where;
+        EXPECT_TRUE(same(kept->transform().position(), plain->transform().position())) << where;
+        EXPECT_TRUE(same(kept->transform().rotation(), plain->transform().rotation())) << where;
+    };
     for (size_t i = 0; i < std::size(steps); ++i) {
         for (const Ref<Animator>& animator : {kept, plain}) {
             animator->SetFloat("Forward", steps[i].forward);
@@ -231,16 +242,19 @@ TEST_F(AnimatorRootMotion, KeptRootMotionIsWhatWorkingItOutAgainGives) {
         }
         Time::SetTimeScale(steps[i].timeScale);
         engine.Step();
-        const std::string where = "step " + std::to_string(i);
-        const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
-        EXPECT_TRUE(same(kept->deltaPosition(), plain->deltaPosition())) << where;
-        EXPECT_TRUE(same(kept->deltaRotation(), plain->deltaRotation())) << where;
-        EXPECT_TRUE(same(kept->velocity(), plain->velocity())) << where;
-        EXPECT_TRUE(same(kept->angularVelocity(), plain->angularVelocity())) << where;
-        EXPECT_TRUE(same(kept->rootPosition(), plain->rootPosition())) << where;
-        EXPECT_TRUE(same(kept->rootRotation(), plain->rootRotation())) << where;
-        EXPECT_TRUE(same(kept->transform().position(), plain->transform().position())) << where;
-        EXPECT_TRUE(same(kept->transform().rotation(), plain->transform().rotation())) << where;
+        ExpectSame("step " + std::to_string(i));
+    }
+    // The same stretch of the clip over game steps of other lengths: the same motion, other velocities.
+    for (const float scale : {1.0f, 0.5f, 0.5f, 2.0f}) {
+        for (const Ref<Animator>& animator : {kept, plain}) {
+            animator->SetFloat("Forward", 1.0f);
+            animator->SetSpeed(1.0f / scale);
+            animator->Play("Blend", 0, 0.25f);
+            animator->transform().SetRotation(Quaternion::Euler(0.0f, 10.0f, 0.0f));
+        }
+        Time::SetTimeScale(scale);
+        engine.Step();
+        ExpectSame("time scale " + std::to_string(scale));
     }
     Time::SetTimeScale(1.0f);
     // The walk moved both the same way.
