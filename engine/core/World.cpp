@@ -240,10 +240,10 @@ void World::EnableInEffect(Behaviour& behaviour) {
     behaviour.m_enabledInEffect = true;
     if (!behaviour.m_listed) {
         behaviour.m_listed = true;
-        m_pendingActive.push_back(Entry{&behaviour, behaviour.id(), behaviour.GetTypeName()});
+        m_pendingActive.push_back(EntryOf(behaviour));
     }
     if (!behaviour.m_started) {
-        m_startQueue.push_back(Entry{&behaviour, behaviour.id(), behaviour.GetTypeName()});
+        m_startQueue.push_back(EntryOf(behaviour));
     }
     SafeCall(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
 }
@@ -251,6 +251,13 @@ void World::EnableInEffect(Behaviour& behaviour) {
 void World::DisableInEffect(Behaviour& behaviour) {
     behaviour.m_enabledInEffect = false;
     m_activeNeedsCompaction = true;
+    if (behaviour.m_listed && !m_leavingUnknown) {
+        if (m_leaving.size() < kMostLeaving) {
+            m_leaving.push_back({behaviour.id(), behaviour.m_executionOrder, behaviour.m_serial});
+        } else {
+            m_leavingUnknown = true;
+        }
+    }
     SafeCall(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
 }
 
@@ -273,9 +280,12 @@ void World::AwakeRoots(const std::vector<GameObject*>& roots) {
 }
 
 bool World::RunsBefore(const Entry& a, const Entry& b) {
-    const Behaviour& x = *a.behaviour;
-    const Behaviour& y = *b.behaviour;
-    return x.m_executionOrder != y.m_executionOrder ? x.m_executionOrder < y.m_executionOrder : x.m_serial < y.m_serial;
+    return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+}
+
+World::Entry World::EntryOf(Behaviour& behaviour) {
+    return Entry{&behaviour, behaviour.id(), behaviour.GetTypeName(), behaviour.m_executionOrder,
+                 behaviour.m_serial};
 }
 
 void World::RunStarts() {
@@ -319,9 +329,10 @@ void World::CompactLists() {
     // Only a behaviour disabled or destroyed since the last compaction leaves an entry to drop in
     // every list, and each such change raises m_activeNeedsCompaction; newcomers alone drop nothing.
     const bool all = m_activeNeedsCompaction;
+    const bool everyEntry = all && m_leavingUnknown;
     for (size_t pass = 0; pass < kPassCount; ++pass) {
         const uint8_t bit = SkipBit(pass);
-        if (!all && !(m_passesNeedCompaction & bit)) {
+        if (!everyEntry && !(m_passesNeedCompaction & bit)) {
             continue;
         }
         std::erase_if(m_passes[pass], [bit](const Entry& e) {
@@ -330,10 +341,20 @@ void World::CompactLists() {
         });
         m_skippersListed[pass] = 0;
     }
-    m_passesNeedCompaction = 0;
-    if (!all) {
-        return;
+    if (all) {
+        if (everyEntry) {
+            SweepAll();
+        } else {
+            DropLeaving();
+        }
     }
+    m_passesNeedCompaction = 0;
+    m_leaving.clear();
+    m_leavingUnknown = false;
+    m_activeNeedsCompaction = false;
+}
+
+void World::SweepAll() {
     std::erase_if(m_active, [](const Entry& e) {
         if (ObjectRegistry::Resolve(e.id) == nullptr) {
             return true;
@@ -344,7 +365,68 @@ void World::CompactLists() {
         }
         return false;
     });
-    m_activeNeedsCompaction = false;
+}
+
+namespace {
+
+// Where the entry of a behaviour stands in a list in execution order, or the list's end.
+template <class Entry>
+size_t PlaceIn(const std::vector<Entry>& list, ObjectId id, int order, uint64_t serial) {
+    const auto it = std::lower_bound(list.begin(), list.end(), std::pair{order, serial},
+                                     [](const Entry& e, const std::pair<int, uint64_t>& key) {
+                                         return e.order != key.first ? e.order < key.first : e.serial < key.second;
+                                     });
+    return it != list.end() && it->id == id ? static_cast<size_t>(it - list.begin()) : list.size();
+}
+
+// Drops the entries at the given places (ascending, no repeats), moving the others down in runs.
+template <class Entry>
+void EraseAt(std::vector<Entry>& list, const std::vector<size_t>& places) {
+    if (places.empty()) {
+        return;
+    }
+    auto out = list.begin() + static_cast<std::ptrdiff_t>(places[0]);
+    for (size_t k = 0; k < places.size(); ++k) {
+        const auto from = list.begin() + static_cast<std::ptrdiff_t>(places[k] + 1);
+        const auto to = k + 1 < places.size() ? list.begin() + static_cast<std::ptrdiff_t>(places[k + 1]) : list.end();
+        out = std::move(from, to, out);
+    }
+    list.erase(out, list.end());
+}
+
+}  // namespace
+
+// Drops the entries of those named leaving that are still gone (one enabled again keeps its place),
+// as a sweep of every entry would: every other listed behaviour is live and in effect.
+void World::DropLeaving() {
+    std::vector<size_t> places;
+    const auto dropFrom = [&](std::vector<Entry>& list, bool unlist) {
+        places.clear();
+        for (const Leaving& leaving : m_leaving) {
+            const size_t at = PlaceIn(list, leaving.id, leaving.order, leaving.serial);
+            if (at == list.size()) {
+                continue;
+            }
+            Object* object = ObjectRegistry::Resolve(leaving.id);
+            if (object != nullptr && list[at].behaviour->m_enabledInEffect) {
+                continue;
+            }
+            if (unlist && object != nullptr) {
+                list[at].behaviour->m_listed = false;
+            }
+            places.push_back(at);
+        }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        EraseAt(list, places);
+    };
+    for (size_t pass = 0; pass < kPassCount; ++pass) {
+        // A pass swept whole above holds none of them any more.
+        if (!(m_passesNeedCompaction & SkipBit(pass))) {
+            dropFrom(m_passes[pass], false);
+        }
+    }
+    dropFrom(m_active, true);
 }
 
 void World::JoinPending() {
@@ -407,6 +489,7 @@ void World::Walk(size_t pass, const char* what, Call&& call) {
         // it is not in this list yet.
         if (ObjectRegistry::Resolve(entry.id) == nullptr) {
             m_activeNeedsCompaction = true;
+            m_leavingUnknown = true;
             continue;
         }
         Behaviour& b = *entry.behaviour;

@@ -117,6 +117,15 @@ private:
         ObjectId id;
         // Kept for the log of an exception, which may come after the behaviour is gone.
         std::string_view type;
+        // The behaviour's place in the execution order, readable after it is gone.
+        int order;
+        uint64_t serial;
+    };
+    // A behaviour disabled or destroyed since the last sweep, and where its entries stand.
+    struct Leaving {
+        ObjectId id;
+        int order;
+        uint64_t serial;
     };
 
     static constexpr size_t kPassCount = 4;
@@ -125,6 +134,9 @@ private:
     static World* s_instance;
 
     static bool RunsBefore(const Entry& a, const Entry& b);
+    static Entry EntryOf(Behaviour& behaviour);
+    void SweepAll();
+    void DropLeaving();
     static constexpr uint8_t SkipBit(size_t pass) { return static_cast<uint8_t>(1u << pass); }
     template <class Call>
     void Walk(size_t pass, const char* what, Call&& call);
@@ -159,6 +171,12 @@ private:
     std::vector<Entry> m_pendingActive;
     std::vector<Entry> m_joining;
     bool m_activeNeedsCompaction = false;
+    // Those disabled or destroyed since the last sweep: it drops just their entries, found by their
+    // place in the order. Past kMostLeaving, or once a pass meets a behaviour gone without its being
+    // named here, the sweep walks the whole lists instead.
+    std::vector<Leaving> m_leaving;
+    bool m_leavingUnknown = false;
+    static constexpr size_t kMostLeaving = 64;
     // Skip bits of the passes whose lists hold enough behaviours found not to implement them to be
     // worth a sweep; until then a pass steps over them. Behaviours join in small numbers many times a
     // minute, and a sweep walks the whole list.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -49,8 +50,7 @@ internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vec
     return key;
 }
 
-bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider,
-                                  const Vector3& scale) {
+bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider) {
     // The number of the kind and the places it leaves unused are the same in every key of this collider.
     const std::array<float, 8>& v = key.values;
     bool same = true;
@@ -83,7 +83,7 @@ bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider&
         case Collider::Kind::Wheel:
             break;
     }
-    return same && internal::SameScale(key.scale, scale);
+    return same;
 }
 
 Vector3 PhysicsWorld::Impl::CenterOf(const Collider& collider) {
@@ -458,6 +458,73 @@ void PhysicsWorld::Impl::KeepPath(const Collider& collider, ColliderState& s) {
     s.bodyOfPathLength = 0;
 }
 
+namespace {
+
+// Bit for bit: the world pose is made of these by the same sums each time, so the same bits give the
+// same pose, where equal values of another sign of zero need not.
+bool SameLocalBits(const Transform& t, const internal::ColliderState::WayLink& link) {
+    return std::memcmp(&t.localPosition(), &link.position, sizeof(Vector3)) == 0 &&
+           std::memcmp(&t.localRotation(), &link.rotation, sizeof(Quaternion)) == 0 &&
+           std::memcmp(&t.localScale(), &link.scale, sizeof(Vector3)) == 0;
+}
+
+const Transform* ParentOf(const Transform& t) {
+    const GameObject* parent = t.gameObject().parent();
+    return parent != nullptr ? &parent->transform() : nullptr;
+}
+
+// Whether the pose compares equal to itself, as a pose without a NaN does.
+bool PoseComparable(const btTransform& pose) {
+    return pose == pose;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::WayChange PhysicsWorld::Impl::CompareWay(const Collider& collider, const ColliderState& s) {
+    const size_t length = s.wayLength;
+    if (length == 0) {
+        return WayChange::kChanged;
+    }
+    bool written = false;
+    const Transform* t = &collider.transform();
+    // Each transform is read only once it is known to be the one above the last.
+    for (size_t i = 0; i < length; ++i) {
+        const internal::ColliderState::WayLink& link = s.way[i];
+        if (t != link.transform) {
+            return WayChange::kChanged;
+        }
+        if (t->writeVersion() != link.writeVersion) {
+            if (!SameLocalBits(*t, link)) {
+                return WayChange::kChanged;
+            }
+            written = true;
+        }
+        t = ParentOf(*t);
+    }
+    if (t != nullptr) {
+        return WayChange::kChanged;
+    }
+    return written ? WayChange::kRewritten : WayChange::kUntouched;
+}
+
+bool PhysicsWorld::Impl::KeepWay(const Collider& collider, ColliderState& s) {
+    size_t length = 0;
+    for (const Transform* t = &collider.transform(); t != nullptr; t = ParentOf(*t)) {
+        if (length == s.way.size()) {
+            s.wayLength = 0;
+            return false;
+        }
+        internal::ColliderState::WayLink& link = s.way[length++];
+        link.transform = t;
+        link.writeVersion = t->writeVersion();
+        link.position = t->localPosition();
+        link.rotation = t->localRotation();
+        link.scale = t->localScale();
+    }
+    s.wayLength = static_cast<uint8_t>(length);
+    return true;
+}
+
 Rigidbody* PhysicsWorld::Impl::LookUpPlacedBody(const Collider& collider, ColliderState& s,
                                                 uint64_t hierarchy) {
     // The last answer stands while the bodies in the world are those it was found among and the way
@@ -478,13 +545,32 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     // Untouched since the last step, or moved only by its body: its scale and pose are those the
     // collider was placed with. The first asks nothing of the transform's world pose.
     bool unmoved = s.key && MovedOnlyByItsBody(collider, s);
-    // Whether the pose version was read and found as the last placing left it.
+    // Whether nothing on the way up was written since the last placing that asked (the pose version
+    // found as that placing left it).
     bool poseKept = false;
+    // Written since, but every local pose on the way up holds the bits it was kept with: the world
+    // scale and pose are those the kept way gave, without bringing the transform's up to date.
+    bool asKept = false;
     if (!unmoved) {
-        const uint64_t poseVersion = transform.poseVersion();
-        unmoved = s.key && s.seenPose == poseVersion;
+        // A collider whose way up was kept (one found written with its own bits before) tells from it
+        // what the pose version would; one written with new bits goes back to the version.
+        const WayChange way = s.wayLength != 0 ? CompareWay(collider, s) : WayChange::kChanged;
+        if (way == WayChange::kUntouched) {
+            unmoved = s.key.has_value();
+            asKept = !unmoved;
+        } else if (way == WayChange::kRewritten) {
+            asKept = true;
+            for (size_t i = 0; i < s.wayLength; ++i) {
+                s.way[i].writeVersion = s.way[i].transform->writeVersion();
+            }
+        } else {
+            const uint64_t poseVersion = transform.poseVersion();
+            // A kept way found changed was written: the version kept before it may not have seen that.
+            unmoved = s.wayLength == 0 && s.key && s.seenPose == poseVersion;
+            s.seenPose = poseVersion;
+            s.wayLength = 0;
+        }
         poseKept = unmoved;
-        s.seenPose = poseVersion;
     }
     const World& objects = World::Instance();
     // The body found at the last placing stands while the bodies in the world are those it was found
@@ -505,8 +591,11 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     const bool inCompound = attached != nullptr && !collider.isTrigger;
     s.placedStill = unmoved;
     // Read once: the collider's own pose below needs it as well.
-    const Vector3 scale = unmoved ? s.key->scale : transform.lossyScale();
-    const bool shapeChanged = !s.key || !KeyHolds(*s.key, collider, scale);
+    const Vector3 scale = unmoved ? s.key->scale : asKept ? s.wayScale : transform.lossyScale();
+    // The key's own scale compares with itself as it did when the key was made.
+    const bool shapeChanged =
+        !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScale(s.key->scale, scale)) ||
+        !KeyHolds(*s.key, collider);
     const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;
     const int layer = layerKnown ? s.appliedLayer : collider.layer();
@@ -536,6 +625,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         }
         BuildShape(collider, s, scale);
         s.key = KeyOf(collider, scale);
+        s.keyScaleHolds = internal::SameScale(scale, scale);
         if (resize) {
             if (s.shape && s.shape->getShapeType() == previous->getShapeType()) {
                 HoldShape(*s.object, s.shape.get(), &collider);
@@ -547,6 +637,9 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
             }
         }
     }
+    // Unless the collider ends as an object of its own placed from the kept way, below.
+    const bool poseHeld = s.wayPoseHolds;
+    s.wayPoseHolds = false;
     if (!s.shape) {
         DetachFromCompound(collider, s);
         RemoveOwnObject(s);
@@ -573,10 +666,26 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     if (!s.object || layerChanged || s.attachedTo != attached) {
         RemoveOwnObject(s);
         AddOwnObject(collider, s, attached);
+        // Placed afresh from the poses the kept way holds.
+        s.wayPoseHolds = s.wayLength != 0 && PoseComparable(s.pose);
         return;
     }
     ApplyMaterial(collider, *s.object, s.info);
-    const bool moved = !unmoved && UpdateOwnPose(collider, s, scale);
+    // Placed from the kept way's poses with the same centre, it holds the pose they give already.
+    const bool poseAsKept = asKept && !shapeChanged && poseHeld;
+    const bool moved = !unmoved && !poseAsKept && UpdateOwnPose(collider, s, scale);
+    if (s.wayLength != 0) {
+        // Placed now from the kept way's poses, or as they left it with the same centre. A pose holds
+        // only if it compares equal to itself: one with a NaN is placed anew each step.
+        s.wayPoseHolds = poseAsKept || (unmoved ? poseHeld && !shapeChanged : PoseComparable(s.pose));
+    } else if (!unmoved && !moved && !shapeChanged && s.wayKeepable) {
+        // Written, yet placed where it was (its body written back at rest): such writes tend to come
+        // again, and the way up kept now tells them apart.
+        if (KeepWay(collider, s)) {
+            s.wayScale = scale;
+            s.wayPoseHolds = PoseComparable(s.pose);
+        }
+    }
     SettleActivation(collider, s, moved || reshaped);
 }
 

@@ -32,12 +32,7 @@ class RayWalk {
 public:
     using Node = internal::RayTree::Node;
 
-    RayWalk(const btVector3& from, const btVector3& to, Hits& hits) : m_hits(hits) {
-        m_from.setIdentity();
-        m_from.setOrigin(from);
-        m_to.setIdentity();
-        m_to.setOrigin(to);
-        m_origin = from;
+    RayWalk(const btVector3& from, const btVector3& to, Hits& hits) : m_hits(hits), m_from(from), m_to(to) {
         btVector3 direction = to - from;
         direction.normalize();
         for (int axis = 0; axis < 3; ++axis) {
@@ -91,16 +86,15 @@ private:
         }
         const btVector3 bounds[2] = {leaf.low, leaf.high};
         btScalar entry = 1.0f;
-        if (!btRayAabb2(m_origin, m_inverse, m_signs, bounds, entry, 0.0f, m_lambdaMax)) {
+        if (!btRayAabb2(m_from, m_inverse, m_signs, bounds, entry, 0.0f, m_lambdaMax)) {
             return;
         }
         internal::PrimitiveRaycast::Test(m_from, m_to, object, m_hits);
     }
 
     Hits& m_hits;
-    btTransform m_from;
-    btTransform m_to;
-    btVector3 m_origin;
+    btVector3 m_from;
+    btVector3 m_to;
     btVector3 m_inverse;
     unsigned int m_signs[3] = {0, 0, 0};
     btScalar m_lambdaMax = 0.0f;

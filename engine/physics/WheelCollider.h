@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/JointSpring.h"
@@ -62,6 +65,8 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     // The wheel's centre and its rotation (steering and spin) in the world.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The wheel's centre alone, as GetWorldPose gives it.
+    Vector3 GetWorldPosition() const;
 
 protected:
     void OnDisable() override;
@@ -69,6 +74,38 @@ protected:
 
 private:
     friend class PhysicsWorld;
+
+    // The bodies on the wheel's object and above it, in the order attachedRigidbody meets them: the first
+    // one active and enabled is the attached body. Which bodies are there changes only with the hierarchy
+    // or with what the objects hold; whether each is active is read at every question.
+    struct BodiesAbove {
+        static constexpr size_t kMost = 2;
+
+        BodiesAbove() = default;
+        // A copy starts knowing nothing: what the original knew was about its own objects.
+        BodiesAbove(const BodiesAbove& /*other*/) {}
+        BodiesAbove& operator=(const BodiesAbove& /*other*/) {
+            known = false;
+            return *this;
+        }
+
+        std::array<Ref<Rigidbody>, kMost> bodies;
+        size_t count = 0;
+        // More bodies above than are kept: the plain search answers.
+        bool overflow = false;
+        bool known = false;
+        uint64_t hierarchy = 0;
+        uint64_t components = 0;
+    };
+
+    // What attachedRigidbody answers, from the bodies known above.
+    Rigidbody* AttachedBody() const;
+    void FindBodiesAbove() const;
+    // The transform the suspension and the steering are measured in.
+    const Transform& Frame() const;
+    Vector3 PositionIn(const Transform& frame) const;
+
+    mutable BodiesAbove m_bodiesAbove;
 
     WheelHit m_hit;
     float m_rpm = 0.0f;

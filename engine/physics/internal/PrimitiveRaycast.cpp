@@ -239,12 +239,12 @@ void PrimitiveRaycast::Report(const btCollisionObject& object, const Hit& hit, i
     hits.addSingleResult(result, true);
 }
 
-void PrimitiveRaycast::Test(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+void PrimitiveRaycast::Test(const btVector3& from, const btVector3& to, const btCollisionObject& object,
                             btCollisionWorld::RayResultCallback& hits) {
     const btCollisionShape& shape = *object.getCollisionShape();
     const int type = shape.getShapeType();
     if (IsPrimitive(type)) {
-        if (const std::optional<Hit> hit = Cast(shape, object.getWorldTransform(), from.getOrigin(), to.getOrigin())) {
+        if (const std::optional<Hit> hit = Cast(shape, object.getWorldTransform(), from, to)) {
             Report(object, *hit, -1, hits);
         }
         return;
@@ -253,10 +253,16 @@ void PrimitiveRaycast::Test(const btTransform& from, const btTransform& to, cons
         return;
     }
     if (Covers(shape)) {
-        TestCompound(from.getOrigin(), to.getOrigin(), object, static_cast<const btCompoundShape&>(shape), hits);
+        TestCompound(from, to, object, static_cast<const btCompoundShape&>(shape), hits);
         return;
     }
-    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), &shape,
+    btTransform fromPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    btTransform toPose;
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &shape,
                                     object.getWorldTransform(), hits);
 }
 

@@ -35,7 +35,7 @@ public:
 
     // The segment against the object, as btCollisionWorld::rayTestSingle reports it; objects whose
     // shapes are not covered are handed to it.
-    static void Test(const btTransform& from, const btTransform& to, const btCollisionObject& object,
+    static void Test(const btVector3& from, const btVector3& to, const btCollisionObject& object,
                      btCollisionWorld::RayResultCallback& hits);
 
 private:

@@ -62,11 +62,57 @@ void RayTree::Relayout(const btDbvtBroadphase& broadphase) {
 #endif
             continue;
         }
+        // A step's tidying of the resting tree mostly takes a leaf out and puts it back where it was:
+        // the tree keeps its shape, and only boxes are to be read again.
+        // No proxy made since the last layout: no object came back with other layers.
+        if (set == 1 && m_built && Refit(broadphase.m_sets[set], nodes, shape.ids != m_shape.ids)) {
+            ++m_refits;
+            continue;
+        }
         Build(broadphase.m_sets[set], nodes);
         ++m_builds;
     }
     m_shape = shape;
     m_built = true;
+}
+
+bool RayTree::Refit(const btDbvt& tree, std::vector<Node>& nodes, bool readLayers) {
+    const size_t count = tree.m_root == nullptr ? 0 : 2 * static_cast<size_t>(tree.m_leaves) - 1;
+    if (count == 0 || nodes.size() != count) {
+        return false;
+    }
+    if (m_stack.size() < count + 2) {
+        m_stack.resize(count + 2);
+    }
+    // The same walk as a layout's: each node must be where the list has it, of its kind, a leaf
+    // with the object and layers it had.
+    const btDbvtNode** stack = m_stack.data();
+    Node* out = nodes.data();
+    size_t depth = 0;
+    size_t at = 0;
+    stack[depth++] = tree.m_root;
+    while (depth > 0) {
+        const btDbvtNode* node = stack[--depth];
+        if (at == count) {
+            return false;
+        }
+        Node& laid = out[at++];
+        if (node->isleaf() != laid.leaf) {
+            return false;
+        }
+        if (laid.leaf) {
+            const btCollisionObject* object = ObjectOf(*node);
+            if (object != laid.object || (readLayers && LayersOf(object) != laid.layers)) {
+                return false;
+            }
+        } else {
+            stack[depth++] = node->childs[0];
+            stack[depth++] = node->childs[1];
+        }
+        laid.low = node->volume.Mins();
+        laid.high = node->volume.Maxs();
+    }
+    return at == count;
 }
 
 void RayTree::Build(const btDbvt& tree, std::vector<Node>& nodes) {
@@ -82,7 +128,10 @@ void RayTree::Build(const btDbvt& tree, std::vector<Node>& nodes) {
     if (m_stack.size() < count + 2) {
         m_stack.resize(count + 2);
     }
-    m_inner.resize(count / 2);
+    // Each node with children is one of the `count` laid out: no bound of its own is needed.
+    if (m_inner.size() < count) {
+        m_inner.resize(count);
+    }
     // Depth first, the second child before the first: the order a ray's walk meets them in.
     const btDbvtNode** stack = m_stack.data();
     uint32_t* inner = m_inner.data();
@@ -101,9 +150,6 @@ void RayTree::Build(const btDbvt& tree, std::vector<Node>& nodes) {
         if (laid.leaf) {
             laid.next = static_cast<uint32_t>(at + 1);
         } else {
-            if (inners == m_inner.size()) {
-                break;
-            }
             inner[inners++] = static_cast<uint32_t>(at);
             stack[depth++] = node->childs[0];
             stack[depth++] = node->childs[1];

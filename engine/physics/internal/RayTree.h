@@ -15,6 +15,9 @@
 // them, not against the trees. The layers are read from the objects' ObjectInfo when the list is laid
 // out; the world changes an object's layers or trigger flag only with the object out of the world and
 // back, which the counts see.
+//
+// A step's tidying mostly leaves the resting tree in its shape (a leaf taken out and put back where
+// it was): its list then keeps its order and links, and only the boxes are read again.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +32,8 @@ namespace engine::physics::internal {
 
 class RayTree {
 public:
-    struct Node {
+    // A cache line each: a walk steps to a node by a shift of its index.
+    struct alignas(64) Node {
         // The node's box, as the tree holds it.
         btVector3 low;
         btVector3 high;
@@ -70,24 +74,27 @@ public:
     void Walk(int set, uint32_t layers, bool triggers, const Overlaps& overlaps, Visit&& visit) const {
         const std::span<const Node> nodes = Set(set);
         const size_t kind = triggers ? 1 : 0;
-        const size_t count = nodes.size();
-        size_t i = 0;
-        while (i < count) {
-            const Node& node = nodes[i];
-            if ((node.layers[kind] & layers) == 0 || !overlaps(node)) {
-                i = node.next;
+        const Node* const first = nodes.data();
+        const Node* const end = first + nodes.size();
+        const Node* node = first;
+        while (node < end) {
+            if ((node->layers[kind] & layers) == 0 || !overlaps(*node)) {
+                node = first + node->next;
                 continue;
             }
-            if (node.leaf && !visit(node)) {
+            if (node->leaf && !visit(*node)) {
                 return;
             }
-            ++i;
+            ++node;
         }
     }
 
-    // How many times a tree was laid out.
+    // How many times a tree was laid out, and how many times its boxes alone were read again.
     uint64_t builds() const {
         return m_builds;
+    }
+    uint64_t refits() const {
+        return m_refits;
     }
 
     // Whether two layouts hold the same nodes in the same order.
@@ -128,6 +135,10 @@ private:
     void CheckSet(const btDbvtBroadphase& broadphase, int set);
     // `tree` laid out into `nodes`, from nothing.
     void Build(const btDbvt& tree, std::vector<Node>& nodes);
+    // The boxes of `tree` read into `nodes` laid out from it before, when it holds the same nodes
+    // in the same places; false (the list left to be laid out anew) when it does not. A leaf's
+    // layers are compared too when `readLayers`: an object keeps them while it keeps its proxy.
+    bool Refit(const btDbvt& tree, std::vector<Node>& nodes, bool readLayers);
     // The same, for a tree whose nodes are not the count its leaves make.
     static void BuildUnbounded(const btDbvt& tree, std::vector<Node>& nodes);
     // A node's box, kind, and a leaf's object and layers.
@@ -142,6 +153,7 @@ private:
     Shape m_shape;
     bool m_built = false;
     uint64_t m_builds = 0;
+    uint64_t m_refits = 0;
     // Checks, where assertions hold, that an unchanged shape means unchanged trees.
     std::vector<Node> m_check;
     static constexpr uint64_t kCheckEvery = 8;

@@ -23,6 +23,7 @@
 namespace engine {
 class Behaviour;
 class GameObject;
+class Transform;
 }
 
 namespace engine::physics {
@@ -153,6 +154,24 @@ struct ColliderState {
     // the body was looked up; none kept for a longer way.
     std::array<const GameObject*, 12> bodyOfPath{};
     uint8_t bodyOfPathLength = 0;
+    // The transforms from the collider's up to its root as the last placing that asked for its pose
+    // found them, each with its write version and local pose, and the world scale those poses give;
+    // none kept for a longer way. Whether `pose` is the world pose they give (an object of its own).
+    struct WayLink {
+        const Transform* transform = nullptr;
+        uint64_t writeVersion = 0;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::array<WayLink, 4> way{};
+    uint8_t wayLength = 0;
+    bool wayPoseHolds = false;
+    Vector3 wayScale;
+    // Whether the way may be kept at all; without it every placing asks the pose version.
+    bool wayKeepable = true;
+    // Whether the key's scale compares with itself as a shape's scale (a finite one does).
+    bool keyScaleHolds = false;
 };
 
 struct BodyState {

@@ -137,13 +137,21 @@ struct PhysicsWorld::Impl {
     // Whether the objects from the collider's up to its body's (or its root's) are those of the lookup.
     static bool PathKept(const Collider& collider, const ColliderState& s);
     static void KeepPath(const Collider& collider, ColliderState& s);
+    // What became of the collider's kept way up to its root since it was kept: other objects (or
+    // none kept), a local pose of it written with other values, written with the same bits only,
+    // or not written at all.
+    enum class WayChange : uint8_t { kChanged, kRewritten, kUntouched };
+    static WayChange CompareWay(const Collider& collider, const ColliderState& s);
+    // Keeps the way as it is now; false, keeping none, when it is longer than kept.
+    static bool KeepWay(const Collider& collider, ColliderState& s);
 
     // ---- Shapes ------------------------------------------------------------------------------------
 
     // The parameters of a collider in the world (its kind as kept when it joined).
     static internal::ShapeKey KeyOf(const Collider& collider, const Vector3& scale);
-    // Whether `key == KeyOf(collider, scale)` for a key this collider's KeyOf made, found without making one.
-    static bool KeyHolds(const internal::ShapeKey& key, const Collider& collider, const Vector3& scale);
+    // Whether `key == KeyOf(collider, key.scale)` for a key this collider's KeyOf made, found without
+    // making one: its numbers are the collider's (the scale is compared apart).
+    static bool KeyHolds(const internal::ShapeKey& key, const Collider& collider);
 
     static Vector3 CenterOf(const Collider& collider);
 

@@ -55,9 +55,7 @@ void DrivableCar::ApplyStabilization(float force) {
         // A wheel without suspension has no travel to weigh.
         if (!wheel || wheel->suspensionDistance <= 0.0f)
             continue;
-        Vector3 pose;
-        engine::Quaternion rotation;
-        wheel->GetWorldPose(pose, rotation);
+        const Vector3 pose = wheel->GetWorldPosition();
         const Vector3 at = wheel->transform().position();
         const float travel = Vector3::Distance(pose, at);
         const float lever = Vector3::Dot(anchor - at, right);

@@ -309,6 +309,124 @@ TEST_F(LifeCycle, BehavioursWithoutAPassNeitherDelayNorReorderTheOthers) {
     EXPECT_EQ(Count("LateUpdate late-only"), 2u * (120u - 8u) + 1u);
 }
 
+// Behaviours of two execution orders, some with one pass only, come and go in every way, a few at a time
+// and many at once; each pass calls exactly those in effect that implement it, once each, in execution
+// order, however the lists were swept.
+TEST_F(LifeCycle, EveryWayOfLeavingKeepsThePassesExact) {
+    class First : public Recorder {
+        ENGINE_COMPONENT(First)
+    public:
+        using Recorder::Recorder;
+    };
+    class UpdateOnly : public Behaviour {
+        ENGINE_COMPONENT(UpdateOnly)
+    public:
+        explicit UpdateOnly(std::string label = "?") : label(std::move(label)) {}
+        std::string label;
+        void Update() override { g_calls.push_back("Update " + label); }
+    };
+    SetExecutionOrder<First>(-5);
+    struct Known {
+        std::string label;
+        bool first;
+        bool updateOnly;
+        Ref<Behaviour> behaviour;
+        enum class State { InEffect, Disabled, Inactive, Dying, Gone } state = State::InEffect;
+    };
+    std::vector<Known> known;
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto add = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string label = "b" + std::to_string(known.size());
+            const uint32_t kind = next(4);
+            const Ref<GameObject> object = GameObject::Create(label);
+            Ref<Behaviour> behaviour;
+            if (kind == 0) {
+                behaviour = object->AddComponent<First>(label);
+            } else if (kind == 1) {
+                behaviour = object->AddComponent<UpdateOnly>(label);
+            } else {
+                behaviour = object->AddComponent<Recorder>(label);
+            }
+            known.push_back({label, kind == 0, kind == 1, behaviour});
+        }
+    };
+    const auto expected = [&](const std::string& pass) {
+        std::vector<std::string> frame;
+        for (bool first : {true, false}) {
+            for (const Known& k : known) {
+                const bool called = k.state == Known::State::InEffect || k.state == Known::State::Dying;
+                if (k.first == first && called && (pass == "Update" || !k.updateOnly)) {
+                    frame.push_back(pass + " " + k.label);
+                }
+            }
+        }
+        return frame;
+    };
+    add(40);
+    engine.Step();
+    for (int frame = 0; frame < 40; ++frame) {
+        // Every fifth frame a crowd leaves at once, more than are worth finding one by one.
+        const int changes = frame % 5 == 4 ? 80 : 6;
+        for (int c = 0; c < changes; ++c) {
+            Known& k = known[next(static_cast<uint32_t>(known.size()))];
+            switch (k.state) {
+                case Known::State::InEffect:
+                    switch (next(4)) {
+                        case 0:
+                            k.behaviour->SetEnabled(false);
+                            k.state = Known::State::Disabled;
+                            break;
+                        case 1:
+                            k.behaviour->gameObject().SetActive(false);
+                            k.state = Known::State::Inactive;
+                            break;
+                        case 2:
+                            Object::DestroyImmediate(Ref<GameObject>(&k.behaviour->gameObject()));
+                            k.state = Known::State::Gone;
+                            break;
+                        default:
+                            Object::Destroy(Ref<GameObject>(&k.behaviour->gameObject()));
+                            k.state = Known::State::Dying;
+                            break;
+                    }
+                    break;
+                case Known::State::Disabled:
+                    k.behaviour->SetEnabled(true);
+                    k.state = Known::State::InEffect;
+                    // Some leave again before any pass has seen them back.
+                    if (next(2) == 0) {
+                        k.behaviour->SetEnabled(false);
+                        k.state = Known::State::Disabled;
+                    }
+                    break;
+                case Known::State::Inactive:
+                    k.behaviour->gameObject().SetActive(true);
+                    k.state = Known::State::InEffect;
+                    break;
+                default:
+                    break;
+            }
+        }
+        add(3);
+        g_calls.clear();
+        const std::vector<std::string> updates = expected("Update");
+        const std::vector<std::string> lates = expected("LateUpdate");
+        engine.Step();
+        ASSERT_EQ(CallsStartingWith("Update"), updates) << "frame " << frame;
+        ASSERT_EQ(CallsStartingWith("LateUpdate"), lates) << "frame " << frame;
+        for (Known& k : known) {
+            if (k.state == Known::State::Dying) {
+                k.state = Known::State::Gone;
+            }
+        }
+    }
+}
+
 // Quitting (or pausing) from inside a pass reaches every behaviour in effect, the one enabled just
 // before included, and leaves the pass walking on as it was: each of the others is updated once.
 TEST_F(LifeCycle, QuittingInsideAPassLeavesTheRestOfThePassAsItWas) {

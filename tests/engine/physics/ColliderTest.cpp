@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/internal/State.h"
 
 namespace engine::physics::test {
 namespace {
@@ -216,6 +218,29 @@ TEST(Collider, EveryChangeOfAShapesNumbersGivesTheShapeMadeFromThem) {
         scene.engine.Step();
         EXPECT_NE(before, changed);
         EXPECT_EQ(changed, Probe());
+    }
+}
+
+
+// A scale without a finite size never holds a shape made with it: the shape is made again at every
+// step, also while nothing moves, as any other change of its numbers would.
+TEST(Collider, AShapeOfAScaleWithoutAFiniteSizeIsMadeAgainAtEveryStep) {
+    PhysicsScene scene;
+    const auto make = [](const std::string& name, const Vector3& scale) {
+        const Ref<GameObject> object = GameObject::Create(name);
+        object->transform().SetLocalScale(scale);
+        return object->AddComponent<BoxCollider>();
+    };
+    const Ref<BoxCollider> endless = make("Endless", {std::numeric_limits<float>::infinity(), 1, 1});
+    const Ref<BoxCollider> plain = make("Plain", {2, 1, 1});
+    scene.engine.Step();
+    for (int step = 0; step < 3; ++step) {
+        const uint64_t endlessJoined = PhysicsWorld::StateOf(*endless).awakeThroughStep;
+        const uint64_t plainJoined = PhysicsWorld::StateOf(*plain).awakeThroughStep;
+        scene.engine.Step();
+        // An object made again joins the world again.
+        EXPECT_GT(PhysicsWorld::StateOf(*endless).awakeThroughStep, endlessJoined);
+        EXPECT_EQ(PhysicsWorld::StateOf(*plain).awakeThroughStep, plainJoined);
     }
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +18,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/internal/State.h"
 
 namespace engine::physics::test {
 namespace {
@@ -638,6 +643,235 @@ TEST(PhysicsWorld, AColliderRidesWithTheBodyAboveItThroughEveryChangeOfItsParent
             EXPECT_EQ(s.RiddenBody().Get(), c.expected(s).Get());
         }
     }
+}
+
+
+// Colliders under a body, on objects of their own and in its compound, and static ones, whose ways up
+// are written again and again with the bits they hold, among writes of new bits, reshapes, new parents.
+struct RewrittenScene {
+    PhysicsScene scene;
+    Ref<GameObject> body = GameObject::Create("Body");
+    Ref<GameObject> middle = GameObject::Create("Middle", Ref<Transform>(&body->transform()));
+    Ref<GameObject> far = GameObject::Create("Far");
+    Ref<GameObject> turned = GameObject::Create("Turned");
+    Ref<GameObject> holder = GameObject::Create("Holder");
+    Ref<GameObject> stand = GameObject::Create("Stand", Ref<Transform>(&holder->transform()));
+    Ref<SphereCollider> sphere;
+    Ref<BoxCollider> sensor;
+    Ref<BoxCollider> part;
+    Ref<BoxCollider> post;
+    std::vector<Ref<Collider>> colliders;
+
+    explicit RewrittenScene(bool keepWays) {
+        body->transform().SetLocalPosition({1, 2, 3});
+        body->transform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+        body->AddComponent<Rigidbody>()->isKinematic = true;
+        middle->transform().SetLocalPosition({0, 0.5f, 0.25f});
+        middle->transform().SetLocalRotation(Quaternion::Euler(10, 0, 5));
+        far->transform().SetLocalPosition({-4, 1, 0});
+        turned->transform().SetLocalPosition({0, 3, -2});
+        turned->transform().SetLocalRotation(Quaternion::Euler(0, 45, 0));
+        holder->transform().SetLocalPosition({5, 0, 0});
+        stand->transform().SetLocalPosition({0, 1, 0});
+        const Ref<GameObject> seen = GameObject::Create("Seen", Ref<Transform>(&middle->transform()));
+        sphere = seen->AddComponent<SphereCollider>();
+        sphere->isTrigger = true;
+        sphere->radius = 0.75f;
+        sphere->center = {0.3f, 0, 0.2f};
+        sensor = middle->AddComponent<BoxCollider>();
+        sensor->isTrigger = true;
+        sensor->size = {1, 0.5f, 2};
+        sensor->center = {0, 0.1f, 0};
+        part = GameObject::Create("Part", Ref<Transform>(&middle->transform()))->AddComponent<BoxCollider>();
+        part->size = {0.5f, 0.5f, 0.5f};
+        post = stand->AddComponent<BoxCollider>();
+        colliders = {Ref<Collider>(sphere.Get()), Ref<Collider>(sensor.Get()), Ref<Collider>(part.Get()),
+                     Ref<Collider>(post.Get())};
+        for (const Ref<Collider>& collider : colliders) {
+            PhysicsWorld::StateOf(*collider).wayKeepable = keepWays;
+        }
+    }
+
+    static void Rewrite(const Ref<GameObject>& object) {
+        Transform& t = object->transform();
+        t.SetLocalPosition(t.localPosition());
+        t.SetLocalScale(t.localScale());
+    }
+
+    static std::string Bits(const float* values, size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &values[i], sizeof(bits));
+            char text[12];
+            std::snprintf(text, sizeof(text), "%08x ", bits);
+            out += text;
+        }
+        return out;
+    }
+    static std::string Bits(const btTransform& pose) {
+        std::string out;
+        for (int row = 0; row < 3; ++row) {
+            out += Bits(pose.getBasis()[row].m_floats, 3);
+        }
+        return out + Bits(pose.getOrigin().m_floats, 3);
+    }
+
+    // What the world placed each collider as, bit for bit, and how many of them it placed from a kept way.
+    std::string Placed(int& kept) const {
+        std::string out;
+        for (const Ref<Collider>& collider : colliders) {
+            const internal::ColliderState& s = PhysicsWorld::StateOf(*collider);
+            kept += s.wayLength != 0 ? 1 : 0;
+            out += collider->gameObject().name() + ": pose " + Bits(s.pose);
+            if (s.key) {
+                out += "scale " + Bits(&s.key->scale.x, 3);
+            }
+            if (s.object) {
+                out += "object " + Bits(s.object->getWorldTransform()) + "state " +
+                       std::to_string(s.object->getActivationState());
+                if (const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle()) {
+                    out += " box " + Bits(proxy->m_aabbMin.m_floats, 3) + Bits(proxy->m_aabbMax.m_floats, 3);
+                }
+            }
+            out += s.attachedTo != nullptr ? " on a body" : "";
+            out += s.compoundOf != nullptr ? " in a compound" : "";
+            out += "\n";
+        }
+        return out;
+    }
+};
+
+TEST(PhysicsWorld, CollidersWrittenWithTheBitsTheyHoldArePlacedAsWhenTheirPosesAreRead) {
+    using Scene = RewrittenScene;
+    struct Step {
+        std::string name;
+        std::function<void(Scene&)> change;
+    };
+    const auto rewriteBody = [](Scene& s) { Scene::Rewrite(s.body); };
+    const std::vector<Step> steps = {
+        {"nothing", [](Scene&) {}},
+        {"the body rewritten", rewriteBody},
+        {"the body rewritten again", rewriteBody},
+        {"the middle rewritten", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"the body moved",
+         [](Scene& s) { s.body->transform().SetLocalPosition(s.body->transform().localPosition() + Vector3(0.01f, 0, 0)); }},
+        {"the body rewritten after its move", rewriteBody},
+        {"the body rewritten once more", rewriteBody},
+        {"a radius changed as the body is rewritten",
+         [](Scene& s) {
+             s.sphere->radius = 0.8f;
+             Scene::Rewrite(s.body);
+         }},
+        {"centres changed with nothing written",
+         [](Scene& s) {
+             s.sphere->center = {0.35f, 0, 0.2f};
+             s.sensor->center = {0, 0.2f, 0};
+             s.part->center = {0.1f, 0, 0};
+         }},
+        {"the body rewritten after the centres", rewriteBody},
+        {"a centre changed as the body is rewritten",
+         [](Scene& s) {
+             s.sensor->center = {0, 0.25f, 0};
+             Scene::Rewrite(s.body);
+         }},
+        {"the middle at a zero", [](Scene& s) { s.middle->transform().SetLocalPosition({0, 0.5f, 0}); }},
+        {"the middle rewritten at the zero", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"the middle at the zero of the other sign",
+         [](Scene& s) { s.middle->transform().SetLocalPosition({0, 0.5f, -0.0f}); }},
+        {"the middle rewritten at the other zero", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"the sphere moved under another object",
+         [](Scene& s) { s.sphere->transform().SetParent(Ref<Transform>(&s.far->transform()), false); }},
+        {"that object rewritten", [](Scene& s) { Scene::Rewrite(s.far); }},
+        {"that object rewritten again", [](Scene& s) { Scene::Rewrite(s.far); }},
+        {"that object moved under a plain turned one",
+         [](Scene& s) { s.far->transform().SetParent(Ref<Transform>(&s.turned->transform()), false); }},
+        {"that object rewritten under the turned one", [](Scene& s) { Scene::Rewrite(s.far); }},
+        {"that object moved under the body",
+         [](Scene& s) { s.far->transform().SetParent(Ref<Transform>(&s.body->transform()), false); }},
+        {"the body rewritten above it", rewriteBody},
+        {"that object moved back to the root",
+         [](Scene& s) { s.far->transform().SetParent(Ref<Transform>(), false); }},
+        {"the sphere moved far down a long way",
+         [](Scene& s) {
+             Ref<Transform> top(&s.far->transform());
+             for (int i = 0; i < 5; ++i) {
+                 top = Ref<Transform>(&GameObject::Create("Link", top)->transform());
+             }
+             s.sphere->transform().SetParent(top, false);
+         }},
+        {"the long way rewritten", [](Scene& s) { Scene::Rewrite(s.far); }},
+        {"the long way rewritten again", [](Scene& s) { Scene::Rewrite(s.far); }},
+        {"the sphere back under the middle",
+         [](Scene& s) { s.sphere->transform().SetParent(Ref<Transform>(&s.middle->transform()), false); }},
+        {"the body rewritten over the sphere", rewriteBody},
+        {"the body rewritten over the sphere again", rewriteBody},
+        {"the body scaled unevenly above a turn",
+         [](Scene& s) { s.body->transform().SetLocalScale({1, 2, 0.5f}); }},
+        {"the scaled body rewritten", rewriteBody},
+        {"the scaled body rewritten again", rewriteBody},
+        // The scale read from a turned, unevenly scaled matrix wobbles in its last bits: a shape made
+        // now takes the scale read now, not the one its last shape was made with.
+        {"the middle turned a hair under the scaled body",
+         [](Scene& s) { s.middle->transform().SetLocalRotation(Quaternion::Euler(10.0003f, 0.0002f, 5)); }},
+        {"the turned middle rewritten", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"radii and sizes changed as the scaled body is rewritten",
+         [](Scene& s) {
+             s.sphere->radius = 0.7f;
+             s.sensor->size = {1, 0.6f, 2};
+             Scene::Rewrite(s.body);
+         }},
+        {"the sensor switched off", [](Scene& s) { s.sensor->SetEnabled(false); }},
+        {"the sensor switched on as the body is rewritten",
+         [](Scene& s) {
+             s.sensor->SetEnabled(true);
+             Scene::Rewrite(s.body);
+         }},
+        {"the body rewritten over the sensor", rewriteBody},
+        {"a body on the middle", [](Scene& s) { s.middle->AddComponent<Rigidbody>()->isKinematic = true; }},
+        {"the outer body rewritten over the inner", rewriteBody},
+        {"the inner body rewritten", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"the inner body gone",
+         [](Scene& s) { Object::DestroyImmediate(Ref<Object>(s.middle->GetComponent<Rigidbody>().Get())); }},
+        {"the body rewritten without the inner", rewriteBody},
+        {"the middle at no number",
+         [](Scene& s) {
+             s.middle->transform().SetLocalPosition({std::numeric_limits<float>::quiet_NaN(), 0.5f, 0});
+         }},
+        {"the middle rewritten at no number", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"the middle rewritten at no number again", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"the middle back at a number", [](Scene& s) { s.middle->transform().SetLocalPosition({0, 0.5f, 0}); }},
+        {"the middle rewritten at the number", [](Scene& s) { Scene::Rewrite(s.middle); }},
+        {"the static post's holder rewritten", [](Scene& s) { Scene::Rewrite(s.holder); }},
+        {"the holder rewritten again", [](Scene& s) { Scene::Rewrite(s.holder); }},
+        {"the post resized as its holder is rewritten",
+         [](Scene& s) {
+             s.post->size = {1, 2, 1};
+             Scene::Rewrite(s.holder);
+         }},
+        {"the holder moved", [](Scene& s) { s.holder->transform().SetLocalPosition({5, 0, 1}); }},
+        {"the holder rewritten after its move", [](Scene& s) { Scene::Rewrite(s.holder); }},
+        {"the holder rewritten once more", [](Scene& s) { Scene::Rewrite(s.holder); }},
+    };
+    // The same script with every way kept where the world would, and with none: the pose version alone.
+    std::map<bool, std::vector<std::string>> placed;
+    std::map<bool, int> kept;
+    for (const bool keepWays : {true, false}) {
+        Scene s(keepWays);
+        s.scene.engine.Step();
+        for (const Step& step : steps) {
+            step.change(s);
+            s.scene.engine.Step();
+            placed[keepWays].push_back(step.name + "\n" + s.Placed(kept[keepWays]));
+        }
+    }
+    ASSERT_EQ(placed[true].size(), placed[false].size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(placed[true][i], placed[false][i]);
+    }
+    // The script holds what it is for: colliders placed from their kept ways, and none without.
+    EXPECT_GT(kept[true], 40);
+    EXPECT_EQ(kept[false], 0);
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ Recorder Library(const btCollisionObject& object, const Segment& s, bool nearest
 
 Recorder Ours(const btCollisionObject& object, const Segment& s, bool nearestOnly) {
     Recorder hits(nearestOnly);
-    PrimitiveRaycast::Test(btTransform(btQuaternion::getIdentity(), s.from),
-                           btTransform(btQuaternion::getIdentity(), s.to), object, hits);
+    PrimitiveRaycast::Test(s.from, s.to, object, hits);
     return hits;
 }
 

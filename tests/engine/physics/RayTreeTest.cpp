@@ -296,5 +296,56 @@ TEST(RayTree, ABoxThatLeftTheRestingTreeAndCameBackIsFoundWhereItNowIs) {
     EXPECT_GT(tree.Set(1)[0].low.x(), 28.0f);
 }
 
+// A step tidies the resting tree by taking a leaf out and putting it back, mostly where it was: the
+// layout then reads the boxes again and is what laying the trees out anew would make.
+TEST(RayTree, ARestingTreeThatKeptItsShapeOverAStepHasItsBoxesReadAgain) {
+    BareWorld bare;
+    for (int i = 0; i < 12; ++i) {
+        bare.Add(btVector3(static_cast<float>(i % 4) * 3.0f, 0, static_cast<float>(i / 4) * 3.0f), 1.0f, false,
+                 i % 2 == 0 ? kSolid : kGround, false);
+    }
+    for (int i = 0; i < 4; ++i) {
+        bare.Step();
+    }
+    RayTree tree;
+    tree.Refresh(bare.broadphase);
+    ASSERT_EQ(tree.Set(1).size(), 23u);
+    for (int step = 0; step < 10; ++step) {
+        bare.Step();
+        tree.Refresh(bare.broadphase);
+        RayTree fresh;
+        fresh.Refresh(bare.broadphase);
+        ASSERT_TRUE(RayTree::Same(tree.Set(1), fresh.Set(1))) << "after step " << step;
+        ASSERT_TRUE(RayTree::Same(tree.Set(0), fresh.Set(0))) << "after step " << step;
+    }
+    EXPECT_GT(tree.refits(), 0u);
+}
+
+// An object that leaves the world and comes back with other layers, to the very place in the resting
+// tree it left, is laid out with its new layers.
+TEST(RayTree, AnObjectBackInTheRestingTreeWithOtherLayersIsLaidOutWithThem) {
+    BareWorld bare;
+    bare.Add(btVector3(0, 0, 0), 1.0f, false, kSolid, false);
+    for (int i = 0; i < 8 && bare.broadphase.m_sets[1].m_leaves == 0; ++i) {
+        bare.Step();
+    }
+    RayTree tree;
+    tree.Refresh(bare.broadphase);
+    ASSERT_EQ(tree.Set(1).size(), 1u);
+    // Out and back with other layers, no ray between: the resting tree holds it alone again.
+    bare.Relayer(0, kSight, true);
+    for (int i = 0; i < 8 && bare.broadphase.m_sets[1].m_leaves == 0; ++i) {
+        bare.Step();
+    }
+    ASSERT_EQ(bare.broadphase.m_sets[1].m_leaves, 1);
+    tree.Refresh(bare.broadphase);
+    RayTree fresh;
+    fresh.Refresh(bare.broadphase);
+    EXPECT_TRUE(RayTree::Same(tree.Set(1), fresh.Set(1)));
+    // A walk that takes only sight triggers finds it there.
+    const btDbvtVolume everywhere = btDbvtVolume::FromMM(btVector3(-50, -50, -50), btVector3(50, 50, 50));
+    EXPECT_EQ(LaidOutWalk(tree, 1, everywhere, Filter{kSight, true}).size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine::physics::test

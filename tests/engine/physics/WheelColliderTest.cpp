@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "PhysicsScene.h"
 #include "engine/core/LayerMask.h"
@@ -234,6 +236,81 @@ TEST(WheelCollider, ATwoWheelerFrozenAboutZStaysUpright) {
     EXPECT_NEAR(bike.body->transform().eulerAngles().z, 3.0f, 0.5f);
     EXPECT_GT(bike.body->position().z, 2.0f);
     EXPECT_NEAR(bike.body->position().x, 0.0f, 0.5f);
+}
+
+// The pose as the plain search gives it, on a wheel that has not turned or been pushed in.
+void ExpectPlainPose(const WheelCollider& wheel, const std::string& step) {
+    SCOPED_TRACE(step);
+    const Ref<Rigidbody> body = wheel.attachedRigidbody();
+    const Transform& frame = body ? body->transform() : wheel.transform();
+    const Vector3 position =
+        wheel.transform().TransformPoint(wheel.center) - frame.up() * std::max(wheel.suspensionDistance, 0.0f);
+    const Quaternion rotation = frame.rotation() * Quaternion::Euler(0.0f, wheel.steerAngle, 0.0f);
+    Vector3 center;
+    Quaternion turned;
+    wheel.GetWorldPose(center, turned);
+    const Vector3 alone = wheel.GetWorldPosition();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(center[i], position[i]);
+        EXPECT_EQ(alone[i], position[i]);
+    }
+    EXPECT_EQ(turned.x, rotation.x);
+    EXPECT_EQ(turned.y, rotation.y);
+    EXPECT_EQ(turned.z, rotation.z);
+    EXPECT_EQ(turned.w, rotation.w);
+}
+
+// The body a pose is measured in is kept between questions: every change of what lies above the wheel
+// must give what the plain search gives, asked with no frame between.
+TEST(WheelCollider, ThePoseFollowsTheBodyAboveThroughEveryChange) {
+    PhysicsScene scene;
+    const auto place = [](const std::string& name, const Ref<Transform>& parent, const Vector3& euler) {
+        const Ref<GameObject> object = GameObject::Create(name, parent);
+        object->transform().SetLocalPosition({0.5f, -0.25f, 0.75f});
+        object->transform().SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
+        return object;
+    };
+    const Ref<GameObject> top = place("Top", Ref<Transform>(), {0, 90, 0});
+    const Ref<GameObject> chassis = place("Chassis", Ref<Transform>(&top->transform()), {10, 0, 0});
+    const Ref<GameObject> other = place("Other", Ref<Transform>(), {0, 0, 30});
+    const Ref<GameObject> object = place("Wheel", Ref<Transform>(&chassis->transform()), {0, 0, -20});
+    for (const Ref<GameObject>& holder : {top, chassis, other}) {
+        holder->AddComponent<Rigidbody>()->isKinematic = true;
+    }
+    const Ref<WheelCollider> wheel = object->AddComponent<WheelCollider>();
+    wheel->center = {0.1f, 0.2f, 0.3f};
+    wheel->steerAngle = 15.0f;
+    const WheelCollider& w = *wheel;
+    ExpectPlainPose(w, "on the chassis");
+    chassis->GetComponent<Rigidbody>()->SetEnabled(false);
+    ExpectPlainPose(w, "chassis body disabled: the top's");
+    top->GetComponent<Rigidbody>()->SetEnabled(false);
+    ExpectPlainPose(w, "no body enabled: its own frame");
+    top->GetComponent<Rigidbody>()->SetEnabled(true);
+    chassis->GetComponent<Rigidbody>()->SetEnabled(true);
+    const Ref<Rigidbody> own = object->AddComponent<Rigidbody>();
+    own->isKinematic = true;
+    ExpectPlainPose(w, "a body on its own object, three above: the plain search");
+    own->SetEnabled(false);
+    chassis->GetComponent<Rigidbody>()->SetEnabled(false);
+    ExpectPlainPose(w, "the top's, past two disabled");
+    Object::DestroyImmediate(Ref<Object>(own.Get()));
+    chassis->GetComponent<Rigidbody>()->SetEnabled(true);
+    ExpectPlainPose(w, "own body destroyed at once");
+    object->transform().SetParent(Ref<Transform>(&other->transform()));
+    ExpectPlainPose(w, "moved under another body");
+    other->SetActive(false);
+    ExpectPlainPose(w, "inactive with it");
+    other->SetActive(true);
+    object->transform().SetParent(Ref<Transform>(&chassis->transform()));
+    ExpectPlainPose(w, "moved back");
+    Object::Destroy(Ref<Object>(chassis->GetComponent<Rigidbody>().Get()));
+    ExpectPlainPose(w, "chassis body going at the frame's end");
+    scene.engine.Step();
+    ASSERT_EQ(wheel->rpm(), 0.0f);
+    ExpectPlainPose(w, "chassis body gone");
+    object->transform().SetParent(Ref<Transform>());
+    ExpectPlainPose(w, "at the root");
 }
 
 }  // namespace
