@@ -221,6 +221,7 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
     }
 }
 
+template <class Ready>
 void RoutineScheduler::ResumeWhere(const Ready& ready) {
     for (const auto& [id, state] : m_states) {
         if (!state->running && ready(*state)) {

@@ -62,7 +62,8 @@ public:
     void ResumeAtEndOfFrame();
 
 private:
-    using Ready = std::function<bool(const RoutineState&)>;
+    // A template, not a std::function: the frame's three calls then neither allocate nor call through.
+    template <class Ready>
     void ResumeWhere(const Ready& ready);
     void Drain();
     void Step(RoutineState& state);

@@ -345,7 +345,8 @@ bool DesktopMapping::MouseButtonCounts(const Source& source) const {
     return button < 0 || !mouseButtonsNeedLockedPointer || m_lockedPress.test(static_cast<size_t>(button));
 }
 
-float DesktopMapping::Read(const Source& source, const RawInput& raw) const {
+// Inline: Apply reads every source of every binding each frame.
+inline float DesktopMapping::Read(const Source& source, const RawInput& raw) const {
     if (!MouseButtonCounts(source)) {
         return 0.0f;
     }

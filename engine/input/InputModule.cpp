@@ -3,17 +3,31 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlEventSource.h"
 
 namespace engine::input {
+namespace {
+
+// The running engine's input module once found: scripts ask for it several thousand times a run, and the
+// engine's lookup walks its list each time. Modules are only added while an engine runs, so the first one
+// found stays the answer until it goes (its destructor forgets it) or a new engine starts (the reset).
+InputModule* g_found = nullptr;
+void ForgetFound() { g_found = nullptr; }
+const StaticResetRegistrar s_reset{&ForgetFound};
+
+}  // namespace
 
 InputModule::InputModule()
     : m_mapping(DesktopMapping::Default()), m_platform(std::make_unique<SdlEventSource>()) {}
 
 InputModule::~InputModule() {
+    if (g_found == this) {
+        g_found = nullptr;
+    }
     if (m_recorder) {
         m_recorder->Flush();
     }
@@ -21,7 +35,12 @@ InputModule::~InputModule() {
 
 InputModule& InputModule::Instance() { return Engine::Instance().GetOrAddModule<InputModule>(); }
 
-InputModule* InputModule::Find() { return Engine::Exists() ? Engine::Instance().GetModule<InputModule>() : nullptr; }
+InputModule* InputModule::Find() {
+    if (g_found == nullptr && Engine::Exists()) {
+        g_found = Engine::Instance().GetModule<InputModule>();
+    }
+    return g_found;
+}
 
 void InputModule::Queue(InputEvent event) { m_queued.push_back(std::move(event)); }
 

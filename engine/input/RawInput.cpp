@@ -18,11 +18,6 @@ constexpr float kMultiTapDistance = 0.05f;
 
 }  // namespace
 
-bool RawInput::Test(const KeySet& set, KeyCode key) {
-    const auto index = static_cast<int32_t>(key);
-    return index > 0 && index < kKeyCodeLimit && set.test(static_cast<size_t>(index));
-}
-
 std::optional<float> RawInput::MouseAxis(std::string_view name) const {
     if (name == "Mouse X") {
         return m_mouseDelta.x * kMouseSensitivity;

@@ -86,7 +86,11 @@ private:
         int count = 0;
     };
 
-    static bool Test(const KeySet& set, KeyCode key);
+    // Inline: the mapping asks for a few dozen keys a frame.
+    static bool Test(const KeySet& set, KeyCode key) {
+        const auto index = static_cast<int32_t>(key);
+        return index > 0 && index < kKeyCodeLimit && set.test(static_cast<size_t>(index));
+    }
     static size_t Index(GamepadButton button) { return static_cast<size_t>(button); }
 
     void Press(KeyCode key);

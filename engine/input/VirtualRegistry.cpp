@@ -7,16 +7,24 @@
 namespace engine::input {
 
 VirtualAxis VirtualRegistry::RegisterAxis(std::string name) {
-    if (m_axes.contains(name)) {
+    auto it = m_axes.find(name);
+    if (it != m_axes.end() && it->second.token != 0) {
         Log::Warning("Virtual axis \"" + name + "\" is held already; this registration writes nowhere.");
         return VirtualAxis(std::move(name), 0);
     }
+    if (it == m_axes.end()) {
+        it = m_axes.emplace(name, Axis{}).first;
+    }
     const uint64_t token = m_nextToken++;
-    m_axes.emplace(name, HeldAxis{token, 0.0f});
+    it->second.token = token;
+    it->second.value = 0.0f;
     return VirtualAxis(std::move(name), token);
 }
 
-bool VirtualRegistry::AxisExists(std::string_view name) const { return m_axes.find(name) != m_axes.end(); }
+bool VirtualRegistry::AxisExists(std::string_view name) const {
+    const auto it = m_axes.find(name);
+    return it != m_axes.end() && it->second.token != 0;
+}
 
 bool VirtualRegistry::IsHolder(const VirtualAxis& axis) const {
     const auto it = m_axes.find(axis.m_name);
@@ -33,17 +41,20 @@ void VirtualRegistry::SetAxis(VirtualAxis& axis, float value) {
 
 void VirtualRegistry::RemoveAxis(VirtualAxis& axis) {
     if (IsHolder(axis)) {
-        m_axes.erase(m_axes.find(axis.m_name));
+        // The devices' value stays: only the holder lets go.
+        Axis& entry = m_axes.find(axis.m_name)->second;
+        entry.token = 0;
+        entry.value = 0.0f;
     }
     axis.m_token = 0;
 }
 
 void VirtualRegistry::SetDeviceAxis(std::string_view name, float value) {
-    const auto it = m_deviceAxes.find(name);
-    if (it != m_deviceAxes.end()) {
-        it->second = value;
+    const auto it = m_axes.find(name);
+    if (it != m_axes.end()) {
+        it->second.deviceValue = value;
     } else {
-        m_deviceAxes.emplace(std::string(name), value);
+        m_axes.emplace(std::string(name), Axis{0, 0.0f, value});
     }
 }
 
@@ -69,10 +80,12 @@ void VirtualRegistry::SetButtonUp(std::string_view name) {
 }
 
 float VirtualRegistry::GetAxis(std::string_view name) const {
-    const auto held = m_axes.find(name);
-    const auto device = m_deviceAxes.find(name);
-    const float heldValue = held != m_axes.end() ? held->second.value : 0.0f;
-    const float deviceValue = device != m_deviceAxes.end() ? device->second : 0.0f;
+    const auto it = m_axes.find(name);
+    if (it == m_axes.end()) {
+        return 0.0f;
+    }
+    const float heldValue = it->second.token != 0 ? it->second.value : 0.0f;
+    const float deviceValue = it->second.deviceValue;
     return std::fabs(deviceValue) > std::fabs(heldValue) ? deviceValue : heldValue;
 }
 

@@ -46,9 +46,12 @@ private:
     template <class V>
     using Map = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
 
-    struct HeldAxis {
+    // A name's holder (token 0: none holds it) and what the devices wrote, kept together so that a
+    // read hashes the name once.
+    struct Axis {
         uint64_t token = 0;
         float value = 0.0f;
+        float deviceValue = 0.0f;
     };
     struct Button {
         // As written since the last latch.
@@ -63,8 +66,7 @@ private:
 
     const Button* FindButton(std::string_view name) const;
 
-    Map<HeldAxis> m_axes;
-    Map<float> m_deviceAxes;
+    Map<Axis> m_axes;
     Map<Button> m_buttons;
     uint64_t m_nextToken = 1;
 };

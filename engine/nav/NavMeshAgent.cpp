@@ -4,7 +4,9 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourPathCorridor.h>
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -47,10 +49,26 @@ struct NavMeshAgent::Runtime {
     std::array<unsigned char, kMaxCorners> cornerFlags{};
     std::array<dtPolyRef, kMaxCorners> cornerPolys{};
     int cornerCount = 0;
+    // The corners are a function of the corridor and the tiles alone. They are found when first read
+    // after the corridor changed (an owner that re-plans each frame changes it again before it reads
+    // it), and at the latest before any tile is remade.
+    bool cornersStale = false;
+    // The tiles' generation when the corridor last changed: the corners are of those tiles.
+    uint64_t cornersGeneration = 0;
+    // The corridor as it was before a move, to tell whether the move changed it.
+    std::array<float, 3> posBefore{};
+    int countBefore = 0;
+    std::array<dtPolyRef, kMaxPathPolygons> pathBefore{};
     // Planning goes through this path, so that planning allocates nothing.
     NavMeshPath planned;
     NavMeshPath view;
     dtQueryFilter filter;
+    // The module registered with (finding it costs more than most of a query), and what the filter
+    // was last filled from.
+    const Navigation* navigation = nullptr;
+    const Navigation* filledBy = nullptr;
+    int filledMask = 0;
+    uint64_t filledCosts = 0;
     const NavMeshTileCache* mesh = nullptr;
     uint64_t meshVersion = 0;
     bool bound = false;
@@ -75,6 +93,7 @@ struct NavMeshAgent::Runtime {
         bool known = false;
         const NavMeshTileCache* mesh = nullptr;
         uint64_t meshVersion = 0;
+        uint64_t generation = 0;
         dtPolyRef start = 0;
         std::array<float, 3> from{};
         Vector3 target;
@@ -99,7 +118,8 @@ bool SameBits(const void* a, const void* b, size_t size) {
 }  // namespace
 
 bool NavMeshAgent::Runtime::Asked::Same(const Runtime& r, const Vector3& goal) const {
-    if (!known || mesh != r.mesh || meshVersion != r.meshVersion || start != r.corridor.getFirstPoly() ||
+    if (!known || mesh != r.mesh || meshVersion != r.meshVersion || generation != r.mesh->generation() ||
+        start != r.corridor.getFirstPoly() ||
         include != r.filter.getIncludeFlags() || exclude != r.filter.getExcludeFlags() ||
         !SameBits(from.data(), r.corridor.getPos(), sizeof(from)) ||
         !SameBits(&target, &goal, sizeof(target))) {
@@ -119,6 +139,7 @@ void NavMeshAgent::Runtime::Asked::Keep(const Runtime& r, const Vector3& goal, N
     known = true;
     mesh = r.mesh;
     meshVersion = r.meshVersion;
+    generation = r.mesh->generation();
     start = r.corridor.getFirstPoly();
     std::memcpy(from.data(), r.corridor.getPos(), sizeof(from));
     target = goal;
@@ -152,7 +173,21 @@ void NavMeshAgent::OnEnable() {
     if (!m_runtime) {
         m_runtime = std::make_unique<Runtime>();
     }
-    Navigation::Instance().Register(*this);
+    Navigation& navigation = Navigation::Instance();
+    navigation.Register(*this);
+    m_runtime->navigation = &navigation;
+    m_runtime->filledBy = nullptr;
+}
+
+const Navigation& NavMeshAgent::navigation() const {
+    return m_runtime && m_runtime->navigation ? *m_runtime->navigation : Navigation::Instance();
+}
+
+void NavMeshAgent::OnModuleGone() {
+    if (m_runtime) {
+        m_runtime->navigation = nullptr;
+        m_runtime->filledBy = nullptr;
+    }
 }
 
 void NavMeshAgent::OnDisable() {
@@ -160,6 +195,8 @@ void NavMeshAgent::OnDisable() {
         ClearPath();
         m_runtime->bound = false;
         m_runtime->velocity = Vector3::zero();
+        m_runtime->navigation = nullptr;
+        m_runtime->filledBy = nullptr;
     }
     if (Navigation* navigation = Navigation::Find()) {
         navigation->Unregister(*this);
@@ -176,8 +213,13 @@ bool NavMeshAgent::UseCurrentMesh(const Navigation& navigation) const {
     if (r.mesh == nullptr) {
         return false;
     }
-    // The area costs may have changed since the last call.
-    NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
+    // The area costs or the mask may have changed since the last call.
+    if (r.filledBy != &navigation || r.filledMask != areaMask || r.filledCosts != navigation.areaCostsVersion()) {
+        NavMeshTileCache::FillFilter(r.filter, areaMask, navigation.areaCosts());
+        r.filledBy = &navigation;
+        r.filledMask = areaMask;
+        r.filledCosts = navigation.areaCostsVersion();
+    }
     return true;
 }
 
@@ -186,7 +228,7 @@ bool NavMeshAgent::Sync() const {
         return false;
     }
     Runtime& r = *m_runtime;
-    const Navigation& navigation = Navigation::Instance();
+    const Navigation& navigation = this->navigation();
     if (!UseCurrentMesh(navigation)) {
         r.bound = false;
         ClearPath();
@@ -203,6 +245,7 @@ bool NavMeshAgent::Sync() const {
     if (corridorHolds) {
         r.meshVersion = navigation.meshVersion();
         const float to[3] = {position.x, position.y, position.z};
+        KeepCorridor();
         r.corridor.movePosition(to, &r.mesh->query(), &r.filter);
         // Small drifts are the mesh's edge (the object may stand in the border the radius keeps clear);
         // the corridor moves in the plane, so height is checked against the reach of a match.
@@ -210,7 +253,10 @@ bool NavMeshAgent::Sync() const {
         if (HorizontalDistance(onMesh, position) <= r.mesh->settings().agentRadius &&
             std::fabs(onMesh.y - position.y) <= r.mesh->queryExtents().y) {
             r.synced = position;
-            UpdateCorners();
+            // A body standing still moves by a hair, and its corridor often not at all.
+            if (!CorridorKept()) {
+                UpdateCorners();
+            }
             return true;
         }
     }
@@ -256,12 +302,95 @@ bool NavMeshAgent::PlanTo(const Vector3& target) const {
     r.corridor.setCorridor(to, r.planned.m_polygons.data(), static_cast<int>(r.planned.m_polygons.size()));
     r.hasPath = true;
     r.status = status;
-    UpdateCorners();
+    if (!TakeCornersOf(r.planned)) {
+        UpdateCorners();
+    }
     return true;
 }
 
 void NavMeshAgent::UpdateCorners() const {
     Runtime& r = *m_runtime;
+    r.cornersStale = r.hasPath;
+    r.cornersGeneration = r.mesh->generation();
+    if (!r.hasPath) {
+        r.cornerCount = 0;
+    }
+}
+
+void NavMeshAgent::KeepCorridor() const {
+    Runtime& r = *m_runtime;
+    std::memcpy(r.posBefore.data(), r.corridor.getPos(), sizeof(r.posBefore));
+    r.countBefore = r.corridor.getPathCount();
+    std::memcpy(r.pathBefore.data(), r.corridor.getPath(), sizeof(dtPolyRef) * static_cast<size_t>(r.countBefore));
+}
+
+bool NavMeshAgent::CorridorKept() const {
+    const Runtime& r = *m_runtime;
+    return r.hasPath && r.cornersGeneration == r.mesh->generation() &&
+           r.countBefore == r.corridor.getPathCount() &&
+           std::memcmp(r.posBefore.data(), r.corridor.getPos(), sizeof(r.posBefore)) == 0 &&
+           std::memcmp(r.pathBefore.data(), r.corridor.getPath(),
+                       sizeof(dtPolyRef) * static_cast<size_t>(r.countBefore)) == 0;
+}
+
+// The corridor's corners are the straight path from its position over its polygons to its target, cut
+// to kMaxCorners, less those at the position itself. A path searched from that very position over the
+// same polygons towards the same end on the same tiles holds the same straight path: its corners serve.
+// The corridor's target is the path's last corner, which is the end itself unless the end lay on the
+// last polygon's rim or beside the corner before: then the corners are found. The corridor also cuts
+// its corners after an off-mesh link; the builder makes none (a mesh with links would fail the check
+// below wherever assertions hold).
+bool NavMeshAgent::TakeCornersOf(const NavMeshPath& path) const {
+    Runtime& r = *m_runtime;
+    const int count = r.corridor.getPathCount();
+    if (!path.m_endsKnown || path.m_tilesGeneration != r.mesh->generation() || count <= 0 ||
+        path.m_polygons.size() != static_cast<size_t>(count) ||
+        !SameBits(&path.m_start, r.corridor.getPos(), sizeof(path.m_start)) ||
+        !SameBits(&path.m_end, r.corridor.getTarget(), sizeof(path.m_end))) {
+        return false;
+    }
+    constexpr float kAtStart = 0.01f;
+    const float* at = r.corridor.getPos();
+    const size_t cut = std::min(path.m_corners.size(), static_cast<size_t>(kMaxCorners));
+    size_t first = 0;
+    while (first < cut) {
+        const float dx = at[0] - path.m_corners[first].x;
+        const float dz = at[2] - path.m_corners[first].z;
+        if (dx * dx + dz * dz > kAtStart * kAtStart) {
+            break;
+        }
+        ++first;
+    }
+    for (size_t i = first; i < cut; ++i) {
+        float* corner = &r.cornerVerts[(i - first) * 3];
+        corner[0] = path.m_corners[i].x;
+        corner[1] = path.m_corners[i].y;
+        corner[2] = path.m_corners[i].z;
+    }
+    r.cornerCount = static_cast<int>(cut - first);
+    r.cornersStale = false;
+    r.cornersGeneration = r.mesh->generation();
+    assert(CornersAsFound());
+    return true;
+}
+
+bool NavMeshAgent::CornersAsFound() const {
+    Runtime& r = *m_runtime;
+    std::array<float, kMaxCorners * 3> verts{};
+    std::array<unsigned char, kMaxCorners> flags{};
+    std::array<dtPolyRef, kMaxCorners> polys{};
+    const int found =
+        r.corridor.findCorners(verts.data(), flags.data(), polys.data(), kMaxCorners, &r.mesh->query(), &r.filter);
+    return found == r.cornerCount &&
+           SameBits(verts.data(), r.cornerVerts.data(), sizeof(float) * 3 * static_cast<size_t>(found));
+}
+
+void NavMeshAgent::ResolveCorners() const {
+    if (!m_runtime || !m_runtime->cornersStale) {
+        return;
+    }
+    Runtime& r = *m_runtime;
+    r.cornersStale = false;
     r.cornerCount =
         r.hasPath ? r.corridor.findCorners(r.cornerVerts.data(), r.cornerFlags.data(), r.cornerPolys.data(),
                                            kMaxCorners, &r.mesh->query(), &r.filter)
@@ -275,6 +404,7 @@ void NavMeshAgent::ClearPath() const {
     r.pending = false;
     r.status = NavMeshPathStatus::PathInvalid;
     r.cornerCount = 0;
+    r.cornersStale = false;
     if (r.bound) {
         r.corridor.reset(r.corridor.getFirstPoly(), r.corridor.getPos());
     }
@@ -339,11 +469,23 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
     for (size_t i = 0; i < polygons.size(); ++i) {
         if (polygons[i] == r.corridor.getFirstPoly()) {
             const float to[3] = {end.x, end.y, end.z};
-            r.corridor.setCorridor(to, polygons.data() + i, static_cast<int>(polygons.size() - i));
+            const int count = static_cast<int>(polygons.size() - i);
+            // The way followed again (an owner re-planning each frame to a goal that stands): the
+            // corridor and so its corners stay as they are, unless tiles were remade since.
+            const bool same = r.hasPath && r.cornersGeneration == r.mesh->generation() &&
+                              count == r.corridor.getPathCount() &&
+                              std::memcmp(to, r.corridor.getTarget(), sizeof(to)) == 0 &&
+                              std::memcmp(polygons.data() + i, r.corridor.getPath(),
+                                          sizeof(dtPolyRef) * static_cast<size_t>(count)) == 0;
             r.goalKnown = false;
-            r.hasPath = true;
             r.status = path.status();
-            UpdateCorners();
+            if (!same) {
+                r.corridor.setCorridor(to, polygons.data() + i, count);
+                r.hasPath = true;
+                if (i != 0 || !TakeCornersOf(path)) {
+                    UpdateCorners();
+                }
+            }
             return true;
         }
     }
@@ -389,6 +531,7 @@ Vector3 NavMeshAgent::steeringTarget() const {
     if (!Sync() || !m_runtime->hasPath) {
         return transform().position();
     }
+    ResolveCorners();
     const Runtime& r = *m_runtime;
     return r.cornerCount > 0 ? ToVector(r.cornerVerts.data()) : ToVector(r.corridor.getTarget());
 }
@@ -397,6 +540,7 @@ float NavMeshAgent::remainingDistance() const {
     if (!Sync() || !m_runtime->hasPath) {
         return 0.0f;
     }
+    ResolveCorners();
     const Runtime& r = *m_runtime;
     Vector3 from = ToVector(r.corridor.getPos());
     float distance = 0.0f;
@@ -441,7 +585,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     if (!m_runtime || !isActiveAndEnabled()) {
         return false;
     }
-    const Navigation& navigation = Navigation::Instance();
+    const Navigation& navigation = this->navigation();
     if (!UseCurrentMesh(navigation)) {
         return false;
     }
@@ -516,7 +660,7 @@ void NavMeshAgent::Tick(float deltaTime) {
             r.goalKnown = true;
             r.plannedGoal = r.requested;
             r.fullPlanGoal = r.requested;
-            r.plannedMeshVersion = Navigation::Instance().meshVersion();
+            r.plannedMeshVersion = navigation().meshVersion();
         }
     }
     const Vector3 desired = desiredVelocity();
@@ -533,7 +677,7 @@ void NavMeshAgent::Tick(float deltaTime) {
 bool NavMeshAgent::PathStillServes(const Vector3& goal) const {
     const Runtime& r = *m_runtime;
     return r.hasPath && r.goalKnown && goal == r.plannedGoal &&
-           r.plannedMeshVersion == Navigation::Instance().meshVersion();
+           r.plannedMeshVersion == navigation().meshVersion();
 }
 
 // A chaser asks every frame for a goal that has moved a little. While the goal stays near where the way
@@ -543,7 +687,7 @@ bool NavMeshAgent::PathStillServes(const Vector3& goal) const {
 bool NavMeshAgent::FollowMovedGoal(const Vector3& goal) const {
     Runtime& r = *m_runtime;
     if (!r.hasPath || !r.goalKnown || r.status != NavMeshPathStatus::PathComplete ||
-        r.plannedMeshVersion != Navigation::Instance().meshVersion() ||
+        r.plannedMeshVersion != navigation().meshVersion() ||
         HorizontalDistance(goal, r.fullPlanGoal) > kGoalDriftBeforeReplan) {
         return false;
     }
@@ -551,13 +695,13 @@ bool NavMeshAgent::FollowMovedGoal(const Vector3& goal) const {
     if (!r.corridor.moveTargetPosition(to, &r.mesh->query(), &r.filter)) {
         return false;
     }
+    UpdateCorners();
     const Vector3 reached = ToVector(r.corridor.getTarget());
     if (HorizontalDistance(reached, goal) > kGoalReachTolerance ||
         std::fabs(reached.y - goal.y) > r.mesh->queryExtents().y) {
         return false;
     }
     r.plannedGoal = goal;
-    UpdateCorners();
     return true;
 }
 

@@ -97,11 +97,25 @@ private:
     bool PlanTo(const Vector3& target) const;
     bool PathStillServes(const Vector3& goal) const;
     bool FollowMovedGoal(const Vector3& goal) const;
+    // Marks the corners for finding anew: the corridor changed.
     void UpdateCorners() const;
+    // Finds the corners if the corridor changed since they were last found.
+    void ResolveCorners() const;
+    // Takes the corridor's corners from the path just set, when they are bound to come out the same;
+    // false, having done nothing, when they might not.
+    bool TakeCornersOf(const NavMeshPath& path) const;
+    // Whether the corners held are what the corridor finds now (checked where assertions hold).
+    bool CornersAsFound() const;
+    // Notes the corridor before a move; after it, whether the move left it and its corners as they were.
+    void KeepCorridor() const;
+    bool CorridorKept() const;
     void ClearPath() const;
     void Tick(float deltaTime);
     void Move(float deltaTime);
     void OnMeshReplaced();
+    void OnModuleGone();
+    // The module the agent is registered with, else the one the engine has.
+    const Navigation& navigation() const;
 
     // Made on first enable, never copied; the queries that bring it up to date are logically const.
     std::unique_ptr<Runtime> m_runtime;

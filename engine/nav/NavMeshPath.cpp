@@ -22,6 +22,7 @@ void NavMeshPath::ClearCorners() {
     m_polygons.clear();
     m_status = NavMeshPathStatus::PathInvalid;
     m_meshVersion = 0;
+    m_endsKnown = false;
 }
 
 }  // namespace engine::nav

@@ -32,6 +32,12 @@ private:
     std::vector<uint32_t> m_polygons;
     NavMeshPathStatus m_status = NavMeshPathStatus::PathInvalid;
     uint64_t m_meshVersion = 0;
+    // Where a search started and the end its corners were pulled towards, on the tiles of that
+    // generation: an agent that follows the path from that very start to that very end has its corners.
+    Vector3 m_start;
+    Vector3 m_end;
+    bool m_endsKnown = false;
+    uint64_t m_tilesGeneration = 0;
 };
 
 }  // namespace engine::nav

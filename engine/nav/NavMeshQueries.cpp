@@ -29,7 +29,7 @@ NavMeshPathStatus NavMeshQueries::FindPath(const NavMeshTileCache& mesh, const d
                                            NavMeshPath& path) {
     path.ClearCorners();
     Vector3 end;
-    const uint32_t endPolygon = FindNearest(mesh, filter, target, mesh.queryExtents(), end);
+    const uint32_t endPolygon = mesh.NearestPolygon(filter, target, mesh.queryExtents(), end);
     if (startPolygon == 0 || endPolygon == 0) {
         return NavMeshPathStatus::PathInvalid;
     }
@@ -54,6 +54,11 @@ NavMeshPathStatus NavMeshQueries::FindPath(const NavMeshTileCache& mesh, const d
     }
     path.m_polygons.assign(polygons.begin(), polygons.begin() + count);
     FindCorners(mesh, start, end, polygons.data(), count, path);
+    // Kept, so that an agent setting this path can tell whether its own corners would come out the same.
+    path.m_endsKnown = true;
+    path.m_start = start;
+    path.m_end = end;
+    path.m_tilesGeneration = mesh.generation();
     path.m_status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return path.m_status;
 }

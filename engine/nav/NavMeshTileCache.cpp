@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshQueries.h"
 #include "engine/nav/PassThroughCompressor.h"
 
 namespace engine::nav {
@@ -154,6 +155,40 @@ void NavMeshTileCache::FillFilter(dtQueryFilter& filter, int areaMask,
     }
 }
 
+uint32_t NavMeshTileCache::NearestPolygon(const dtQueryFilter& filter, const Vector3& position,
+                                          const Vector3& extents, Vector3& nearest) const {
+    // Compared by their bits: the search is a function of these alone (the filter's costs play no part).
+    const auto same = [&](const Nearest& n) {
+        return n.known && n.generation == m_generation && n.include == filter.getIncludeFlags() &&
+               n.exclude == filter.getExcludeFlags() &&
+               std::memcmp(&n.position, &position, sizeof(position)) == 0 &&
+               std::memcmp(&n.extents, &extents, sizeof(extents)) == 0;
+    };
+    const Nearest* found = nullptr;
+    for (const Nearest& n : m_nearest) {
+        if (same(n)) {
+            found = &n;
+            break;
+        }
+    }
+    if (found == nullptr) {
+        Nearest& n = m_nearest[m_nearestNext];
+        m_nearestNext = (m_nearestNext + 1) % kNearestKept;
+        n.polygon = NavMeshQueries::FindNearest(*this, filter, position, extents, n.point);
+        n.known = true;
+        n.generation = m_generation;
+        n.include = filter.getIncludeFlags();
+        n.exclude = filter.getExcludeFlags();
+        n.position = position;
+        n.extents = extents;
+        found = &n;
+    }
+    if (found->polygon != 0) {
+        nearest = found->point;
+    }
+    return found->polygon;
+}
+
 template <class Add>
 uint32_t NavMeshTileCache::AddObstacle(Add&& add) {
     dtObstacleRef ref = 0;
@@ -210,6 +245,10 @@ void NavMeshTileCache::Flush() {
     if (!m_changed) {
         return;
     }
+    if (m_beforeRemake) {
+        m_beforeRemake();
+    }
+    ++m_generation;
     // Each call handles the queued requests and remakes one tile.
     bool upToDate = false;
     while (!upToDate) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Vector3.h"
@@ -45,6 +46,18 @@ public:
     void RemoveObstacle(uint32_t obstacle);
     // Remakes the tiles of the obstacles added and removed since the last call; true when any was.
     bool Update();
+    // Counts the times tiles were remade. Tiles are remade also between two Updates, when an
+    // obstacle finds the request queue full, so it moves before any version kept by the owner.
+    uint64_t generation() const { return m_generation; }
+    // Called just before tiles are remade, while the old ones still stand: answers worked out from
+    // the mesh only when asked for are worked out now.
+    void SetBeforeRemake(std::function<void()> beforeRemake) { m_beforeRemake = std::move(beforeRemake); }
+
+    // The polygon nearest to a point, as NavMeshQueries::FindNearest finds it, answered from one of the
+    // last few times it was asked for the same point, box and flags on the same tiles: every agent
+    // chasing one target asks for the same point each frame.
+    uint32_t NearestPolygon(const dtQueryFilter& filter, const Vector3& position, const Vector3& extents,
+                            Vector3& nearest) const;
 
 private:
     NavMeshTileCache();
@@ -65,6 +78,21 @@ private:
     bool m_changed = false;
     bool m_rebuilt = false;
     bool m_warnedFull = false;
+    uint64_t m_generation = 0;
+    std::function<void()> m_beforeRemake;
+    struct Nearest {
+        bool known = false;
+        uint64_t generation = 0;
+        unsigned short include = 0;
+        unsigned short exclude = 0;
+        Vector3 position;
+        Vector3 extents;
+        uint32_t polygon = 0;
+        Vector3 point;
+    };
+    static constexpr size_t kNearestKept = 8;
+    mutable std::array<Nearest, kNearestKept> m_nearest{};
+    mutable size_t m_nearestNext = 0;
 };
 
 }  // namespace engine::nav

@@ -40,7 +40,12 @@ Navigation::Navigation() {
     m_collectors.emplace_back(&ColliderSourceCollector::Collect);
 }
 
-Navigation::~Navigation() = default;
+Navigation::~Navigation() {
+    // Agents still registered hold this module; they look it up again if ever asked once it is gone.
+    for (NavMeshAgent* agent : m_agents) {
+        agent->OnModuleGone();
+    }
+}
 
 Navigation& Navigation::Instance() {
     return Engine::Instance().GetOrAddModule<Navigation>();
@@ -56,6 +61,13 @@ bool Navigation::Load(const NavMeshData& data) {
         return false;
     }
     m_tileCache = std::move(loaded);
+    // Agents find their corners only when asked; those not yet asked are found on the tiles that
+    // stood when their corridor last changed.
+    m_tileCache->SetBeforeRemake([this] {
+        for (const NavMeshAgent* agent : m_agents) {
+            agent->ResolveCorners();
+        }
+    });
     ++m_meshVersion;
     for (NavMeshObstacle* obstacle : m_obstacles) {
         obstacle->OnMeshReplaced();
@@ -95,6 +107,7 @@ bool Navigation::SetArea(int index, std::string areaName, float cost) {
     }
     m_areaNames[static_cast<size_t>(index)] = std::move(areaName);
     m_areaCosts[static_cast<size_t>(index)] = cost;
+    ++m_areaCostsVersion;
     return true;
 }
 
@@ -106,6 +119,7 @@ void Navigation::SetAreaCost(int index, float cost) {
     // Detour's search needs costs of at least 1 to stay admissible.
     if (ValidArea(index)) {
         m_areaCosts[static_cast<size_t>(index)] = std::max(cost, 1.0f);
+        ++m_areaCostsVersion;
     }
 }
 

@@ -55,6 +55,7 @@ public:
     float GetAreaCost(int index) const;
     void SetAreaCost(int index, float cost);
     const std::array<float, kMaxAreas>& areaCosts() const { return m_areaCosts; }
+    uint64_t areaCostsVersion() const { return m_areaCostsVersion; }
 
     void AddSourceCollector(SourceCollector collector) { m_collectors.push_back(std::move(collector)); }
     const std::vector<SourceCollector>& sourceCollectors() const { return m_collectors; }
@@ -70,6 +71,8 @@ private:
 
     std::unique_ptr<NavMeshTileCache> m_tileCache;
     uint64_t m_meshVersion = 1;
+    // Moves with every change of an area's cost, so that agents fill their filters only after one.
+    uint64_t m_areaCostsVersion = 0;
     std::array<std::string, kMaxAreas> m_areaNames;
     std::array<float, kMaxAreas> m_areaCosts{};
     std::vector<SourceCollector> m_collectors;

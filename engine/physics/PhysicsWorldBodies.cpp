@@ -308,6 +308,7 @@ void PhysicsWorld::Impl::DestroyBody(Rigidbody& body, BodyState& b) {
         }
     }
     RemoveBodyFromWorld(b);
+    attachmentsVersion += b.colliders.empty() ? 0 : 1;
     for (Collider* collider : b.colliders) {
         StateOf(*collider).compoundOf = nullptr;
         StateOf(*collider).compoundState = nullptr;

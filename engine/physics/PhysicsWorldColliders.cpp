@@ -246,6 +246,7 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
         std::erase(pointsToForget, s.object.get());
         s.object.reset();
     }
+    attachmentsVersion += s.attachedTo != nullptr ? 1 : 0;
     s.attachedTo = nullptr;
 }
 
@@ -322,6 +323,7 @@ void PhysicsWorld::Impl::AddOwnObject(Collider& collider, ColliderState& s, Rigi
     ApplyMaterial(collider, *s.object, s.info);
     s.pose = WorldPoseOf(collider);
     s.object->setWorldTransform(s.pose);
+    attachmentsVersion += s.attachedTo != attached ? 1 : 0;
     s.attachedTo = attached;
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
     Rejoined(s);
@@ -405,6 +407,7 @@ void PhysicsWorld::Impl::DetachFromCompound(Collider& collider, ColliderState& s
         ++pairsVersion;
     }
     b.compoundDirty = true;
+    attachmentsVersion += s.compoundOf != nullptr ? 1 : 0;
     s.compoundOf = nullptr;
     s.compoundState = nullptr;
 }
@@ -416,6 +419,7 @@ void PhysicsWorld::Impl::AttachToCompound(Collider& collider, ColliderState& s, 
                          [](const Collider* c, uint64_t order) { return StateOf(*c).order < order; });
     b.colliders.insert(at, &collider);
     b.compoundDirty = true;
+    attachmentsVersion += s.compoundOf != &body ? 1 : 0;
     s.compoundOf = &body;
     s.compoundState = &b;
     s.onBodyObject = &collider.gameObject() == &body.gameObject();

@@ -4,6 +4,7 @@
 #include <bit>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "engine/core/Transform.h"
@@ -18,11 +19,24 @@ namespace {
 // Points this far apart still count as touching: Bullet keeps points a little beyond contact.
 constexpr float kContactSlop = 0.01f;
 
-std::vector<Ref<Behaviour>> CollectListeners(const Collider& collider, const Rigidbody* body) {
-    std::vector<Ref<Behaviour>> listeners;
-    auto collect = [&](const GameObject& object) {
+// The objects whose behaviours listen to a collider: its own, and its body's if that is another.
+template <class Visit>
+bool VisitListenedObjects(const Collider& collider, const Rigidbody* body, Visit&& visit) {
+    if (!visit(collider.gameObject())) {
+        return false;
+    }
+    return body == nullptr || &body->gameObject() == &collider.gameObject() || visit(body->gameObject());
+}
+
+// Fills `listeners`, and `components` with the ids of every component of the objects, in their order.
+void CollectListeners(const Collider& collider, const Rigidbody* body, std::vector<Ref<Behaviour>>& listeners,
+                      std::vector<ObjectId>& components) {
+    listeners.clear();
+    components.clear();
+    VisitListenedObjects(collider, body, [&](const GameObject& object) {
         for (const auto& component : object.components()) {
             Component* const c = component.get();
+            components.push_back(c->id());
             // The collider and its body, found without a cast: they are most of a physics object.
             if (c == static_cast<const Component*>(&collider) || c == static_cast<const Component*>(body)) {
                 continue;
@@ -35,12 +49,24 @@ std::vector<Ref<Behaviour>> CollectListeners(const Collider& collider, const Rig
             }
             listeners.emplace_back(behaviour);
         }
-    };
-    collect(collider.gameObject());
-    if (body != nullptr && &body->gameObject() != &collider.gameObject()) {
-        collect(body->gameObject());
-    }
-    return listeners;
+        return true;
+    });
+}
+
+// Whether the objects hold the very components they held when `components` was filled: then the
+// listeners are the same (an id is never given to another object).
+bool SameComponents(const Collider& collider, const Rigidbody* body, const std::vector<ObjectId>& components) {
+    size_t at = 0;
+    const bool same = VisitListenedObjects(collider, body, [&](const GameObject& object) {
+        for (const auto& component : object.components()) {
+            if (at == components.size() || components[at] != component->id()) {
+                return false;
+            }
+            ++at;
+        }
+        return true;
+    });
+    return same && at == components.size();
 }
 
 // Whether the behaviour's class overrides the handler of the report's message. With GCC it is read from
@@ -86,11 +112,18 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
     const Rigidbody* body = MovingBodyOf(collider);
     const uint64_t components = World::Instance().componentsVersion();
     if (s.listenersComponents != components || s.listenersBody != body) {
-        s.listeners = CollectListeners(collider, body);
+        // Components came or went somewhere in the world, most often on other objects.
+        if (s.listenersComponents != ~0ull && s.listenersBody == body &&
+            SameComponents(collider, body, s.listenedComponents)) {
+            s.listenersComponents = components;
+            return s.listeners;
+        }
+        CollectListeners(collider, body, s.listeners, s.listenedComponents);
         s.listenerMessages.clear();
         s.handlers.clear();
         s.listenerMask = 0;
         s.soleHandler.fill(ColliderState::kNoHandler);
+        s.soleListener.fill(nullptr);
         for (const Ref<Behaviour>& listener : s.listeners) {
             const uint8_t messages = MessagesOf(*listener);
             const auto place = static_cast<int32_t>(s.listenerMessages.size());
@@ -100,6 +133,8 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::Impl::ListenersOf(const Collide
             for (size_t m = 0; m < s.soleHandler.size(); ++m) {
                 if ((messages & (1u << m)) != 0) {
                     s.soleHandler[m] = s.soleHandler[m] == ColliderState::kNoHandler ? place : ColliderState::kHandlers;
+                    s.soleListener[m] = listener.Get();
+                    s.soleListenerType[m] = s.soleListener[m]->GetTypeName();
                 }
             }
             s.listenerMessages.push_back(messages);
@@ -168,23 +203,34 @@ void PhysicsWorld::Impl::Rehear(Contact& contact) {
     contact.heard = !a.listeners.empty() || !b.listeners.empty();
     contact.handled = a.listenerMask | b.listenerMask;
     contact.heardAt = listenKey;
+    contact.heardEpoch = hearEpoch;
     contact.heardBodyA = MovingBodyOfState(a);
     contact.heardBodyB = MovingBodyOfState(b);
 }
 
 bool PhysicsWorld::Impl::HeardStill(Contact& contact) const {
-    if (contact.heardAt == listenKey) {
-        return true;
-    }
     // The listeners of a collider are the behaviours on its object and on its body's: while no component
     // came or went and no body joined or left the world, a change of the hierarchy changes them only by
     // moving a collider to another body. No collider was destroyed either, so the pair's are still there.
-    if (contact.heardAt.components != listenKey.components || contact.heardAt.bodies != listenKey.bodies ||
-        MovingBodyOfState(StateOf(*contact.touch.a)) != contact.heardBodyA ||
-        MovingBodyOfState(StateOf(*contact.touch.b)) != contact.heardBodyB) {
+    const bool keyHeld = contact.heardAt == listenKey;
+    if (!keyHeld &&
+        (contact.heardAt.components != listenKey.components || contact.heardAt.bodies != listenKey.bodies)) {
+        return false;
+    }
+    const bool sameBodies = MovingBodyOfState(StateOf(*contact.touch.a)) == contact.heardBodyA &&
+                            MovingBodyOfState(StateOf(*contact.touch.b)) == contact.heardBodyB;
+    if (keyHeld) {
+        // Heard as of this very key; the epoch only once the bodies are seen to be the same.
+        if (sameBodies) {
+            contact.heardEpoch = hearEpoch;
+        }
+        return true;
+    }
+    if (!sameBodies) {
         return false;
     }
     contact.heardAt = listenKey;
+    contact.heardEpoch = hearEpoch;
     return true;
 }
 
@@ -218,11 +264,18 @@ PhysicsWorld::Impl::PointPair PhysicsWorld::Impl::PairAt(const btPersistentManif
     return pair;
 }
 
+bool PhysicsWorld::Impl::ObjectLayersCollide(uint32_t a, uint32_t b) const {
+    if (a != 0 && (a & (a - 1)) == 0) {
+        return (collisionMask[static_cast<size_t>(std::countr_zero(a))] & b) != 0;
+    }
+    return LayersCollide(a, b);
+}
+
 bool PhysicsWorld::Impl::PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0,
                                            const Collider& c1, bool objectsOfOneShape) const {
     if (objectsOfOneShape) {
         // Such an object's layers are its one collider's, as of this step's sync.
-        return LayersCollide(InfoOf(manifold.getBody0())->layers, InfoOf(manifold.getBody1())->layers);
+        return ObjectLayersCollide(InfoOf(manifold.getBody0())->layers, InfoOf(manifold.getBody1())->layers);
     }
     return (collisionMask[static_cast<size_t>(c0.layer())] & (1u << c1.layer())) != 0;
 }
@@ -254,14 +307,14 @@ PhysicsWorld::Impl::Known PhysicsWorld::Impl::MarkSeenIfKnown(const btPersistent
     if (!(contact.heardAt == listenKey) && !HeardStill(contact)) {
         // Components came or went, or bodies: the pair's listeners are asked again, as the full way would
         // ask them, which tests a solid pair's layers first.
-        if (!trigger && !LayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
+        if (!trigger && !ObjectLayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
             return Known::No;
         }
         Rehear(contact);
     }
     if (contact.heard && !trigger) {
         // Such an object's layers are its one collider's, as of this step's sync.
-        if (!LayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
+        if (!ObjectLayersCollide(InfoOf(body0)->layers, InfoOf(body1)->layers)) {
             return Known::No;
         }
         return GatherKnownPoints(manifold, contact, id0 < id1) ? Known::Gathered : Known::Marked;
@@ -342,38 +395,96 @@ void PhysicsWorld::Impl::RememberResting(const btPersistentManifold& manifold, i
     slot.keyCount = static_cast<uint32_t>(gatherKeys.size() - firstKey);
 }
 
+bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place,
+                                         std::span<Contact> known) {
+    const btCollisionObject* body0 = manifold.getBody0();
+    const btCollisionObject* body1 = manifold.getBody1();
+    const int id0 = body0->getUserIndex2();
+    const int id1 = body1->getUserIndex2();
+    if (id0 < 0 || id1 < 0 || place >= known.size()) {
+        return false;
+    }
+    Contact& contact = known[place];
+    const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
+    if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger) {
+        return false;
+    }
+    if (contact.heardEpoch != hearEpoch &&
+        (contact.heardAt.components != listenKey.components || !HeardStill(contact))) {
+        // Components came or went, or bodies: a trigger's pair asks its listeners again, as MarkSeenIfKnown
+        // would; a solid pair's layers are tested first there.
+        if (!trigger) {
+            return false;
+        }
+        Rehear(contact);
+    }
+    if (contact.heard && !trigger) {
+        return false;
+    }
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
+            contact.seen = contactStep;
+            break;
+        }
+    }
+    return true;
+}
+
 void PhysicsWorld::Impl::GatherTouches() {
     ++contactStep;
-    listenKey = {World::Instance().componentsVersion(), bodiesVersion, World::Instance().hierarchyVersion()};
+    const ListenKey key{World::Instance().componentsVersion(), bodiesVersion, World::Instance().hierarchyVersion()};
+    listenKey = key;
+    if (const std::array<uint64_t, 3> hear{key.components, bodiesVersion, attachmentsVersion}; hear != hearKey) {
+        hearKey = hear;
+        ++hearEpoch;
+    }
     const int count = dispatcher.getNumManifolds();
     std::swap(restingKeys, gatherKeys);
     gatherKeys.clear();
     resting.resize(static_cast<size_t>(count));
     manifoldContacts.resize(static_cast<size_t>(count), ~0u);
+    // None of these is resized in the loop, but the contacts grow with the pairs new to touch.
+    const std::span<btPersistentManifold* const> manifolds(dispatcher.getInternalManifoldPointer(),
+                                                           static_cast<size_t>(count));
+    const std::span<const uint32_t> places(manifoldContacts);
+    const std::span<RestingManifold> rests(resting);
+    std::span<Contact> known(contacts);
     for (int m = 0; m < count; ++m) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        const btPersistentManifold& manifold = *manifolds[static_cast<size_t>(m)];
+        RestingManifold& last = rests[static_cast<size_t>(m)];
         // Objects whose boxes overlap but whose shapes are apart: no pair of theirs is in touch.
         if (manifold.getNumContacts() == 0) {
-            resting[static_cast<size_t>(m)].manifold = nullptr;
+            last.manifold = nullptr;
             continue;
         }
-        if (KeepResting(manifold, m)) {
+        // Only a manifold remembered at this place may rest.
+        if (last.manifold == &manifold && KeepResting(manifold, m)) {
             continue;
         }
-        const Known known = MarkSeenIfKnown(manifold, m);
-        if (known == Known::Marked) {
-            resting[static_cast<size_t>(m)].manifold = nullptr;
+        if (MarkSeenIfPlain(manifold, places[static_cast<size_t>(m)], known)) {
+            last.manifold = nullptr;
             continue;
         }
-        if (known == Known::Gathered) {
-            // A heard pair's points were gathered, and its key: the manifold may rest with them.
-            RememberResting(manifold, m, gatherKeys.size() - 1);
-            continue;
-        }
-        const size_t firstKey = gatherKeys.size();
-        GatherManifold(manifold);
-        RememberResting(manifold, m, firstKey);
+        GatherUncommon(manifold, m);
+        known = std::span(contacts);
     }
+}
+
+// Out of the loop over the manifolds, which it would crowd.
+[[gnu::noinline]] void PhysicsWorld::Impl::GatherUncommon(const btPersistentManifold& manifold, int index) {
+    const Known known = MarkSeenIfKnown(manifold, index);
+    if (known == Known::Marked) {
+        resting[static_cast<size_t>(index)].manifold = nullptr;
+        return;
+    }
+    if (known == Known::Gathered) {
+        // A heard pair's points were gathered, and its key: the manifold may rest with them.
+        RememberResting(manifold, index, gatherKeys.size() - 1);
+        return;
+    }
+    const size_t firstKey = gatherKeys.size();
+    GatherManifold(manifold);
+    RememberResting(manifold, index, firstKey);
 }
 
 void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {
@@ -418,12 +529,10 @@ void PhysicsWorld::Impl::GatherManifold(const btPersistentManifold& manifold) {
 void PhysicsWorld::Impl::AddPoint(Contact& contact, const btManifoldPoint& point, bool zeroFirst) {
     // Bullet's normal points from body 1 to body 0.
     const Vector3 normal = FromBt(point.m_normalWorldOnB) * (zeroFirst ? 1.0f : -1.0f);
-    ContactPoint& added = contact.touch.points.emplace_back();
-    added.point = FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
-    added.normal = normal;
-    added.separation = point.getDistance();
-    added.thisCollider = contact.refA;
-    added.otherCollider = contact.refB;
+    // The pair's own colliders, never those of a copy being made.
+    contact.touch.points.push_back({FromBt((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f), normal,
+                                    point.getDistance(), Ref<Collider>::FromId(contact.refA.id()),
+                                    Ref<Collider>::FromId(contact.refB.id())});
     contact.touch.impulseOnA += normal * point.getAppliedImpulse();
 }
 
@@ -564,10 +673,17 @@ bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, cons
     if (report.deferred && world.componentsVersion() == reportsComponents) {
         return true;
     }
-    Collider* a = contacts[report.contact].refA.Get();
-    Collider* b = contacts[report.contact].refB.Get();
-    if (a == nullptr || b == nullptr) {
-        return true;
+    const Contact& contact = contacts[report.contact];
+    Collider* a = contact.touch.a;
+    Collider* b = contact.touch.b;
+    // A pair in touch in this step has the colliders it was gathered with while no component has left
+    // the world since; an ended pair's are looked up.
+    if (report.phase == Phase::Exit || world.componentsVersion() != reportsComponents) {
+        a = contact.refA.Get();
+        b = contact.refB.Get();
+        if (a == nullptr || b == nullptr) {
+            return true;
+        }
     }
     const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
     const uint64_t components = world.componentsVersion();
@@ -637,41 +753,36 @@ Collision PhysicsWorld::Impl::MakeCollision(const Report& report, bool forA) con
 }
 
 void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, Phase phase, Collider& other) {
-    const char* name = phase == Phase::Enter  ? "OnTriggerEnter"
-                       : phase == Phase::Stay ? "OnTriggerStay"
-                                              : "OnTriggerExit";
-    World::SafeCall(behaviour, name, [&] {
-        switch (phase) {
-            case Phase::Enter:
-                behaviour.OnTriggerEnter(other);
-                break;
-            case Phase::Stay:
-                behaviour.OnTriggerStay(other);
-                break;
-            case Phase::Exit:
-                behaviour.OnTriggerExit(other);
-                break;
-        }
-    });
+    CallTrigger(behaviour, behaviour.GetTypeName(), phase, other);
+}
+
+void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other) {
+    const ObjectId id = behaviour.id();
+    switch (phase) {
+        case Phase::Enter:
+            World::SafeCall(id, type, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); });
+            return;
+        case Phase::Stay:
+            World::SafeCall(id, type, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); });
+            return;
+        case Phase::Exit:
+            World::SafeCall(id, type, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); });
+            return;
+    }
 }
 
 void PhysicsWorld::Impl::CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision) {
-    const char* name = phase == Phase::Enter  ? "OnCollisionEnter"
-                       : phase == Phase::Stay ? "OnCollisionStay"
-                                              : "OnCollisionExit";
-    World::SafeCall(behaviour, name, [&] {
-        switch (phase) {
-            case Phase::Enter:
-                behaviour.OnCollisionEnter(collision);
-                break;
-            case Phase::Stay:
-                behaviour.OnCollisionStay(collision);
-                break;
-            case Phase::Exit:
-                behaviour.OnCollisionExit(collision);
-                break;
-        }
-    });
+    switch (phase) {
+        case Phase::Enter:
+            World::SafeCall(behaviour, "OnCollisionEnter", [&] { behaviour.OnCollisionEnter(collision); });
+            return;
+        case Phase::Stay:
+            World::SafeCall(behaviour, "OnCollisionStay", [&] { behaviour.OnCollisionStay(collision); });
+            return;
+        case Phase::Exit:
+            World::SafeCall(behaviour, "OnCollisionExit", [&] { behaviour.OnCollisionExit(collision); });
+            return;
+    }
 }
 
 bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self, Collider& other,
@@ -689,31 +800,50 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
     return true;
 }
 
-void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other,
-                                   uint8_t message) {
-    const std::vector<Ref<Behaviour>>& candidates = s.listeners;
-    Behaviour* only = nullptr;
-    size_t found = 0;
-    if (const int32_t sole = s.soleHandler[static_cast<size_t>(std::countr_zero(message))]; sole >= 0) {
-        // Most messages have one handler on a side, if any: no need to look for others.
-        only = candidates[static_cast<size_t>(sole)].Get();
-        found = only != nullptr && only->isActiveAndEnabled() ? 1 : 0;
+// Out of line: in the loop over the reports, it would crowd the sides that hear nothing.
+[[gnu::noinline]] void PhysicsWorld::Impl::DeliverTo(const Report& report, bool forA, const ColliderState& s,
+                                                     Collider& other, uint8_t message) {
+    const auto m = static_cast<size_t>(std::countr_zero(message));
+    if (s.soleHandler[m] < 0) {
+        DeliverToSeveral(report, forA, s, other, message);
+        return;
+    }
+    // Most messages have one handler on a side, if any: no need to look for others. The side's
+    // listeners are as of the components now (DeliverSide), so it is there.
+    Behaviour& only = *s.soleListener[m];
+    if (!only.isActiveAndEnabled()) {
+        return;
+    }
+    if (report.trigger) {
+        CallTrigger(only, s.soleListenerType[m], report.phase, other);
     } else {
-        found = FindHandlers(s, message, only);
+        CallCollisionOf(report, forA, only);
     }
-    if (found == 0) {
-        return;
-    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::DeliverToSeveral(const Report& report, bool forA, const ColliderState& s,
+                                                            Collider& other, uint8_t message) {
+    Behaviour* only = nullptr;
+    const size_t found = FindHandlers(s, message, only);
     if (found == 1) {
-        // One handler: nothing runs between finding it and calling it.
-        if (report.trigger) {
-            CallTrigger(*only, report.phase, other);
-        } else {
-            CallCollision(*only, report.phase, MakeCollision(report, forA));
-        }
-        return;
+        CallOne(report, forA, *only, other);
+    } else if (found > 1) {
+        DeliverToAll(report, forA, s, other, message);
     }
-    DeliverToAll(report, forA, s, other, message);
+}
+
+void PhysicsWorld::Impl::CallOne(const Report& report, bool forA, Behaviour& only, Collider& other) {
+    // One handler: nothing runs between finding it and calling it.
+    if (report.trigger) {
+        CallTrigger(only, report.phase, other);
+    } else {
+        CallCollisionOf(report, forA, only);
+    }
+}
+
+// Out of the way of the triggers' reports, which are most.
+[[gnu::noinline]] void PhysicsWorld::Impl::CallCollisionOf(const Report& report, bool forA, Behaviour& only) {
+    CallCollision(only, report.phase, MakeCollision(report, forA));
 }
 
 size_t PhysicsWorld::Impl::FindHandlers(const ColliderState& s, uint8_t message, Behaviour*& only) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Quaternion.h"
@@ -145,11 +146,17 @@ struct ColliderState {
     static constexpr int32_t kNoHandler = -1;
     static constexpr int32_t kHandlers = -2;
     std::array<int32_t, 6> soleHandler{kNoHandler, kNoHandler, kNoHandler, kNoHandler, kNoHandler, kNoHandler};
+    // That one listener itself: while the components in the world are still as of listenersComponents,
+    // none of the listeners has been destroyed.
+    std::array<Behaviour*, 6> soleListener{};
+    std::array<std::string_view, 6> soleListenerType{};
     // An own object stays awake to Bullet until the step of this number has run: it joined the world,
     // or its pairs were made anew, and they are still to be tested.
     uint64_t awakeThroughStep = 0;
     uint64_t listenersComponents = ~0ull;
     const Rigidbody* listenersBody = nullptr;
+    // The ids of every component of the objects the listeners were looked for on, in their order.
+    std::vector<ObjectId> listenedComponents;
     // The objects from the collider's up to its body's, or to its root without one, as they were when
     // the body was looked up; none kept for a longer way.
     std::array<const GameObject*, 12> bodyOfPath{};

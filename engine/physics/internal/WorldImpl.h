@@ -97,6 +97,9 @@ struct PhysicsWorld::Impl {
         // The bodies the colliders moved with as of heardAt.
         const Rigidbody* heardBodyA = nullptr;
         const Rigidbody* heardBodyB = nullptr;
+        // The hearEpoch in which the pair's listeners were last found to be as they are, with the bodies
+        // above: while it lasts, they still are.
+        uint64_t heardEpoch = 0;
         Touch touch;
     };
 
@@ -599,10 +602,18 @@ struct PhysicsWorld::Impl {
     // is in touch and its points and key were gathered.
     enum class Known : uint8_t { No, Marked, Gathered };
     Known MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
+    // MarkSeenIfKnown for the manifold most are, told apart in a few reads: its pair at the contact it had
+    // at the last step, heard as of this step, needing no points. False, with nothing changed, for others.
+    // `place` is the manifold's in manifoldContacts, `known` the contacts now.
+    bool MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place, std::span<Contact> known);
+    // Every manifold but those: resting, known to MarkSeenIfKnown, or gathered the full way.
+    void GatherUncommon(const btPersistentManifold& manifold, int index);
     // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
     std::vector<uint32_t> manifoldContacts;
     // The pair of colliders at a manifold's children (-1 for objects of one shape), and its contact.
     PointPair PairAt(const btPersistentManifold& manifold, int index0, int index1);
+    // LayersCollide for the layers of two objects, most often each one collider's single layer.
+    bool ObjectLayersCollide(uint32_t a, uint32_t b) const;
     bool PairLayersCollide(const btPersistentManifold& manifold, const Collider& c0, const Collider& c1,
                            bool objectsOfOneShape) const;
     // A manifold between two objects that sleep, as the last gathering left it, and the pairs in touch
@@ -663,11 +674,18 @@ struct PhysicsWorld::Impl {
                      uint64_t components);
     // Calls the handlers of the message among the listeners of one side.
     void DeliverTo(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
+    // DeliverTo for a side with more than one handler of the message.
+    void DeliverToSeveral(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
+    // Calls the side's one active handler of the report's message.
+    void CallOne(const Report& report, bool forA, Behaviour& only, Collider& other);
+    void CallCollisionOf(const Report& report, bool forA, Behaviour& only);
     // How many of the side's listeners that handle the message are active, up to two; `only` the last found.
     static size_t FindHandlers(const ColliderState& s, uint8_t message, Behaviour*& only);
     // Calls two or more handlers, each if still active when its turn comes.
     void DeliverToAll(const Report& report, bool forA, const ColliderState& s, Collider& other, uint8_t message);
     static void CallTrigger(Behaviour& behaviour, Phase phase, Collider& other);
+    // With the behaviour's type name, as its exception would be logged with.
+    static void CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
     static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
     // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
@@ -717,6 +735,13 @@ struct PhysicsWorld::Impl {
     uint64_t contactStep = 0;
     // As of this step's gathering.
     ListenKey listenKey;
+    // Advances whenever the components in the world, the bodies in it or the body or compound of a collider
+    // change: a pair's listeners rest on nothing else (a change of the hierarchy changes them only by moving
+    // a collider to another body).
+    uint64_t hearEpoch = 0;
+    std::array<uint64_t, 3> hearKey{~0ull, ~0ull, ~0ull};
+    // Advances whenever a collider's body of its own or compound is set.
+    uint64_t attachmentsVersion = 0;
     std::vector<Rigidbody*> byDepth;
     uint64_t byDepthHierarchy = 0;
     bool byDepthStale = true;

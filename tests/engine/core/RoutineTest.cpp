@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "tests/support/LoggedExceptions.h"
@@ -98,9 +99,36 @@ public:
         }
     }
 
+    int fixedResumes = 0;
+    int fixedUpdates = 0;
+    void FixedUpdate() override { ++fixedUpdates; }
+    Routine FixedSteps(int count) {
+        for (int i = 0; i < count; ++i) {
+            co_await WaitForFixedUpdate{};
+            ++fixedResumes;
+        }
+    }
+
+    Routine AwaitsOther(RoutineHandle other) {
+        co_await other;
+        trace.push_back(std::string("other ended ") + (Time::inFixedTimeStep() ? "in step" : "after step"));
+    }
+
     Routine Throws() {
         co_await NextFrame{};
         throw std::runtime_error("routine failed");
+    }
+};
+
+// Stops a routine from its fixed step, outside any routine's step.
+class FixedStepStopper : public Behaviour {
+    ENGINE_COMPONENT(FixedStepStopper)
+public:
+    RoutineHandle target;
+    void FixedUpdate() override {
+        if (target) {
+            RoutineScheduler::Instance().Stop(std::exchange(target, RoutineHandle{}).id());
+        }
     }
 };
 
@@ -184,6 +212,40 @@ TEST_F(Routines, StopRoutineAndAFailingRoutineEndOnlyThatRoutine) {
     const int before = runner->resumed;
     engine.RunFrames(2);
     EXPECT_EQ(runner->resumed, before);
+}
+
+TEST_F(Routines, FixedStepWaitsResumeAfterOthersWaitingSoEndedOrWereStopped) {
+    const auto steps = [this](auto&& run) {
+        const int before = runner->fixedUpdates;
+        run();
+        return runner->fixedUpdates - before;
+    };
+    const RoutineHandle endless = runner->StartRoutine(runner->FixedSteps(1000000));
+    runner->StartRoutine(runner->FixedSteps(2));
+    int ran = steps([&] { engine.RunFrames(5); });
+    ASSERT_GE(ran, 2);
+    EXPECT_EQ(runner->fixedResumes, ran + 2);
+    runner->StopRoutine(endless);
+    runner->fixedResumes = 0;
+    ran = steps([&] { engine.RunFrames(3); });
+    EXPECT_GE(ran, 1);
+    EXPECT_EQ(runner->fixedResumes, 0) << "nobody waits for a fixed step now";
+    // With every earlier wait gone, a new one is still picked up at each step.
+    runner->StartRoutine(runner->FixedSteps(3));
+    ran = steps([&] { engine.RunFrames(6); });
+    ASSERT_GE(ran, 3);
+    EXPECT_EQ(runner->fixedResumes, 3);
+}
+
+TEST_F(Routines, ARoutineStoppedInAFixedStepFreesItsWaitersAfterThatStep) {
+    // Nobody waits for a fixed step here: the waiter is queued by the stop and must still run at the
+    // step's own routine point.
+    const RoutineHandle forever = runner->StartRoutine(runner->Forever());
+    runner->StartRoutine(runner->AwaitsOther(forever));
+    const Ref<FixedStepStopper> stopper = GameObject::Create("stopper")->AddComponent<FixedStepStopper>();
+    stopper->target = forever;
+    engine.RunFrames(3);
+    EXPECT_EQ(runner->trace, (std::vector<std::string>{"other ended in step"}));
 }
 
 TEST_F(Routines, DestroyingTheObjectEndsItsRoutines) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,8 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshTileCache.h"
+#include "engine/nav/Navigation.h"
 #include "tests/engine/nav/NavTestScenes.h"
 
 namespace engine::nav {
@@ -250,6 +253,8 @@ TEST_F(NavMeshAgentTest, AWayAskedForAgainIsSearchedAnewOnceAnythingItWasFoundFr
         {"the same again", [] {}},
         {"water made dear", [] { NavMesh::SetAreaCost(kWater, 10.0f); }},
         {"water cheap again", [] { NavMesh::SetAreaCost(kWater, 1.0f); }},
+        {"water named again, dear", [] { Navigation::Instance().SetArea(kWater, "Water", 10.0f); }},
+        {"and cheap", [] { Navigation::Instance().SetArea(kWater, "Water", 1.0f); }},
         {"the goal moved a little", [&] { goal = {0.5f, 0, 5}; }},
         {"the agent moved", [&] { agent->transform().SetPosition({-1, 0, -15}); }},
         {"water left out of its areas", [&] { agent->areaMask = NavMesh::AllAreas & ~(1 << kWater); }},
@@ -297,6 +302,169 @@ TEST_F(NavMeshAgentTest, AWayAskedForAgainIsSearchedAnewOnceAnythingItWasFoundFr
     }
     // The cases do change the way, not only leave it as it was.
     EXPECT_GE(changedAnswers, 7);
+}
+
+// What the agent steers by, worked out from its path view, which finds the corners along the corridor
+// anew each time it is asked: the first of its first 16 corners not within a centimetre of the agent's
+// feet (nor, past those, the end itself), and the length from the feet over them to the end.
+struct Steering {
+    Vector3 target;
+    float remaining = 0.0f;
+};
+
+Steering SteeringFromView(const NavMeshAgent& agent) {
+    const std::vector<Vector3>& corners = agent.path().corners();
+    const Vector3 at = agent.nextPosition();
+    const Vector3 end = agent.destination();
+    size_t first = 0;
+    const size_t count = std::min<size_t>(corners.size(), 16);
+    while (first < count) {
+        const float dx = corners[first].x - at.x;
+        const float dz = corners[first].z - at.z;
+        if (dx * dx + dz * dz > 0.01f * 0.01f) {
+            break;
+        }
+        ++first;
+    }
+    Steering steering{first < count ? corners[first] : end, 0.0f};
+    Vector3 from = at;
+    for (size_t i = first; i < count; ++i) {
+        steering.remaining += Vector3::Distance(from, corners[i]);
+        from = corners[i];
+    }
+    steering.remaining += Vector3::Distance(from, end);
+    return steering;
+}
+
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+// The corners are found only when read, and a way set again as it stands keeps them: read at once or
+// late, they are those of the corridor as it is, found on the tiles that stood when it last changed.
+TEST_F(NavMeshAgentTest, TheCornersSteeredByAreThoseOfTheCorridorHoweverLateTheyAreRead) {
+    Load(test::WallScene());
+    const Ref<NavMeshAgent> agent = MakeAgent({0, 0, -5});
+    // A twin under the same changes, read only where said.
+    const Ref<NavMeshAgent> twin = MakeAgent({0, 0, -5});
+    NavMeshPath kept;
+    NavMeshPath twinKept;
+    const auto plan = [&](const Vector3& goal) {
+        ASSERT_TRUE(agent->CalculatePath(goal, kept));
+        ASSERT_TRUE(agent->SetPath(kept));
+        ASSERT_TRUE(twin->CalculatePath(goal, twinKept));
+        ASSERT_TRUE(twin->SetPath(twinKept));
+    };
+    const auto moveBoth = [&](const Vector3& to) {
+        agent->transform().SetPosition(to);
+        twin->transform().SetPosition(to);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool readTwin;
+    };
+    const std::vector<Case> cases = {
+        {"a way set", [&] { plan({0, 0, 5}); }, false},
+        {"the same way set again", [&] {
+             ASSERT_TRUE(agent->SetPath(kept));
+             ASSERT_TRUE(twin->SetPath(twinKept));
+         }, true},
+        {"the object moved a little", [&] { moveBoth({0.4f, 0, -4.7f}); }, false},
+        {"lifted by a hair", [&] { moveBoth({0.4f, 0.02f, -4.7f}); }, true},
+        {"the way planned before set from there", [&] {
+             ASSERT_TRUE(agent->SetPath(kept));
+             ASSERT_TRUE(twin->SetPath(twinKept));
+         }, true},
+        {"planned again from there", [&] { plan({0, 0, 5}); }, false},
+        {"moved on and planned again", [&] {
+             moveBoth({3.0f, 0, -3.0f});
+             plan({0, 0, 5});
+         }, true},
+        {"a way to another goal", [&] { plan({-6, 0, 6}); }, false},
+        {"the first goal again", [&] { plan({0, 0, 5}); }, false},
+        {"a frame", [&] { engine.Step(); }, true},
+        {"asked to go elsewhere, and a frame", [&] {
+             ASSERT_TRUE(agent->SetDestination({-6, 0, 6}));
+             ASSERT_TRUE(twin->SetDestination({-6, 0, 6}));
+             engine.Step();
+         }, false},
+        {"moved past the wall", [&] { moveBoth({7.0f, 0, 2.0f}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ASSERT_TRUE(agent->hasPath());
+        const Steering plain = SteeringFromView(*agent);
+        EXPECT_TRUE(SameBits(agent->steeringTarget(), plain.target));
+        EXPECT_TRUE(SameBits(agent->remainingDistance(), plain.remaining));
+        if (c.readTwin) {
+            EXPECT_TRUE(SameBits(twin->steeringTarget(), agent->steeringTarget()));
+            EXPECT_TRUE(SameBits(twin->remainingDistance(), agent->remainingDistance()));
+        }
+    }
+
+    // Walked round the end of the wall in small steps on the way set once: the corridor's start moves
+    // within a polygon, leaves it, and the corner at the wall's end drops out of sight.
+    plan({0, 0, 5});
+    int steps = 0;
+    for (float x = 3.0f; x <= 9.0f; x += 0.1f, ++steps) {
+        moveBoth({x, 0, -2.0f - 0.02f * static_cast<float>(steps % 3)});
+        const Steering plain = SteeringFromView(*agent);
+        ASSERT_TRUE(SameBits(agent->steeringTarget(), plain.target)) << x;
+    }
+    for (float z = -2.0f; z <= 3.0f; z += 0.1f, ++steps) {
+        moveBoth({9.0f - 0.02f * static_cast<float>(steps % 3), 0, z});
+        const Steering plain = SteeringFromView(*agent);
+        ASSERT_TRUE(SameBits(agent->steeringTarget(), plain.target)) << z;
+        ASSERT_TRUE(SameBits(agent->remainingDistance(), plain.remaining)) << z;
+    }
+    EXPECT_TRUE(SameBits(twin->steeringTarget(), agent->steeringTarget()));
+
+    // Tiles remade between two frames (an obstacle meeting a full queue does it) while the twin has not
+    // read its corners since its corridor changed: it steers by those of the tiles it was planned on, as
+    // the agent that read them before does.
+    moveBoth({6.5f, 0, -2.0f});
+    plan({-6, 0, 6});
+    const Vector3 before = agent->steeringTarget();
+    const float beforeRemaining = agent->remainingDistance();
+    // The twin's last way asked for is now another one.
+    NavMeshPath scratch;
+    ASSERT_TRUE(twin->CalculatePath({0, 0, 5}, scratch));
+    NavMeshTileCache& tiles = *Navigation::Instance().tileCache();
+    ASSERT_NE(tiles.AddBoxObstacle({6.5f, 0.5f, 4.0f}, {3.0f, 1.0f, 0.5f}, 0.0f), 0u);
+    const uint64_t generation = tiles.generation();
+    tiles.Update();
+    ASSERT_GT(tiles.generation(), generation);
+    EXPECT_TRUE(SameBits(twin->steeringTarget(), before));
+    EXPECT_TRUE(SameBits(twin->remainingDistance(), beforeRemaining));
+    // The way asked for again over the remade tiles is searched anew, as the twin searches it.
+    NavMeshPath asked;
+    NavMeshPath searched;
+    const bool found = agent->CalculatePath({-6, 0, 6}, asked);
+    EXPECT_EQ(twin->CalculatePath({-6, 0, 6}, searched), found);
+    EXPECT_EQ(asked.status(), searched.status());
+    ASSERT_EQ(asked.corners().size(), searched.corners().size());
+    EXPECT_EQ(std::memcmp(asked.corners().data(), searched.corners().data(), asked.corners().size() * sizeof(Vector3)),
+              0);
+    EXPECT_TRUE(searched.status() != kept.status() || searched.corners().size() != kept.corners().size() ||
+                std::memcmp(searched.corners().data(), kept.corners().data(),
+                            kept.corners().size() * sizeof(Vector3)) != 0);
+    // The same way set again over the remade tiles is followed over them.
+    ASSERT_TRUE(agent->SetPath(kept));
+    const Steering remade = SteeringFromView(*agent);
+    EXPECT_FALSE(SameBits(remade.remaining, beforeRemaining));
+    EXPECT_TRUE(SameBits(agent->steeringTarget(), remade.target));
+    EXPECT_TRUE(SameBits(agent->remainingDistance(), remade.remaining));
+    // The twin lifted by a hair over the remade tiles: its corridor stays, its corners are found anew.
+    twin->transform().SetPosition(twin->transform().position() + Vector3(0, 0.01f, 0));
+    const Steering twinRemade = SteeringFromView(*twin);
+    EXPECT_TRUE(SameBits(twin->steeringTarget(), twinRemade.target));
+    EXPECT_TRUE(SameBits(twin->remainingDistance(), twinRemade.remaining));
 }
 
 TEST_F(NavMeshAgentTest, SamplePathPositionReportsTheDistanceReachedAndTheAreaThere) {

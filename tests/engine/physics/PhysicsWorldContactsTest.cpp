@@ -8,14 +8,17 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "PhysicsScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/LoggedExceptions.h"
 
 namespace engine::physics::test {
 namespace {
@@ -218,6 +221,9 @@ struct Options {
     bool plain = false;
     // Moves an empty object between two parents before every step, so the hierarchy changes each time.
     bool churn = false;
+    // Adds a behaviour to an object of its own before every step and destroys it after, so components
+    // come and go each time, none of them on the field's objects.
+    bool componentChurn = false;
     std::vector<Change> changes{};
 };
 
@@ -372,9 +378,16 @@ Log RunField(const Plan& plan, Options options) {
         if (options.churn) {
             wanderer->transform().SetParent(Ref<Transform>(&(frame % 2 == 0 ? right : left)->transform()));
         }
+        Ref<Quiet> passing;
+        if (options.componentChurn) {
+            passing = wanderer->AddComponent<Quiet>();
+        }
         barBody->MovePosition(Vector3{-12.0f + 0.12f * static_cast<float>(frame), 0.8f, 0});
         changer->Make(Time::frameCount() + 1, false);
         scene.engine.Step();
+        if (passing) {
+            Object::DestroyImmediate(Ref<Object>(passing.Get()));
+        }
     }
     return *log;
 }
@@ -520,6 +533,13 @@ TEST(PhysicsWorld, PairsHearTheSameWhetherOrNotTheHierarchyChangesEachStep) {
     ExpectSameLog(still, RunField(Partial, {.churn = true}));
 }
 
+// Components that come and go elsewhere make every pair ask its listeners again; what they hear is the same.
+TEST(PhysicsWorld, PairsHearTheSameWhetherOrNotComponentsComeAndGoElsewhereEachStep) {
+    const Log still = RunField(Sparse, {});
+    ASSERT_GT(still.size(), 500u);
+    ExpectSameLog(still, RunField(Sparse, {.componentChurn = true}));
+}
+
 // A trigger moved from a body nobody listens on to one with a listener is heard from the next step on,
 // though no component came or went.
 TEST(PhysicsWorld, ATriggerMovedToAnotherBodyIsHeardByThatBodysListeners) {
@@ -546,6 +566,65 @@ TEST(PhysicsWorld, ATriggerMovedToAnotherBodyIsHeardByThatBodysListeners) {
     EXPECT_EQ(log->back().listener, "Heard/stays");
     EXPECT_EQ(log->back().other, "Zone");
     EXPECT_GE(log->size(), 2u);
+}
+
+// A collider that turns into a trigger while it touches another is heard as a trigger's pair from the next
+// step on, though the pair goes on touching; and as a solid pair again once it turns back.
+TEST(PhysicsWorld, APairWhoseColliderTurnsIntoATriggerIsHeardAsATriggersPair) {
+    PhysicsScene scene;
+    const Ref<GameObject> ground = PhysicsScene::Ground();
+    const Ref<Rigidbody> box = PhysicsScene::Box("Box", {0, 0.6f, 0});
+    auto log = std::make_shared<Log>();
+    box->gameObject().AddComponent<Everything>()->log = log;
+    scene.engine.RunFrames(20);
+    auto kinds = [&](int from) {
+        unsigned heard = 0;
+        for (const Entry& entry : *log) {
+            heard |= entry.frame > from && entry.other == "Ground" ? entry.message : 0u;
+        }
+        return heard;
+    };
+    ASSERT_EQ(kinds(0), kCollisionEnter | kCollisionStay);
+
+    // The box sinks through the ground while it is a trigger.
+    const Ref<BoxCollider> groundBox = ground->GetComponent<BoxCollider>();
+    groundBox->isTrigger = true;
+    const int turned = Time::frameCount();
+    scene.engine.RunFrames(5);
+    EXPECT_EQ(kinds(turned + 1) & ~(kTriggerEnter | kTriggerStay), 0u);
+    EXPECT_NE(kinds(turned + 1) & kTriggerStay, 0u);
+
+    groundBox->isTrigger = false;
+    const int back = Time::frameCount();
+    scene.engine.RunFrames(5);
+    EXPECT_EQ(kinds(back + 1) & ~(kCollisionEnter | kCollisionStay), 0u);
+    EXPECT_NE(kinds(back + 1) & kCollisionStay, 0u);
+}
+
+// A solid collider moved from a body nobody listens on to one with a listener, while it rests on the ground,
+// is heard by that body's listener from the next step on, though no component came or went.
+TEST(PhysicsWorld, ASolidColliderMovedToAnotherBodyIsHeardByThatBodysListeners) {
+    PhysicsScene scene;
+    PhysicsScene::Ground();
+    const Ref<Rigidbody> unheard = PhysicsScene::Box("Unheard", {3, 0.5f, 0});
+    const Ref<Rigidbody> heard = PhysicsScene::Box("Heard", {-3, 0.5f, 0});
+    auto log = std::make_shared<Log>();
+    heard->gameObject().AddComponent<Stays>()->log = log;
+    const Ref<GameObject> foot = GameObject::Create("Foot", Ref<Transform>(&unheard->transform()));
+    foot->transform().SetLocalPosition({0.8f, -0.3f, 0});
+    foot->AddComponent<BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+    scene.engine.RunFrames(30);
+    auto footHeard = [&] {
+        return std::count_if(log->begin(), log->end(), [](const Entry& e) {
+            return e.data.find("| ") != std::string::npos && e.data.find(" Foot Ground") != std::string::npos;
+        });
+    };
+    ASSERT_EQ(footHeard(), 0);
+
+    foot->transform().SetParent(Ref<Transform>(&heard->transform()));
+    foot->transform().SetLocalPosition({0.8f, -0.3f, 0});
+    scene.engine.RunFrames(10);
+    EXPECT_GT(footHeard(), 3);
 }
 
 // Runs a step of its own from its first stay.
@@ -698,6 +777,67 @@ TEST(PhysicsWorld, AHandlerThatDestroysEitherObjectOfThePairEndsItsReport) {
             EXPECT_EQ(destroyer->enters, 1);
         }
     }
+}
+
+// Destroys an object from its first stay.
+class StayDestroyer final : public Behaviour {
+    ENGINE_COMPONENT(StayDestroyer)
+public:
+    Ref<GameObject> victim;
+    void OnCollisionStay(const Collision&) override {
+        if (victim) {
+            Object::DestroyImmediate(Ref<Object>(victim.Get()));
+        }
+    }
+};
+
+// A handler that destroys an object whose pair reports later in the same step ends that report: the other
+// side hears nothing of a collider that is gone.
+TEST(PhysicsWorld, AHandlerThatDestroysAnObjectOfALaterPairEndsThatPairsReport) {
+    PhysicsScene scene;
+    const Ref<GameObject> ground = PhysicsScene::Ground();
+    // Both land in the same step: the killer's pair, of the lower key, reports first.
+    const Ref<Rigidbody> killer = PhysicsScene::Box("Killer", {-2, 0.6f, 0});
+    const Ref<Rigidbody> victim = PhysicsScene::Box("Victim", {2, 0.6f, 0});
+    auto log = std::make_shared<Log>();
+    ground->AddComponent<Stays>()->log = log;
+    scene.engine.RunFrames(20);
+    ASSERT_EQ(log->back().other, "Victim");
+
+    killer->gameObject().AddComponent<StayDestroyer>()->victim = Ref<GameObject>(&victim->gameObject());
+    log->clear();
+    scene.engine.RunFrames(3);
+    ASSERT_FALSE(victim);
+    ASSERT_EQ(log->size(), 3u);
+    for (const Entry& entry : *log) {
+        EXPECT_EQ(entry.other, "Killer");
+    }
+}
+
+// Destroys its own object from its first trigger stay, then throws.
+class VanishingThrower final : public Behaviour {
+    ENGINE_COMPONENT(VanishingThrower)
+public:
+    void OnTriggerStay(Collider&) override {
+        Object::DestroyImmediate(Ref<Object>(&gameObject()));
+        throw std::runtime_error("gone");
+    }
+};
+
+// A handler that destroys itself and throws is logged by the name of its class, which it no longer has.
+TEST(PhysicsWorld, AHandlerThatDestroysItselfAndThrowsIsLoggedByItsClass) {
+    const game_test::ExpectLoggedExceptions thrownOnPurpose;
+    PhysicsScene scene;
+    const auto sink = std::make_shared<MemoryLogSink>();
+    engine::Log::AddSink(sink);
+    const Ref<GameObject> zone = GameObject::Create("Zone");
+    zone->AddComponent<BoxCollider>()->isTrigger = true;
+    const Ref<Rigidbody> body = PhysicsScene::FloatingBox("Body", {0, 0, 0});
+    body->gameObject().AddComponent<VanishingThrower>();
+    scene.engine.RunFrames(3);
+    EXPECT_FALSE(body);
+    EXPECT_TRUE(sink->Contains("Exception in OnTriggerStay of a destroyed VanishingThrower: gone"));
+    engine::Log::RemoveSink(sink);
 }
 
 }  // namespace
