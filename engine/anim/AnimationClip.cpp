@@ -111,7 +111,21 @@ void AnimationClip::SetPropertyCurve(const std::string& path, const std::string&
 void AnimationClip::SetRootMotion(RootMotion rootMotion) {
     m_root = std::move(rootMotion);
     m_hasRootMotion = true;
+    const auto still = [](const AnimationCurve& curve) {
+        return std::all_of(curve.keys().begin(), curve.keys().end(), [](const Keyframe& key) {
+            return key.value == 0.0f && key.inTangent == 0.0f && key.outTangent == 0.0f;
+        });
+    };
+    m_rootStill = still(m_root.x) && still(m_root.y) && still(m_root.z) && still(m_root.yaw);
     KeepRootEnds();
+}
+
+bool AnimationClip::RootStillBetween(float fromTime, float toTime) const {
+    if (!m_hasRootMotion || fromTime == toTime) {
+        return true;
+    }
+    // Whole cycles multiply the loop's zero displacement: zero again, unless there are endless ones.
+    return m_rootStill && std::isfinite(fromTime / m_length) && std::isfinite(toTime / m_length);
 }
 
 void AnimationClip::KeepRootEnds() {

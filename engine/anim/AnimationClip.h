@@ -96,6 +96,9 @@ public:
     };
     // The same as above; `last` holds the end of the previous call and takes this call's end.
     void SampleRootDelta(float fromTime, float toTime, Vector3& position, float& yaw, RootSample& last) const;
+    // Whether SampleRootDelta gives zeros (of either sign) between these times: the clip has no root
+    // motion, or one whose curves hold at zero, and the times count a finite number of cycles.
+    bool RootStillBetween(float fromTime, float toTime) const;
     // Calls `fire` for every event whose time lies in [fromTime, toTime) going forwards, or in
     // (toTime, fromTime] going backwards; times are unwrapped, so a loop fires its events every cycle.
     template <class F>
@@ -130,6 +133,8 @@ private:
     std::vector<AnimationEvent> m_events;
     RootMotion m_root;
     bool m_hasRootMotion = false;
+    // Every key of the root's curves is zero, tangents included, so they give zero at every time.
+    bool m_rootStill = true;
     Vector3 m_rootStart, m_rootEnd;
     float m_rootStartYaw = 0.0f, m_rootEndYaw = 0.0f;
 };

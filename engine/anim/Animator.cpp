@@ -120,7 +120,7 @@ void Animator::Initialize() {
         m_initialized = false;
         m_layers.clear();
         m_parameters.clear();
-        m_parameterIndex.clear();
+        m_parameterIndex.Reset(0);
         m_bindings.Clear();
         return;
     }
@@ -132,10 +132,12 @@ void Animator::Initialize() {
 
 void Animator::BuildRuntime() {
     const AnimatorController& controller = *m_bound;
-    m_parameterIndex.clear();
+    m_parameterIndex.Reset(controller.parameters.size());
     for (size_t i = 0; i < controller.parameters.size(); ++i) {
-        m_parameterIndex.emplace(controller.parameters[i].nameHash(), i);
+        m_parameterIndex.Add(controller.parameters[i].nameHash(), static_cast<int>(i));
     }
+    // Marked as the layers' transitions are bound.
+    m_conditionParameters.assign(controller.parameters.size(), false);
     ResetParameters();
 
     m_layers.clear();
@@ -178,14 +180,19 @@ void Animator::BuildLayer(size_t layerIndex) {
         entry.shortNameHash = state.nameHash();
         entry.tagHash = StringToHash(state.tag);
         if (state.speedParameterActive) {
-            const auto parameter = m_parameterIndex.find(StringToHash(state.speedParameter));
-            entry.speedParameter = parameter != m_parameterIndex.end() ? static_cast<int>(parameter->second) : -1;
+            entry.speedParameter = m_parameterIndex.Find(StringToHash(state.speedParameter));
         }
         for (const auto& prototype : state.behaviours) {
             entry.behaviours.push_back(prototype->Clone());
         }
         layer.states.push_back(std::move(entry));
     });
+    for (StateEntry& entry : layer.states) {
+        entry.heard = !entry.behaviours.empty() ||
+                      std::any_of(entry.machines.begin(), entry.machines.end(), [&layer](int machine) {
+                          return !layer.machineBehaviours[static_cast<size_t>(machine)].empty();
+                      });
+    }
     BindTransitions(layerIndex);
 }
 
@@ -229,8 +236,11 @@ void Animator::ResetParameters() {
         parameter.intValue = declared.defaultInt;
         parameter.boolValue = declared.type == AnimatorControllerParameterType::Bool && declared.defaultBool;
         parameter.changed = ++m_parameterClock;
+        const size_t index = m_parameters.size();
+        parameter.readByConditions = index < m_conditionParameters.size() && m_conditionParameters[index];
         m_parameters.push_back(parameter);
     }
+    m_conditionClock = m_parameterClock;
 }
 
 void Animator::ResetLayers() {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/anim/AnimatorBindings.h"
 #include "engine/anim/AnimatorClipInfo.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorParameterIndex.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/AnimatorUpdateMode.h"
 #include "engine/anim/Avatar.h"
@@ -84,7 +84,7 @@ public:
     void SetTrigger(int32_t id);
     void ResetTrigger(std::string_view name);
     void ResetTrigger(int32_t id);
-    bool HasParameter(int32_t id) const { return m_parameterIndex.count(id) != 0; }
+    bool HasParameter(int32_t id) const { return m_parameterIndex.Contains(id); }
     int parameterCount() const { return static_cast<int>(m_parameters.size()); }
 
     // Layers.
@@ -175,6 +175,8 @@ private:
         float dampVelocity = 0.0f;
         // The parameter clock when the value last changed: caches of what depends on it compare it.
         uint64_t changed = 0;
+        // Some transition's conditions read it.
+        bool readByConditions = false;
     };
     // What a list of transitions can take while no parameter its conditions read changes: the
     // transitions that pass every test but the exit time, in order. It holds for one source state
@@ -230,6 +232,8 @@ private:
         // StringToHash of "Layer.Sub.State".
         int32_t fullPathHash = 0;
         std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
+        // Some behaviour, of the state or of a machine that holds it, hears of the state's steps.
+        bool heard = false;
     };
     struct Layer {
         Playback current;
@@ -303,6 +307,7 @@ private:
     void FillCache(const std::vector<BoundTransition>& transitions, TransitionCache& cache, const Playback& source,
                    const AnimatorStateTransition* running, bool anyState) const;
     static void CollectParameters(const std::vector<BoundTransition>& transitions, TransitionCache& cache);
+    void MarkConditionParameters(const TransitionCache& cache);
     bool ConditionsHold(const BoundTransition& bound) const;
     bool ExitTimeReached(const AnimatorStateTransition& transition, const Playback& source,
                          bool looping) const;
@@ -351,6 +356,9 @@ private:
     // The object's behaviours, its root-motion receiver and its body, looked up again only after
     // components joined or left an object.
     const std::vector<Ref<Behaviour>>& Behaviours();
+    // The behaviours other than this one that take OnAnimatorMove and OnAnimatorIK, or are not yet
+    // known not to: made again after the object's behaviours change or one is found not to.
+    void KnowReceivers(const std::vector<Ref<Behaviour>>& behaviours);
     void MoveRoot(const std::vector<Ref<Behaviour>>& behaviours);
     void RunIK(const std::vector<Ref<Behaviour>>& behaviours);
     void SolveIK();
@@ -363,6 +371,8 @@ private:
     const Parameter* FindParameter(int32_t id, AnimatorControllerParameterType type,
                                    std::string_view name) const;
     void ReportParameter(int32_t id, std::string_view name, const char* problem) const;
+    // The warning for an id that names no parameter, or one of another kind.
+    void ReportMissing(int32_t id, AnimatorControllerParameterType type, std::string_view name, bool exists) const;
     // Writes a value, moving the parameter clock when it changes.
     void Store(Parameter& parameter, float value);
     void Store(Parameter& parameter, int32_t value);
@@ -398,8 +408,13 @@ private:
     bool m_stepCaches = true;
     // Advances at every change of a parameter's value.
     uint64_t m_parameterClock = 0;
+    // The parameter clock at the last change of a parameter that conditions read: while a list of
+    // transitions was checked after it, none of the values the list reads can have changed.
+    uint64_t m_conditionClock = 0;
+    // Per parameter of the controller: whether some transition's conditions read it.
+    std::vector<bool> m_conditionParameters;
     std::vector<Parameter> m_parameters;
-    std::unordered_map<int32_t, size_t> m_parameterIndex;
+    AnimatorParameterIndex m_parameterIndex;
     mutable std::unordered_set<int32_t> m_reported;
     std::unordered_set<std::string> m_reportedEvents;
     std::vector<std::string> m_dueEvents;
@@ -408,6 +423,9 @@ private:
     Ref<physics::Rigidbody> m_rootBody;
     uint64_t m_behavioursVersion = 0;
     bool m_behavioursKnown = false;
+    std::vector<Ref<Behaviour>> m_moveReceivers;
+    std::vector<Ref<Behaviour>> m_ikReceivers;
+    bool m_receiversKnown = false;
     std::vector<Layer> m_layers;
     AnimatorBindings m_bindings;
     AnimatorPose m_pose;
@@ -420,6 +438,16 @@ private:
     // The yaw m_deltaRotation was made from, once it has been.
     bool m_deltaRotationKnown = false;
     uint32_t m_deltaRotationYaw = 0;
+    // What the last step's root motion was worked out from, bit for bit.
+    struct RootStep {
+        Quaternion rotation;
+        Vector3 local;
+        float yaw = 0.0f;
+        float deltaTime = 0.0f;
+    };
+    static_assert(sizeof(RootStep) == sizeof(float) * 9, "compared byte for byte");
+    RootStep m_rootStep;
+    bool m_rootStepKnown = false;
     Vector3 m_velocity;
     Vector3 m_angularVelocity;
     Vector3 m_rootPosition;

@@ -180,7 +180,7 @@ int AnimatorBindings::PropertySlot(Transform& root, const AnimationClip& clip, s
             return static_cast<int>(i);
         }
     }
-    Property property{component, wanted.property, 0.0f};
+    Property property{component, wanted.property, 0.0f, Animatable(component)};
     bool found = false;
     property.rest = ReadProperty(property, found);
     if (!found) {
@@ -303,17 +303,30 @@ bool AnimatorBindings::Moves(const AnimatorPose& layer, size_t layerIndex) const
                        [](float weight) { return weight > 0.0f; });
 }
 
+size_t AnimatorBindings::NextTouched(size_t from) const {
+    // Reads only, so that the scan over bones nobody touched stays a tight loop.
+    for (size_t s = from; s < m_bones.size(); ++s) {
+        const Bone& slot = m_bones[s];
+        const Transform* bone = slot.transform.Get();
+        if (bone != nullptr && !(slot.written && bone->writeVersion() == slot.writtenVersion)) {
+            return s;
+        }
+    }
+    return m_bones.size();
+}
+
 void AnimatorBindings::Write(const AnimatorPose& pose, bool shortcuts, bool sameAsLastWrite) {
-    for (size_t s = 0; s < m_bones.size(); ++s) {
+    // When the pose is the one the last write was given, it need only go again to the bones that
+    // someone else wrote since: a scan that only reads skips to them.
+    const bool skipUntouched = shortcuts && sameAsLastWrite;
+    for (size_t s = skipUntouched ? NextTouched(0) : 0; s < m_bones.size();
+         s = skipUntouched ? NextTouched(s + 1) : s + 1) {
         Bone& slot = m_bones[s];
         Transform* bone = slot.transform.Get();
         if (bone == nullptr) {
             continue;
         }
         const bool untouched = shortcuts && slot.written && bone->writeVersion() == slot.writtenVersion;
-        if (untouched && sameAsLastWrite) {
-            continue;
-        }
         if (slot.animatesPosition) {
             if (!(untouched && SameBits(pose.positions[s], slot.writtenPosition))) {
                 bone->SetLocalPosition(pose.positions[s]);
@@ -330,8 +343,11 @@ void AnimatorBindings::Write(const AnimatorPose& pose, bool shortcuts, bool same
         slot.writtenVersion = bone->writeVersion();
     }
     for (size_t s = 0; s < m_properties.size(); ++s) {
-        if (IAnimatable* animatable = Animatable(m_properties[s].component)) {
-            animatable->SetAnimatedFloat(m_properties[s].name, pose.properties[s]);
+        const Property& property = m_properties[s];
+        IAnimatable* animatable = shortcuts ? (property.component.Get() != nullptr ? property.animatable : nullptr)
+                                            : Animatable(property.component);
+        if (animatable != nullptr) {
+            animatable->SetAnimatedFloat(property.name, pose.properties[s]);
         }
     }
 }

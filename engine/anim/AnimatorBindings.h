@@ -18,6 +18,7 @@ class Transform;
 namespace engine::anim {
 
 class AnimationClip;
+class IAnimatable;
 
 // A pose of every bound bone and property, as weighted sums while a layer is being accumulated.
 struct AnimatorPose {
@@ -89,6 +90,9 @@ private:
         Ref<Component> component;
         std::string name;
         float rest = 0.0f;
+        // The component as the interface that takes the value, found when bound; it holds for as
+        // long as the reference resolves, which names that one component.
+        IAnimatable* animatable = nullptr;
     };
     // Per track of a clip: the bone slot it drives, and the slot it drives when mirrored.
     struct ClipSlots {
@@ -104,6 +108,9 @@ private:
     int KnownBoneSlot(Transform& root, const std::string& path,
                       const std::vector<AnimatorControllerLayer>& layers);
     int PropertySlot(Transform& root, const AnimationClip& clip, size_t track);
+    // The first bone from `from` on that someone else wrote since this last wrote it (or that this
+    // never wrote), or the bone count.
+    size_t NextTouched(size_t from) const;
     static float ReadProperty(const Property& property, bool& found);
 
     std::vector<Bone> m_bones;

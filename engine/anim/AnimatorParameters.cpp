@@ -83,6 +83,9 @@ void Animator::Store(Parameter& parameter, float value) {
     if (std::bit_cast<uint32_t>(parameter.floatValue) != std::bit_cast<uint32_t>(value)) {
         parameter.floatValue = value;
         parameter.changed = ++m_parameterClock;
+        if (parameter.readByConditions) {
+            m_conditionClock = m_parameterClock;
+        }
     }
 }
 
@@ -90,6 +93,9 @@ void Animator::Store(Parameter& parameter, int32_t value) {
     if (parameter.intValue != value) {
         parameter.intValue = value;
         parameter.changed = ++m_parameterClock;
+        if (parameter.readByConditions) {
+            m_conditionClock = m_parameterClock;
+        }
     }
 }
 
@@ -97,6 +103,9 @@ void Animator::Store(Parameter& parameter, bool value) {
     if (parameter.boolValue != value) {
         parameter.boolValue = value;
         parameter.changed = ++m_parameterClock;
+        if (parameter.readByConditions) {
+            m_conditionClock = m_parameterClock;
+        }
     }
 }
 
@@ -110,19 +119,25 @@ void Animator::ReportParameter(int32_t id, std::string_view name, const char* pr
 
 const Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type,
                                                    std::string_view name) const {
-    const auto found = m_parameterIndex.find(id);
-    if (found == m_parameterIndex.end()) {
-        if (m_initialized) {
-            ReportParameter(id, name, "does not exist");
+    // Game code sets parameters many times a frame: the warnings stay out of this path.
+    const int found = m_parameterIndex.Find(id);
+    if (found >= 0) {
+        const Parameter& parameter = m_parameters[static_cast<size_t>(found)];
+        if (parameter.type == type) [[likely]] {
+            return &parameter;
         }
-        return nullptr;
     }
-    const Parameter& parameter = m_parameters[found->second];
-    if (parameter.type != type) {
+    ReportMissing(id, type, name, found >= 0);
+    return nullptr;
+}
+
+void Animator::ReportMissing(int32_t id, AnimatorControllerParameterType type, std::string_view name,
+                             bool exists) const {
+    if (exists) {
         ReportParameter(id, name, (std::string("is not ") + TypeName(type)).c_str());
-        return nullptr;
+    } else if (m_initialized) {
+        ReportParameter(id, name, "does not exist");
     }
-    return &parameter;
 }
 
 Animator::Parameter* Animator::FindParameter(int32_t id, AnimatorControllerParameterType type,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstring>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/IRootMotionReceiver.h"
@@ -140,6 +142,10 @@ void Animator::AccumulateRoot(size_t layerIndex, Playback& playback, float weigh
         const float length = clip.clip->length();
         const float from = (playback.previousNormalizedTime + state.cycleOffset) * length;
         const float to = (playback.normalizedTime + state.cycleOffset) * length;
+        // Adding a zero leaves the sums as they are: they start at +0 and never turn into -0.
+        if (m_stepCaches && clip.clip->RootStillBetween(from, to) && std::isfinite(clip.weight * weight)) {
+            continue;
+        }
         Vector3 delta;
         float turn = 0.0f;
         if (m_stepCaches) {
@@ -167,19 +173,25 @@ void Animator::EvaluateRootMotion(float deltaTime) {
         AccumulateRoot(0, layer.next, progress, local, yaw);
     }
     const Transform& self = transform();
-    const Quaternion rotation = self.rotation();
-    // The turn is the yaw's alone, and the yaw holds still through most steps.
-    if (!m_stepCaches || !m_deltaRotationKnown || std::bit_cast<uint32_t>(yaw) != m_deltaRotationYaw) {
-        m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
-        m_deltaRotationYaw = std::bit_cast<uint32_t>(yaw);
-        m_deltaRotationKnown = true;
+    const RootStep step{self.rotation(), local, yaw, deltaTime};
+    // Everything but the root's position follows from these, which hold through most steps of a
+    // figure that does not turn.
+    if (!m_stepCaches || !m_rootStepKnown || std::memcmp(&step, &m_rootStep, sizeof(RootStep)) != 0) {
+        // The turn is the yaw's alone.
+        if (!m_stepCaches || !m_deltaRotationKnown || std::bit_cast<uint32_t>(yaw) != m_deltaRotationYaw) {
+            m_deltaRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+            m_deltaRotationYaw = std::bit_cast<uint32_t>(yaw);
+            m_deltaRotationKnown = true;
+        }
+        m_deltaPosition = step.rotation * local;
+        m_velocity = deltaTime > 0.0f ? m_deltaPosition / deltaTime : Vector3::zero();
+        m_angularVelocity =
+            deltaTime > 0.0f ? Vector3::up() * (yaw * Mathf::Deg2Rad / deltaTime) : Vector3::zero();
+        m_rootRotation = (step.rotation * m_deltaRotation).normalized();
+        m_rootStep = step;
+        m_rootStepKnown = m_stepCaches;
     }
-    m_deltaPosition = rotation * local;
-    m_velocity = deltaTime > 0.0f ? m_deltaPosition / deltaTime : Vector3::zero();
-    m_angularVelocity =
-        deltaTime > 0.0f ? Vector3::up() * (yaw * Mathf::Deg2Rad / deltaTime) : Vector3::zero();
     m_rootPosition = self.position() + m_deltaPosition;
-    m_rootRotation = (rotation * m_deltaRotation).normalized();
 }
 
 const std::vector<Ref<Behaviour>>& Animator::Behaviours() {
@@ -190,37 +202,65 @@ const std::vector<Ref<Behaviour>>& Animator::Behaviours() {
         m_rootBody = GetComponent<physics::Rigidbody>();
         m_behavioursVersion = version;
         m_behavioursKnown = true;
+        m_receiversKnown = false;
     }
     return m_behaviours;
 }
 
-void Animator::MoveRoot(const std::vector<Ref<Behaviour>>& behaviours) {
-    bool handled = false;
+void Animator::KnowReceivers(const std::vector<Ref<Behaviour>>& behaviours) {
+    // In the behaviours' order, less those found not to take the call: a skip bit once set stays,
+    // and a reference that reads null once stays null.
+    if (m_receiversKnown) {
+        return;
+    }
+    m_moveReceivers.clear();
+    m_ikReceivers.clear();
     for (const Ref<Behaviour>& receiver : behaviours) {
+        const Behaviour* behaviour = receiver.Get();
+        if (behaviour == nullptr || behaviour == this) {
+            continue;
+        }
+        if (behaviour->handlesAnimatorMove()) {
+            m_moveReceivers.push_back(receiver);
+        }
+        if (behaviour->handlesAnimatorIK()) {
+            m_ikReceivers.push_back(receiver);
+        }
+    }
+    m_receiversKnown = true;
+}
+
+void Animator::MoveRoot(const std::vector<Ref<Behaviour>>& behaviours) {
+    KnowReceivers(behaviours);
+    bool handled = false;
+    bool shrank = false;
+    for (const Ref<Behaviour>& receiver : m_moveReceivers) {
         Behaviour* behaviour = receiver.Get();
-        if (behaviour == nullptr || behaviour == this || !behaviour->isActiveAndEnabled() ||
-            !behaviour->handlesAnimatorMove()) {
+        if (behaviour == nullptr || !behaviour->isActiveAndEnabled() || !behaviour->handlesAnimatorMove()) {
             continue;
         }
         World::SafeCall(*behaviour, "OnAnimatorMove", [&] { behaviour->OnAnimatorMove(); });
         handled |= behaviour->handlesAnimatorMove();
+        shrank |= !behaviour->handlesAnimatorMove();
     }
+    m_receiversKnown &= !shrank;
     if (handled || !m_applyRootMotion || !isActiveAndEnabled()) {
         return;
     }
     Transform& self = transform();
-    const Quaternion worldTurn = (m_rootRotation * Quaternion::Inverse(self.rotation())).normalized();
+    // The turn the step adds in world space, made only where it is handed on.
+    const auto worldTurn = [&] { return (m_rootRotation * Quaternion::Inverse(self.rotation())).normalized(); };
     const Ref<IRootMotionReceiver>& receiver = m_rootReceiver;
     // The body is told of still steps too: the one after motion stops it.
     if (const Ref<physics::Rigidbody>& body = m_rootBody; !receiver && body && body->isActiveAndEnabled()) {
-        m_bodyMotion.Apply(*body, m_deltaPosition, worldTurn, m_stepTime);
+        m_bodyMotion.Apply(*body, m_deltaPosition, worldTurn(), m_stepTime);
         return;
     }
     if (m_deltaPosition == Vector3::zero() && m_deltaRotation == Quaternion::identity()) {
         return;
     }
     if (receiver) {
-        receiver->ApplyRootMotion(m_deltaPosition, worldTurn, m_stepTime);
+        receiver->ApplyRootMotion(m_deltaPosition, worldTurn(), m_stepTime);
         return;
     }
     self.SetPositionAndRotation(m_rootPosition, m_rootRotation);
@@ -235,20 +275,25 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
 }
 
 void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
+    KnowReceivers(behaviours);
     bool ran = false;
+    bool shrank = false;
     for (size_t i = 0; i < m_layers.size(); ++i) {
         if (!LayerAsset(i).iKPass) {
             continue;
         }
         ran = true;
-        for (const Ref<Behaviour>& receiver : behaviours) {
+        for (const Ref<Behaviour>& receiver : m_ikReceivers) {
             Behaviour* behaviour = receiver.Get();
-            if (behaviour != nullptr && behaviour != this && behaviour->isActiveAndEnabled()) {
+            // A behaviour found not to override the call is not asked again.
+            if (behaviour != nullptr && behaviour->handlesAnimatorIK() && behaviour->isActiveAndEnabled()) {
                 World::SafeCall(*behaviour, "OnAnimatorIK",
                                 [&] { behaviour->OnAnimatorIK(static_cast<int>(i)); });
+                shrank |= !behaviour->handlesAnimatorIK();
             }
         }
     }
+    m_receiversKnown &= !shrank;
     if (ran) {
         SolveIK();
     }

@@ -29,12 +29,22 @@ void Animator::BindTransitions(size_t layerIndex) {
             entry.transitions.push_back(Bind(layerIndex, transition));
         }
         CollectParameters(entry.transitions, entry.transitionCache);
+        MarkConditionParameters(entry.transitionCache);
     }
     layer.anyState.clear();
     for (const AnimatorStateTransition& transition : LayerAsset(layerIndex).stateMachine.anyStateTransitions) {
         layer.anyState.push_back(Bind(layerIndex, transition));
     }
     CollectParameters(layer.anyState, layer.anyStateCache);
+    MarkConditionParameters(layer.anyStateCache);
+}
+
+void Animator::MarkConditionParameters(const TransitionCache& cache) {
+    for (const int index : cache.parameters) {
+        const auto i = static_cast<size_t>(index);
+        m_conditionParameters[i] = true;
+        m_parameters[i].readByConditions = true;
+    }
 }
 
 Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateTransition& transition) const {
@@ -50,8 +60,7 @@ Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateT
                      "' in layer '" + LayerAsset(layerIndex).name + "' leads to no state; it is never taken.");
     }
     for (const AnimatorCondition& condition : transition.conditions) {
-        const auto found = m_parameterIndex.find(StringToHash(condition.parameter));
-        bound.parameters.push_back(found != m_parameterIndex.end() ? static_cast<int>(found->second) : -1);
+        bound.parameters.push_back(m_parameterIndex.Find(StringToHash(condition.parameter)));
     }
     return bound;
 }
@@ -121,7 +130,7 @@ void Animator::StepLayer(size_t layerIndex, float deltaTime) {
     TryTransitions(layerIndex);
 
     for (Playback* playback : {&layer.current, &layer.next}) {
-        if (!playback->active() || !playback->entered) {
+        if (!playback->active() || !playback->entered || !EntryOf(layerIndex, *playback).heard) {
             continue;
         }
         // Made before the first behaviour hears of the step, and only for a state that has one.
@@ -156,12 +165,12 @@ void Animator::RefreshClips(const AnimatorState& state, Playback& playback) cons
         std::vector<std::pair<int, uint32_t>>& inputs = playback.clipInputs;
         state.motion->CollectClips(
             [this, &inputs](int32_t id) {
-                const auto found = m_parameterIndex.find(id);
-                if (found == m_parameterIndex.end()) {
+                const int found = m_parameterIndex.Find(id);
+                if (found < 0) {
                     return 0.0f;
                 }
-                const float value = ParameterValue(m_parameters[found->second]);
-                inputs.emplace_back(static_cast<int>(found->second), std::bit_cast<uint32_t>(value));
+                const float value = ParameterValue(m_parameters[static_cast<size_t>(found)]);
+                inputs.emplace_back(found, std::bit_cast<uint32_t>(value));
                 return value;
             },
             1.0f, state.mirror, playback.clips);
@@ -346,6 +355,11 @@ bool Animator::CacheHolds(TransitionCache& cache, const Playback& source,
                           const AnimatorStateTransition* running) const {
     if (!cache.valid || cache.source != source.state || cache.running != running) {
         return false;
+    }
+    // No value that conditions read changed since the list was last checked: neither did any of its own.
+    if (m_conditionClock <= cache.stamp) {
+        cache.stamp = m_parameterClock;
+        return true;
     }
     for (size_t i = 0; i < cache.parameters.size(); ++i) {
         const Parameter& parameter = m_parameters[static_cast<size_t>(cache.parameters[i])];

@@ -47,7 +47,7 @@ public:
 
     // Animator callbacks (from the animation module).
     virtual void OnAnimatorMove() { m_skip |= kSkipAnimatorMove; }
-    virtual void OnAnimatorIK(int /*layerIndex*/) {}
+    virtual void OnAnimatorIK(int /*layerIndex*/) { m_skip |= kSkipAnimatorIK; }
 
     // Routines. A routine cannot start on an inactive object: that is logged and refused.
     RoutineHandle StartRoutine(Routine routine);
@@ -70,6 +70,8 @@ public:
     // False once OnAnimatorMove has been called and found not overridden: an animator hands its root
     // motion to the behaviours that take it and moves the object itself when none does.
     bool handlesAnimatorMove() const { return !(m_skip & kSkipAnimatorMove); }
+    // False once OnAnimatorIK has been called and found not overridden: the IK pass calls it no more.
+    bool handlesAnimatorIK() const { return !(m_skip & kSkipAnimatorIK); }
 
     // Whether the engine has called Awake / Start.
     bool isAwake() const { return m_awake; }
@@ -95,6 +97,7 @@ private:
     static constexpr uint8_t kSkipLateUpdate = 4;
     static constexpr uint8_t kSkipGui = 8;
     static constexpr uint8_t kSkipAnimatorMove = 16;
+    static constexpr uint8_t kSkipAnimatorIK = 32;
 
     struct Operation {
         std::string name;

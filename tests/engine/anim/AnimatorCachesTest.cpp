@@ -61,6 +61,7 @@ std::shared_ptr<AnimatorController> Controller(const HumanoidClips& clips) {
     controller->AddParameter("Moving", Type::Bool);
     controller->AddParameter("Hit", Type::Trigger);
     controller->AddParameter("Kind", Type::Int);
+    controller->AddParameter("Lean", Type::Float);
 
     AnimatorControllerLayer& baseLayer = controller->AddLayer("Base Layer");
     // The first layer poses every bone whatever its mask says.
@@ -108,6 +109,11 @@ std::shared_ptr<AnimatorController> Controller(const HumanoidClips& clips) {
     AnimatorStateTransition& still = base.AddAnyStateTransition("Pose");
     still.AddCondition(Mode::Equals, 4.0f, "Kind");
     still.canTransitionToSelf = false;
+    // A float that conditions read, beside the blend trees' own.
+    base.FindState("Idle")->AddTransition("Pose").AddCondition(Mode::Greater, 0.5f, "Lean");
+    AnimatorStateTransition& upright = base.FindState("Pose")->AddTransition("Idle");
+    upright.AddCondition(Mode::Greater, 2.0f, "Lean");
+    upright.duration = 0.1f;
 
     AnimatorControllerLayer& upper = controller->AddLayer("Upper");
     upper.mask = {"spine", "chest", "upper_arm.L", "upper_arm.R"};
@@ -259,6 +265,11 @@ TEST_F(AnimatorCaches, KeepingWhatCannotHaveChangedGivesTheSameStepsAsWorkingItA
                  a.CrossFade("Loop", 0.2f);
                  a.SetTrigger("Hit");
              }
+         }},
+        {"a float the conditions read, among others that change every step", 80,
+         [](Animator& a, Listener&, int step) {
+             a.SetFloat("Forward", 0.01f * static_cast<float>(step));
+             a.SetFloat("Lean", step < 10 ? 0.0f : step < 20 ? 0.3f : step < 40 ? 0.7f : step < 55 ? 2.5f : 0.6f);
          }},
         {"disabled and enabled again", 50,
          [](Animator& a, Listener&, int step) {

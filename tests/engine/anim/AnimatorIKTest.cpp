@@ -25,6 +25,14 @@ public:
     std::vector<int> layers;
 };
 
+// Takes no part in the IK pass.
+class Bystander : public Behaviour {
+    ENGINE_COMPONENT(Bystander)
+public:
+    Bystander() = default;
+    Bystander(const Bystander& other) : Behaviour(other) {}
+};
+
 class AnimatorIK : public AnimatorFixture {
 protected:
     AnimatorIK() {
@@ -155,6 +163,37 @@ TEST_F(AnimatorIK, FootGoalWithKneeHint) {
     // The knee points forwards, where the hint is.
     const Vector3 knee = Bone(HumanBodyBones::RightLowerLeg).position();
     EXPECT_GT(knee.z, hip.z + 0.15f);
+}
+
+TEST_F(AnimatorIK, EveryPassCallsTheBehavioursThatTakeItAndStopsAskingTheOthers) {
+    const Ref<Bystander> bystander = animator->gameObject().AddComponent<Bystander>();
+    const Ref<Bystander> sleeper = animator->gameObject().AddComponent<Bystander>();
+    sleeper->SetEnabled(false);
+    handler->pass = [](Animator& a) {
+        a.SetLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        a.SetLookAtPosition(Vector3(3.0f, 1.6f, 2.0f));
+    };
+    for (int step = 0; step < 3; ++step) {
+        engine.Step();
+    }
+    EXPECT_EQ(handler->layers, (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(handler->handlesAnimatorIK());
+    EXPECT_FALSE(bystander->handlesAnimatorIK());
+    // A disabled behaviour is not asked, so nothing is known of it yet.
+    EXPECT_TRUE(sleeper->handlesAnimatorIK());
+    // Its goals still hold for one pass only, as before.
+    handler->pass = nullptr;
+    const Quaternion turned = Bone(HumanBodyBones::Head).localRotation();
+    engine.Step();
+    EXPECT_EQ(handler->layers.size(), 4u);
+    EXPECT_NE(Bone(HumanBodyBones::Head).localRotation(), turned);
+    // Behaviours that join later, or wake, are heard from their first pass on.
+    const Ref<IKHandler> late = animator->gameObject().AddComponent<IKHandler>();
+    sleeper->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(late->layers, std::vector<int>{0});
+    EXPECT_FALSE(sleeper->handlesAnimatorIK());
+    EXPECT_EQ(handler->layers.size(), 5u);
 }
 
 }  // namespace

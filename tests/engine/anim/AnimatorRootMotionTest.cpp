@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AnimTestSupport.h"
+#include "engine/anim/BlendTree.h"
 #include "engine/anim/HumanoidClips.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/anim/IRootMotionReceiver.h"
@@ -181,6 +182,83 @@ TEST_F(AnimatorRootMotion, TheTurnOfAStepFollowsEveryChangeOfTheYaw) {
         }
         previous = a;
     }
+}
+
+// A step whose root motion holds (a still root, a figure that does not turn) keeps what it worked out;
+// every input that moves makes it again, to the bits an animator without kept answers makes.
+TEST_F(AnimatorRootMotion, KeptRootMotionIsWhatWorkingItOutAgainGives) {
+    auto walk = std::make_shared<AnimationClip>("Walk", 1.0f, true);
+    walk->SetRootVelocity(Vector3(0.2f, 0.0f, 1.5f), 40.0f);
+    auto rest = std::make_shared<AnimationClip>("Rest", 0.7f, true);
+    rest->SetRootVelocity(Vector3::zero());
+    auto pause = std::make_shared<AnimationClip>("Pause", 0.5f, false);
+    pause->SetRootMotion({AnimationCurve::Constant(0.0f, 0.5f, 0.0f), AnimationCurve::Constant(0.0f, 0.5f, 0.0f),
+                          AnimationCurve::Constant(0.0f, 0.5f, 0.0f), AnimationCurve::Constant(0.0f, 0.5f, 0.0f)});
+    auto blend = std::make_shared<BlendTree>("Blend");
+    blend->blendParameter = "Forward";
+    blend->AddChild(rest, 0.0f);
+    blend->AddChild(walk, 1.0f);
+    blend->AddChild(pause, 2.0f);
+    auto controller = OneStateController("Stroller", "Blend", blend);
+    controller->AddParameter("Forward", AnimatorControllerParameterType::Float);
+    const Ref<Animator> kept = AnimateHumanoid(*GameObject::Create("Kept"), controller);
+    const Ref<Animator> plain = AnimateHumanoid(*GameObject::Create("Plain"), controller);
+    plain->SetStepCaches(false);
+    struct Step {
+        float forward;
+        float speed;
+        // Turned by others before the step.
+        float heading;
+        float timeScale;
+    };
+    // Still, walking, still again; the body turned by hand while still; paused by the animator's speed
+    // and by the game's time; the blend's weights turning the still clips' zeros into -0 and back; a
+    // one-shot held past its end, then played backwards.
+    const Step steps[] = {{0.0f, 1.0f, 0.0f, 1.0f},   {0.0f, 1.0f, 0.0f, 1.0f},   {0.0f, 1.0f, 30.0f, 1.0f},
+                          {0.0f, 1.0f, 30.0f, 1.0f},  {0.0f, 1.0f, 30.0f, 0.5f},  {1.0f, 1.0f, 30.0f, 1.0f},
+                          {1.0f, 1.0f, 30.0f, 1.0f},  {1.0f, 1.0f, 30.0f, 0.25f}, {0.5f, 1.0f, 30.0f, 1.0f},
+                          {0.5f, 0.0f, 30.0f, 1.0f},  {0.5f, 0.0f, -90.0f, 1.0f}, {0.5f, 1.0f, -90.0f, 0.0f},
+                          {0.0f, 2.0f, -90.0f, 1.0f}, {0.0f, 2.0f, -90.0f, 1.0f}, {1.5f, 1.0f, -90.0f, 1.0f},
+                          {2.0f, 1.0f, -90.0f, 1.0f}, {2.0f, 1.0f, -90.0f, 1.0f}, {2.0f, 3.0f, 10.0f, 1.0f},
+                          {0.0f, -1.0f, 10.0f, 1.0f}};
+    const auto ExpectSame = [&](const std::string& where) {
+        const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+        EXPECT_TRUE(same(kept->deltaPosition(), plain->deltaPosition())) << where;
+        EXPECT_TRUE(same(kept->deltaRotation(), plain->deltaRotation())) << where;
+        EXPECT_TRUE(same(kept->velocity(), plain->velocity())) << where;
+        EXPECT_TRUE(same(kept->angularVelocity(), plain->angularVelocity())) << where;
+        EXPECT_TRUE(same(kept->rootPosition(), plain->rootPosition())) << where;
+        EXPECT_TRUE(same(kept->rootRotation(), plain->rootRotation())) << where;
+        EXPECT_TRUE(same(kept->transform().position(), plain->transform().position())) << where;
+        EXPECT_TRUE(same(kept->transform().rotation(), plain->transform().rotation())) << where;
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        for (const Ref<Animator>& animator : {kept, plain}) {
+            animator->SetFloat("Forward", steps[i].forward);
+            animator->SetSpeed(steps[i].speed);
+            if (i > 0 && steps[i].heading != steps[i - 1].heading) {
+                animator->transform().SetRotation(Quaternion::Euler(0.0f, steps[i].heading, 0.0f));
+            }
+        }
+        Time::SetTimeScale(steps[i].timeScale);
+        engine.Step();
+        ExpectSame("step " + std::to_string(i));
+    }
+    // The same stretch of the clip over game steps of other lengths: the same motion, other velocities.
+    for (const float scale : {1.0f, 0.5f, 0.5f, 2.0f}) {
+        for (const Ref<Animator>& animator : {kept, plain}) {
+            animator->SetFloat("Forward", 1.0f);
+            animator->SetSpeed(1.0f / scale);
+            animator->Play("Blend", 0, 0.25f);
+            animator->transform().SetRotation(Quaternion::Euler(0.0f, 10.0f, 0.0f));
+        }
+        Time::SetTimeScale(scale);
+        engine.Step();
+        ExpectSame("time scale " + std::to_string(scale));
+    }
+    Time::SetTimeScale(1.0f);
+    // The walk moved both the same way.
+    EXPECT_GT(kept->transform().position().magnitude(), 0.01f);
 }
 
 }  // namespace
