@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "AnimTestSupport.h"
 #include "engine/anim/BlendTree.h"
@@ -21,6 +22,17 @@ protected:
         auto controller = OneStateController("Walker", "Grounded", clip);
         controller->AddParameter("Forward", AnimatorControllerParameterType::Float);
         return AnimateHumanoid(*GameObject::Create("Body"), controller);
+    }
+    // Two animators of one controller whose state plays `motion`, driven by the float `parameter`: the
+    // first keeps its answers from step to step, the second works each one out anew.
+    std::pair<Ref<Animator>, Ref<Animator>> KeptAndPlain(const std::string& name, const std::shared_ptr<Motion>& motion,
+                                                         const std::string& parameter) {
+        auto controller = OneStateController(name, motion->name, motion);
+        controller->AddParameter(parameter, AnimatorControllerParameterType::Float);
+        const Ref<Animator> kept = AnimateHumanoid(*GameObject::Create("Kept"), controller);
+        const Ref<Animator> plain = AnimateHumanoid(*GameObject::Create("Plain"), controller);
+        plain->SetStepCaches(false);
+        return {kept, plain};
     }
     HumanoidClips clips = HumanoidClips::Create();
 };
@@ -156,11 +168,7 @@ TEST_F(AnimatorRootMotion, TheTurnOfAStepFollowsEveryChangeOfTheYaw) {
     turning->blendParameter = "Turn";
     turning->AddChild(left, 0.0f);
     turning->AddChild(right, 1.0f);
-    auto controller = OneStateController("Turner", "Turning", turning);
-    controller->AddParameter("Turn", AnimatorControllerParameterType::Float);
-    const Ref<Animator> kept = AnimateHumanoid(*GameObject::Create("Kept"), controller);
-    const Ref<Animator> plain = AnimateHumanoid(*GameObject::Create("Plain"), controller);
-    plain->SetStepCaches(false);
+    const auto [kept, plain] = KeptAndPlain("Turner", turning, "Turn");
     const float turns[] = {0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 1.0f, 1.0f, 0.2f, 0.0f, 0.0f, 0.75f, 0.75f};
     Quaternion previous;
     for (size_t step = 0; step < std::size(turns); ++step) {
@@ -199,11 +207,7 @@ TEST_F(AnimatorRootMotion, KeptRootMotionIsWhatWorkingItOutAgainGives) {
     blend->AddChild(rest, 0.0f);
     blend->AddChild(walk, 1.0f);
     blend->AddChild(pause, 2.0f);
-    auto controller = OneStateController("Stroller", "Blend", blend);
-    controller->AddParameter("Forward", AnimatorControllerParameterType::Float);
-    const Ref<Animator> kept = AnimateHumanoid(*GameObject::Create("Kept"), controller);
-    const Ref<Animator> plain = AnimateHumanoid(*GameObject::Create("Plain"), controller);
-    plain->SetStepCaches(false);
+    const auto [kept, plain] = KeptAndPlain("Stroller", blend, "Forward");
     struct Step {
         float forward;
         float speed;
