@@ -377,6 +377,8 @@ private:
     void Store(Parameter& parameter, float value);
     void Store(Parameter& parameter, int32_t value);
     void Store(Parameter& parameter, bool value);
+    // Moves the parameter clock for a value just changed, and the conditions' clock if they read it.
+    void MarkChanged(Parameter& parameter);
     // What a blend tree or a speed reads of a parameter: an int counts as a float.
     static float ParameterValue(const Parameter& parameter) {
         return parameter.type == AnimatorControllerParameterType::Int ? static_cast<float>(parameter.intValue)

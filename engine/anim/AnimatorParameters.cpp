@@ -78,34 +78,32 @@ void Animator::ConsumeTriggers(const BoundTransition& bound) {
 // ---------------------------------------------------------------------------------------------------
 // Parameters
 
+void Animator::MarkChanged(Parameter& parameter) {
+    parameter.changed = ++m_parameterClock;
+    if (parameter.readByConditions) {
+        m_conditionClock = m_parameterClock;
+    }
+}
+
 void Animator::Store(Parameter& parameter, float value) {
     // Bits, not values: -0 and 0 weigh a blend tree alike but are not the same input.
     if (std::bit_cast<uint32_t>(parameter.floatValue) != std::bit_cast<uint32_t>(value)) {
         parameter.floatValue = value;
-        parameter.changed = ++m_parameterClock;
-        if (parameter.readByConditions) {
-            m_conditionClock = m_parameterClock;
-        }
+        MarkChanged(parameter);
     }
 }
 
 void Animator::Store(Parameter& parameter, int32_t value) {
     if (parameter.intValue != value) {
         parameter.intValue = value;
-        parameter.changed = ++m_parameterClock;
-        if (parameter.readByConditions) {
-            m_conditionClock = m_parameterClock;
-        }
+        MarkChanged(parameter);
     }
 }
 
 void Animator::Store(Parameter& parameter, bool value) {
     if (parameter.boolValue != value) {
         parameter.boolValue = value;
-        parameter.changed = ++m_parameterClock;
-        if (parameter.readByConditions) {
-            m_conditionClock = m_parameterClock;
-        }
+        MarkChanged(parameter);
     }
 }
 
