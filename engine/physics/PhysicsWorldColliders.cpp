@@ -50,11 +50,15 @@ internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vec
     return key;
 }
 
-bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider) {
+namespace {
+
+// Inline in the placing of every collider at every step; KeyHolds below for the other callers.
+[[gnu::always_inline]] inline bool KeyHoldsFor(Collider::Kind kind, const internal::ShapeKey& key,
+                                               const Collider& collider) {
     // The number of the kind and the places it leaves unused are the same in every key of this collider.
     const std::array<float, 8>& v = key.values;
     bool same = true;
-    switch (static_cast<Collider::Kind>(StateOf(collider).kind)) {
+    switch (kind) {
         case Collider::Kind::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
             same = v[1] == box.center.x && v[2] == box.center.y && v[3] == box.center.z &&
@@ -84,6 +88,12 @@ bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider&
             break;
     }
     return same;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider) {
+    return KeyHoldsFor(static_cast<Collider::Kind>(StateOf(collider).kind), key, collider);
 }
 
 Vector3 PhysicsWorld::Impl::CenterOf(const Collider& collider) {
@@ -203,8 +213,11 @@ const PhysicMaterial& PhysicsWorld::Impl::MaterialOf(const Collider& collider) {
     return collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
 }
 
-bool PhysicsWorld::Impl::MaterialChanged(const Collider& collider, ColliderState& s) {
-    const PhysicMaterial& material = MaterialOf(collider);
+namespace {
+
+// Inline in the placing of every collider at every step, as the key above.
+[[gnu::always_inline]] inline bool MaterialChangedFor(const PhysicMaterial& material,
+                                                      internal::ColliderState& s) {
     const internal::MaterialKey key{material.dynamicFriction, material.bounciness,
                                     internal::PackCombine(material.frictionCombine, material.bounceCombine)};
     if (s.material == key) {
@@ -214,9 +227,8 @@ bool PhysicsWorld::Impl::MaterialChanged(const Collider& collider, ColliderState
     return true;
 }
 
-void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObject& object,
-                                       ObjectInfo& info) {
-    const PhysicMaterial& material = MaterialOf(collider);
+[[gnu::always_inline]] inline void ApplyMaterialOf(const PhysicMaterial& material, btCollisionObject& object,
+                                                   internal::ObjectInfo& info) {
     const int combine = internal::PackCombine(material.frictionCombine, material.bounceCombine);
     // Read every step, written only on a change: Bullet's objects stay untouched in the cache.
     if (object.getFriction() == material.dynamicFriction && object.getRestitution() == material.bounciness &&
@@ -228,6 +240,17 @@ void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObje
     info.frictionCombine = material.frictionCombine;
     info.bounceCombine = material.bounceCombine;
     object.setUserIndex(combine);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::MaterialChanged(const Collider& collider, ColliderState& s) {
+    return MaterialChangedFor(MaterialOf(collider), s);
+}
+
+void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObject& object,
+                                       ObjectInfo& info) {
+    ApplyMaterialOf(MaterialOf(collider), object, info);
 }
 
 void PhysicsWorld::Impl::HoldShape(btCollisionObject& object, btCollisionShape* shape, const Collider* single) {
@@ -599,7 +622,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     // The key's own scale compares with itself as it did when the key was made.
     const bool shapeChanged =
         !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScale(s.key->scale, scale)) ||
-        !KeyHolds(*s.key, collider);
+        !KeyHoldsFor(static_cast<Collider::Kind>(s.kind), *s.key, collider);
     const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;
     const int layer = layerKnown ? s.appliedLayer : collider.layer();
@@ -659,7 +682,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         } else if (layerChanged) {
             StateOf(*attached).compoundDirty = true;
         }
-        if (MaterialChanged(collider, s)) {
+        if (MaterialChangedFor(MaterialOf(collider), s)) {
             s.compoundState->materialDirty = true;
         }
         return;
@@ -674,7 +697,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         s.wayPoseHolds = s.wayLength != 0 && PoseComparable(s.pose);
         return;
     }
-    ApplyMaterial(collider, *s.object, s.info);
+    ApplyMaterialOf(MaterialOf(collider), *s.object, s.info);
     // Placed from the kept way's poses with the same centre, it holds the pose they give already.
     const bool poseAsKept = asKept && !shapeChanged && poseHeld;
     const bool moved = !unmoved && !poseAsKept && UpdateOwnPose(collider, s, scale);
