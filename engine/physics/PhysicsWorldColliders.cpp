@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -52,42 +54,45 @@ internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vec
 
 namespace {
 
+// Four numbers of a key against four of a collider, as floats compare (a NaN differs from itself,
+// the two zeros are equal).
+[[gnu::always_inline]] inline bool SameFour(const float* key, const __m128 numbers) {
+    return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(key), numbers)) == 15;
+}
+
 // Inline in the placing of every collider at every step; KeyHolds below for the other callers.
 [[gnu::always_inline]] inline bool KeyHoldsFor(Collider::Kind kind, const internal::ShapeKey& key,
                                                const Collider& collider) {
     // The number of the kind and the places it leaves unused are the same in every key of this collider.
-    const std::array<float, 8>& v = key.values;
-    bool same = true;
+    const float* v = key.values.data();
     switch (kind) {
         case Collider::Kind::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
-            same = v[1] == box.center.x && v[2] == box.center.y && v[3] == box.center.z &&
-                   v[4] == box.size.x && v[5] == box.size.y && v[6] == box.size.z;
-            break;
+            const Vector3& c = box.center;
+            const Vector3& size = box.size;
+            return SameFour(v + 1, _mm_setr_ps(c.x, c.y, c.z, size.x)) &&
+                   SameFour(v + 3, _mm_setr_ps(c.z, size.x, size.y, size.z));
         }
         case Collider::Kind::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(collider);
-            same = v[1] == sphere.center.x && v[2] == sphere.center.y && v[3] == sphere.center.z &&
-                   v[4] == sphere.radius;
-            break;
+            const Vector3& c = sphere.center;
+            return SameFour(v + 1, _mm_setr_ps(c.x, c.y, c.z, sphere.radius));
         }
         case Collider::Kind::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            same = v[1] == capsule.center.x && v[2] == capsule.center.y && v[3] == capsule.center.z &&
-                   v[4] == capsule.radius && v[5] == capsule.height &&
+            const Vector3& c = capsule.center;
+            return SameFour(v + 1, _mm_setr_ps(c.x, c.y, c.z, capsule.radius)) && v[5] == capsule.height &&
                    v[6] == static_cast<float>(capsule.direction);
-            break;
         }
         case Collider::Kind::Mesh: {
             const auto& mesh = static_cast<const MeshCollider&>(collider);
-            same = key.mesh == mesh.sharedMesh.get() &&
+            return key.mesh == mesh.sharedMesh.get() &&
                    key.meshVersion == (mesh.sharedMesh ? mesh.sharedMesh->version() : 0);
-            break;
         }
         case Collider::Kind::Wheel:
             break;
     }
-    return same;
+    return true;
 }
 
 }  // namespace
@@ -621,7 +626,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     const Vector3 scale = unmoved ? s.key->scale : asKept ? s.wayScale : transform.lossyScale();
     // The key's own scale compares with itself as it did when the key was made.
     const bool shapeChanged =
-        !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScale(s.key->scale, scale)) ||
+        !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScaleAtOnce(s.key->scale, scale)) ||
         !KeyHoldsFor(static_cast<Collider::Kind>(s.kind), *s.key, collider);
     const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;
