@@ -213,9 +213,15 @@ void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, 
     }
 }
 
+namespace {
+
+// Made before the world runs: every placing of a collider without a material of its own reads it.
+const PhysicMaterial kDefaultMaterial;
+
+}  // namespace
+
 const PhysicMaterial& PhysicsWorld::Impl::MaterialOf(const Collider& collider) {
-    static const PhysicMaterial kDefault;
-    return collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
+    return collider.sharedMaterial ? *collider.sharedMaterial : kDefaultMaterial;
 }
 
 namespace {
