@@ -102,7 +102,8 @@ bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider&
 }
 
 Vector3 PhysicsWorld::Impl::CenterOf(const Collider& collider) {
-    switch (collider.kind()) {
+    // The kind kept when the collider joined: every moved collider's pose asks for its centre.
+    switch (static_cast<Collider::Kind>(StateOf(collider).kind)) {
         case Collider::Kind::Box:
             return static_cast<const BoxCollider&>(collider).center;
         case Collider::Kind::Sphere:
