@@ -35,8 +35,7 @@ constexpr float kDampTime = 0.1f;
 
 }  // namespace
 
-SmartHumanoidAnimationController::SmartHumanoidAnimationController()
-    : currentHits(GroundHitsBuffer) {}
+SmartHumanoidAnimationController::SmartHumanoidAnimationController() = default;
 
 SmartHumanoidAnimationController::SmartHumanoidAnimationController(const SmartHumanoidAnimationController& other)
     : Behaviour(other),
@@ -51,8 +50,7 @@ SmartHumanoidAnimationController::SmartHumanoidAnimationController(const SmartHu
       HighFrictionMaterial(other.HighFrictionMaterial),
       GravityMultiplier(other.GravityMultiplier),
       LookAtWeights(other.LookAtWeights),
-      SmashPrefab(other.SmashPrefab),
-      currentHits(GroundHitsBuffer) {}
+      SmashPrefab(other.SmashPrefab) {}
 
 void SmartHumanoidAnimationController::Awake() {
     hash.forward = StringToHash("Forward");
@@ -184,28 +182,18 @@ void SmartHumanoidAnimationController::CheckGround() {
     // Rising this fast the body keeps its ground state, and nothing below it is asked about.
     if (velocity.y < GroundCheckVerticalVelocity) {
         const engine::Ray ray(root->position() + Vector3::up() * 0.1f, Vector3::down());
-        // The buffer comes back nearest first: its first solid hit is the ground.
-        const int count =
-            std::min(Physics::RaycastNonAlloc(ray, currentHits, 0.5f, GroundLayerMask), GroundHitsBuffer);
-        onGround = false;
+        // The ground is the nearest solid hit: triggers are left out of the probe, not read past.
+        engine::physics::RaycastHit hit;
+        onGround = Physics::Raycast(ray, hit, 0.5f, GroundLayerMask, engine::physics::QueryTriggerInteraction::Ignore);
         if (rigidbody)
-            rigidbody->useGravity = true;
-        for (int i = 0; i < count; ++i) {
-            const engine::physics::RaycastHit& hit = currentHits[static_cast<size_t>(i)];
-            if (hit.isTrigger)
-                continue;
-            onGround = true;
-            if (rigidbody && velocity.y <= 0.0f &&
-                !Physics::Raycast(root->position(), root->forward(), 0.4f, GroundLayerMask)) {
-                // Placed now: a move left pending for the next physics step would undo a teleport made
-                // in between.
-                rigidbody->SetPosition(
-                    Vector3::MoveTowards(root->position(), hit.point, engine::Time::deltaTime() * GroundStickyEffect));
-                rigidbody->SetRotation(UprightRotation());
-            }
-            if (rigidbody)
-                rigidbody->useGravity = false;
-            break;
+            rigidbody->useGravity = !onGround;
+        if (onGround && rigidbody && velocity.y <= 0.0f &&
+            !Physics::Raycast(root->position(), root->forward(), 0.4f, GroundLayerMask)) {
+            // Placed now: a move left pending for the next physics step would undo a teleport made
+            // in between.
+            rigidbody->SetPosition(
+                Vector3::MoveTowards(root->position(), hit.point, engine::Time::deltaTime() * GroundStickyEffect));
+            rigidbody->SetRotation(UprightRotation());
         }
     }
     if (!wasOnGround && onGround && OnFallImpactCallback)

@@ -54,7 +54,6 @@ public:
     static constexpr float AirSpeed = 6.0f;
     static constexpr float AirControl = 2.0f;
     static constexpr float AnimSpeedMultiplier = 1.0f;
-    static constexpr int32_t GroundHitsBuffer = 5;
 
     SmartHumanoidAnimationController();
     // Designer values only: the body belongs to the instance in use.
@@ -123,8 +122,6 @@ private:
     float strafeAmount = 0.0f;
     bool onGround = false;
     bool isRobot = false;
-    // The ground probe's hits, nearest first.
-    std::vector<engine::physics::RaycastHit> currentHits;
     // The last upright rotation and the root rotation it was made from: a body standing still keeps
     // its rotation for many frames.
     engine::Quaternion upright;

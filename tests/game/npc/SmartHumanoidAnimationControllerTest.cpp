@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/attack/MeleeAttackState.h"
 #include "game/character/damage/HitEntity.h"
@@ -132,6 +135,71 @@ TEST_F(SmartHumanoidAnimationControllerTest, AStandingBodyIsPulledOntoTheNearest
         const float expected = c.rootHeight > c.groundHeight ? std::max(c.groundHeight, c.rootHeight - pull)
                                                              : std::min(c.groundHeight, c.rootHeight + pull);
         EXPECT_NEAR(root->position().y, expected, 1e-4f);
+    }
+}
+
+// The ground the body is held to is the nearest solid hit of a plain search for every hit under it,
+// however many triggers lie in between: the body lands on its point to the bit, or finds no ground
+// where that search finds none.
+TEST_F(SmartHumanoidAnimationControllerTest, TheGroundHeldToIsTheNearestSolidHitOfAFullSearchBelow) {
+    struct Slab {
+        float bottom;
+        float top;
+        bool trigger;
+        int layer;
+    };
+    struct Case {
+        const char* name;
+        float rootHeight;
+        std::vector<Slab> slabs;
+    };
+    const int terrain = content::layers::Terrain;
+    const int statics = content::layers::SimpleStaticObject;
+    std::vector<Slab> stacked;
+    for (int i = 0; i < 7; ++i)
+        stacked.push_back({0.01f + 0.015f * static_cast<float>(i), 0.02f + 0.015f * static_cast<float>(i), true, terrain});
+    const Case cases[] = {
+        {"the ground alone", 0.12f, {}},
+        {"a trigger just above the feet", 0.12f, {{0.14f, 0.2f, true, terrain}}},
+        {"seven triggers stacked between the feet and the ground", 0.12f, stacked},
+        {"a solid slab under a trigger", 0.15f, {{0.0f, 0.05f, false, statics}, {0.07f, 0.1f, true, terrain}}},
+        {"two solid slabs with one top", 0.1f, {{0.0f, 0.06f, false, terrain}, {0.02f, 0.06f, false, statics}}},
+        {"a solid slab the feet sink into", 0.05f, {{0.0f, 0.08f, false, terrain}}},
+        {"nothing within reach", 0.45f, {}},
+    };
+    float x = -25.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 6.0f;
+        const auto body = Body(content::kGangBatterTemplate, Vector3(x, 0.0f, 0.0f));
+        const auto& root = fighter->transform().parent();
+        for (const Slab& slab : c.slabs) {
+            const auto object = engine::GameObject::Create("Slab");
+            object->SetLayer(slab.layer);
+            object->transform().SetPosition({x, 0.5f * (slab.bottom + slab.top), 0.0f});
+            const auto box = object->AddComponent<engine::physics::BoxCollider>();
+            box->size = {2.0f, slab.top - slab.bottom, 2.0f};
+            box->isTrigger = slab.trigger;
+            object->SetStatic(true);
+        }
+        root->SetPosition({x, c.rootHeight, 0.0f});
+        Rigidbody()->SetVelocity(Vector3::zero());
+        const Vector3 from = root->position();
+        const engine::Ray probe(from + Vector3::up() * 0.1f, Vector3::down());
+        const auto hits = engine::physics::Physics::RaycastAll(probe, 0.5f, body->GroundLayerMask,
+                                                               engine::physics::QueryTriggerInteraction::Collide);
+        const auto ground = std::find_if(hits.begin(), hits.end(), [](const auto& hit) { return !hit.isTrigger; });
+        ASSERT_EQ(hits.empty(), std::string_view(c.name) == "nothing within reach");
+        body->Move(Standing(Vector3(x, 1.4f, 5.0f)));
+        ASSERT_EQ(body->OnGround(), ground != hits.end());
+        EXPECT_EQ(Rigidbody()->useGravity, ground == hits.end());
+        if (ground == hits.end())
+            continue;
+        const Vector3 held =
+            Vector3::MoveTowards(from, ground->point, engine::Time::deltaTime() * body->GroundStickyEffect);
+        EXPECT_EQ(root->position().x, held.x);
+        EXPECT_EQ(root->position().y, held.y);
+        EXPECT_EQ(root->position().z, held.z);
     }
 }
 
