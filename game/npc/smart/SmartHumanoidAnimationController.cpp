@@ -204,11 +204,31 @@ const engine::Quaternion& SmartHumanoidAnimationController::UprightRotation() {
     const engine::Quaternion rotation = root->rotation();
     // Made from the same bits, the same rotation comes out.
     if (!uprightKnown || std::memcmp(&rotation, &uprightOf, sizeof(rotation)) != 0) {
-        upright = engine::Quaternion::Euler(0.0f, rotation.eulerAngles().y, 0.0f);
+        upright = engine::Quaternion::Euler(0.0f, Heading(rotation), 0.0f);
         uprightOf = rotation;
         uprightKnown = true;
     }
     return upright;
+}
+
+// The yaw of eulerAngles(), step for step, without the pitch and roll it also works out: the upright
+// rotation is made from this one angle for every body held to the ground.
+float SmartHumanoidAnimationController::Heading(const engine::Quaternion& rotation) {
+    const engine::Quaternion q = rotation.normalized();
+    const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+    const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    const float cosPitch = Mathf::Sqrt(m10 * m10 + m11 * m11);
+    float yaw = 0.0f;
+    if (cosPitch > 1e-5f) {
+        const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
+        const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+        yaw = Mathf::Atan2(m02, m22);
+    } else {
+        const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+        const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
+        yaw = Mathf::Atan2(-m20, m00);
+    }
+    return Mathf::Repeat(yaw * Mathf::Rad2Deg, 360.0f);
 }
 
 void SmartHumanoidAnimationController::SetFriction() {

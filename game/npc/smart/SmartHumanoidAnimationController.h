@@ -88,6 +88,9 @@ public:
     // A robot or the player within 5 m ahead, seen from 3 m up.
     bool HasRobotInFront() const;
 
+    // The rotation's turn about the vertical in degrees, [0, 360): the y of its Euler angles, to the bit.
+    static float Heading(const engine::Quaternion& rotation);
+
     bool OnGround() const { return onGround; }
     const Input& LastInput() const { return input; }
     float TurnAmount() const { return turnAmount; }

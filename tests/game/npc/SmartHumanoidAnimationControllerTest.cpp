@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -232,6 +234,40 @@ TEST_F(SmartHumanoidAnimationControllerTest, ABodyHeldToTheGroundStandsUprightTu
         EXPECT_NEAR(up.y, 1.0f, 1e-4f);
         const Vector3 ahead = root->rotation() * Vector3::forward();
         EXPECT_NEAR(std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg, c.yaw, 1.0f);
+    }
+}
+
+// The heading the upright rotation is made from is the yaw of the rotation's Euler angles to the bit:
+// leaning, upside down, straight up or down, unnormalised, with signed zeros, and a spread of others.
+TEST(SmartHumanoidAnimationControllerHeading, IsTheYawOfTheEulerAnglesToTheBit) {
+    using engine::Quaternion;
+    std::vector<Quaternion> rotations = {
+        Quaternion::identity(),
+        Quaternion::Euler(10.0f, 30.0f, 0.0f),
+        Quaternion::Euler(0.0f, 120.0f, 8.0f),
+        Quaternion::Euler(0.0f, 359.999f, 0.0f),
+        Quaternion::Euler(0.0f, -0.001f, 0.0f),
+        Quaternion::Euler(90.0f, 40.0f, 0.0f),
+        Quaternion::Euler(-90.0f, 200.0f, 30.0f),
+        Quaternion::Euler(89.9995f, 75.0f, 12.0f),
+        Quaternion::Euler(180.0f, 45.0f, 180.0f),
+        {-0.0f, 0.0f, -0.0f, 1.0f},
+        {0.0f, -0.0f, 0.0f, -1.0f},
+        {0.0f, 1.0f, 0.0f, 0.0f},
+        {0.0f, 2.0f, 0.0f, 2.0f},
+        {1e-9f, 0.0f, 0.0f, 1e-9f},
+    };
+    uint32_t seed = 12345u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    for (int i = 0; i < 200; ++i)
+        rotations.push_back({next(), next(), next(), next()});
+    for (const Quaternion& rotation : rotations) {
+        SCOPED_TRACE(testing::Message() << rotation.x << " " << rotation.y << " " << rotation.z << " " << rotation.w);
+        EXPECT_EQ(std::bit_cast<uint32_t>(SmartHumanoidAnimationController::Heading(rotation)),
+                  std::bit_cast<uint32_t>(rotation.eulerAngles().y));
     }
 }
 
