@@ -171,7 +171,7 @@ void SmartHumanoidAnimationController::TurnTowardsLookPoint() {
 
 void SmartHumanoidAnimationController::ApplyExtraTurnRotation() {
     const float rate = Mathf::Lerp(StationaryTurnSpeed, MovingTurnSpeed, forwardAmount);
-    root->Rotate(Vector3(0.0f, turnAmount * rate * engine::Time::deltaTime(), 0.0f));
+    root->SetLocalRotation(root->localRotation() * TurnAboutVertical(turnAmount * rate * engine::Time::deltaTime()));
     // The body holds the pose the physics step writes back: it turns with the root.
     if (rigidbody)
         rigidbody->SetRotation(root->rotation());
@@ -204,11 +204,20 @@ const engine::Quaternion& SmartHumanoidAnimationController::UprightRotation() {
     const engine::Quaternion rotation = root->rotation();
     // Made from the same bits, the same rotation comes out.
     if (!uprightKnown || std::memcmp(&rotation, &uprightOf, sizeof(rotation)) != 0) {
-        upright = engine::Quaternion::Euler(0.0f, Heading(rotation), 0.0f);
+        upright = TurnAboutVertical(Heading(rotation));
         uprightOf = rotation;
         uprightKnown = true;
     }
     return upright;
+}
+
+// Euler(0, degrees, 0), product for product, without the sine and cosine of the two zero angles: they
+// are 0 and 1 exactly. The body turns by this every frame.
+engine::Quaternion SmartHumanoidAnimationController::TurnAboutVertical(float degrees) {
+    const float half = degrees * Mathf::Deg2Rad * 0.5f;
+    constexpr engine::Quaternion kNone{0.0f, 0.0f, 0.0f, 1.0f};
+    const engine::Quaternion yaw{0.0f, Mathf::Sin(half), 0.0f, Mathf::Cos(half)};
+    return yaw * kNone * kNone;
 }
 
 // The yaw of eulerAngles(), step for step, without the pitch and roll it also works out: the upright

@@ -90,6 +90,8 @@ public:
 
     // The rotation's turn about the vertical in degrees, [0, 360): the y of its Euler angles, to the bit.
     static float Heading(const engine::Quaternion& rotation);
+    // Quaternion::Euler(0, degrees, 0), to the bit.
+    static engine::Quaternion TurnAboutVertical(float degrees);
 
     bool OnGround() const { return onGround; }
     const Input& LastInput() const { return input; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -239,7 +241,7 @@ TEST_F(SmartHumanoidAnimationControllerTest, ABodyHeldToTheGroundStandsUprightTu
 
 // The heading the upright rotation is made from is the yaw of the rotation's Euler angles to the bit:
 // leaning, upside down, straight up or down, unnormalised, with signed zeros, and a spread of others.
-TEST(SmartHumanoidAnimationControllerHeading, IsTheYawOfTheEulerAnglesToTheBit) {
+TEST_F(SmartHumanoidAnimationControllerTest, TheHeadingIsTheYawOfTheEulerAnglesToTheBit) {
     using engine::Quaternion;
     std::vector<Quaternion> rotations = {
         Quaternion::identity(),
@@ -268,6 +270,35 @@ TEST(SmartHumanoidAnimationControllerHeading, IsTheYawOfTheEulerAnglesToTheBit) 
         SCOPED_TRACE(testing::Message() << rotation.x << " " << rotation.y << " " << rotation.z << " " << rotation.w);
         EXPECT_EQ(std::bit_cast<uint32_t>(SmartHumanoidAnimationController::Heading(rotation)),
                   std::bit_cast<uint32_t>(rotation.eulerAngles().y));
+    }
+}
+
+// The body's turn about the vertical is Euler(0, angle, 0) to the bit, and so is the turn it is rotated by.
+TEST_F(SmartHumanoidAnimationControllerTest, TheTurnAboutTheVerticalIsTheEulerTurnToTheBit) {
+    using engine::Quaternion;
+    std::vector<float> angles = {0.0f, -0.0f, 1e-7f, -3e-5f, 0.25f, 45.0f, 90.0f, -90.0f, 180.0f, -180.0f,
+                                 270.0f, 359.99f, 720.5f, -1234.5f, 1e6f};
+    uint32_t seed = 777u;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        angles.push_back((static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) - 0.5f) * 40.0f);
+    }
+    const auto bits = [](const Quaternion& q) {
+        return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                       std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+    };
+    engine::GameObject& turned = *engine::GameObject::Create("Turned");
+    engine::GameObject& rotated = *engine::GameObject::Create("Rotated");
+    turned.transform().SetLocalRotation(Quaternion::Euler(3.0f, 20.0f, -4.0f));
+    rotated.transform().SetLocalRotation(Quaternion::Euler(3.0f, 20.0f, -4.0f));
+    for (const float angle : angles) {
+        SCOPED_TRACE(angle);
+        EXPECT_EQ(bits(SmartHumanoidAnimationController::TurnAboutVertical(angle)),
+                  bits(Quaternion::Euler(0.0f, angle, 0.0f)));
+        turned.transform().SetLocalRotation(turned.transform().localRotation() *
+                                            SmartHumanoidAnimationController::TurnAboutVertical(angle));
+        rotated.transform().Rotate(Vector3(0.0f, angle, 0.0f));
+        EXPECT_EQ(bits(turned.transform().localRotation()), bits(rotated.transform().localRotation()));
     }
 }
 
