@@ -55,7 +55,8 @@ inline bool SameScaleAtOnce(const Vector3& a, const Vector3& b) {
     const __m128 x = _mm_setr_ps(a.x, a.y, a.z, 0.0f);
     const __m128 y = _mm_setr_ps(b.x, b.y, b.z, 0.0f);
     const __m128 difference = _mm_and_ps(_mm_sub_ps(x, y), signless);
-    const __m128 reach = _mm_mul_ps(_mm_set1_ps(1e-5f), _mm_max_ps(_mm_and_ps(x, signless), _mm_set1_ps(1.0f)));
+    const __m128 reach =
+        _mm_mul_ps(_mm_set1_ps(1e-5f), _mm_max_ps(_mm_and_ps(x, signless), _mm_set1_ps(1.0f)));
     return (_mm_movemask_ps(_mm_cmple_ps(difference, reach)) & 7) == 7;
 }
 

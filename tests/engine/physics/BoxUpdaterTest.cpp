@@ -87,8 +87,8 @@ struct BareWorld {
         for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage) {
             state += " |";
             for (const btDbvtProxy* p = broadphase.m_stageRoots[stage]; p != nullptr; p = p->links[1]) {
-                state += " " + std::to_string(p->m_uniqueId) + "@" + std::to_string(p->stage) + Bits(p->m_aabbMin) +
-                         Bits(p->m_aabbMax);
+                state += " " + std::to_string(p->m_uniqueId) + "@" + std::to_string(p->stage) +
+                         Bits(p->m_aabbMin) + Bits(p->m_aabbMax);
             }
         }
         for (const btDbvt& tree : broadphase.m_sets) {
@@ -112,7 +112,9 @@ struct BareWorld {
         if (node == nullptr) {
             return;
         }
-        state += node->isleaf() ? " L" + std::to_string(static_cast<const btDbvtProxy*>(node->data)->m_uniqueId) : " N";
+        state += node->isleaf()
+                     ? " L" + std::to_string(static_cast<const btDbvtProxy*>(node->data)->m_uniqueId)
+                     : " N";
         state += Bits(node->volume.Mins()) + Bits(node->volume.Maxs());
         if (node->isinternal()) {
             AddNodes(node->childs[0], state);
