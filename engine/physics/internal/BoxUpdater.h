@@ -22,9 +22,10 @@ namespace engine::physics::internal {
 // The short way holds only while the filter answers every pair as it did when the pair was offered:
 // `filterSteady` false takes Bullet's own search.
 //
-// Most boxes renewed between steps stay inside their widened leaf (a sensor carried a few
-// centimetres): the box is made and the leaf's bookkeeping done here, as the broadphase does it,
-// without the calls through the world and the broadphase for each.
+// Many boxes renewed between steps stay inside their widened leaf (a sensor carried a few
+// centimetres), and for the others the tree's own update is the work: the box is made and the leaf's
+// bookkeeping done here, as the broadphase does it, without the calls through the world and the
+// broadphase for each.
 class BoxUpdater {
 public:
     void Update(btCollisionWorld& world, btDbvtBroadphase& broadphase, btCollisionObject& object,
