@@ -21,24 +21,12 @@ namespace engine::physics::internal {
 //
 // The short way holds only while the filter answers every pair as it did when the pair was offered:
 // `filterSteady` false takes Bullet's own search.
-//
-// Many boxes renewed between steps stay inside their widened leaf (a sensor carried a few
-// centimetres), and for the others the tree's own update is the work: the box is made and the leaf's
-// bookkeeping done here, as the broadphase does it, without the calls through the world and the
-// broadphase for each.
 class BoxUpdater {
 public:
     void Update(btCollisionWorld& world, btDbvtBroadphase& broadphase, btCollisionObject& object,
                 bool filterSteady);
 
 private:
-    // Renews the box through the world with the broadphase's search held back; whether it would have
-    // searched.
-    static bool UpdateThroughWorld(btCollisionWorld& world, btDbvtBroadphase& broadphase,
-                                   btCollisionObject& object, const btDbvtProxy& proxy);
-    // Sets the proxy's box as the broadphase does, without its search; whether it would have searched.
-    static bool SetBox(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btVector3& lower,
-                       const btVector3& upper);
     // Offers the leaves the proxy's new leaf overlaps and its old one did not; counts all it overlaps.
     void OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btDbvtVolume& before);
 
