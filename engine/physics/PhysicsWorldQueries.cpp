@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
 
 #include <xmmintrin.h>
 
@@ -32,7 +36,8 @@ class RayWalk {
 public:
     using Node = internal::RayTree::Node;
 
-    RayWalk(const btVector3& from, const btVector3& to, Hits& hits) : m_hits(hits), m_from(from), m_to(to) {
+    RayWalk() = default;
+    RayWalk(const btVector3& from, const btVector3& to, Hits& hits) : m_hits(&hits), m_from(from), m_to(to) {
         btVector3 direction = to - from;
         direction.normalize();
         for (int axis = 0; axis < 3; ++axis) {
@@ -57,11 +62,10 @@ public:
 
     void Walk(const internal::RayTree& tree, int set) {
         tree.Walk(
-            set, m_hits.filter.layers, m_hits.filter.hitTriggers,
+            set, m_hits->filter.layers, m_hits->filter.hitTriggers,
             [this](const Node& node) { return Overlaps(node); },
             [this](const Node& leaf) {
-                // Once a hit at the ray's start is found no other can come nearer.
-                if (m_hits.m_closestHitFraction == btScalar(0.0)) {
+                if (Done()) {
                     return false;
                 }
                 Visit(leaf);
@@ -69,35 +73,123 @@ public:
             });
     }
 
-private:
-    // Bullet's box test, both boxes' three axes at once: the node's low corner is not above the bounds'
-    // high one and its high corner not below their low one (false for a box with a NaN, as Bullet's).
+    // Once a hit at the ray's start is found no other can come nearer.
+    bool Done() const {
+        return m_hits->m_closestHitFraction == btScalar(0.0);
+    }
+
     bool Overlaps(const Node& node) const {
-        const __m128 low = _mm_loadu_ps(static_cast<const btScalar*>(node.low));
-        const __m128 high = _mm_loadu_ps(static_cast<const btScalar*>(node.high));
-        const __m128 inside = _mm_and_ps(_mm_cmple_ps(low, m_high), _mm_cmpge_ps(high, m_low));
+        return Overlaps(node.low, node.high, m_low, m_high);
+    }
+    bool Overlaps(const btVector3& low, const btVector3& high) const {
+        return Overlaps(low, high, m_low, m_high);
+    }
+
+    // Bullet's box test, both boxes' three axes at once: the box's low corner is not above the bounds'
+    // high one and its high corner not below their low one (false for a box with a NaN, as Bullet's).
+    static bool Overlaps(const btVector3& boxLow, const btVector3& boxHigh, __m128 boundsLow, __m128 boundsHigh) {
+        const __m128 low = _mm_loadu_ps(static_cast<const btScalar*>(boxLow));
+        const __m128 high = _mm_loadu_ps(static_cast<const btScalar*>(boxHigh));
+        const __m128 inside = _mm_and_ps(_mm_cmple_ps(low, boundsHigh), _mm_cmpge_ps(high, boundsLow));
         return (_mm_movemask_ps(inside) & 7) == 7;
     }
 
+    __m128 low() const {
+        return m_low;
+    }
+    __m128 high() const {
+        return m_high;
+    }
+
     void Visit(const Node& leaf) {
-        const btCollisionObject& object = *leaf.object;
-        if (!m_hits.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle()))) {
+        Visit(*leaf.object, leaf.low, leaf.high);
+    }
+    void Visit(const btCollisionObject& object, const btVector3& low, const btVector3& high) {
+        if (!m_hits->needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle()))) {
             return;
         }
-        const btVector3 bounds[2] = {leaf.low, leaf.high};
+        const btVector3 bounds[2] = {low, high};
         btScalar entry = 1.0f;
         if (!btRayAabb2(m_from, m_inverse, m_signs, bounds, entry, 0.0f, m_lambdaMax)) {
             return;
         }
-        internal::PrimitiveRaycast::Test(m_from, m_to, object, m_hits);
+        internal::PrimitiveRaycast::Test(m_from, m_to, object, *m_hits);
     }
 
-    Hits& m_hits;
+private:
+    Hits* m_hits = nullptr;
     btVector3 m_from;
     btVector3 m_to;
     btVector3 m_inverse;
     unsigned int m_signs[3] = {0, 0, 0};
     btScalar m_lambdaMax = 0.0f;
+    __m128 m_low{};
+    __m128 m_high{};
+};
+
+// Rays of one filter through the trees together: a node is tested once against the box around all of
+// their bounds, and a leaf in it against each ray's own. An ancestor's box holds its leaves' boxes, so
+// a leaf a ray's own bounds meet has every ancestor meet them, and so the box around them all: each ray
+// meets the same leaves in the same order as walking alone, and stops where it would.
+template <class Hits>
+class RayBatchWalk {
+public:
+    using Node = internal::RayTree::Node;
+    using Ray = RayWalk<Hits>;
+    static constexpr size_t kMaxRays = 8;
+
+    // The rays, at most kMaxRays, all take what `layers` and `triggers` take.
+    RayBatchWalk(std::span<Ray> rays, uint32_t layers, bool triggers)
+        : m_rays(rays), m_layers(layers), m_triggers(triggers) {
+        assert(rays.size() <= kMaxRays);
+        // A ray whose bounds hold a NaN meets nothing alone: it leaves the box around the others as it is.
+        m_low = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        m_high = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        for (const Ray& ray : rays) {
+            m_low = _mm_min_ps(ray.low(), m_low);
+            m_high = _mm_max_ps(ray.high(), m_high);
+        }
+    }
+
+    // A tree laid out as it stands is walked in its layout; one changed since is walked as it stands
+    // rather than laid out for a few rays.
+    void Walk(internal::RayTree& tree, const btDbvtBroadphase& broadphase, int set) {
+        if (!tree.Current(broadphase, set)) {
+            tree.WalkAsItStands(
+                broadphase, set,
+                [this](const btVector3& low, const btVector3& high) {
+                    return Ray::Overlaps(low, high, m_low, m_high);
+                },
+                [this](const btCollisionObject& object, const btVector3& low, const btVector3& high) {
+                    return Visit(object, low, high);
+                });
+            return;
+        }
+        tree.Walk(
+            set, m_layers, m_triggers,
+            [this](const Node& node) { return Ray::Overlaps(node.low, node.high, m_low, m_high); },
+            [this](const Node& leaf) { return Visit(*leaf.object, leaf.low, leaf.high); });
+    }
+
+private:
+    // Each ray not yet done whose bounds meet the leaf's box visits it; false once all are done.
+    bool Visit(const btCollisionObject& object, const btVector3& low, const btVector3& high) {
+        bool open = false;
+        for (Ray& ray : m_rays) {
+            if (ray.Done()) {
+                continue;
+            }
+            open = true;
+            if (ray.Overlaps(low, high)) {
+                ray.Visit(object, low, high);
+            }
+        }
+        return open;
+    }
+
+    std::span<Ray> m_rays;
+    uint32_t m_layers;
+    bool m_triggers;
     __m128 m_low;
     __m128 m_high;
 };
@@ -143,8 +235,11 @@ void PhysicsWorld::Impl::SortHits(std::vector<RaycastHit>& hits) {
     }
 }
 
-bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                  RayHits& hits) {
+namespace {
+
+// Sets `hits` up for the ray and aims `walk` along it; false for a ray of no length or direction.
+template <class Hits>
+[[gnu::always_inline]] inline bool Aim(const Vector3& origin, const Vector3& direction, float maxDistance, Hits& hits, RayWalk<Hits>& walk) {
     const Vector3 unit = Vector3::Normalize(direction);
     if (unit == Vector3::zero() || !(maxDistance > 0.0f)) {
         return false;
@@ -152,12 +247,56 @@ bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& directio
     hits.from = origin;
     hits.direction = unit;
     hits.length = std::min(maxDistance, kMaxQueryDistance);
+    walk = RayWalk(ToBt(origin), ToBt(origin + unit * hits.length), hits);
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  RayHits& hits) {
+    RayWalk<RayHits> walk;
+    if (!Aim(origin, direction, maxDistance, hits, walk)) {
+        return false;
+    }
     // The dynamic tree, then the tree of boxes that stood still, as Bullet walks them.
     rayTree.Refresh(broadphase);
-    RayWalk walk(ToBt(origin), ToBt(origin + unit * hits.length), hits);
     walk.Walk(rayTree, 0);
     walk.Walk(rayTree, 1);
     return true;
+}
+
+void PhysicsWorld::Impl::CastRaysNearest(std::span<const RayQuery> rays, const QueryFilter& filter,
+                                         std::span<std::optional<RaycastHit>> nearest) {
+    static_assert(kRayBatch <= RayBatchWalk<RayHits>::kMaxRays);
+    for (size_t first = 0; first < rays.size(); first += kRayBatch) {
+        const size_t count = std::min(kRayBatch, rays.size() - first);
+        std::array<RayHits, kRayBatch> hits;
+        std::array<RayWalk<RayHits>, kRayBatch> walks;
+        // Where each aimed ray's walk is in the batch.
+        std::array<size_t, kRayBatch> aimed;
+        size_t walking = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const RayQuery& ray = rays[first + i];
+            RayHits& own = hits[walking];
+            own.filter = filter;
+            own.nearestOnly = true;
+            if (Aim(ray.origin, ray.direction, ray.maxDistance, own, walks[walking])) {
+                aimed[walking++] = i;
+            } else {
+                nearest[first + i] = std::nullopt;
+            }
+        }
+        if (walking == 0) {
+            continue;
+        }
+        RayBatchWalk batch(std::span(walks.data(), walking), filter.layers, filter.hitTriggers);
+        batch.Walk(rayTree, broadphase, 0);
+        batch.Walk(rayTree, broadphase, 1);
+        for (size_t k = 0; k < walking; ++k) {
+            nearest[first + aimed[k]] = hits[k].Nearest();
+        }
+    }
 }
 
 std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction,

@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -48,15 +49,41 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
         }
         WheelCast cast{wheel, body, std::nullopt, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius,
                        {}, {}};
-        QueryFilter filter;
-        filter.layers = collisionMask[static_cast<size_t>(wheel->layer())];
-        filter.hitTriggers = false;
-        filter.ignoreBody = body;
         cast.anchor = wheel->transform().TransformPoint(wheel->center);
         cast.up = body->transform().up();
-        cast.hit = CastRayNearest(cast.anchor, -cast.up, cast.rayLength, filter);
         casts.push_back(std::move(cast));
     }
+    // A body's wheels see the world with one filter, and their rays run close together: they are cast
+    // at once.
+    for (size_t first = 0; first < casts.size();) {
+        const Rigidbody* body = casts[first].body;
+        const uint32_t layers = WheelLayers(*casts[first].wheel);
+        size_t end = first + 1;
+        while (end < casts.size() && end - first < kRayBatch && casts[end].body == body &&
+               WheelLayers(*casts[end].wheel) == layers) {
+            ++end;
+        }
+        QueryFilter filter;
+        filter.layers = layers;
+        filter.hitTriggers = false;
+        filter.ignoreBody = body;
+        std::array<RayQuery, kRayBatch> rays;
+        std::array<std::optional<RaycastHit>, kRayBatch> hits;
+        const size_t count = end - first;
+        for (size_t i = 0; i < count; ++i) {
+            const WheelCast& cast = casts[first + i];
+            rays[i] = {cast.anchor, -cast.up, cast.rayLength};
+        }
+        CastRaysNearest(std::span(rays.data(), count), filter, std::span(hits.data(), count));
+        for (size_t i = 0; i < count; ++i) {
+            casts[first + i].hit = std::move(hits[i]);
+        }
+        first = end;
+    }
+}
+
+uint32_t PhysicsWorld::Impl::WheelLayers(const WheelCollider& wheel) const {
+    return collisionMask[static_cast<size_t>(wheel.layer())];
 }
 
 void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float step) {

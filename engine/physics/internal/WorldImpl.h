@@ -496,6 +496,17 @@ struct PhysicsWorld::Impl {
     int CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
                     std::vector<RaycastHit>& results);
     std::vector<RaycastHit> keptRayHits;
+    // Rays of one filter, each's nearest hit as CastRayNearest finds it, up to kRayBatch of them walked
+    // through the trees at once. A tree changed since it was last laid out is walked as it stands: the
+    // wheels' rays come between the sync and the step, which changes the trees again before other rays.
+    struct RayQuery {
+        Vector3 origin;
+        Vector3 direction;
+        float maxDistance = 0.0f;
+    };
+    static constexpr size_t kRayBatch = 8;
+    void CastRaysNearest(std::span<const RayQuery> rays, const QueryFilter& filter,
+                         std::span<std::optional<RaycastHit>> nearest);
     // The broadphase's trees as rays walk them.
     internal::RayTree rayTree;
 
@@ -526,6 +537,8 @@ struct PhysicsWorld::Impl {
     void WakeDrivenBodies();
     // A sleeping body's wheels are not cast.
     void CastWheels(std::vector<WheelCast>& casts);
+    // The layers a wheel's ray takes.
+    uint32_t WheelLayers(const WheelCollider& wheel) const;
     // This step's casts, kept so that the steps allocate nothing once the wheels are known.
     std::vector<WheelCast> wheelCasts;
 
