@@ -98,7 +98,8 @@ public:
     // does not take. For a few rays between two changes of a tree, which would save less on the
     // subtrees passed over than laying the tree out costs.
     template <class Overlaps, class Visit>
-    void WalkAsItStands(const btDbvtBroadphase& broadphase, int set, const Overlaps& overlaps, Visit&& visit) {
+    void WalkAsItStands(const btDbvtBroadphase& broadphase, int set, const Overlaps& overlaps,
+                        Visit&& visit) {
         const btDbvtNode* root = broadphase.m_sets[set].m_root;
         if (root == nullptr) {
             return;
