@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -91,33 +92,31 @@ bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& directio
 void PhysicsWorld::Impl::CastRaysNearest(std::span<const RayQuery> rays, const QueryFilter& filter,
                                          std::span<std::optional<RaycastHit>> nearest) {
     static_assert(kRayBatch <= internal::RayBatchWalk<RayHits>::kMaxRays);
-    for (size_t first = 0; first < rays.size(); first += kRayBatch) {
-        const size_t count = std::min(kRayBatch, rays.size() - first);
-        std::array<RayHits, kRayBatch> hits;
-        std::array<internal::RayWalk<RayHits>, kRayBatch> walks;
-        // Where each aimed ray's walk is in the batch.
-        std::array<size_t, kRayBatch> aimed;
-        size_t walking = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const RayQuery& ray = rays[first + i];
-            RayHits& own = hits[walking];
-            own.filter = filter;
-            own.nearestOnly = true;
-            if (Aim(ray.origin, ray.direction, ray.maxDistance, own, walks[walking])) {
-                aimed[walking++] = i;
-            } else {
-                nearest[first + i] = std::nullopt;
-            }
+    assert(rays.size() <= kRayBatch && nearest.size() == rays.size());
+    std::array<RayHits, kRayBatch> hits;
+    std::array<internal::RayWalk<RayHits>, kRayBatch> walks;
+    // Where each aimed ray's walk is in the batch.
+    std::array<size_t, kRayBatch> aimed;
+    size_t walking = 0;
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const RayQuery& ray = rays[i];
+        RayHits& own = hits[walking];
+        own.filter = filter;
+        own.nearestOnly = true;
+        if (Aim(ray.origin, ray.direction, ray.maxDistance, own, walks[walking])) {
+            aimed[walking++] = i;
+        } else {
+            nearest[i] = std::nullopt;
         }
-        if (walking == 0) {
-            continue;
-        }
-        internal::RayBatchWalk batch(std::span(walks.data(), walking), filter.layers, filter.hitTriggers);
-        batch.Walk(rayTree, broadphase, 0);
-        batch.Walk(rayTree, broadphase, 1);
-        for (size_t k = 0; k < walking; ++k) {
-            nearest[first + aimed[k]] = hits[k].Nearest();
-        }
+    }
+    if (walking == 0) {
+        return;
+    }
+    internal::RayBatchWalk batch(std::span(walks.data(), walking), filter.layers, filter.hitTriggers);
+    batch.Walk(rayTree, broadphase, 0);
+    batch.Walk(rayTree, broadphase, 1);
+    for (size_t k = 0; k < walking; ++k) {
+        nearest[aimed[k]] = hits[k].Nearest();
     }
 }
 

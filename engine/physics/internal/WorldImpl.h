@@ -496,7 +496,7 @@ struct PhysicsWorld::Impl {
     int CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
                     std::vector<RaycastHit>& results);
     std::vector<RaycastHit> keptRayHits;
-    // Rays of one filter, each's nearest hit as CastRayNearest finds it, up to kRayBatch of them walked
+    // Rays of one filter, at most kRayBatch, each's nearest hit as CastRayNearest finds it, walked
     // through the trees at once. A tree changed since it was last laid out is walked as it stands: the
     // wheels' rays come between the sync and the step, which changes the trees again before other rays.
     struct RayQuery {

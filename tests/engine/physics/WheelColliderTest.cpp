@@ -239,7 +239,7 @@ TEST(WheelCollider, EachWheelOfABodyFindsWhatLiesUnderItself) {
     row.wheels[1]->radius = 0.0f;
     row.wheels[1]->suspensionDistance = 0.0f;
     // This one passes through kerbs.
-    row.wheels[6]->gameObject().SetLayer(9);
+    row.wheels[9]->gameObject().SetLayer(9);
     // A cart on the row's roof (0.85 high), its rays starting 0.4 above it.
     const Vehicle cart = MakeVehicle(100.0f, {1.0f, 0.2f, 1.0f}, {{-0.3f, -0.1f, 0.0f}, {0.3f, -0.1f, 0.0f}});
     cart.body->isKinematic = true;
@@ -257,7 +257,7 @@ TEST(WheelCollider, EachWheelOfABodyFindsWhatLiesUnderItself) {
         if (i == 1) {
             WheelHit hit;
             EXPECT_FALSE(row.wheels[i]->GetGroundHit(hit));
-        } else if (i % 3 == 0 && i != 6) {
+        } else if (i % 3 == 0 && i != 9) {
             expect(row, i, "Kerb " + std::to_string(i), 0.3f);
         } else {
             expect(row, i, "Ground", 0.0f);
