@@ -20,10 +20,10 @@ namespace {
 // Bullet cannot cast infinite rays.
 constexpr float kMaxQueryDistance = 1.0e5f;
 
-// Sets `hits` up for the ray and aims `walk` along it; false for a ray of no length or direction.
+// Sets `hits` up for the ray; false for a ray of no length or direction.
 template <class Hits>
 [[gnu::always_inline]] inline bool Aim(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                       Hits& hits, internal::RayWalk<Hits>& walk) {
+                                       Hits& hits) {
     const Vector3 unit = Vector3::Normalize(direction);
     if (unit == Vector3::zero() || !(maxDistance > 0.0f)) {
         return false;
@@ -31,8 +31,13 @@ template <class Hits>
     hits.from = origin;
     hits.direction = unit;
     hits.length = std::min(maxDistance, kMaxQueryDistance);
-    walk = internal::RayWalk(ToBt(origin), ToBt(origin + unit * hits.length), hits);
     return true;
+}
+
+// The walk along the ray `hits` was aimed at.
+template <class Hits>
+[[gnu::always_inline]] inline internal::RayWalk<Hits> WalkOf(Hits& hits) {
+    return internal::RayWalk(ToBt(hits.from), ToBt(hits.from + hits.direction * hits.length), hits);
 }
 
 }  // namespace
@@ -78,12 +83,12 @@ void PhysicsWorld::Impl::SortHits(std::vector<RaycastHit>& hits) {
 
 bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                                   RayHits& hits) {
-    internal::RayWalk<RayHits> walk;
-    if (!Aim(origin, direction, maxDistance, hits, walk)) {
+    if (!Aim(origin, direction, maxDistance, hits)) {
         return false;
     }
     // The dynamic tree, then the tree of boxes that stood still, as Bullet walks them.
     rayTree.Refresh(broadphase);
+    internal::RayWalk walk = WalkOf(hits);
     walk.Walk(rayTree, 0);
     walk.Walk(rayTree, 1);
     return true;
@@ -103,7 +108,8 @@ void PhysicsWorld::Impl::CastRaysNearest(std::span<const RayQuery> rays, const Q
         RayHits& own = hits[walking];
         own.filter = filter;
         own.nearestOnly = true;
-        if (Aim(ray.origin, ray.direction, ray.maxDistance, own, walks[walking])) {
+        if (Aim(ray.origin, ray.direction, ray.maxDistance, own)) {
+            walks[walking] = WalkOf(own);
             aimed[walking++] = i;
         } else {
             nearest[i] = std::nullopt;
