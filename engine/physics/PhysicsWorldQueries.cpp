@@ -95,7 +95,7 @@ bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& directio
 }
 
 void PhysicsWorld::Impl::CastRaysNearest(std::span<const RayQuery> rays, const QueryFilter& filter,
-                                         std::span<std::optional<RaycastHit>> nearest) {
+                                         std::span<NearestHit> nearest) {
     static_assert(kRayBatch <= internal::RayBatchWalk<RayHits>::kMaxRays);
     assert(rays.size() <= kRayBatch && nearest.size() == rays.size());
     std::array<RayHits, kRayBatch> hits;
@@ -112,7 +112,7 @@ void PhysicsWorld::Impl::CastRaysNearest(std::span<const RayQuery> rays, const Q
             walks[walking] = WalkOf(own);
             aimed[walking++] = i;
         } else {
-            nearest[i] = std::nullopt;
+            nearest[i] = NearestHit{};
         }
     }
     if (walking == 0) {
@@ -122,7 +122,8 @@ void PhysicsWorld::Impl::CastRaysNearest(std::span<const RayQuery> rays, const Q
     batch.Walk(rayTree, broadphase, 0);
     batch.Walk(rayTree, broadphase, 1);
     for (size_t k = 0; k < walking; ++k) {
-        nearest[aimed[k]] = hits[k].Nearest();
+        const RayHits& own = hits[k];
+        nearest[aimed[k]] = {own.nearest, own.nearestPoint, own.nearestNormal, own.nearestDistance};
     }
 }
 

@@ -47,8 +47,7 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
             wheel->m_rpm = 0.0f;
             continue;
         }
-        WheelCast cast{wheel, body, std::nullopt, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius,
-                       {}, {}};
+        WheelCast cast{wheel, body, {}, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius, {}, {}};
         cast.anchor = wheel->transform().TransformPoint(wheel->center);
         cast.up = body->transform().up();
         casts.push_back(std::move(cast));
@@ -68,7 +67,7 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
         filter.hitTriggers = false;
         filter.ignoreBody = body;
         std::array<RayQuery, kRayBatch> rays;
-        std::array<std::optional<RaycastHit>, kRayBatch> hits;
+        std::array<NearestHit, kRayBatch> hits;
         const size_t count = end - first;
         for (size_t i = 0; i < count; ++i) {
             const WheelCast& cast = casts[first + i];
@@ -76,7 +75,7 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
         }
         CastRaysNearest(std::span(rays.data(), count), filter, std::span(hits.data(), count));
         for (size_t i = 0; i < count; ++i) {
-            casts[first + i].hit = std::move(hits[i]);
+            casts[first + i].hit = hits[i];
         }
         first = end;
     }
@@ -95,8 +94,8 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const Vector3 up = cast.up;
     const Vector3 steered = Quaternion::AngleAxis(wheel.steerAngle, up) * body.transform().forward();
-    wheel.m_grounded = cast.hit.has_value();
-    if (!cast.hit) {
+    wheel.m_grounded = cast.hit.collider != nullptr;
+    if (!wheel.m_grounded) {
         // Free in the air: the motor and brakes spin the wheel against its own inertia.
         const float inertia = 0.5f * std::max(wheel.mass, 1e-3f) * radius * radius;
         float omega = wheel.m_rpm * 2.0f * std::numbers::pi_v<float> / 60.0f;
@@ -109,7 +108,7 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
         wheel.m_hit = WheelHit{};
         return;
     }
-    const RaycastHit& hit = *cast.hit;
+    const NearestHit& hit = cast.hit;
     const float compression = std::clamp(cast.rayLength - hit.distance, 0.0f, travel);
     // The damper reads how fast the body moves down at the wheel now; a difference of the last
     // two compressions lags a step and shakes the suspension.
@@ -168,7 +167,7 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
     wheel.m_hit.force = load;
     wheel.m_hit.forwardSlip = 0.0f;
     wheel.m_hit.sidewaysSlip = sidewaysSpeed;
-    wheel.m_hit.collider = hit.collider;
+    wheel.m_hit.collider = Ref<Collider>(hit.collider);
 }
 
 void PhysicsWorld::Impl::SyncWheels(float step) {
@@ -178,12 +177,12 @@ void PhysicsWorld::Impl::SyncWheels(float step) {
         StateOf(*cast.body).groundedWheels = 0;
     }
     for (const WheelCast& cast : wheelCasts) {
-        StateOf(*cast.body).groundedWheels += cast.hit ? 1 : 0;
+        StateOf(*cast.body).groundedWheels += cast.hit.collider != nullptr ? 1 : 0;
     }
     for (WheelCast& cast : wheelCasts) {
         DriveWheel(cast, StateOf(*cast.body).groundedWheels, step);
     }
-    // The hits hold references to colliders that may go before the next step.
+    // The hits point at colliders that may go before the next step.
     wheelCasts.clear();
 }
 

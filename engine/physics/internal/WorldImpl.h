@@ -504,9 +504,16 @@ struct PhysicsWorld::Impl {
         Vector3 direction;
         float maxDistance = 0.0f;
     };
+    // A ray's nearest hit, bare: none when `collider` is null.
+    struct NearestHit {
+        Collider* collider = nullptr;
+        Vector3 point;
+        Vector3 normal;
+        float distance = 0.0f;
+    };
     static constexpr size_t kRayBatch = 8;
     void CastRaysNearest(std::span<const RayQuery> rays, const QueryFilter& filter,
-                         std::span<std::optional<RaycastHit>> nearest);
+                         std::span<NearestHit> nearest);
     // The broadphase's trees as rays walk them.
     internal::RayTree rayTree;
 
@@ -525,7 +532,7 @@ struct PhysicsWorld::Impl {
     struct WheelCast {
         WheelCollider* wheel = nullptr;
         Rigidbody* body = nullptr;
-        std::optional<RaycastHit> hit;
+        NearestHit hit;
         float rayLength = 0.0f;
         // Where the ray started and the body's up, as the cast read them: nothing moves before the drive.
         Vector3 anchor;
