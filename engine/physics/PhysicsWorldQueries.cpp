@@ -4,8 +4,11 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -39,6 +42,33 @@ template <class Hits>
 [[gnu::always_inline]] inline internal::RayWalk<Hits> WalkOf(Hits& hits) {
     return internal::RayWalk(ToBt(hits.from), ToBt(hits.from + hits.direction * hits.length), hits);
 }
+
+// Up to N objects made in place one after another, as many as a call needs, and unmade with it.
+template <class T, size_t N>
+class MadeInPlace {
+public:
+    MadeInPlace() = default;
+    MadeInPlace(const MadeInPlace&) = delete;
+    MadeInPlace& operator=(const MadeInPlace&) = delete;
+    ~MadeInPlace() {
+        for (T& item : Items()) {
+            item.~T();
+        }
+    }
+
+    template <class... Args>
+    T& Make(Args&&... args) {
+        assert(m_made < N);
+        return *::new (static_cast<void*>(m_bytes.data() + m_made++ * sizeof(T))) T(std::forward<Args>(args)...);
+    }
+    std::span<T> Items() {
+        return {std::launder(reinterpret_cast<T*>(m_bytes.data())), m_made};
+    }
+
+private:
+    alignas(T) std::array<std::byte, N * sizeof(T)> m_bytes;
+    size_t m_made = 0;
+};
 
 }  // namespace
 
@@ -94,36 +124,40 @@ bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& directio
     return true;
 }
 
-void PhysicsWorld::Impl::CastRaysNearest(std::span<const RayQuery> rays, const QueryFilter& filter,
-                                         std::span<NearestHit> nearest) {
+void PhysicsWorld::Impl::CastWheelRays(std::span<WheelCast> casts, const QueryFilter& filter) {
     static_assert(kRayBatch <= internal::RayBatchWalk<RayHits>::kMaxRays);
-    assert(rays.size() <= kRayBatch && nearest.size() == rays.size());
-    std::array<RayHits, kRayBatch> hits;
-    std::array<internal::RayWalk<RayHits>, kRayBatch> walks;
+    assert(casts.size() <= kRayBatch);
+    // Made only for the rays there are; a ray of no length or direction leaves its callback to the next.
+    MadeInPlace<RayHits, kRayBatch> hits;
+    MadeInPlace<internal::RayWalk<RayHits>, kRayBatch> walks;
     // Where each aimed ray's walk is in the batch.
     std::array<size_t, kRayBatch> aimed;
-    size_t walking = 0;
-    for (size_t i = 0; i < rays.size(); ++i) {
-        const RayQuery& ray = rays[i];
-        RayHits& own = hits[walking];
+    RayHits* spare = nullptr;
+    for (size_t i = 0; i < casts.size(); ++i) {
+        WheelCast& cast = casts[i];
+        RayHits& own = spare != nullptr ? *spare : hits.Make();
+        spare = nullptr;
         own.filter = filter;
         own.nearestOnly = true;
-        if (Aim(ray.origin, ray.direction, ray.maxDistance, own)) {
-            walks[walking] = WalkOf(own);
-            aimed[walking++] = i;
+        if (Aim(cast.anchor, -cast.up, cast.rayLength, own)) {
+            aimed[walks.Items().size()] = i;
+            walks.Make(WalkOf(own));
         } else {
-            nearest[i] = NearestHit{};
+            cast.hit = NearestHit{};
+            spare = &own;
         }
     }
-    if (walking == 0) {
+    const std::span<internal::RayWalk<RayHits>> walking = walks.Items();
+    if (walking.empty()) {
         return;
     }
-    internal::RayBatchWalk batch(std::span(walks.data(), walking), filter.layers, filter.hitTriggers);
+    internal::RayBatchWalk batch(walking, filter.layers, filter.hitTriggers);
     batch.Walk(rayTree, broadphase, 0);
     batch.Walk(rayTree, broadphase, 1);
-    for (size_t k = 0; k < walking; ++k) {
-        const RayHits& own = hits[k];
-        nearest[aimed[k]] = {own.nearest, own.nearestPoint, own.nearestNormal, own.nearestDistance};
+    const std::span<RayHits> made = hits.Items();
+    for (size_t k = 0; k < walking.size(); ++k) {
+        const RayHits& own = made[k];
+        casts[aimed[k]].hit = {own.nearest, own.nearestPoint, own.nearestNormal, own.nearestDistance};
     }
 }
 

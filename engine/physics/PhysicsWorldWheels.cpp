@@ -1,7 +1,7 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 #include <cmath>
 #include <numbers>
 
@@ -66,17 +66,7 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
         filter.layers = layers;
         filter.hitTriggers = false;
         filter.ignoreBody = body;
-        std::array<RayQuery, kRayBatch> rays;
-        std::array<NearestHit, kRayBatch> hits;
-        const size_t count = end - first;
-        for (size_t i = 0; i < count; ++i) {
-            const WheelCast& cast = casts[first + i];
-            rays[i] = {cast.anchor, -cast.up, cast.rayLength};
-        }
-        CastRaysNearest(std::span(rays.data(), count), filter, std::span(hits.data(), count));
-        for (size_t i = 0; i < count; ++i) {
-            casts[first + i].hit = hits[i];
-        }
+        CastWheelRays(std::span(casts).subspan(first, end - first), filter);
         first = end;
     }
 }

@@ -25,7 +25,7 @@ class RayBatchWalk {
 public:
     using Node = RayTree::Node;
     using Ray = RayWalk<Hits>;
-    static constexpr size_t kMaxRays = 8;
+    static constexpr size_t kMaxRays = 16;
 
     // The rays, at most kMaxRays, all take what `layers` and `triggers` take.
     RayBatchWalk(std::span<Ray> rays, uint32_t layers, bool triggers)

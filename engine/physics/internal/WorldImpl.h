@@ -496,14 +496,6 @@ struct PhysicsWorld::Impl {
     int CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
                     std::vector<RaycastHit>& results);
     std::vector<RaycastHit> keptRayHits;
-    // Rays of one filter, at most kRayBatch, each's nearest hit as CastRayNearest finds it, walked
-    // through the trees at once. A tree changed since it was last laid out is walked as it stands: the
-    // wheels' rays come between the sync and the step, which changes the trees again before other rays.
-    struct RayQuery {
-        Vector3 origin;
-        Vector3 direction;
-        float maxDistance = 0.0f;
-    };
     // A ray's nearest hit, bare: none when `collider` is null.
     struct NearestHit {
         Collider* collider = nullptr;
@@ -511,9 +503,6 @@ struct PhysicsWorld::Impl {
         Vector3 normal;
         float distance = 0.0f;
     };
-    static constexpr size_t kRayBatch = 8;
-    void CastRaysNearest(std::span<const RayQuery> rays, const QueryFilter& filter,
-                         std::span<NearestHit> nearest);
     // The broadphase's trees as rays walk them.
     internal::RayTree rayTree;
 
@@ -544,6 +533,12 @@ struct PhysicsWorld::Impl {
     void WakeDrivenBodies();
     // A sleeping body's wheels are not cast.
     void CastWheels(std::vector<WheelCast>& casts);
+    // The rays of wheels of one filter, at most kRayBatch, each's nearest hit as CastRayNearest finds
+    // it, walked through the trees at once. A tree changed since it was last laid out is walked as it
+    // stands: the wheels' rays come between the sync and the step, which changes the trees again before
+    // other rays.
+    static constexpr size_t kRayBatch = 16;
+    void CastWheelRays(std::span<WheelCast> casts, const QueryFilter& filter);
     // The layers a wheel's ray takes.
     uint32_t WheelLayers(const WheelCollider& wheel) const;
     // This step's casts, kept so that the steps allocate nothing once the wheels are known.

@@ -219,12 +219,12 @@ TEST(WheelCollider, EachWheelOfABodyFindsWhatLiesUnderItself) {
     LayerMask::SetLayerName(10, "Kerb");
     Physics::IgnoreLayerCollision(9, 10);
     PhysicsScene::Ground({400, 1, 400});
-    constexpr size_t kWheels = 11;
+    constexpr size_t kWheels = 20;
     std::vector<Vector3> positions;
     for (size_t i = 0; i < kWheels; ++i) {
-        positions.push_back({static_cast<float>(i) - 5.0f, -0.1f, 0.0f});
+        positions.push_back({static_cast<float>(i) - 9.5f, -0.1f, 0.0f});
     }
-    const Vehicle row = MakeVehicle(2000.0f, {11.0f, 0.5f, 1.0f}, positions);
+    const Vehicle row = MakeVehicle(2000.0f, {20.0f, 0.5f, 1.0f}, positions);
     // Held still with its rays starting 0.5 above the ground, reaching 0.7 down.
     row.body->isKinematic = true;
     row.body->transform().SetPosition({0, 0.6f, 0});
@@ -239,7 +239,7 @@ TEST(WheelCollider, EachWheelOfABodyFindsWhatLiesUnderItself) {
     row.wheels[1]->radius = 0.0f;
     row.wheels[1]->suspensionDistance = 0.0f;
     // This one passes through kerbs.
-    row.wheels[9]->gameObject().SetLayer(9);
+    row.wheels[18]->gameObject().SetLayer(9);
     // A cart on the row's roof (0.85 high), its rays starting 0.4 above it.
     const Vehicle cart = MakeVehicle(100.0f, {1.0f, 0.2f, 1.0f}, {{-0.3f, -0.1f, 0.0f}, {0.3f, -0.1f, 0.0f}});
     cart.body->isKinematic = true;
@@ -257,7 +257,7 @@ TEST(WheelCollider, EachWheelOfABodyFindsWhatLiesUnderItself) {
         if (i == 1) {
             WheelHit hit;
             EXPECT_FALSE(row.wheels[i]->GetGroundHit(hit));
-        } else if (i % 3 == 0 && i != 9) {
+        } else if (i % 3 == 0 && i != 18) {
             expect(row, i, "Kerb " + std::to_string(i), 0.3f);
         } else {
             expect(row, i, "Ground", 0.0f);
