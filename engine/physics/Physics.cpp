@@ -38,18 +38,12 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().RaycastNearest(origin, direction, maxDistance, layerMask, triggers).has_value();
+    return PhysicsWorld::Get().RaycastNearestInto(origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    std::optional<RaycastHit> nearest =
-        PhysicsWorld::Get().RaycastNearest(origin, direction, maxDistance, layerMask, triggers);
-    if (!nearest) {
-        return false;
-    }
-    hit = std::move(*nearest);
-    return true;
+    return PhysicsWorld::Get().RaycastNearestInto(origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
@@ -76,8 +70,8 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::vector<RaycastHit>& results, f
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask,
                        QueryTriggerInteraction triggers) {
-    RaycastHit hit;
-    return Linecast(start, end, hit, layerMask, triggers);
+    const Vector3 segment = end - start;
+    return Raycast(start, segment, segment.magnitude(), layerMask, triggers);
 }
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
@@ -93,7 +87,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     if (hits.empty()) {
         return false;
     }
-    hit = hits.front();
+    hit = std::move(hits.front());
     return true;
 }
 

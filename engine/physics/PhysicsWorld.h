@@ -66,6 +66,10 @@ public:
     // The nearest hit alone, found without a list.
     std::optional<RaycastHit> RaycastNearest(const Vector3& origin, const Vector3& direction, float maxDistance,
                                              int layerMask, QueryTriggerInteraction triggers) const;
+    // Whether the ray hits anything; the nearest hit goes into `hit` when one is found and `hit` is not
+    // null (left as it was otherwise). A caller that only asks whether has no hit made for it.
+    bool RaycastNearestInto(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                            QueryTriggerInteraction triggers, RaycastHit* hit) const;
     // As many of the nearest hits as `results` holds (its size), nearest first; returns how many. The
     // world keeps the list it gathers them in, so a caller asking each frame allocates nothing.
     int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,

@@ -184,6 +184,20 @@ std::optional<RaycastHit> PhysicsWorld::Impl::CastRayNearest(const Vector3& orig
     return hits.Nearest();
 }
 
+bool PhysicsWorld::Impl::CastRayNearestInto(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            const QueryFilter& filter, RaycastHit* hit) {
+    RayHits hits;
+    hits.filter = filter;
+    hits.nearestOnly = true;
+    if (!TraceRay(origin, direction, maxDistance, hits) || hits.nearest == nullptr) {
+        return false;
+    }
+    if (hit != nullptr) {
+        *hit = MakeHit(*hits.nearest, hits.nearestPoint, hits.nearestNormal, hits.nearestDistance);
+    }
+    return true;
+}
+
 int PhysicsWorld::Impl::CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance,
                                     const QueryFilter& filter, std::vector<RaycastHit>& results) {
     RayHits hits;
@@ -194,7 +208,8 @@ int PhysicsWorld::Impl::CastRayInto(const Vector3& origin, const Vector3& direct
     if (TraceRay(origin, direction, maxDistance, hits)) {
         SortHits(hits.hits);
         count = std::min(hits.hits.size(), results.size());
-        std::copy_n(hits.hits.begin(), count, results.begin());
+        // Moved, not copied: the list is cleared before the next ray fills it.
+        std::move(hits.hits.begin(), hits.hits.begin() + static_cast<std::ptrdiff_t>(count), results.begin());
     }
     keptRayHits = std::move(hits.hits);
     return static_cast<int>(count);
@@ -252,6 +267,13 @@ std::optional<RaycastHit> PhysicsWorld::RaycastNearest(const Vector3& origin, co
     SyncStructure();
     const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
     return m->CastRayNearest(origin, direction, maxDistance, filter);
+}
+
+bool PhysicsWorld::RaycastNearestInto(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                      int layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) const {
+    SyncStructure();
+    const auto filter = Impl::QueryFilter::Of(layerMask, triggers, m_queriesHitTriggers);
+    return m->CastRayNearestInto(origin, direction, maxDistance, filter, hit);
 }
 
 int PhysicsWorld::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, float maxDistance,

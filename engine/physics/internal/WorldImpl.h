@@ -490,6 +490,9 @@ struct PhysicsWorld::Impl {
     // The nearest hit of a ray, found without a list.
     std::optional<RaycastHit> CastRayNearest(const Vector3& origin, const Vector3& direction, float maxDistance,
                                              const QueryFilter& filter);
+    // Whether the ray hits anything; its nearest hit made into `hit` only when `hit` is not null.
+    bool CastRayNearestInto(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            const QueryFilter& filter, RaycastHit* hit);
 
     // As many of the nearest hits as `results` holds, nearest first; returns how many. The hits are
     // gathered in a list kept for the next ray, so a caller asking each frame allocates nothing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -106,6 +107,114 @@ TEST(Physics, ACallersBufferKeepsTheNearestHitsThatFit) {
     EXPECT_EQ(Names(buffer), (std::vector<std::string>{"First", "Trigger"}));
     std::vector<RaycastHit> large(10);
     EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), large), 4);
+}
+
+// Every bit of two hits: where, which way, how far, and what was hit.
+void ExpectSameHit(const RaycastHit& got, const RaycastHit& plain, const std::string& what) {
+    const auto bits = [](const RaycastHit& hit) {
+        return std::vector<uint32_t>{std::bit_cast<uint32_t>(hit.point.x),  std::bit_cast<uint32_t>(hit.point.y),
+                                     std::bit_cast<uint32_t>(hit.point.z),  std::bit_cast<uint32_t>(hit.normal.x),
+                                     std::bit_cast<uint32_t>(hit.normal.y), std::bit_cast<uint32_t>(hit.normal.z),
+                                     std::bit_cast<uint32_t>(hit.distance)};
+    };
+    EXPECT_EQ(bits(got), bits(plain)) << what;
+    EXPECT_EQ(got.collider.id(), plain.collider.id()) << what;
+    EXPECT_EQ(got.transform.id(), plain.transform.id()) << what;
+    EXPECT_EQ(got.rigidbody.id(), plain.rigidbody.id()) << what;
+    EXPECT_EQ(got.isTrigger, plain.isTrigger) << what;
+}
+
+// The callers' forms of a ray answer what the world's full answers give: the nearest hit, or the nearest
+// that fit a buffer, bit for bit, and a miss leaves the caller's hit as it was.
+TEST(Physics, EveryFormOfARayAnswersAsTheFullQueryDoes) {
+    Row row;
+    PhysicsScene::Ground();
+    const Ref<GameObject> sight = GameObject::Create("Sight");
+    sight->transform().SetPosition({0, 0, 12});
+    const Ref<SphereCollider> sphere = sight->AddComponent<SphereCollider>();
+    sphere->radius = 6.0f;
+    sphere->isTrigger = true;
+    const Ref<Rigidbody> tilted = PhysicsScene::FloatingBox("Tilted", {2, 0.5f, 8});
+    tilted->transform().SetRotation(Quaternion::Euler(20, 35, 10));
+    row.engine.RunFor(0.1f);
+
+    struct Case {
+        Vector3 origin;
+        Vector3 direction;
+        float length;
+        int layers;
+        QueryTriggerInteraction triggers;
+    };
+    const float nan = std::nanf("");
+    const int all = Physics::kDefaultRaycastLayers;
+    const auto use = QueryTriggerInteraction::UseGlobal;
+    const auto ignore = QueryTriggerInteraction::Ignore;
+    const auto collide = QueryTriggerInteraction::Collide;
+    const std::vector<Case> cases = {
+        {{0, 0, 0}, {0, 0, 1}, Physics::kInfinity, all, use},
+        {{0, 0, 0}, {0, 0, 3}, Physics::kInfinity, all, ignore},
+        {{0, 0, 11}, {0, 0, 1}, 20.0f, all, collide},
+        {{0, 0, 11}, {0, 0, 1}, 20.0f, all, ignore},
+        {{0, 0, 30}, {0, 0, -1}, 40.0f, all, collide},
+        {{2, 5, 8}, {0, -1, 0}, 10.0f, all, ignore},
+        {{-3, 4, 6}, {0.7f, -0.6f, 0.3f}, 15.0f, all, collide},
+        {{0, 0, 0}, {0, 0, 1}, 4.0f, all, use},
+        {{0, 0, 0}, {0, 1, 0}, Physics::kInfinity, all, use},
+        {{0, 0, 0}, {0, 0, 1}, Physics::kInfinity, 0, collide},
+        {{0, 0, 0}, {0, 0, 0}, 10.0f, all, use},
+        {{0, 0, 0}, {0, 0, 1}, 0.0f, all, use},
+        {{0, 0, 0}, {0, 0, 1}, -1.0f, all, use},
+        {{0, 0, 0}, {0, 0, 1}, nan, all, use},
+        {{nan, 0, 0}, {0, 0, 1}, 10.0f, all, use},
+        {{0, 0, 5}, {0, 0, 1}, 10.0f, all, ignore},
+    };
+    RaycastHit untouched;
+    untouched.point = {7, 8, 9};
+    untouched.distance = 42.0f;
+    untouched.collider = row.third;
+    int hits = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string what = "case " + std::to_string(i);
+        const std::optional<RaycastHit> plain =
+            PhysicsWorld::Get().RaycastNearest(c.origin, c.direction, c.length, c.layers, c.triggers);
+        EXPECT_EQ(Physics::Raycast(c.origin, c.direction, c.length, c.layers, c.triggers), plain.has_value())
+            << what;
+        RaycastHit hit = untouched;
+        EXPECT_EQ(Physics::Raycast(c.origin, c.direction, hit, c.length, c.layers, c.triggers), plain.has_value())
+            << what;
+        ExpectSameHit(hit, plain.value_or(untouched), what);
+        hits += plain.has_value() ? 1 : 0;
+
+        // A buffer takes the nearest of all hits that fit and leaves the rest of it alone (the ray's own
+        // direction is made of unit length).
+        const Ray ray(c.origin, c.direction);
+        const std::vector<RaycastHit> every =
+            PhysicsWorld::Get().RaycastAll(ray.origin, ray.direction, c.length, c.layers, c.triggers, false);
+        for (const size_t size : {size_t{1}, size_t{2}, size_t{8}}) {
+            std::vector<RaycastHit> buffer(size, untouched);
+            const int count = Physics::RaycastNonAlloc(ray, buffer, c.length, c.layers, c.triggers);
+            ASSERT_EQ(count, static_cast<int>(std::min(size, every.size()))) << what;
+            for (size_t k = 0; k < size; ++k) {
+                ExpectSameHit(buffer[k], k < every.size() ? every[k] : untouched,
+                              what + " buffer " + std::to_string(size) + " at " + std::to_string(k));
+            }
+        }
+    }
+    // The table holds hits of every kind: a trigger, a body, a tilted body, the ground.
+    EXPECT_GE(hits, 8);
+
+    // A line asks the same ray between its ends.
+    const Vector3 start(-3, 4, 6);
+    const Vector3 end(4, -2, 9);
+    const std::optional<RaycastHit> plain = PhysicsWorld::Get().RaycastNearest(
+        start, end - start, (end - start).magnitude(), all, use);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_TRUE(Physics::Linecast(start, end));
+    RaycastHit line;
+    ASSERT_TRUE(Physics::Linecast(start, end, line));
+    ExpectSameHit(line, *plain, "line");
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 4}));
 }
 
 TEST(Physics, SphereCastHitsWhatTheRayMisses) {
