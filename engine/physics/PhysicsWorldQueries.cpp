@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/Transform.h"
+#include "engine/core/VectorTemplates.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/RayBatchWalk.h"
 #include "engine/physics/internal/RayTree.h"
@@ -27,7 +28,8 @@ constexpr float kMaxQueryDistance = 1.0e5f;
 template <class Hits>
 [[gnu::always_inline]] inline bool Aim(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        Hits& hits) {
-    const Vector3 unit = Vector3::Normalize(direction);
+    // Vector3::Normalize's own sums, in place: for a ray the call costs as much as they do.
+    const Vector3 unit = detail::NormalizeVector(direction);
     if (unit == Vector3::zero() || !(maxDistance > 0.0f)) {
         return false;
     }

@@ -167,6 +167,10 @@ TEST(Physics, EveryFormOfARayAnswersAsTheFullQueryDoes) {
         {{0, 0, 0}, {0, 0, 1}, nan, all, use},
         {{nan, 0, 0}, {0, 0, 1}, 10.0f, all, use},
         {{0, 0, 5}, {0, 0, 1}, 10.0f, all, ignore},
+        {{-4, 6, 3}, {1.3f, -2.7f, 0.9f}, 30.0f, all, ignore},
+        {{5, 3, -2}, {-0.37f, -1.11f, 0.53f}, 30.0f, all, collide},
+        {{1, 9, 14}, {0.11f, -3.7f, -0.29f}, 30.0f, all, use},
+        {{-7, 2, 20}, {2.9f, -0.31f, -1.7f}, 30.0f, all, collide},
     };
     RaycastHit untouched;
     untouched.point = {7, 8, 9};
@@ -185,6 +189,13 @@ TEST(Physics, EveryFormOfARayAnswersAsTheFullQueryDoes) {
             << what;
         ExpectSameHit(hit, plain.value_or(untouched), what);
         hits += plain.has_value() ? 1 : 0;
+        if (plain) {
+            // The hit lies along the ray's direction made of unit length as a vector is.
+            const Vector3 along = c.origin + Vector3::Normalize(c.direction) * plain->distance;
+            EXPECT_EQ(std::bit_cast<uint32_t>(plain->point.x), std::bit_cast<uint32_t>(along.x)) << what;
+            EXPECT_EQ(std::bit_cast<uint32_t>(plain->point.y), std::bit_cast<uint32_t>(along.y)) << what;
+            EXPECT_EQ(std::bit_cast<uint32_t>(plain->point.z), std::bit_cast<uint32_t>(along.z)) << what;
+        }
 
         // A buffer takes the nearest of all hits that fit and leaves the rest of it alone (the ray's own
         // direction is made of unit length).
