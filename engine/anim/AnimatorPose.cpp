@@ -333,6 +333,13 @@ void Animator::SolveIK() {
             LookAtIK::SolveThroughTransforms(bones, m_lookAtPosition, m_lookAt, transform().forward());
         }
     }
+    // Most passes set no limb goal: then no limb is asked for its bones.
+    const bool limbGoals = std::any_of(m_goals.begin(), m_goals.end(), [](const IKGoalState& goal) {
+        return !(goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f);
+    });
+    if (!limbGoals) {
+        return;
+    }
     SolveLimb(HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
               AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow);
     SolveLimb(HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand,
