@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -320,11 +319,9 @@ private:
     void BuildLayer(size_t layerIndex);
     // Resolves the layer's transitions to state and parameter indices, once, when it is bound.
     void BindTransitions(size_t layerIndex);
-    // Per state name of a layer, the first of its states of that name.
-    using StateNames = std::unordered_map<std::string_view, int>;
-    BoundTransition Bind(size_t layerIndex, const StateNames& names, const AnimatorStateTransition& transition) const;
+    BoundTransition Bind(size_t layerIndex, const AnimatorStateTransition& transition) const;
     // The state a transition to a state or sub-machine of this name lands in, or -1.
-    int EntryState(size_t layerIndex, const StateNames& names, const std::string& destination) const;
+    int EntryState(size_t layerIndex, const std::string& destination) const;
     // OnStateMachineEnter for the machines that hold `to` but not `from` (-1: every one that holds `to`).
     void EnterMachines(size_t layerIndex, int from, int to);
     void EnterState(size_t layerIndex, Playback& playback, int state, float normalizedTime);

@@ -308,8 +308,8 @@ void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
     }
 }
 
-Transform* Animator::Bone(HumanBodyBones role) const {
-    // The kept bone without a copy of its handle: the IK pass asks for its bones at every pass.
+// Only the IK pass here asks for bones, at every pass: inline, the kept bone costs a lookup of its handle.
+inline Transform* Animator::Bone(HumanBodyBones role) const {
     const auto index = static_cast<size_t>(role);
     if (m_avatar && index < m_boneCache.size()) {
         if (Transform* bone = m_boneCache[index].Get()) {

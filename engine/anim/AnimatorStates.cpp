@@ -22,25 +22,19 @@ constexpr float kTimeTolerance = 1e-5f;
 
 void Animator::BindTransitions(size_t layerIndex) {
     Layer& layer = m_layers[layerIndex];
-    // Each name's first state, so that a transition finds its destination without a walk over them.
-    StateNames names;
-    names.reserve(layer.states.size());
-    for (size_t i = 0; i < layer.states.size(); ++i) {
-        names.emplace(layer.states[i].state->name, static_cast<int>(i));
-    }
-    layer.defaultState = EntryState(layerIndex, names, LayerAsset(layerIndex).stateMachine.defaultState);
+    layer.defaultState = EntryState(layerIndex, LayerAsset(layerIndex).stateMachine.defaultState);
     for (StateEntry& entry : layer.states) {
         entry.transitions.clear();
         entry.transitions.reserve(entry.state->transitions.size());
         for (const AnimatorStateTransition& transition : entry.state->transitions) {
-            entry.transitions.push_back(Bind(layerIndex, names, transition));
+            entry.transitions.push_back(Bind(layerIndex, transition));
         }
         CollectParameters(entry.transitions, entry.transitionCache);
         MarkConditionParameters(entry.transitionCache);
     }
     layer.anyState.clear();
     for (const AnimatorStateTransition& transition : LayerAsset(layerIndex).stateMachine.anyStateTransitions) {
-        layer.anyState.push_back(Bind(layerIndex, names, transition));
+        layer.anyState.push_back(Bind(layerIndex, transition));
     }
     CollectParameters(layer.anyState, layer.anyStateCache);
     MarkConditionParameters(layer.anyStateCache);
@@ -54,12 +48,11 @@ void Animator::MarkConditionParameters(const TransitionCache& cache) {
     }
 }
 
-Animator::BoundTransition Animator::Bind(size_t layerIndex, const StateNames& names,
-                                         const AnimatorStateTransition& transition) const {
+Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateTransition& transition) const {
     BoundTransition bound;
     bound.transition = &transition;
-    bound.destination = transition.isExit ? m_layers[layerIndex].defaultState
-                                          : EntryState(layerIndex, names, transition.destinationState);
+    bound.destination =
+        transition.isExit ? m_layers[layerIndex].defaultState : EntryState(layerIndex, transition.destinationState);
     if (bound.destination < 0) {
         // The controller's check refuses missing states; a chain of sub-machine defaults that leads
         // back to where it began still lands nowhere.
@@ -73,14 +66,18 @@ Animator::BoundTransition Animator::Bind(size_t layerIndex, const StateNames& na
     return bound;
 }
 
-int Animator::EntryState(size_t layerIndex, const StateNames& names, const std::string& destination) const {
+int Animator::EntryState(size_t layerIndex, const std::string& destination) const {
     const Layer& layer = m_layers[layerIndex];
     const std::string* name = &destination;
     // A sub-machine leads to its default, which may be a sub-machine again; the bound stops a chain of
     // defaults that leads back to where it began.
     for (size_t depth = 0; depth <= layer.machines.size(); ++depth) {
-        if (const auto found = names.find(*name); found != names.end()) {
-            return found->second;
+        // The states' name hashes are compared first: only an equal one can be the same name.
+        const int32_t hash = StringToHash(*name);
+        for (size_t i = 0; i < layer.states.size(); ++i) {
+            if (layer.states[i].shortNameHash == hash && layer.states[i].state->name == *name) {
+                return static_cast<int>(i);
+            }
         }
         const AnimatorStateMachine* machine = LayerAsset(layerIndex).stateMachine.FindStateMachine(*name);
         if (machine == nullptr) {
