@@ -202,6 +202,10 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
     const std::vector<AnimationClip::BoneTrack>& tracks = clip.boneTracks();
     // The first layer's blend reads every bone whatever its mask says.
     const bool masked = shortcuts && layerIndex > 0;
+    std::vector<uint32_t>& hints = slots.keyHints;
+    if (shortcuts && hints.size() != tracks.size() * 2) {
+        hints.assign(tracks.size() * 2, 0);
+    }
     for (size_t i = 0; i < tracks.size(); ++i) {
         const int slot = weighted.mirror ? slots.mirroredBones[i] : slots.bones[i];
         if (slot < 0) {
@@ -213,13 +217,17 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
         }
         if (!tracks[i].position.empty()) {
             const Vector3* constant = shortcuts ? clip.ConstantPosition(i) : nullptr;
-            const Vector3 position = constant ? *constant : AnimationClip::SamplePosition(tracks[i].position, at);
+            const Vector3 position = constant    ? *constant
+                                     : shortcuts ? AnimationClip::SamplePosition(tracks[i].position, at, hints[2 * i])
+                                                 : AnimationClip::SamplePosition(tracks[i].position, at);
             pose.positions[s] += (weighted.mirror ? Mirrored(position) : position) * weight;
             pose.positionWeights[s] += weight;
         }
         if (!tracks[i].rotation.empty()) {
             const Quaternion* constant = shortcuts ? clip.ConstantRotation(i) : nullptr;
-            Quaternion rotation = constant ? *constant : AnimationClip::SampleRotation(tracks[i].rotation, at);
+            Quaternion rotation = constant    ? *constant
+                                  : shortcuts ? AnimationClip::SampleRotation(tracks[i].rotation, at, hints[2 * i + 1])
+                                              : AnimationClip::SampleRotation(tracks[i].rotation, at);
             rotation =
                 SameHemisphere(weighted.mirror ? Mirrored(rotation) : rotation, m_bones[s].restRotation);
             pose.rotations[s] = Sum(pose.rotations[s], Scaled(rotation, weight));

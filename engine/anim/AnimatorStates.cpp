@@ -60,6 +60,7 @@ Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateT
                      (transition.isExit ? std::string("the exit") : transition.destinationState) +
                      "' in layer '" + LayerAsset(layerIndex).name + "' leads to no state; it is never taken.");
     }
+    bound.parameters.reserve(transition.conditions.size());
     for (const AnimatorCondition& condition : transition.conditions) {
         bound.parameters.push_back(m_parameterIndex.Find(StringToHash(condition.parameter)));
     }
