@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/IAnimatable.h"
@@ -45,15 +46,26 @@ IAnimatable* Animatable(const Ref<Component>& component) {
     return live ? dynamic_cast<IAnimatable*>(live) : nullptr;
 }
 
+// `count` values of all bits zero (+0 in every float): a pose is cleared before every blend, and
+// clearing its bytes at once is what the element by element fill cost most of.
+template <class T>
+void ZeroFill(std::vector<T>& values, size_t count) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    values.resize(count);
+    if (count > 0) {
+        std::memset(static_cast<void*>(values.data()), 0, count * sizeof(T));
+    }
+}
+
 }  // namespace
 
 void AnimatorPose::Reset(size_t bones, size_t propertyCount) {
-    positions.assign(bones, Vector3::zero());
-    rotations.assign(bones, Quaternion(0.0f, 0.0f, 0.0f, 0.0f));
-    positionWeights.assign(bones, 0.0f);
-    rotationWeights.assign(bones, 0.0f);
-    properties.assign(propertyCount, 0.0f);
-    propertyWeights.assign(propertyCount, 0.0f);
+    ZeroFill(positions, bones);
+    ZeroFill(rotations, bones);
+    ZeroFill(positionWeights, bones);
+    ZeroFill(rotationWeights, bones);
+    ZeroFill(properties, propertyCount);
+    ZeroFill(propertyWeights, propertyCount);
     totalWeight = 0.0f;
 }
 
