@@ -169,6 +169,15 @@ void Animator::BuildLayer(size_t layerIndex) {
     };
     const int32_t layerHash = StringToHash(asset.name);
     machineIndex(&asset.stateMachine, layerHash);
+    // Room for every state at once, so that no entry is moved while the list grows.
+    const auto countStates = [](const AnimatorStateMachine& machine, const auto& self) -> size_t {
+        size_t count = machine.states.size();
+        for (const auto& inner : machine.stateMachines) {
+            count += self(*inner, self);
+        }
+        return count;
+    };
+    layer.states.reserve(countStates(asset.stateMachine, countStates));
     asset.stateMachine.ForEachState([&](const AnimatorState& state, const auto& chain) {
         StateEntry entry;
         entry.state = &state;
