@@ -809,14 +809,55 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
         return;
     }
     // Most messages have one handler on a side, if any: no need to look for others. The side's
-    // listeners are as of the components now (DeliverSide), so it is there.
+    // listeners are as of the components now (DeliverSide), so it is there. Whether it is active is
+    // asked where it is called, so that nothing is kept across a call here.
     Behaviour& only = *s.soleListener[m];
-    if (!only.isActiveAndEnabled()) {
-        return;
-    }
     if (report.trigger) {
-        CallTrigger(only, s.soleListenerType[m], report.phase, other);
+        CallTriggerIfActive(only, s.soleListenerType[m], report.phase, other);
     } else {
+        CallCollisionIfActive(report, forA, only);
+    }
+}
+
+void PhysicsWorld::Impl::CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase,
+                                             Collider& other) {
+    // One function a phase, each keeping less across the calls.
+    switch (phase) {
+        case Phase::Enter:
+            CallTriggerEnterIfActive(behaviour, type, other);
+            return;
+        case Phase::Stay:
+            CallTriggerStayIfActive(behaviour, type, other);
+            return;
+        case Phase::Exit:
+            CallTriggerExitIfActive(behaviour, type, other);
+            return;
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerEnterIfActive(Behaviour& behaviour, std::string_view type,
+                                                                    Collider& other) {
+    if (behaviour.isActiveAndEnabled()) {
+        World::SafeCall(behaviour.id(), type, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); });
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerStayIfActive(Behaviour& behaviour, std::string_view type,
+                                                                   Collider& other) {
+    if (behaviour.isActiveAndEnabled()) {
+        World::SafeCall(behaviour.id(), type, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); });
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerExitIfActive(Behaviour& behaviour, std::string_view type,
+                                                                   Collider& other) {
+    if (behaviour.isActiveAndEnabled()) {
+        World::SafeCall(behaviour.id(), type, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); });
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::CallCollisionIfActive(const Report& report, bool forA, Behaviour& only) {
+    if (only.isActiveAndEnabled()) {
         CallCollisionOf(report, forA, only);
     }
 }
