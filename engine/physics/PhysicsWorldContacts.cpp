@@ -396,7 +396,7 @@ void PhysicsWorld::Impl::RememberResting(const btPersistentManifold& manifold, i
 }
 
 bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place,
-                                         std::span<Contact> known) {
+                                         std::span<Contact> known, RestingManifold& last, int index) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const int id0 = body0->getUserIndex2();
@@ -419,13 +419,31 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
         Rehear(contact);
     }
     if (contact.heard && !trigger) {
-        return false;
+        // Its listeners are as of this step: its points are gathered as MarkSeenIfKnown would.
+        return GatherHeardSolid(manifold, contact, id0 < id1, index);
     }
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
         if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
             contact.seen = contactStep;
             break;
         }
+    }
+    last.manifold = nullptr;
+    return true;
+}
+
+// Out of the loop over the manifolds: a heard solid pair is one manifold in a dozen or so.
+[[gnu::noinline]] bool PhysicsWorld::Impl::GatherHeardSolid(const btPersistentManifold& manifold, Contact& contact,
+                                                            bool zeroFirst, int index) {
+    // Such an object's layers are its one collider's, as of this step's sync.
+    if (!ObjectLayersCollide(InfoOf(manifold.getBody0())->layers, InfoOf(manifold.getBody1())->layers)) {
+        return false;
+    }
+    if (GatherKnownPoints(manifold, contact, zeroFirst)) {
+        // Its points were gathered, and its key: the manifold may rest with them.
+        RememberResting(manifold, index, gatherKeys.size() - 1);
+    } else {
+        resting[static_cast<size_t>(index)].manifold = nullptr;
     }
     return true;
 }
@@ -461,8 +479,7 @@ void PhysicsWorld::Impl::GatherTouches() {
         if (last.manifold == &manifold && KeepResting(manifold, m)) {
             continue;
         }
-        if (MarkSeenIfPlain(manifold, places[static_cast<size_t>(m)], known)) {
-            last.manifold = nullptr;
+        if (MarkSeenIfPlain(manifold, places[static_cast<size_t>(m)], known, last, m)) {
             continue;
         }
         GatherUncommon(manifold, m);

@@ -604,9 +604,14 @@ struct PhysicsWorld::Impl {
     enum class Known : uint8_t { No, Marked, Gathered };
     Known MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
     // MarkSeenIfKnown for the manifold most are, told apart in a few reads: its pair at the contact it had
-    // at the last step, heard as of this step, needing no points. False, with nothing changed, for others.
-    // `place` is the manifold's in manifoldContacts, `known` the contacts now.
-    bool MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place, std::span<Contact> known);
+    // at the last step, heard as of this step. False, with nothing changed, for others. `place` is the
+    // manifold's in manifoldContacts, `known` the contacts now, `last` its resting slot at `index`.
+    struct RestingManifold;
+    bool MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place, std::span<Contact> known,
+                         RestingManifold& last, int index);
+    // Gathers the points of a heard solid pair known to MarkSeenIfPlain, as MarkSeenIfKnown would; false,
+    // with nothing changed, if its layers do not collide.
+    bool GatherHeardSolid(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst, int index);
     // Every manifold but those: resting, known to MarkSeenIfKnown, or gathered the full way.
     void GatherUncommon(const btPersistentManifold& manifold, int index);
     // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
