@@ -153,7 +153,7 @@ uint8_t PhysicsWorld::Impl::Handled(const Collider& a, const Collider& b) {
 }
 
 Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
-    const Rigidbody* body = MovingBodyOf(collider);
+    const Rigidbody* body = MovingBodyOfState(StateOf(collider));
     return body && !body->isKinematic ? StateOf(*body).preStepVelocity : Vector3::zero();
 }
 
@@ -615,6 +615,15 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
         // ground): the stay is delivered only if a listener comes while the reports are delivered. A
         // trigger's carries nothing of the step, so it is not even listed: its place in the order tells it.
         if (unhandledStay && contact.touch.trigger) {
+            continue;
+        }
+        if (contact.touch.trigger) {
+            // A trigger's report carries no velocities, and is never deferred.
+            Report& report = reports.emplace_back();
+            report.contact = place;
+            report.phase = i < known ? Phase::Stay : Phase::Enter;
+            report.trigger = true;
+            report.order = static_cast<uint32_t>(i);
             continue;
         }
         Report& report = reports.emplace_back();
