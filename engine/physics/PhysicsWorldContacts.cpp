@@ -594,9 +594,12 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     const size_t count = contactOrder.size();
     const uint64_t step = contactStep;
     firstEnded = count;
+    // Neither changes while the reports are listed.
+    const std::span<const uint32_t> order(contactOrder);
+    const std::span<const Contact> all(contacts);
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t place = contactOrder[i];
-        const Contact& contact = contacts[place];
+        const uint32_t place = order[i];
+        const Contact& contact = all[place];
         if (contact.seen != step) {
             firstEnded = std::min(firstEnded, i);
             const size_t listed = reports.size();
