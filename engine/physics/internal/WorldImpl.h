@@ -128,7 +128,10 @@ struct PhysicsWorld::Impl {
     static Rigidbody* MovingBodyOf(const Collider& collider);
     // MovingBodyOf for the contact pass, which asks it for every pair each step.
     static Rigidbody* MovingBodyOfState(const ColliderState& s) {
-        return s.compoundOf != nullptr ? s.compoundOf : s.attachedTo;
+        // Both read, then one taken: no branch in the loops that ask it for every pair.
+        Rigidbody* const compound = s.compoundOf;
+        Rigidbody* const attached = s.attachedTo;
+        return compound != nullptr ? compound : attached;
     }
 
     // BodyOfObject for the collider's object, looked up again only when the hierarchy or the bodies
