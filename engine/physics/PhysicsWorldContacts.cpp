@@ -396,7 +396,8 @@ void PhysicsWorld::Impl::RememberResting(const btPersistentManifold& manifold, i
 }
 
 bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place,
-                                         std::span<Contact> known, RestingManifold& last, int index) {
+                                         std::span<Contact> known, RestingManifold& last, int index,
+                                         const PlainWay& way) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const int id0 = body0->getUserIndex2();
@@ -409,7 +410,7 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
     if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger) {
         return false;
     }
-    if (contact.heardEpoch != hearEpoch &&
+    if (contact.heardEpoch != way.epoch &&
         (contact.heardAt.components != listenKey.components || !HeardStill(contact))) {
         // Components came or went, or bodies: a trigger's pair asks its listeners again, as MarkSeenIfKnown
         // would; a solid pair's layers are tested first there.
@@ -422,9 +423,9 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
         // Its listeners are as of this step: its points are gathered as MarkSeenIfKnown would.
         return GatherHeardSolid(manifold, contact, id0 < id1, index);
     }
-    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+    for (int p = 0; p < way.points; ++p) {
         if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
-            contact.seen = contactStep;
+            contact.seen = way.step;
             break;
         }
     }
@@ -467,11 +468,15 @@ void PhysicsWorld::Impl::GatherTouches() {
     const std::span<const uint32_t> places(manifoldContacts);
     const std::span<RestingManifold> rests(resting);
     std::span<Contact> known(contacts);
+    // Nor do these change in the loop, though what it writes might alias them.
+    const uint64_t step = contactStep;
+    const uint64_t epoch = hearEpoch;
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *manifolds[static_cast<size_t>(m)];
         RestingManifold& last = rests[static_cast<size_t>(m)];
         // Objects whose boxes overlap but whose shapes are apart: no pair of theirs is in touch.
-        if (manifold.getNumContacts() == 0) {
+        const int points = manifold.getNumContacts();
+        if (points == 0) {
             last.manifold = nullptr;
             continue;
         }
@@ -479,7 +484,8 @@ void PhysicsWorld::Impl::GatherTouches() {
         if (last.manifold == &manifold && KeepResting(manifold, m)) {
             continue;
         }
-        if (MarkSeenIfPlain(manifold, places[static_cast<size_t>(m)], known, last, m)) {
+        if (MarkSeenIfPlain(manifold, places[static_cast<size_t>(m)], known, last, m,
+                            {.step = step, .epoch = epoch, .points = points})) {
             continue;
         }
         GatherUncommon(manifold, m);

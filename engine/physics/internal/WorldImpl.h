@@ -609,9 +609,15 @@ struct PhysicsWorld::Impl {
     // MarkSeenIfKnown for the manifold most are, told apart in a few reads: its pair at the contact it had
     // at the last step, heard as of this step. False, with nothing changed, for others. `place` is the
     // manifold's in manifoldContacts, `known` the contacts now, `last` its resting slot at `index`.
+    // `way` holds this step's number and hear epoch and the manifold's number of points.
     struct RestingManifold;
+    struct PlainWay {
+        uint64_t step = 0;
+        uint64_t epoch = 0;
+        int points = 0;
+    };
     bool MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place, std::span<Contact> known,
-                         RestingManifold& last, int index);
+                         RestingManifold& last, int index, const PlainWay& way);
     // Gathers the points of a heard solid pair known to MarkSeenIfPlain, as MarkSeenIfKnown would; false,
     // with nothing changed, if its layers do not collide.
     bool GatherHeardSolid(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst, int index);
