@@ -665,7 +665,7 @@ bool PhysicsWorld::Impl::DeliverLeftOutStays(size_t from, size_t to, uint64_t st
         report.trigger = true;
         report.deferred = true;
         report.order = static_cast<uint32_t>(i);
-        if (!DeliverReport(report, step, world)) {
+        if (!DeliverReport(report, step, world, world.componentsVersion() == reportsComponents)) {
             return false;
         }
     }
@@ -684,14 +684,15 @@ void PhysicsWorld::Impl::DeliverReports() {
     size_t next = 0;
     bool stepped = false;
     for (const Report& report : reports) {
+        // Once changed, the components' version never comes back.
+        const bool asCollected = world.componentsVersion() == reportsComponents;
         // A handler that ran a step ends the delivery: the contacts these reports stood for are gone.
-        if (contactStep != step || (world.componentsVersion() != reportsComponents &&
-                                    !DeliverLeftOutStays(next, report.order, step))) {
+        if (contactStep != step || (!asCollected && !DeliverLeftOutStays(next, report.order, step))) {
             stepped = true;
             break;
         }
         next = static_cast<size_t>(report.order) + 1;
-        if (!DeliverReport(report, step, world)) {
+        if (!DeliverReport(report, step, world, asCollected)) {
             stepped = true;
             break;
         }
@@ -704,8 +705,8 @@ void PhysicsWorld::Impl::DeliverReports() {
     }
 }
 
-bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, const World& world) {
-    if (report.deferred && world.componentsVersion() == reportsComponents) {
+bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, const World& world, bool asCollected) {
+    if (report.deferred && asCollected) {
         return true;
     }
     const Contact& contact = contacts[report.contact];
@@ -713,7 +714,7 @@ bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, cons
     Collider* b = contact.touch.b;
     // A pair in touch in this step has the colliders it was gathered with while no component has left
     // the world since; an ended pair's are looked up.
-    if (report.phase == Phase::Exit || world.componentsVersion() != reportsComponents) {
+    if (report.phase == Phase::Exit || !asCollected) {
         a = contact.refA.Get();
         b = contact.refB.Get();
         if (a == nullptr || b == nullptr) {

@@ -572,7 +572,8 @@ struct PhysicsWorld::Impl {
     // if they were in it; false if a handler ran a step, which ends the delivery.
     bool DeliverLeftOutStays(size_t from, size_t to, uint64_t step);
     // Delivers one report; false if a handler ran a step.
-    bool DeliverReport(const Report& report, uint64_t step, const World& world);
+    // `asCollected`: whether no component came or went since the reports were collected.
+    bool DeliverReport(const Report& report, uint64_t step, const World& world, bool asCollected);
     // Gathers the points of a known pair between two objects of one collider each, and its key; whether it
     // is in touch.
     bool GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst);
