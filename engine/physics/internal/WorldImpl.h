@@ -82,8 +82,9 @@ struct PhysicsWorld::Impl {
     static uint64_t Packed(const PairKey& key) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(key.first)) << 32) | static_cast<uint32_t>(key.second);
     }
-    // A pair in touch, kept from step to step while it stays in touch.
-    struct Contact {
+    // A pair in touch, kept from step to step while it stays in touch. Its size, a multiple of 32, makes
+    // the place of one in the list two instructions away from its number, for the loops over every pair.
+    struct alignas(32) Contact {
         PairKey key;
         Ref<Collider> refA;
         Ref<Collider> refB;
