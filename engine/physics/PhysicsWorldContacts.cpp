@@ -607,12 +607,7 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
         const uint32_t place = order[i];
         const Contact& contact = all[place];
         if (contact.seen != step) {
-            firstEnded = std::min(firstEnded, i);
-            const size_t listed = reports.size();
-            AddExit(place, reports);
-            if (reports.size() != listed) {
-                reports.back().order = static_cast<uint32_t>(i);
-            }
+            ListExit(place, i, reports);
             continue;
         }
         if (!contact.heard) {
@@ -642,6 +637,16 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     }
     reportsKnown = known;
     reportsComponents = World::Instance().componentsVersion();
+}
+
+// Out of the loop over the pairs, as the ended pairs are few.
+[[gnu::noinline]] void PhysicsWorld::Impl::ListExit(uint32_t place, size_t order, std::vector<Report>& reports) {
+    firstEnded = std::min(firstEnded, order);
+    const size_t listed = reports.size();
+    AddExit(place, reports);
+    if (reports.size() != listed) {
+        reports.back().order = static_cast<uint32_t>(order);
+    }
 }
 
 bool PhysicsWorld::Impl::UnheardTriggerStay(size_t order) const {

@@ -676,6 +676,8 @@ struct PhysicsWorld::Impl {
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;
     // only the pairs that entered in this step are sorted, by key, among themselves.
     void CollectReports(std::vector<Report>& reports);
+    // Lists the exit of a pair no longer in touch, if heard, at `order` in the report order.
+    void ListExit(uint32_t place, size_t order, std::vector<Report>& reports);
     // Collects the step's reports and delivers them.
     void DeliverReports();
 
