@@ -228,10 +228,39 @@ void UiModule::FindLayoutControllers(const std::vector<Canvas*>& canvases) {
     m_layoutStale = false;
 }
 
+bool UiModule::LayoutHierarchyHolds() {
+    const World& world = World::Instance();
+    if (m_layoutHierarchyVersion == world.hierarchyVersion()) {
+        return true;
+    }
+    // Moves elsewhere in the scenes leave the canvases' walk as it was: only a parent inside one of them
+    // (or one that is gone, which may have been) changes what the walk meets or its order.
+    const bool untouched = world.VisitReorderedParentsSince(m_layoutHierarchyVersion, [&](const Ref<GameObject>& parent) {
+        if (parent.id().IsNull()) {
+            return true;
+        }
+        const GameObject* object = parent.Get();
+        if (object == nullptr) {
+            return false;
+        }
+        for (; object != nullptr; object = object->parent()) {
+            for (const Canvas* canvas : m_layoutCanvases) {
+                if (&canvas->gameObject() == object) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    });
+    if (untouched) {
+        m_layoutHierarchyVersion = world.hierarchyVersion();
+    }
+    return untouched;
+}
+
 void UiModule::UpdateLayout() {
     const std::vector<Canvas*> canvases = SortedCanvases();
-    if (m_layoutStale || canvases != m_layoutCanvases ||
-        m_layoutHierarchyVersion != World::Instance().hierarchyVersion()) {
+    if (m_layoutStale || canvases != m_layoutCanvases || !LayoutHierarchyHolds()) {
         FindLayoutControllers(canvases);
     }
     for (const CanvasLayout& layout : m_layouts) {

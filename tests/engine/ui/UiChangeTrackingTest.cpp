@@ -215,5 +215,57 @@ TEST(UiChangeTracking, ControllersRunSelfSizingFirstOnEachObjectInComponentOrder
     g_layoutRuns = nullptr;
 }
 
+// Moves between frames inside the canvas, out of it, into it and wholly outside it, a parent that
+// went, and more moves in a frame than the hierarchy keeps: the runs are always those of a fresh walk.
+TEST(UiChangeTracking, ControllersFollowEveryMoveWhereverItHappens) {
+    Engine engine;
+    std::vector<std::string> runs;
+    g_layoutRuns = &runs;
+    Ref<Canvas> canvas = DefaultControls::CreateCanvas();
+    const auto make = [](const std::string& name, const Ref<Transform>& parent, bool controller) {
+        Ref<RectTransform> rect = RectTransform::Create(name, parent);
+        if (controller) {
+            rect->gameObject().AddComponent<NamedController>()->label = "g";
+        }
+        return MakeRef(rect->transform());
+    };
+    Ref<Transform> a = make("A", TransformOf(canvas), true);
+    Ref<Transform> q = make("Q", TransformOf(canvas), false);
+    Ref<Transform> p = make("P", q, false);
+    Ref<Transform> o = make("O", p, true);
+    make("B", TransformOf(canvas), true);
+    Ref<Transform> x = make("X", Ref<Transform>(), false);
+    Ref<Transform> y = make("Y", Ref<Transform>(), false);
+    Ref<Transform> stray = make("Stray", x, true);
+    Ref<Transform> idle = make("Idle", x, false);
+    Ref<Transform> left;
+    const std::vector<std::function<void()>> changes = {
+        [&] { idle->SetParent(y, false); },
+        [&] { stray->SetParent(a, false); },
+        [&] { stray->SetParent(y, false); },
+        [&] { a->SetSiblingIndex(2); },
+        // O leaves a parent that itself leaves afterwards: only the second move names the canvas.
+        [&] { o->SetParent(x, false); q->SetParent(y, false); },
+        [&] { q->SetParent(TransformOf(canvas), false); o->SetParent(p, false); },
+        // O leaves P, and P is gone before the next pass.
+        [&] { o->SetParent(x, false); Object::DestroyImmediate(Ref<Object>(&p->gameObject())); },
+        // A move into the canvas, then more moves outside than are kept.
+        [&] {
+            o->SetParent(a, false);
+            for (int i = 0; i < 20; ++i) {
+                idle->SetParent(i % 2 == 0 ? x : y, false);
+            }
+        },
+        [&] { idle->SetParent(a, false); idle->SetParent(y, false); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        runs.clear();
+        engine.Step();
+        EXPECT_EQ(runs, PlainLayoutOrder(canvas->gameObject())) << "change " << i;
+    }
+    g_layoutRuns = nullptr;
+}
+
 }  // namespace
 }  // namespace engine::ui
