@@ -44,20 +44,11 @@ void WeaponKeys::Reload() {
     RangedInHand(*players->Player)->RechargeCall();
 }
 
-const engine::input::VirtualName& WeaponKeys::NameAt(size_t index, const std::string& text) {
-    if (index == names.size())
-        names.emplace_back(text);
-    else if (names[index].text() != text)
-        names[index] = engine::input::VirtualName(text);
-    return names[index];
-}
-
 void WeaponKeys::Update() {
-    if (engine::input::VirtualInput::GetButtonDown(NameAt(0, ReloadButtonName)))
+    if (engine::input::VirtualInput::GetButtonDown(ReloadButtonName))
         Reload();
-    for (size_t i = 0; i < Slots.size(); ++i) {
-        const SlotKey& slot = Slots[i];
-        if (!slot.Button || !engine::input::VirtualInput::GetButtonDown(NameAt(i + 1, slot.ButtonName)))
+    for (const SlotKey& slot : Slots) {
+        if (!slot.Button || !engine::input::VirtualInput::GetButtonDown(slot.ButtonName))
             continue;
         // The panel may be closed, its buttons never shown: the button's own rule decides whether it could
         // be clicked (a filled slot, or a locked one to buy), and its look is refreshed as showing it would.

@@ -5,7 +5,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/input/VirtualName.h"
 
 namespace Game::Character::CharacterController {
 class Player;
@@ -39,11 +38,6 @@ public:
 
 private:
     static void Reload();
-    // The button names as read this frame, each remembering its place in the registry; one whose text
-    // was changed is taken afresh.
-    const engine::input::VirtualName& NameAt(size_t index, const std::string& text);
-
-    std::vector<engine::input::VirtualName> names;
 };
 
 }  // namespace Game::Weapons
