@@ -496,6 +496,13 @@ struct PhysicsWorld::Impl {
     int CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
                     std::vector<RaycastHit>& results);
     std::vector<RaycastHit> keptRayHits;
+    // A ray's nearest hit, bare: none when `collider` is null.
+    struct NearestHit {
+        Collider* collider = nullptr;
+        Vector3 point;
+        Vector3 normal;
+        float distance = 0.0f;
+    };
     // The broadphase's trees as rays walk them.
     internal::RayTree rayTree;
 
@@ -514,7 +521,7 @@ struct PhysicsWorld::Impl {
     struct WheelCast {
         WheelCollider* wheel = nullptr;
         Rigidbody* body = nullptr;
-        std::optional<RaycastHit> hit;
+        NearestHit hit;
         float rayLength = 0.0f;
         // Where the ray started and the body's up, as the cast read them: nothing moves before the drive.
         Vector3 anchor;
@@ -526,6 +533,14 @@ struct PhysicsWorld::Impl {
     void WakeDrivenBodies();
     // A sleeping body's wheels are not cast.
     void CastWheels(std::vector<WheelCast>& casts);
+    // The rays of wheels of one filter, at most kRayBatch, each's nearest hit as CastRayNearest finds
+    // it, walked through the trees at once. A tree changed since it was last laid out is walked as it
+    // stands: the wheels' rays come between the sync and the step, which changes the trees again before
+    // other rays.
+    static constexpr size_t kRayBatch = 16;
+    void CastWheelRays(std::span<WheelCast> casts, const QueryFilter& filter);
+    // The layers a wheel's ray takes.
+    uint32_t WheelLayers(const WheelCollider& wheel) const;
     // This step's casts, kept so that the steps allocate nothing once the wheels are known.
     std::vector<WheelCast> wheelCasts;
 

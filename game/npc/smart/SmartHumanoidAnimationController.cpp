@@ -35,8 +35,7 @@ constexpr float kDampTime = 0.1f;
 
 }  // namespace
 
-SmartHumanoidAnimationController::SmartHumanoidAnimationController()
-    : currentHits(GroundHitsBuffer) {}
+SmartHumanoidAnimationController::SmartHumanoidAnimationController() = default;
 
 SmartHumanoidAnimationController::SmartHumanoidAnimationController(const SmartHumanoidAnimationController& other)
     : Behaviour(other),
@@ -51,8 +50,7 @@ SmartHumanoidAnimationController::SmartHumanoidAnimationController(const SmartHu
       HighFrictionMaterial(other.HighFrictionMaterial),
       GravityMultiplier(other.GravityMultiplier),
       LookAtWeights(other.LookAtWeights),
-      SmashPrefab(other.SmashPrefab),
-      currentHits(GroundHitsBuffer) {}
+      SmashPrefab(other.SmashPrefab) {}
 
 void SmartHumanoidAnimationController::Awake() {
     hash.forward = StringToHash("Forward");
@@ -173,7 +171,7 @@ void SmartHumanoidAnimationController::TurnTowardsLookPoint() {
 
 void SmartHumanoidAnimationController::ApplyExtraTurnRotation() {
     const float rate = Mathf::Lerp(StationaryTurnSpeed, MovingTurnSpeed, forwardAmount);
-    root->Rotate(Vector3(0.0f, turnAmount * rate * engine::Time::deltaTime(), 0.0f));
+    root->SetLocalRotation(root->localRotation() * TurnAboutVertical(turnAmount * rate * engine::Time::deltaTime()));
     // The body holds the pose the physics step writes back: it turns with the root.
     if (rigidbody)
         rigidbody->SetRotation(root->rotation());
@@ -184,28 +182,18 @@ void SmartHumanoidAnimationController::CheckGround() {
     // Rising this fast the body keeps its ground state, and nothing below it is asked about.
     if (velocity.y < GroundCheckVerticalVelocity) {
         const engine::Ray ray(root->position() + Vector3::up() * 0.1f, Vector3::down());
-        // The buffer comes back nearest first: its first solid hit is the ground.
-        const int count =
-            std::min(Physics::RaycastNonAlloc(ray, currentHits, 0.5f, GroundLayerMask), GroundHitsBuffer);
-        onGround = false;
+        // The ground is the nearest solid hit: triggers are left out of the probe, not read past.
+        engine::physics::RaycastHit hit;
+        onGround = Physics::Raycast(ray, hit, 0.5f, GroundLayerMask, engine::physics::QueryTriggerInteraction::Ignore);
         if (rigidbody)
-            rigidbody->useGravity = true;
-        for (int i = 0; i < count; ++i) {
-            const engine::physics::RaycastHit& hit = currentHits[static_cast<size_t>(i)];
-            if (hit.isTrigger)
-                continue;
-            onGround = true;
-            if (rigidbody && velocity.y <= 0.0f &&
-                !Physics::Raycast(root->position(), root->forward(), 0.4f, GroundLayerMask)) {
-                // Placed now: a move left pending for the next physics step would undo a teleport made
-                // in between.
-                rigidbody->SetPosition(
-                    Vector3::MoveTowards(root->position(), hit.point, engine::Time::deltaTime() * GroundStickyEffect));
-                rigidbody->SetRotation(UprightRotation());
-            }
-            if (rigidbody)
-                rigidbody->useGravity = false;
-            break;
+            rigidbody->useGravity = !onGround;
+        if (onGround && rigidbody && velocity.y <= 0.0f &&
+            !Physics::Raycast(root->position(), root->forward(), 0.4f, GroundLayerMask)) {
+            // Placed now: a move left pending for the next physics step would undo a teleport made
+            // in between.
+            rigidbody->SetPosition(
+                Vector3::MoveTowards(root->position(), hit.point, engine::Time::deltaTime() * GroundStickyEffect));
+            rigidbody->SetRotation(UprightRotation());
         }
     }
     if (!wasOnGround && onGround && OnFallImpactCallback)
@@ -216,11 +204,40 @@ const engine::Quaternion& SmartHumanoidAnimationController::UprightRotation() {
     const engine::Quaternion rotation = root->rotation();
     // Made from the same bits, the same rotation comes out.
     if (!uprightKnown || std::memcmp(&rotation, &uprightOf, sizeof(rotation)) != 0) {
-        upright = engine::Quaternion::Euler(0.0f, rotation.eulerAngles().y, 0.0f);
+        upright = TurnAboutVertical(Heading(rotation));
         uprightOf = rotation;
         uprightKnown = true;
     }
     return upright;
+}
+
+// Euler(0, degrees, 0), product for product, without the sine and cosine of the two zero angles: they
+// are 0 and 1 exactly. The body turns by this every frame.
+engine::Quaternion SmartHumanoidAnimationController::TurnAboutVertical(float degrees) {
+    const float half = degrees * Mathf::Deg2Rad * 0.5f;
+    constexpr engine::Quaternion kNone{0.0f, 0.0f, 0.0f, 1.0f};
+    const engine::Quaternion yaw{0.0f, Mathf::Sin(half), 0.0f, Mathf::Cos(half)};
+    return yaw * kNone * kNone;
+}
+
+// The yaw of eulerAngles(), step for step, without the pitch and roll it also works out: the upright
+// rotation is made from this one angle for every body held to the ground.
+float SmartHumanoidAnimationController::Heading(const engine::Quaternion& rotation) {
+    const engine::Quaternion q = rotation.normalized();
+    const float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+    const float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    const float cosPitch = Mathf::Sqrt(m10 * m10 + m11 * m11);
+    float yaw = 0.0f;
+    if (cosPitch > 1e-5f) {
+        const float m02 = 2.0f * (q.x * q.z + q.w * q.y);
+        const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+        yaw = Mathf::Atan2(m02, m22);
+    } else {
+        const float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+        const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
+        yaw = Mathf::Atan2(-m20, m00);
+    }
+    return Mathf::Repeat(yaw * Mathf::Rad2Deg, 360.0f);
 }
 
 void SmartHumanoidAnimationController::SetFriction() {

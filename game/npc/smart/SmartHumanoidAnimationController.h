@@ -54,7 +54,6 @@ public:
     static constexpr float AirSpeed = 6.0f;
     static constexpr float AirControl = 2.0f;
     static constexpr float AnimSpeedMultiplier = 1.0f;
-    static constexpr int32_t GroundHitsBuffer = 5;
 
     SmartHumanoidAnimationController();
     // Designer values only: the body belongs to the instance in use.
@@ -88,6 +87,11 @@ public:
     void Smash(const engine::Ref<HitEntity>& owner, const std::vector<engine::Ref<engine::GameObject>>& ignored);
     // A robot or the player within 5 m ahead, seen from 3 m up.
     bool HasRobotInFront() const;
+
+    // The rotation's turn about the vertical in degrees, [0, 360): the y of its Euler angles, to the bit.
+    static float Heading(const engine::Quaternion& rotation);
+    // Quaternion::Euler(0, degrees, 0), to the bit.
+    static engine::Quaternion TurnAboutVertical(float degrees);
 
     bool OnGround() const { return onGround; }
     const Input& LastInput() const { return input; }
@@ -123,8 +127,6 @@ private:
     float strafeAmount = 0.0f;
     bool onGround = false;
     bool isRobot = false;
-    // The ground probe's hits, nearest first.
-    std::vector<engine::physics::RaycastHit> currentHits;
     // The last upright rotation and the root rotation it was made from: a body standing still keeps
     // its rotation for many frames.
     engine::Quaternion upright;

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/attack/MeleeAttackState.h"
 #include "game/character/damage/HitEntity.h"
@@ -135,6 +142,71 @@ TEST_F(SmartHumanoidAnimationControllerTest, AStandingBodyIsPulledOntoTheNearest
     }
 }
 
+// The ground the body is held to is the nearest solid hit of a plain search for every hit under it,
+// however many triggers lie in between: the body lands on its point to the bit, or finds no ground
+// where that search finds none.
+TEST_F(SmartHumanoidAnimationControllerTest, TheGroundHeldToIsTheNearestSolidHitOfAFullSearchBelow) {
+    struct Slab {
+        float bottom;
+        float top;
+        bool trigger;
+        int layer;
+    };
+    struct Case {
+        const char* name;
+        float rootHeight;
+        std::vector<Slab> slabs;
+    };
+    const int terrain = content::layers::Terrain;
+    const int statics = content::layers::SimpleStaticObject;
+    std::vector<Slab> stacked;
+    for (int i = 0; i < 7; ++i)
+        stacked.push_back({0.01f + 0.015f * static_cast<float>(i), 0.02f + 0.015f * static_cast<float>(i), true, terrain});
+    const Case cases[] = {
+        {"the ground alone", 0.12f, {}},
+        {"a trigger just above the feet", 0.12f, {{0.14f, 0.2f, true, terrain}}},
+        {"seven triggers stacked between the feet and the ground", 0.12f, stacked},
+        {"a solid slab under a trigger", 0.15f, {{0.0f, 0.05f, false, statics}, {0.07f, 0.1f, true, terrain}}},
+        {"two solid slabs with one top", 0.1f, {{0.0f, 0.06f, false, terrain}, {0.02f, 0.06f, false, statics}}},
+        {"a solid slab the feet sink into", 0.05f, {{0.0f, 0.08f, false, terrain}}},
+        {"nothing within reach", 0.45f, {}},
+    };
+    float x = -25.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 6.0f;
+        const auto body = Body(content::kGangBatterTemplate, Vector3(x, 0.0f, 0.0f));
+        const auto& root = fighter->transform().parent();
+        for (const Slab& slab : c.slabs) {
+            const auto object = engine::GameObject::Create("Slab");
+            object->SetLayer(slab.layer);
+            object->transform().SetPosition({x, 0.5f * (slab.bottom + slab.top), 0.0f});
+            const auto box = object->AddComponent<engine::physics::BoxCollider>();
+            box->size = {2.0f, slab.top - slab.bottom, 2.0f};
+            box->isTrigger = slab.trigger;
+            object->SetStatic(true);
+        }
+        root->SetPosition({x, c.rootHeight, 0.0f});
+        Rigidbody()->SetVelocity(Vector3::zero());
+        const Vector3 from = root->position();
+        const engine::Ray probe(from + Vector3::up() * 0.1f, Vector3::down());
+        const auto hits = engine::physics::Physics::RaycastAll(probe, 0.5f, body->GroundLayerMask,
+                                                               engine::physics::QueryTriggerInteraction::Collide);
+        const auto ground = std::find_if(hits.begin(), hits.end(), [](const auto& hit) { return !hit.isTrigger; });
+        ASSERT_EQ(hits.empty(), std::string_view(c.name) == "nothing within reach");
+        body->Move(Standing(Vector3(x, 1.4f, 5.0f)));
+        ASSERT_EQ(body->OnGround(), ground != hits.end());
+        EXPECT_EQ(Rigidbody()->useGravity, ground == hits.end());
+        if (ground == hits.end())
+            continue;
+        const Vector3 held =
+            Vector3::MoveTowards(from, ground->point, engine::Time::deltaTime() * body->GroundStickyEffect);
+        EXPECT_EQ(root->position().x, held.x);
+        EXPECT_EQ(root->position().y, held.y);
+        EXPECT_EQ(root->position().z, held.z);
+    }
+}
+
 // Held to the ground the body stands upright, turned about the vertical as its root was, every frame:
 // also when the root comes back to a rotation it had before, or to another with the same heading.
 TEST_F(SmartHumanoidAnimationControllerTest, ABodyHeldToTheGroundStandsUprightTurnedAsItsRootWas) {
@@ -164,6 +236,69 @@ TEST_F(SmartHumanoidAnimationControllerTest, ABodyHeldToTheGroundStandsUprightTu
         EXPECT_NEAR(up.y, 1.0f, 1e-4f);
         const Vector3 ahead = root->rotation() * Vector3::forward();
         EXPECT_NEAR(std::atan2(ahead.x, ahead.z) * engine::Mathf::Rad2Deg, c.yaw, 1.0f);
+    }
+}
+
+// The heading the upright rotation is made from is the yaw of the rotation's Euler angles to the bit:
+// leaning, upside down, straight up or down, unnormalised, with signed zeros, and a spread of others.
+TEST_F(SmartHumanoidAnimationControllerTest, TheHeadingIsTheYawOfTheEulerAnglesToTheBit) {
+    using engine::Quaternion;
+    std::vector<Quaternion> rotations = {
+        Quaternion::identity(),
+        Quaternion::Euler(10.0f, 30.0f, 0.0f),
+        Quaternion::Euler(0.0f, 120.0f, 8.0f),
+        Quaternion::Euler(0.0f, 359.999f, 0.0f),
+        Quaternion::Euler(0.0f, -0.001f, 0.0f),
+        Quaternion::Euler(90.0f, 40.0f, 0.0f),
+        Quaternion::Euler(-90.0f, 200.0f, 30.0f),
+        Quaternion::Euler(89.9995f, 75.0f, 12.0f),
+        Quaternion::Euler(180.0f, 45.0f, 180.0f),
+        {-0.0f, 0.0f, -0.0f, 1.0f},
+        {0.0f, -0.0f, 0.0f, -1.0f},
+        {0.0f, 1.0f, 0.0f, 0.0f},
+        {0.0f, 2.0f, 0.0f, 2.0f},
+        {1e-9f, 0.0f, 0.0f, 1e-9f},
+    };
+    uint32_t seed = 12345u;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    for (int i = 0; i < 200; ++i)
+        rotations.push_back({next(), next(), next(), next()});
+    for (const Quaternion& rotation : rotations) {
+        SCOPED_TRACE(testing::Message() << rotation.x << " " << rotation.y << " " << rotation.z << " " << rotation.w);
+        EXPECT_EQ(std::bit_cast<uint32_t>(SmartHumanoidAnimationController::Heading(rotation)),
+                  std::bit_cast<uint32_t>(rotation.eulerAngles().y));
+    }
+}
+
+// The body's turn about the vertical is Euler(0, angle, 0) to the bit, and so is the turn it is rotated by.
+TEST_F(SmartHumanoidAnimationControllerTest, TheTurnAboutTheVerticalIsTheEulerTurnToTheBit) {
+    using engine::Quaternion;
+    std::vector<float> angles = {0.0f, -0.0f, 1e-7f, -3e-5f, 0.25f, 45.0f, 90.0f, -90.0f, 180.0f, -180.0f,
+                                 270.0f, 359.99f, 720.5f, -1234.5f, 1e6f};
+    uint32_t seed = 777u;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        angles.push_back((static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) - 0.5f) * 40.0f);
+    }
+    const auto bits = [](const Quaternion& q) {
+        return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.x), std::bit_cast<uint32_t>(q.y),
+                                       std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)};
+    };
+    engine::GameObject& turned = *engine::GameObject::Create("Turned");
+    engine::GameObject& rotated = *engine::GameObject::Create("Rotated");
+    turned.transform().SetLocalRotation(Quaternion::Euler(3.0f, 20.0f, -4.0f));
+    rotated.transform().SetLocalRotation(Quaternion::Euler(3.0f, 20.0f, -4.0f));
+    for (const float angle : angles) {
+        SCOPED_TRACE(angle);
+        EXPECT_EQ(bits(SmartHumanoidAnimationController::TurnAboutVertical(angle)),
+                  bits(Quaternion::Euler(0.0f, angle, 0.0f)));
+        turned.transform().SetLocalRotation(turned.transform().localRotation() *
+                                            SmartHumanoidAnimationController::TurnAboutVertical(angle));
+        rotated.transform().Rotate(Vector3(0.0f, angle, 0.0f));
+        EXPECT_EQ(bits(turned.transform().localRotation()), bits(rotated.transform().localRotation()));
     }
 }
 
