@@ -85,8 +85,9 @@ void Transform::UpdateWorld() const {
         parent->UpdateWorld();
     }
     if (!MatrixStands()) {
-        m_localToWorld = parent ? parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localRotation, m_localScale)
-                                : Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_localToWorld =
+            parent ? parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localRotation, m_localScale)
+                   : Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
         m_madeFrom = {m_localPosition, m_localRotation, m_localScale};
         m_madeUnder = parent ? parent->m_matricesMade : 0;
         ++m_matricesMade;
