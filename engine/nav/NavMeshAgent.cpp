@@ -485,6 +485,10 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
                 if (i != 0 || !TakeCornersOf(path)) {
                     UpdateCorners();
                 }
+            } else if (i == 0 && r.cornersStale) {
+                // The agent moved along its corridor and the way was searched again from where it now
+                // stands: that search's corners are the ones the corridor would find.
+                TakeCornersOf(path);
             }
             return true;
         }
