@@ -16,6 +16,16 @@ bool ByTime(const Key& a, const Key& b) {
     return a.time < b.time;
 }
 
+// The keys either side of `time`, the later one being `after`, and the fraction between them.
+template <class Key>
+void Between(const std::vector<Key>& keys, float time, size_t after, size_t& first, size_t& second,
+             float& fraction) {
+    second = after;
+    first = second - 1;
+    const float span = keys[second].time - keys[first].time;
+    fraction = span > 0.0f ? (time - keys[first].time) / span : 0.0f;
+}
+
 // The pair of keys around `time` and the fraction between them; both indices equal outside the keys.
 template <class Key>
 void Bracket(const std::vector<Key>& keys, float time, size_t& first, size_t& second, float& fraction) {
@@ -31,10 +41,28 @@ void Bracket(const std::vector<Key>& keys, float time, size_t& first, size_t& se
         fraction = 0.0f;
         return;
     }
-    second = static_cast<size_t>(after - keys.begin());
-    first = second - 1;
-    const float span = keys[second].time - keys[first].time;
-    fraction = span > 0.0f ? (time - keys[first].time) / span : 0.0f;
+    Between(keys, time, static_cast<size_t>(after - keys.begin()), first, second, fraction);
+}
+
+// Whether `after` is the first key later than `time` with a key before it: keys are sorted by time,
+// so then it is the one the search finds.
+template <class Key>
+bool FirstLater(const std::vector<Key>& keys, float time, size_t after) {
+    return after > 0 && after < keys.size() && !(time < keys[after - 1].time) && time < keys[after].time;
+}
+
+template <class Key>
+void Bracket(const std::vector<Key>& keys, float time, uint32_t& hint, size_t& first, size_t& second,
+             float& fraction) {
+    for (size_t after = hint; after <= size_t{hint} + 1; ++after) {
+        if (FirstLater(keys, time, after)) {
+            Between(keys, time, after, first, second, fraction);
+            hint = static_cast<uint32_t>(after);
+            return;
+        }
+    }
+    Bracket(keys, time, first, second, fraction);
+    hint = static_cast<uint32_t>(second);
 }
 }  // namespace
 
@@ -168,6 +196,20 @@ Quaternion AnimationClip::SampleRotation(const std::vector<RotationKey>& keys, f
     size_t a = 0, b = 0;
     float fraction = 0.0f;
     Bracket(keys, time, a, b, fraction);
+    return Quaternion::SlerpUnclamped(keys[a].value, keys[b].value, fraction);
+}
+
+Vector3 AnimationClip::SamplePosition(const std::vector<PositionKey>& keys, float time, uint32_t& hint) {
+    size_t a = 0, b = 0;
+    float fraction = 0.0f;
+    Bracket(keys, time, hint, a, b, fraction);
+    return Vector3::LerpUnclamped(keys[a].value, keys[b].value, fraction);
+}
+
+Quaternion AnimationClip::SampleRotation(const std::vector<RotationKey>& keys, float time, uint32_t& hint) {
+    size_t a = 0, b = 0;
+    float fraction = 0.0f;
+    Bracket(keys, time, hint, a, b, fraction);
     return Quaternion::SlerpUnclamped(keys[a].value, keys[b].value, fraction);
 }
 

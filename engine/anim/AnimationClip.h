@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ public:
     float WrapTime(float time) const;
     static Vector3 SamplePosition(const std::vector<PositionKey>& keys, float time);
     static Quaternion SampleRotation(const std::vector<RotationKey>& keys, float time);
+    // The same samples, looked for first where the last sample of these keys found them (`hint`, any
+    // value at first) and just after; `hint` is left where this one found them. A player's time moves
+    // on a little each step, so the search of the keys is mostly skipped.
+    static Vector3 SamplePosition(const std::vector<PositionKey>& keys, float time, uint32_t& hint);
+    static Quaternion SampleRotation(const std::vector<RotationKey>& keys, float time, uint32_t& hint);
     // What a bone track samples to at every time when its keys cannot vary (a single key), so that a
     // player need not search them each step; null when the track varies or has no such keys.
     const Vector3* ConstantPosition(size_t track) const {

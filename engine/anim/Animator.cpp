@@ -3,6 +3,7 @@
 // AnimatorParameters.cpp, the pose, root motion and IK in AnimatorPose.cpp.
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorHash.h"
 
 #include <algorithm>
 #include <utility>
@@ -152,31 +153,43 @@ void Animator::BuildRuntime() {
 void Animator::BuildLayer(size_t layerIndex) {
     Layer& layer = m_layers[layerIndex];
     const AnimatorControllerLayer& asset = LayerAsset(layerIndex);
-    const auto machineIndex = [&layer](const AnimatorStateMachine* machine, const std::string& path) {
+    // Paths ("Layer.Sub.State") are hashed as they grow, without being put together.
+    const auto machineIndex = [&layer](const AnimatorStateMachine* machine, int32_t pathHash) {
         const auto found = std::find(layer.machines.begin(), layer.machines.end(), machine);
         if (found != layer.machines.end()) {
             return static_cast<int>(found - layer.machines.begin());
         }
         layer.machines.push_back(machine);
-        layer.machinePathHashes.push_back(StringToHash(path));
+        layer.machinePathHashes.push_back(pathHash);
         layer.machineBehaviours.emplace_back();
         for (const auto& prototype : machine->behaviours) {
             layer.machineBehaviours.back().push_back(prototype->Clone());
         }
         return static_cast<int>(layer.machines.size() - 1);
     };
-    machineIndex(&asset.stateMachine, asset.name);
+    const int32_t layerHash = StringToHash(asset.name);
+    machineIndex(&asset.stateMachine, layerHash);
+    // Room for every state at once, so that no entry is moved while the list grows.
+    const auto countStates = [](const AnimatorStateMachine& machine, const auto& self) -> size_t {
+        size_t count = machine.states.size();
+        for (const auto& inner : machine.stateMachines) {
+            count += self(*inner, self);
+        }
+        return count;
+    };
+    layer.states.reserve(countStates(asset.stateMachine, countStates));
     asset.stateMachine.ForEachState([&](const AnimatorState& state, const auto& chain) {
         StateEntry entry;
         entry.state = &state;
-        std::string path = asset.name;
+        int32_t pathHash = layerHash;
+        entry.machines.reserve(chain.size());
         for (const AnimatorStateMachine* machine : chain) {
             if (machine != &asset.stateMachine) {
-                path += "." + machine->name;
+                pathHash = ContinueHash(ContinueHash(pathHash, "."), machine->name);
             }
-            entry.machines.push_back(machineIndex(machine, path));
+            entry.machines.push_back(machineIndex(machine, pathHash));
         }
-        entry.fullPathHash = StringToHash(path + "." + state.name);
+        entry.fullPathHash = ContinueHash(ContinueHash(pathHash, "."), state.name);
         entry.shortNameHash = state.nameHash();
         entry.tagHash = StringToHash(state.tag);
         if (state.speedParameterActive) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/IAnimatable.h"
@@ -45,15 +46,26 @@ IAnimatable* Animatable(const Ref<Component>& component) {
     return live ? dynamic_cast<IAnimatable*>(live) : nullptr;
 }
 
+// `count` values of all bits zero (+0 in every float): a pose is cleared before every blend, and
+// clearing its bytes at once is what the element by element fill cost most of.
+template <class T>
+void ZeroFill(std::vector<T>& values, size_t count) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    values.resize(count);
+    if (count > 0) {
+        std::memset(static_cast<void*>(values.data()), 0, count * sizeof(T));
+    }
+}
+
 }  // namespace
 
 void AnimatorPose::Reset(size_t bones, size_t propertyCount) {
-    positions.assign(bones, Vector3::zero());
-    rotations.assign(bones, Quaternion(0.0f, 0.0f, 0.0f, 0.0f));
-    positionWeights.assign(bones, 0.0f);
-    rotationWeights.assign(bones, 0.0f);
-    properties.assign(propertyCount, 0.0f);
-    propertyWeights.assign(propertyCount, 0.0f);
+    ZeroFill(positions, bones);
+    ZeroFill(rotations, bones);
+    ZeroFill(positionWeights, bones);
+    ZeroFill(rotationWeights, bones);
+    ZeroFill(properties, propertyCount);
+    ZeroFill(propertyWeights, propertyCount);
     totalWeight = 0.0f;
 }
 
@@ -202,6 +214,10 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
     const std::vector<AnimationClip::BoneTrack>& tracks = clip.boneTracks();
     // The first layer's blend reads every bone whatever its mask says.
     const bool masked = shortcuts && layerIndex > 0;
+    std::vector<uint32_t>& hints = slots.keyHints;
+    if (shortcuts && hints.size() != tracks.size() * 2) {
+        hints.assign(tracks.size() * 2, 0);
+    }
     for (size_t i = 0; i < tracks.size(); ++i) {
         const int slot = weighted.mirror ? slots.mirroredBones[i] : slots.bones[i];
         if (slot < 0) {
@@ -213,13 +229,17 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
         }
         if (!tracks[i].position.empty()) {
             const Vector3* constant = shortcuts ? clip.ConstantPosition(i) : nullptr;
-            const Vector3 position = constant ? *constant : AnimationClip::SamplePosition(tracks[i].position, at);
+            const Vector3 position = constant    ? *constant
+                                     : shortcuts ? AnimationClip::SamplePosition(tracks[i].position, at, hints[2 * i])
+                                                 : AnimationClip::SamplePosition(tracks[i].position, at);
             pose.positions[s] += (weighted.mirror ? Mirrored(position) : position) * weight;
             pose.positionWeights[s] += weight;
         }
         if (!tracks[i].rotation.empty()) {
             const Quaternion* constant = shortcuts ? clip.ConstantRotation(i) : nullptr;
-            Quaternion rotation = constant ? *constant : AnimationClip::SampleRotation(tracks[i].rotation, at);
+            Quaternion rotation = constant    ? *constant
+                                  : shortcuts ? AnimationClip::SampleRotation(tracks[i].rotation, at, hints[2 * i + 1])
+                                              : AnimationClip::SampleRotation(tracks[i].rotation, at);
             rotation =
                 SameHemisphere(weighted.mirror ? Mirrored(rotation) : rotation, m_bones[s].restRotation);
             pose.rotations[s] = Sum(pose.rotations[s], Scaled(rotation, weight));

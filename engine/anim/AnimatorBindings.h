@@ -99,6 +99,8 @@ private:
         std::vector<int> bones;
         std::vector<int> mirroredBones;
         std::vector<int> properties;
+        // Per bone track, where the last samples of its positions and rotations found their keys.
+        mutable std::vector<uint32_t> keyHints;
     };
 
     int BoneSlot(Transform& root, const std::string& path,

@@ -308,8 +308,8 @@ void Animator::RunIK(const std::vector<Ref<Behaviour>>& behaviours) {
     }
 }
 
-Transform* Animator::Bone(HumanBodyBones role) const {
-    // The kept bone without a copy of its handle: the IK pass asks for its bones at every pass.
+// Only the IK pass here asks for bones, at every pass: inline, the kept bone costs a lookup of its handle.
+inline Transform* Animator::Bone(HumanBodyBones role) const {
     const auto index = static_cast<size_t>(role);
     if (m_avatar && index < m_boneCache.size()) {
         if (Transform* bone = m_boneCache[index].Get()) {
@@ -332,6 +332,13 @@ void Animator::SolveIK() {
         } else {
             LookAtIK::SolveThroughTransforms(bones, m_lookAtPosition, m_lookAt, transform().forward());
         }
+    }
+    // Most passes set no limb goal: then no limb is asked for its bones.
+    const bool limbGoals = std::any_of(m_goals.begin(), m_goals.end(), [](const IKGoalState& goal) {
+        return !(goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f);
+    });
+    if (!limbGoals) {
+        return;
     }
     SolveLimb(HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand,
               AvatarIKGoal::LeftHand, AvatarIKHint::LeftElbow);

@@ -25,6 +25,7 @@ void Animator::BindTransitions(size_t layerIndex) {
     layer.defaultState = EntryState(layerIndex, LayerAsset(layerIndex).stateMachine.defaultState);
     for (StateEntry& entry : layer.states) {
         entry.transitions.clear();
+        entry.transitions.reserve(entry.state->transitions.size());
         for (const AnimatorStateTransition& transition : entry.state->transitions) {
             entry.transitions.push_back(Bind(layerIndex, transition));
         }
@@ -59,6 +60,7 @@ Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateT
                      (transition.isExit ? std::string("the exit") : transition.destinationState) +
                      "' in layer '" + LayerAsset(layerIndex).name + "' leads to no state; it is never taken.");
     }
+    bound.parameters.reserve(transition.conditions.size());
     for (const AnimatorCondition& condition : transition.conditions) {
         bound.parameters.push_back(m_parameterIndex.Find(StringToHash(condition.parameter)));
     }
@@ -67,20 +69,22 @@ Animator::BoundTransition Animator::Bind(size_t layerIndex, const AnimatorStateT
 
 int Animator::EntryState(size_t layerIndex, const std::string& destination) const {
     const Layer& layer = m_layers[layerIndex];
-    std::string name = destination;
+    const std::string* name = &destination;
     // A sub-machine leads to its default, which may be a sub-machine again; the bound stops a chain of
     // defaults that leads back to where it began.
     for (size_t depth = 0; depth <= layer.machines.size(); ++depth) {
+        // The states' name hashes are compared first: only an equal one can be the same name.
+        const int32_t hash = StringToHash(*name);
         for (size_t i = 0; i < layer.states.size(); ++i) {
-            if (layer.states[i].state->name == name) {
+            if (layer.states[i].shortNameHash == hash && layer.states[i].state->name == *name) {
                 return static_cast<int>(i);
             }
         }
-        const AnimatorStateMachine* machine = LayerAsset(layerIndex).stateMachine.FindStateMachine(name);
+        const AnimatorStateMachine* machine = LayerAsset(layerIndex).stateMachine.FindStateMachine(*name);
         if (machine == nullptr) {
             return -1;
         }
-        name = machine->defaultState;
+        name = &machine->defaultState;
     }
     return -1;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "engine/anim/AnimatorHash.h"
 #include "engine/core/Mathf.h"
@@ -19,6 +21,19 @@ void BlendTree::AddChild(std::shared_ptr<Motion> motion, const Vector2& position
 std::vector<float> BlendTree::Weights(float x, float y) const {
     std::vector<float> weights(children.size(), 0.0f);
     WeightsInto(x, y, weights);
+    return weights;
+}
+
+std::vector<float> BlendTree::PlainWeights(float x, float y) const {
+    std::vector<float> weights(children.size(), 0.0f);
+    if (children.empty()) {
+        return weights;
+    }
+    if (blendType == BlendTreeType::Simple1D) {
+        Weights1D(x, weights);
+    } else {
+        PlainWeights2D(Vector2(x, y), weights);
+    }
     return weights;
 }
 
@@ -71,7 +86,74 @@ void BlendTree::Weights1D(float x, std::span<float> weights) const {
     }
 }
 
+size_t BlendTree::Nearest(const Vector2& point) const {
+    // Outside every band: the nearest child plays alone.
+    size_t nearest = 0;
+    for (size_t i = 1; i < children.size(); ++i) {
+        if ((children[i].position - point).sqrMagnitude() < (children[nearest].position - point).sqrMagnitude()) {
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+void BlendTree::KnowEdges() const {
+    bool same = m_edgePositions.size() == children.size() && m_edgeStart.size() == children.size() + 1;
+    for (size_t i = 0; same && i < children.size(); ++i) {
+        same = std::bit_cast<uint64_t>(children[i].position) == std::bit_cast<uint64_t>(m_edgePositions[i]);
+    }
+    if (same) {
+        return;
+    }
+    m_edgePositions.clear();
+    m_edgeStart.clear();
+    m_edges.clear();
+    for (const ChildMotion& child : children) {
+        m_edgePositions.push_back(child.position);
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        m_edgeStart.push_back(static_cast<uint32_t>(m_edges.size()));
+        const Vector2 pi = children[i].position;
+        for (size_t j = 0; j < children.size(); ++j) {
+            const Vector2 edge = children[j].position - pi;
+            const float lengthSquared = edge.sqrMagnitude();
+            if (j == i || lengthSquared <= 0.0f) {
+                continue;
+            }
+            m_edges.push_back(Edge{edge, lengthSquared});
+        }
+    }
+    m_edgeStart.push_back(static_cast<uint32_t>(m_edges.size()));
+}
+
 void BlendTree::Weights2D(const Vector2& point, std::span<float> weights) const {
+    // The plain bands with the edges between children kept: the same products in the same order.
+    KnowEdges();
+    float total = 0.0f;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Vector2 offset = point - children[i].position;
+        float influence = 1.0f;
+        for (uint32_t e = m_edgeStart[i]; e < m_edgeStart[i + 1]; ++e) {
+            const Edge& edge = m_edges[e];
+            influence = std::min(influence, 1.0f - Vector2::Dot(offset, edge.edge) / edge.lengthSquared);
+            // Below zero no later band lifts it, and it weighs nothing.
+            if (influence < 0.0f) {
+                break;
+            }
+        }
+        weights[i] = std::max(influence, 0.0f);
+        total += weights[i];
+    }
+    if (total <= 0.0f) {
+        weights[Nearest(point)] = 1.0f;
+        return;
+    }
+    for (float& weight : weights) {
+        weight /= total;
+    }
+}
+
+void BlendTree::PlainWeights2D(const Vector2& point, std::span<float> weights) const {
     // Gradient band interpolation: each child's influence falls linearly towards every other child.
     float total = 0.0f;
     for (size_t i = 0; i < children.size(); ++i) {
@@ -89,15 +171,7 @@ void BlendTree::Weights2D(const Vector2& point, std::span<float> weights) const 
         total += weights[i];
     }
     if (total <= 0.0f) {
-        // Outside every band: the nearest child plays alone.
-        size_t nearest = 0;
-        for (size_t i = 1; i < children.size(); ++i) {
-            if ((children[i].position - point).sqrMagnitude() <
-                (children[nearest].position - point).sqrMagnitude()) {
-                nearest = i;
-            }
-        }
-        weights[nearest] = 1.0f;
+        weights[Nearest(point)] = 1.0f;
         return;
     }
     for (float& weight : weights) {

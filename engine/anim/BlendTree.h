@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,6 +43,9 @@ public:
 
     // The weights of the children for these parameter values; they sum to 1 when there are children.
     std::vector<float> Weights(float x, float y) const;
+    // The same weights worked out from the children's positions alone, without the kept edges of a
+    // 2D layout: Weights gives them bit for bit.
+    std::vector<float> PlainWeights(float x, float y) const;
 
     void CollectClips(const ParameterReader& parameters, float weight, bool mirror,
                       std::vector<WeightedClip>& clips) const override;
@@ -53,6 +57,21 @@ private:
     void WeightsInto(float x, float y, std::span<float> weights) const;
     void Weights1D(float x, std::span<float> weights) const;
     void Weights2D(const Vector2& point, std::span<float> weights) const;
+    void PlainWeights2D(const Vector2& point, std::span<float> weights) const;
+    size_t Nearest(const Vector2& point) const;
+    // The 2D layout's edges from each child to the others it is banded against, worked out again
+    // when a child was added, removed or moved.
+    void KnowEdges() const;
+
+    struct Edge {
+        Vector2 edge;
+        float lengthSquared = 0.0f;
+    };
+    // Per child, where its edges start in m_edges; one more entry ends the last child's.
+    mutable std::vector<uint32_t> m_edgeStart;
+    mutable std::vector<Edge> m_edges;
+    // The children's positions the edges were made from, bit for bit.
+    mutable std::vector<Vector2> m_edgePositions;
 };
 
 }  // namespace engine::anim

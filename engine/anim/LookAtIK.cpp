@@ -152,6 +152,11 @@ void LookAtIK::SolveAlongChain(const Chain& chain, const Reads& reads, float max
     pose.local = reads.localRotation;
     Refresh(pose, 0);
     const size_t headIndex = reads.count - 1;
+    // No turn reads the poses the last one leaves.
+    size_t last = 0;
+    for (size_t k = 0; k < chain.size(); ++k) {
+        last = chain[k].bone != nullptr ? k : last;
+    }
     for (size_t k = 0; k < chain.size(); ++k) {
         if (chain[k].bone == nullptr) {
             continue;
@@ -167,8 +172,10 @@ void LookAtIK::SolveAlongChain(const Chain& chain, const Reads& reads, float max
         const Quaternion& parentRotation = index == 0 ? reads.parentRotation : pose.rotation[index - 1];
         writes.written[k] = Quaternion::Inverse(parentRotation) * rotation;
         writes.turned[k] = true;
-        pose.local[index] = writes.written[k].normalized();
-        Refresh(pose, index);
+        if (k < last) {
+            pose.local[index] = writes.written[k].normalized();
+            Refresh(pose, index);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -50,44 +52,58 @@ internal::ShapeKey PhysicsWorld::Impl::KeyOf(const Collider& collider, const Vec
     return key;
 }
 
-bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider) {
+namespace {
+
+// Four numbers of a key against four of a collider, as floats compare (a NaN differs from itself,
+// the two zeros are equal).
+[[gnu::always_inline]] inline bool SameFour(const float* key, const __m128 numbers) {
+    return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(key), numbers)) == 15;
+}
+
+// Inline in the placing of every collider at every step; KeyHolds below for the other callers.
+[[gnu::always_inline]] inline bool KeyHoldsFor(Collider::Kind kind, const internal::ShapeKey& key,
+                                               const Collider& collider) {
     // The number of the kind and the places it leaves unused are the same in every key of this collider.
-    const std::array<float, 8>& v = key.values;
-    bool same = true;
-    switch (static_cast<Collider::Kind>(StateOf(collider).kind)) {
+    const float* v = key.values.data();
+    switch (kind) {
         case Collider::Kind::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
-            same = v[1] == box.center.x && v[2] == box.center.y && v[3] == box.center.z &&
-                   v[4] == box.size.x && v[5] == box.size.y && v[6] == box.size.z;
-            break;
+            const Vector3& c = box.center;
+            const Vector3& size = box.size;
+            return SameFour(v + 1, _mm_setr_ps(c.x, c.y, c.z, size.x)) &&
+                   SameFour(v + 3, _mm_setr_ps(c.z, size.x, size.y, size.z));
         }
         case Collider::Kind::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(collider);
-            same = v[1] == sphere.center.x && v[2] == sphere.center.y && v[3] == sphere.center.z &&
-                   v[4] == sphere.radius;
-            break;
+            const Vector3& c = sphere.center;
+            return SameFour(v + 1, _mm_setr_ps(c.x, c.y, c.z, sphere.radius));
         }
         case Collider::Kind::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            same = v[1] == capsule.center.x && v[2] == capsule.center.y && v[3] == capsule.center.z &&
-                   v[4] == capsule.radius && v[5] == capsule.height &&
+            const Vector3& c = capsule.center;
+            return SameFour(v + 1, _mm_setr_ps(c.x, c.y, c.z, capsule.radius)) && v[5] == capsule.height &&
                    v[6] == static_cast<float>(capsule.direction);
-            break;
         }
         case Collider::Kind::Mesh: {
             const auto& mesh = static_cast<const MeshCollider&>(collider);
-            same = key.mesh == mesh.sharedMesh.get() &&
+            return key.mesh == mesh.sharedMesh.get() &&
                    key.meshVersion == (mesh.sharedMesh ? mesh.sharedMesh->version() : 0);
-            break;
         }
         case Collider::Kind::Wheel:
             break;
     }
-    return same;
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::KeyHolds(const internal::ShapeKey& key, const Collider& collider) {
+    return KeyHoldsFor(static_cast<Collider::Kind>(StateOf(collider).kind), key, collider);
 }
 
 Vector3 PhysicsWorld::Impl::CenterOf(const Collider& collider) {
-    switch (collider.kind()) {
+    // The kind kept when the collider joined: every moved collider's pose asks for its centre.
+    switch (static_cast<Collider::Kind>(StateOf(collider).kind)) {
         case Collider::Kind::Box:
             return static_cast<const BoxCollider&>(collider).center;
         case Collider::Kind::Sphere:
@@ -198,13 +214,22 @@ void PhysicsWorld::Impl::BuildShape(const Collider& collider, ColliderState& s, 
     }
 }
 
+namespace {
+
+// Made before the world runs: every placing of a collider without a material of its own reads it.
+const PhysicMaterial kDefaultMaterial;
+
+}  // namespace
+
 const PhysicMaterial& PhysicsWorld::Impl::MaterialOf(const Collider& collider) {
-    static const PhysicMaterial kDefault;
-    return collider.sharedMaterial ? *collider.sharedMaterial : kDefault;
+    return collider.sharedMaterial ? *collider.sharedMaterial : kDefaultMaterial;
 }
 
-bool PhysicsWorld::Impl::MaterialChanged(const Collider& collider, ColliderState& s) {
-    const PhysicMaterial& material = MaterialOf(collider);
+namespace {
+
+// Inline in the placing of every collider at every step, as the key above.
+[[gnu::always_inline]] inline bool MaterialChangedFor(const PhysicMaterial& material,
+                                                      internal::ColliderState& s) {
     const internal::MaterialKey key{material.dynamicFriction, material.bounciness,
                                     internal::PackCombine(material.frictionCombine, material.bounceCombine)};
     if (s.material == key) {
@@ -214,9 +239,8 @@ bool PhysicsWorld::Impl::MaterialChanged(const Collider& collider, ColliderState
     return true;
 }
 
-void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObject& object,
-                                       ObjectInfo& info) {
-    const PhysicMaterial& material = MaterialOf(collider);
+[[gnu::always_inline]] inline void ApplyMaterialOf(const PhysicMaterial& material, btCollisionObject& object,
+                                                   internal::ObjectInfo& info) {
     const int combine = internal::PackCombine(material.frictionCombine, material.bounceCombine);
     // Read every step, written only on a change: Bullet's objects stay untouched in the cache.
     if (object.getFriction() == material.dynamicFriction && object.getRestitution() == material.bounciness &&
@@ -228,6 +252,17 @@ void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObje
     info.frictionCombine = material.frictionCombine;
     info.bounceCombine = material.bounceCombine;
     object.setUserIndex(combine);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::MaterialChanged(const Collider& collider, ColliderState& s) {
+    return MaterialChangedFor(MaterialOf(collider), s);
+}
+
+void PhysicsWorld::Impl::ApplyMaterial(const Collider& collider, btCollisionObject& object,
+                                       ObjectInfo& info) {
+    ApplyMaterialOf(MaterialOf(collider), object, info);
 }
 
 void PhysicsWorld::Impl::HoldShape(btCollisionObject& object, btCollisionShape* shape, const Collider* single) {
@@ -598,8 +633,8 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     const Vector3 scale = unmoved ? s.key->scale : asKept ? s.wayScale : transform.lossyScale();
     // The key's own scale compares with itself as it did when the key was made.
     const bool shapeChanged =
-        !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScale(s.key->scale, scale)) ||
-        !KeyHolds(*s.key, collider);
+        !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScaleAtOnce(s.key->scale, scale)) ||
+        !KeyHoldsFor(static_cast<Collider::Kind>(s.kind), *s.key, collider);
     const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;
     const int layer = layerKnown ? s.appliedLayer : collider.layer();
@@ -659,7 +694,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         } else if (layerChanged) {
             StateOf(*attached).compoundDirty = true;
         }
-        if (MaterialChanged(collider, s)) {
+        if (MaterialChangedFor(MaterialOf(collider), s)) {
             s.compoundState->materialDirty = true;
         }
         return;
@@ -674,7 +709,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
         s.wayPoseHolds = s.wayLength != 0 && PoseComparable(s.pose);
         return;
     }
-    ApplyMaterial(collider, *s.object, s.info);
+    ApplyMaterialOf(MaterialOf(collider), *s.object, s.info);
     // Placed from the kept way's poses with the same centre, it holds the pose they give already.
     const bool poseAsKept = asKept && !shapeChanged && poseHeld;
     const bool moved = !unmoved && !poseAsKept && UpdateOwnPose(collider, s, scale);

@@ -153,7 +153,7 @@ uint8_t PhysicsWorld::Impl::Handled(const Collider& a, const Collider& b) {
 }
 
 Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& collider) {
-    const Rigidbody* body = MovingBodyOf(collider);
+    const Rigidbody* body = MovingBodyOfState(StateOf(collider));
     return body && !body->isKinematic ? StateOf(*body).preStepVelocity : Vector3::zero();
 }
 
@@ -396,7 +396,8 @@ void PhysicsWorld::Impl::RememberResting(const btPersistentManifold& manifold, i
 }
 
 bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place,
-                                         std::span<Contact> known) {
+                                         std::span<Contact> known, RestingManifold& last, int index,
+                                         const PlainWay& way) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const int id0 = body0->getUserIndex2();
@@ -409,7 +410,7 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
     if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger) {
         return false;
     }
-    if (contact.heardEpoch != hearEpoch &&
+    if (contact.heardEpoch != way.epoch &&
         (contact.heardAt.components != listenKey.components || !HeardStill(contact))) {
         // Components came or went, or bodies: a trigger's pair asks its listeners again, as MarkSeenIfKnown
         // would; a solid pair's layers are tested first there.
@@ -419,13 +420,31 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
         Rehear(contact);
     }
     if (contact.heard && !trigger) {
-        return false;
+        // Its listeners are as of this step: its points are gathered as MarkSeenIfKnown would.
+        return GatherHeardSolid(manifold, contact, id0 < id1, index);
     }
-    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+    for (int p = 0; p < way.points; ++p) {
         if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
-            contact.seen = contactStep;
+            contact.seen = way.step;
             break;
         }
+    }
+    last.manifold = nullptr;
+    return true;
+}
+
+// Out of the loop over the manifolds: a heard solid pair is one manifold in a dozen or so.
+[[gnu::noinline]] bool PhysicsWorld::Impl::GatherHeardSolid(const btPersistentManifold& manifold, Contact& contact,
+                                                            bool zeroFirst, int index) {
+    // Such an object's layers are its one collider's, as of this step's sync.
+    if (!ObjectLayersCollide(InfoOf(manifold.getBody0())->layers, InfoOf(manifold.getBody1())->layers)) {
+        return false;
+    }
+    if (GatherKnownPoints(manifold, contact, zeroFirst)) {
+        // Its points were gathered, and its key: the manifold may rest with them.
+        RememberResting(manifold, index, gatherKeys.size() - 1);
+    } else {
+        resting[static_cast<size_t>(index)].manifold = nullptr;
     }
     return true;
 }
@@ -449,11 +468,15 @@ void PhysicsWorld::Impl::GatherTouches() {
     const std::span<const uint32_t> places(manifoldContacts);
     const std::span<RestingManifold> rests(resting);
     std::span<Contact> known(contacts);
+    // Nor do these change in the loop, though what it writes might alias them.
+    const uint64_t step = contactStep;
+    const uint64_t epoch = hearEpoch;
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold& manifold = *manifolds[static_cast<size_t>(m)];
         RestingManifold& last = rests[static_cast<size_t>(m)];
         // Objects whose boxes overlap but whose shapes are apart: no pair of theirs is in touch.
-        if (manifold.getNumContacts() == 0) {
+        const int points = manifold.getNumContacts();
+        if (points == 0) {
             last.manifold = nullptr;
             continue;
         }
@@ -461,8 +484,8 @@ void PhysicsWorld::Impl::GatherTouches() {
         if (last.manifold == &manifold && KeepResting(manifold, m)) {
             continue;
         }
-        if (MarkSeenIfPlain(manifold, places[static_cast<size_t>(m)], known)) {
-            last.manifold = nullptr;
+        if (MarkSeenIfPlain(manifold, places[static_cast<size_t>(m)], known, last, m,
+                            {.step = step, .epoch = epoch, .points = points})) {
             continue;
         }
         GatherUncommon(manifold, m);
@@ -577,16 +600,14 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     const size_t count = contactOrder.size();
     const uint64_t step = contactStep;
     firstEnded = count;
+    // Neither changes while the reports are listed.
+    const std::span<const uint32_t> order(contactOrder);
+    const std::span<const Contact> all(contacts);
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t place = contactOrder[i];
-        const Contact& contact = contacts[place];
+        const uint32_t place = order[i];
+        const Contact& contact = all[place];
         if (contact.seen != step) {
-            firstEnded = std::min(firstEnded, i);
-            const size_t listed = reports.size();
-            AddExit(place, reports);
-            if (reports.size() != listed) {
-                reports.back().order = static_cast<uint32_t>(i);
-            }
+            ListExit(place, i, reports);
             continue;
         }
         if (!contact.heard) {
@@ -600,6 +621,15 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
         if (unhandledStay && contact.touch.trigger) {
             continue;
         }
+        if (contact.touch.trigger) {
+            // A trigger's report carries no velocities, and is never deferred.
+            Report& report = reports.emplace_back();
+            report.contact = place;
+            report.phase = i < known ? Phase::Stay : Phase::Enter;
+            report.trigger = true;
+            report.order = static_cast<uint32_t>(i);
+            continue;
+        }
         Report& report = reports.emplace_back();
         FillReport(report, place, i < known ? Phase::Stay : Phase::Enter, *contact.touch.a, *contact.touch.b);
         report.order = static_cast<uint32_t>(i);
@@ -607,6 +637,16 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     }
     reportsKnown = known;
     reportsComponents = World::Instance().componentsVersion();
+}
+
+// Out of the loop over the pairs, as the ended pairs are few.
+[[gnu::noinline]] void PhysicsWorld::Impl::ListExit(uint32_t place, size_t order, std::vector<Report>& reports) {
+    firstEnded = std::min(firstEnded, order);
+    const size_t listed = reports.size();
+    AddExit(place, reports);
+    if (reports.size() != listed) {
+        reports.back().order = static_cast<uint32_t>(order);
+    }
 }
 
 bool PhysicsWorld::Impl::UnheardTriggerStay(size_t order) const {
@@ -630,7 +670,7 @@ bool PhysicsWorld::Impl::DeliverLeftOutStays(size_t from, size_t to, uint64_t st
         report.trigger = true;
         report.deferred = true;
         report.order = static_cast<uint32_t>(i);
-        if (!DeliverReport(report, step, world)) {
+        if (!DeliverReport(report, step, world, world.componentsVersion() == reportsComponents)) {
             return false;
         }
     }
@@ -649,14 +689,15 @@ void PhysicsWorld::Impl::DeliverReports() {
     size_t next = 0;
     bool stepped = false;
     for (const Report& report : reports) {
+        // Once changed, the components' version never comes back.
+        const bool asCollected = world.componentsVersion() == reportsComponents;
         // A handler that ran a step ends the delivery: the contacts these reports stood for are gone.
-        if (contactStep != step || (world.componentsVersion() != reportsComponents &&
-                                    !DeliverLeftOutStays(next, report.order, step))) {
+        if (contactStep != step || (!asCollected && !DeliverLeftOutStays(next, report.order, step))) {
             stepped = true;
             break;
         }
         next = static_cast<size_t>(report.order) + 1;
-        if (!DeliverReport(report, step, world)) {
+        if (!DeliverReport(report, step, world, asCollected)) {
             stepped = true;
             break;
         }
@@ -669,8 +710,8 @@ void PhysicsWorld::Impl::DeliverReports() {
     }
 }
 
-bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, const World& world) {
-    if (report.deferred && world.componentsVersion() == reportsComponents) {
+bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, const World& world, bool asCollected) {
+    if (report.deferred && asCollected) {
         return true;
     }
     const Contact& contact = contacts[report.contact];
@@ -678,7 +719,7 @@ bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, cons
     Collider* b = contact.touch.b;
     // A pair in touch in this step has the colliders it was gathered with while no component has left
     // the world since; an ended pair's are looked up.
-    if (report.phase == Phase::Exit || world.componentsVersion() != reportsComponents) {
+    if (report.phase == Phase::Exit || !asCollected) {
         a = contact.refA.Get();
         b = contact.refB.Get();
         if (a == nullptr || b == nullptr) {
@@ -809,14 +850,55 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
         return;
     }
     // Most messages have one handler on a side, if any: no need to look for others. The side's
-    // listeners are as of the components now (DeliverSide), so it is there.
+    // listeners are as of the components now (DeliverSide), so it is there. Whether it is active is
+    // asked where it is called, so that nothing is kept across a call here.
     Behaviour& only = *s.soleListener[m];
-    if (!only.isActiveAndEnabled()) {
-        return;
-    }
     if (report.trigger) {
-        CallTrigger(only, s.soleListenerType[m], report.phase, other);
+        CallTriggerIfActive(only, s.soleListenerType[m], report.phase, other);
     } else {
+        CallCollisionIfActive(report, forA, only);
+    }
+}
+
+void PhysicsWorld::Impl::CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase,
+                                             Collider& other) {
+    // One function a phase, each keeping less across the calls.
+    switch (phase) {
+        case Phase::Enter:
+            CallTriggerEnterIfActive(behaviour, type, other);
+            return;
+        case Phase::Stay:
+            CallTriggerStayIfActive(behaviour, type, other);
+            return;
+        case Phase::Exit:
+            CallTriggerExitIfActive(behaviour, type, other);
+            return;
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerEnterIfActive(Behaviour& behaviour, std::string_view type,
+                                                                    Collider& other) {
+    if (behaviour.isActiveAndEnabled()) {
+        World::SafeCall(behaviour.id(), type, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); });
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerStayIfActive(Behaviour& behaviour, std::string_view type,
+                                                                   Collider& other) {
+    if (behaviour.isActiveAndEnabled()) {
+        World::SafeCall(behaviour.id(), type, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); });
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerExitIfActive(Behaviour& behaviour, std::string_view type,
+                                                                   Collider& other) {
+    if (behaviour.isActiveAndEnabled()) {
+        World::SafeCall(behaviour.id(), type, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); });
+    }
+}
+
+[[gnu::noinline]] void PhysicsWorld::Impl::CallCollisionIfActive(const Report& report, bool forA, Behaviour& only) {
+    if (only.isActiveAndEnabled()) {
         CallCollisionOf(report, forA, only);
     }
 }

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
-
-#include <xmmintrin.h>
+#include <cstddef>
+#include <new>
+#include <optional>
+#include <span>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/internal/PrimitiveRaycast.h"
+#include "engine/physics/internal/RayBatchWalk.h"
 #include "engine/physics/internal/RayTree.h"
+#include "engine/physics/internal/RayWalk.h"
 
 namespace engine::physics {
 
@@ -18,88 +23,51 @@ namespace {
 // Bullet cannot cast infinite rays.
 constexpr float kMaxQueryDistance = 1.0e5f;
 
-// A ray's walk through the broadphase's trees, as laid out for rays. Bullet's own walk tests the
-// segment against every box it passes; most of a short ray's boxes are the big ones high in the tree,
-// and a box test of the segment's own bounds rules them in or out for a fraction of the cost. A subtree
-// none of whose colliders the ray's filter takes (wide sensor triggers, for a ray that takes no
-// triggers) is passed over whole. The leaves are then tested exactly as Bullet tests them, in the same
-// depth-first order (the second child first), so a ray meets the same colliders in the same order as
-// before: an ancestor contains its leaves, so no box the exact test would take is ruled out above it
-// (the bounds are widened by a hair against rounding), and no leaf the filter would take is passed
-// over. `Hits` is the callback's own final type, so that its filter is called directly.
+// Sets `hits` up for the ray; false for a ray of no length or direction.
 template <class Hits>
-class RayWalk {
-public:
-    using Node = internal::RayTree::Node;
+[[gnu::always_inline]] inline bool Aim(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       Hits& hits) {
+    const Vector3 unit = Vector3::Normalize(direction);
+    if (unit == Vector3::zero() || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    hits.from = origin;
+    hits.direction = unit;
+    hits.length = std::min(maxDistance, kMaxQueryDistance);
+    return true;
+}
 
-    RayWalk(const btVector3& from, const btVector3& to, Hits& hits) : m_hits(hits), m_from(from), m_to(to) {
-        btVector3 direction = to - from;
-        direction.normalize();
-        for (int axis = 0; axis < 3; ++axis) {
-            m_inverse[axis] = direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT)
-                                                               : btScalar(1.0) / direction[axis];
-            m_signs[axis] = m_inverse[axis] < 0.0f;
+// The walk along the ray `hits` was aimed at.
+template <class Hits>
+[[gnu::always_inline]] inline internal::RayWalk<Hits> WalkOf(Hits& hits) {
+    return internal::RayWalk(ToBt(hits.from), ToBt(hits.from + hits.direction * hits.length), hits);
+}
+
+// Up to N objects made in place one after another, as many as a call needs, and unmade with it.
+template <class T, size_t N>
+class MadeInPlace {
+public:
+    MadeInPlace() = default;
+    MadeInPlace(const MadeInPlace&) = delete;
+    MadeInPlace& operator=(const MadeInPlace&) = delete;
+    ~MadeInPlace() {
+        for (T& item : Items()) {
+            item.~T();
         }
-        m_lambdaMax = direction.dot(to - from);
-        btVector3 low = from;
-        btVector3 high = from;
-        low.setMin(to);
-        high.setMax(to);
-        const btScalar reach = std::max({std::abs(from.x()), std::abs(from.y()), std::abs(from.z()),
-                                         std::abs(to.x()), std::abs(to.y()), std::abs(to.z())});
-        const btScalar hair = 1.0e-4f + reach * 1.0e-5f;
-        const btVector3 widen(hair, hair, hair);
-        const btVector3 boundsLow = low - widen;
-        const btVector3 boundsHigh = high + widen;
-        m_low = _mm_loadu_ps(static_cast<const btScalar*>(boundsLow));
-        m_high = _mm_loadu_ps(static_cast<const btScalar*>(boundsHigh));
     }
 
-    void Walk(const internal::RayTree& tree, int set) {
-        tree.Walk(
-            set, m_hits.filter.layers, m_hits.filter.hitTriggers,
-            [this](const Node& node) { return Overlaps(node); },
-            [this](const Node& leaf) {
-                // Once a hit at the ray's start is found no other can come nearer.
-                if (m_hits.m_closestHitFraction == btScalar(0.0)) {
-                    return false;
-                }
-                Visit(leaf);
-                return true;
-            });
+    template <class... Args>
+    T& Make(Args&&... args) {
+        assert(m_made < N);
+        return *::new (static_cast<void*>(m_bytes.data() + m_made++ * sizeof(T))) T(std::forward<Args>(args)...);
+    }
+    std::span<T> Items() {
+        return {std::launder(reinterpret_cast<T*>(m_bytes.data())), m_made};
     }
 
 private:
-    // Bullet's box test, both boxes' three axes at once: the node's low corner is not above the bounds'
-    // high one and its high corner not below their low one (false for a box with a NaN, as Bullet's).
-    bool Overlaps(const Node& node) const {
-        const __m128 low = _mm_loadu_ps(static_cast<const btScalar*>(node.low));
-        const __m128 high = _mm_loadu_ps(static_cast<const btScalar*>(node.high));
-        const __m128 inside = _mm_and_ps(_mm_cmple_ps(low, m_high), _mm_cmpge_ps(high, m_low));
-        return (_mm_movemask_ps(inside) & 7) == 7;
-    }
-
-    void Visit(const Node& leaf) {
-        const btCollisionObject& object = *leaf.object;
-        if (!m_hits.needsCollision(const_cast<btBroadphaseProxy*>(object.getBroadphaseHandle()))) {
-            return;
-        }
-        const btVector3 bounds[2] = {leaf.low, leaf.high};
-        btScalar entry = 1.0f;
-        if (!btRayAabb2(m_from, m_inverse, m_signs, bounds, entry, 0.0f, m_lambdaMax)) {
-            return;
-        }
-        internal::PrimitiveRaycast::Test(m_from, m_to, object, m_hits);
-    }
-
-    Hits& m_hits;
-    btVector3 m_from;
-    btVector3 m_to;
-    btVector3 m_inverse;
-    unsigned int m_signs[3] = {0, 0, 0};
-    btScalar m_lambdaMax = 0.0f;
-    __m128 m_low;
-    __m128 m_high;
+    alignas(T) std::array<std::byte, N * sizeof(T)> m_bytes;
+    size_t m_made = 0;
 };
 
 }  // namespace
@@ -145,19 +113,52 @@ void PhysicsWorld::Impl::SortHits(std::vector<RaycastHit>& hits) {
 
 bool PhysicsWorld::Impl::TraceRay(const Vector3& origin, const Vector3& direction, float maxDistance,
                                   RayHits& hits) {
-    const Vector3 unit = Vector3::Normalize(direction);
-    if (unit == Vector3::zero() || !(maxDistance > 0.0f)) {
+    if (!Aim(origin, direction, maxDistance, hits)) {
         return false;
     }
-    hits.from = origin;
-    hits.direction = unit;
-    hits.length = std::min(maxDistance, kMaxQueryDistance);
     // The dynamic tree, then the tree of boxes that stood still, as Bullet walks them.
     rayTree.Refresh(broadphase);
-    RayWalk walk(ToBt(origin), ToBt(origin + unit * hits.length), hits);
+    internal::RayWalk walk = WalkOf(hits);
     walk.Walk(rayTree, 0);
     walk.Walk(rayTree, 1);
     return true;
+}
+
+void PhysicsWorld::Impl::CastWheelRays(std::span<WheelCast> casts, const QueryFilter& filter) {
+    static_assert(kRayBatch <= internal::RayBatchWalk<RayHits>::kMaxRays);
+    assert(casts.size() <= kRayBatch);
+    // Made only for the rays there are; a ray of no length or direction leaves its callback to the next.
+    MadeInPlace<RayHits, kRayBatch> hits;
+    MadeInPlace<internal::RayWalk<RayHits>, kRayBatch> walks;
+    // Where each aimed ray's walk is in the batch.
+    std::array<size_t, kRayBatch> aimed;
+    RayHits* spare = nullptr;
+    for (size_t i = 0; i < casts.size(); ++i) {
+        WheelCast& cast = casts[i];
+        RayHits& own = spare != nullptr ? *spare : hits.Make();
+        spare = nullptr;
+        own.filter = filter;
+        own.nearestOnly = true;
+        if (Aim(cast.anchor, -cast.up, cast.rayLength, own)) {
+            aimed[walks.Items().size()] = i;
+            walks.Make(WalkOf(own));
+        } else {
+            cast.hit = NearestHit{};
+            spare = &own;
+        }
+    }
+    const std::span<internal::RayWalk<RayHits>> walking = walks.Items();
+    if (walking.empty()) {
+        return;
+    }
+    internal::RayBatchWalk batch(walking, filter.layers, filter.hitTriggers);
+    batch.Walk(rayTree, broadphase, 0);
+    batch.Walk(rayTree, broadphase, 1);
+    const std::span<RayHits> made = hits.Items();
+    for (size_t k = 0; k < walking.size(); ++k) {
+        const RayHits& own = made[k];
+        casts[aimed[k]].hit = {own.nearest, own.nearestPoint, own.nearestNormal, own.nearestDistance};
+    }
 }
 
 std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction,

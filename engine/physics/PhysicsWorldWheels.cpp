@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <numbers>
 
@@ -46,17 +47,32 @@ void PhysicsWorld::Impl::CastWheels(std::vector<WheelCast>& casts) {
             wheel->m_rpm = 0.0f;
             continue;
         }
-        WheelCast cast{wheel, body, std::nullopt, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius,
-                       {}, {}};
-        QueryFilter filter;
-        filter.layers = collisionMask[static_cast<size_t>(wheel->layer())];
-        filter.hitTriggers = false;
-        filter.ignoreBody = body;
+        WheelCast cast{wheel, body, {}, std::max(wheel->suspensionDistance, 0.0f) + wheel->radius, {}, {}};
         cast.anchor = wheel->transform().TransformPoint(wheel->center);
         cast.up = body->transform().up();
-        cast.hit = CastRayNearest(cast.anchor, -cast.up, cast.rayLength, filter);
         casts.push_back(std::move(cast));
     }
+    // A body's wheels see the world with one filter, and their rays run close together: they are cast
+    // at once.
+    for (size_t first = 0; first < casts.size();) {
+        const Rigidbody* body = casts[first].body;
+        const uint32_t layers = WheelLayers(*casts[first].wheel);
+        size_t end = first + 1;
+        while (end < casts.size() && end - first < kRayBatch && casts[end].body == body &&
+               WheelLayers(*casts[end].wheel) == layers) {
+            ++end;
+        }
+        QueryFilter filter;
+        filter.layers = layers;
+        filter.hitTriggers = false;
+        filter.ignoreBody = body;
+        CastWheelRays(std::span(casts).subspan(first, end - first), filter);
+        first = end;
+    }
+}
+
+uint32_t PhysicsWorld::Impl::WheelLayers(const WheelCollider& wheel) const {
+    return collisionMask[static_cast<size_t>(wheel.layer())];
 }
 
 void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float step) {
@@ -68,8 +84,8 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const Vector3 up = cast.up;
     const Vector3 steered = Quaternion::AngleAxis(wheel.steerAngle, up) * body.transform().forward();
-    wheel.m_grounded = cast.hit.has_value();
-    if (!cast.hit) {
+    wheel.m_grounded = cast.hit.collider != nullptr;
+    if (!wheel.m_grounded) {
         // Free in the air: the motor and brakes spin the wheel against its own inertia.
         const float inertia = 0.5f * std::max(wheel.mass, 1e-3f) * radius * radius;
         float omega = wheel.m_rpm * 2.0f * std::numbers::pi_v<float> / 60.0f;
@@ -82,7 +98,7 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
         wheel.m_hit = WheelHit{};
         return;
     }
-    const RaycastHit& hit = *cast.hit;
+    const NearestHit& hit = cast.hit;
     const float compression = std::clamp(cast.rayLength - hit.distance, 0.0f, travel);
     // The damper reads how fast the body moves down at the wheel now; a difference of the last
     // two compressions lags a step and shakes the suspension.
@@ -141,7 +157,7 @@ void PhysicsWorld::Impl::DriveWheel(WheelCast& cast, int groundedOnBody, float s
     wheel.m_hit.force = load;
     wheel.m_hit.forwardSlip = 0.0f;
     wheel.m_hit.sidewaysSlip = sidewaysSpeed;
-    wheel.m_hit.collider = hit.collider;
+    wheel.m_hit.collider = Ref<Collider>(hit.collider);
 }
 
 void PhysicsWorld::Impl::SyncWheels(float step) {
@@ -151,12 +167,12 @@ void PhysicsWorld::Impl::SyncWheels(float step) {
         StateOf(*cast.body).groundedWheels = 0;
     }
     for (const WheelCast& cast : wheelCasts) {
-        StateOf(*cast.body).groundedWheels += cast.hit ? 1 : 0;
+        StateOf(*cast.body).groundedWheels += cast.hit.collider != nullptr ? 1 : 0;
     }
     for (WheelCast& cast : wheelCasts) {
         DriveWheel(cast, StateOf(*cast.body).groundedWheels, step);
     }
-    // The hits hold references to colliders that may go before the next step.
+    // The hits point at colliders that may go before the next step.
     wheelCasts.clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include <xmmintrin.h>
 
+#include <algorithm>
+
 namespace engine::physics::internal {
 
 void BoxUpdater::Update(btCollisionWorld& world, btDbvtBroadphase& broadphase, btCollisionObject& object,
@@ -48,12 +50,14 @@ void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, 
     const __m128 beforeMaxs = _mm_loadu_ps(before.Maxs().m_floats);
     btOverlappingPairCache& pairs = *broadphase.m_paircache;
     int overlapping = 0;
-    if (m_stack.size() < kStackStart) {
-        m_stack.resize(kStackStart);
+    // The nodes left to visit, on a stack of its own: at most one for each level of the way down, and a
+    // tree is less deep than it has leaves, so it is made large enough before the walk.
+    const size_t leaves =
+        static_cast<size_t>(std::max(broadphase.m_sets[0].m_leaves, broadphase.m_sets[1].m_leaves));
+    if (m_stack.size() < std::max(kStackStart, leaves)) {
+        m_stack.resize(std::max(kStackStart, 2 * leaves));
     }
-    // The nodes left to visit, on a stack of its own; it grows only for a tree deeper than any before.
-    const btDbvtNode** stack = m_stack.data();
-    size_t capacity = m_stack.size();
+    const btDbvtNode** const stack = m_stack.data();
     // The resting tree first, then the moving one; in each, the second child before the first, as the
     // broadphase walks them. Only nodes that overlap the new leaf are visited. The walk goes on with
     // the child it would take next from the stack without putting it there.
@@ -70,11 +74,6 @@ void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, 
                 const bool meetsFirst = Meets(first->volume, mins, maxs);
                 if (Meets(second->volume, mins, maxs)) {
                     if (meetsFirst) {
-                        if (top == capacity) {
-                            m_stack.resize(2 * capacity);
-                            stack = m_stack.data();
-                            capacity = m_stack.size();
-                        }
                         stack[top++] = first;
                     }
                     node = second;

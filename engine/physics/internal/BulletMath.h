@@ -3,6 +3,8 @@
 // Conversions between the engine's math types and Bullet's. Both use the same vector and quaternion
 // formulas, so the game's left-handed space needs no change of sign.
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +45,19 @@ inline bool SameBits(const Quaternion& a, const Quaternion& b) {
 inline bool SameScale(const Vector3& a, const Vector3& b) {
     auto close = [](float x, float y) { return std::abs(x - y) <= 1e-5f * std::max(1.0f, std::abs(x)); };
     return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
+}
+
+// SameScale on the three axes at once, for the placing of every collider at every step: each lane
+// does the same sums, so the answer is the same, a NaN's included (it compares as apart, and a NaN
+// first scale widens the reach by one, as std::max does).
+inline bool SameScaleAtOnce(const Vector3& a, const Vector3& b) {
+    const __m128 signless = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 x = _mm_setr_ps(a.x, a.y, a.z, 0.0f);
+    const __m128 y = _mm_setr_ps(b.x, b.y, b.z, 0.0f);
+    const __m128 difference = _mm_and_ps(_mm_sub_ps(x, y), signless);
+    const __m128 reach =
+        _mm_mul_ps(_mm_set1_ps(1e-5f), _mm_max_ps(_mm_and_ps(x, signless), _mm_set1_ps(1.0f)));
+    return (_mm_movemask_ps(_mm_cmple_ps(difference, reach)) & 7) == 7;
 }
 
 }  // namespace engine::physics::internal

@@ -40,6 +40,16 @@ bool RayTree::Shape::SameTree(const Shape& other, int set) const {
     return set == 1 || (leaves[1] == other.leaves[1] && ids == other.ids && updates == other.updates);
 }
 
+bool RayTree::Current(const btDbvtBroadphase& broadphase, int set) {
+    if (!m_built || !Shape::Of(broadphase).SameTree(m_shape, set)) {
+        return false;
+    }
+#ifndef NDEBUG
+    CheckSet(broadphase, set);
+#endif
+    return true;
+}
+
 void RayTree::Check(const btDbvtBroadphase& broadphase) {
     for (int set = 0; set < 2; ++set) {
         CheckSet(broadphase, set);

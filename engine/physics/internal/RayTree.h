@@ -89,6 +89,40 @@ public:
         }
     }
 
+    // Whether the tree `set` is laid out as the broadphase now holds it.
+    bool Current(const btDbvtBroadphase& broadphase, int set);
+
+    // Walks the broadphase's tree `set` as it stands, meeting its nodes in the order Walk meets a
+    // layout of it: `overlaps` is handed each node's box, and `visit` each leaf's object and box, until
+    // it returns false. No subtree is passed over for its layers: the visit must reject what the filter
+    // does not take. For a few rays between two changes of a tree, which would save less on the
+    // subtrees passed over than laying the tree out costs.
+    template <class Overlaps, class Visit>
+    void WalkAsItStands(const btDbvtBroadphase& broadphase, int set, const Overlaps& overlaps,
+                        Visit&& visit) {
+        const btDbvtNode* root = broadphase.m_sets[set].m_root;
+        if (root == nullptr) {
+            return;
+        }
+        std::vector<const btDbvtNode*>& stack = m_standing;
+        stack.clear();
+        stack.push_back(root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!overlaps(node->volume.Mins(), node->volume.Maxs())) {
+                continue;
+            }
+            if (node->isinternal()) {
+                // The second child first.
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else if (!visit(*ObjectOf(*node), node->volume.Mins(), node->volume.Maxs())) {
+                return;
+            }
+        }
+    }
+
     // How many times a tree was laid out, and how many times its boxes alone were read again.
     uint64_t builds() const {
         return m_builds;
@@ -159,6 +193,8 @@ private:
     static constexpr uint64_t kCheckEvery = 8;
     uint64_t m_unchecked = 0;
     std::vector<const btDbvtNode*> m_stack;
+    // The nodes a walk of a tree as it stands has yet to meet.
+    std::vector<const btDbvtNode*> m_standing;
     // The nodes with children of the tree being laid out, parents first.
     std::vector<uint32_t> m_inner;
 };

@@ -82,8 +82,9 @@ struct PhysicsWorld::Impl {
     static uint64_t Packed(const PairKey& key) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(key.first)) << 32) | static_cast<uint32_t>(key.second);
     }
-    // A pair in touch, kept from step to step while it stays in touch.
-    struct Contact {
+    // A pair in touch, kept from step to step while it stays in touch. Its size, a multiple of 32, makes
+    // the place of one in the list two instructions away from its number, for the loops over every pair.
+    struct alignas(32) Contact {
         PairKey key;
         Ref<Collider> refA;
         Ref<Collider> refB;
@@ -128,7 +129,10 @@ struct PhysicsWorld::Impl {
     static Rigidbody* MovingBodyOf(const Collider& collider);
     // MovingBodyOf for the contact pass, which asks it for every pair each step.
     static Rigidbody* MovingBodyOfState(const ColliderState& s) {
-        return s.compoundOf != nullptr ? s.compoundOf : s.attachedTo;
+        // Both read, then one taken: no branch in the loops that ask it for every pair.
+        Rigidbody* const compound = s.compoundOf;
+        Rigidbody* const attached = s.attachedTo;
+        return compound != nullptr ? compound : attached;
     }
 
     // BodyOfObject for the collider's object, looked up again only when the hierarchy or the bodies
@@ -496,6 +500,13 @@ struct PhysicsWorld::Impl {
     int CastRayInto(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
                     std::vector<RaycastHit>& results);
     std::vector<RaycastHit> keptRayHits;
+    // A ray's nearest hit, bare: none when `collider` is null.
+    struct NearestHit {
+        Collider* collider = nullptr;
+        Vector3 point;
+        Vector3 normal;
+        float distance = 0.0f;
+    };
     // The broadphase's trees as rays walk them.
     internal::RayTree rayTree;
 
@@ -514,7 +525,7 @@ struct PhysicsWorld::Impl {
     struct WheelCast {
         WheelCollider* wheel = nullptr;
         Rigidbody* body = nullptr;
-        std::optional<RaycastHit> hit;
+        NearestHit hit;
         float rayLength = 0.0f;
         // Where the ray started and the body's up, as the cast read them: nothing moves before the drive.
         Vector3 anchor;
@@ -526,6 +537,14 @@ struct PhysicsWorld::Impl {
     void WakeDrivenBodies();
     // A sleeping body's wheels are not cast.
     void CastWheels(std::vector<WheelCast>& casts);
+    // The rays of wheels of one filter, at most kRayBatch, each's nearest hit as CastRayNearest finds
+    // it, walked through the trees at once. A tree changed since it was last laid out is walked as it
+    // stands: the wheels' rays come between the sync and the step, which changes the trees again before
+    // other rays.
+    static constexpr size_t kRayBatch = 16;
+    void CastWheelRays(std::span<WheelCast> casts, const QueryFilter& filter);
+    // The layers a wheel's ray takes.
+    uint32_t WheelLayers(const WheelCollider& wheel) const;
     // This step's casts, kept so that the steps allocate nothing once the wheels are known.
     std::vector<WheelCast> wheelCasts;
 
@@ -569,7 +588,8 @@ struct PhysicsWorld::Impl {
     // if they were in it; false if a handler ran a step, which ends the delivery.
     bool DeliverLeftOutStays(size_t from, size_t to, uint64_t step);
     // Delivers one report; false if a handler ran a step.
-    bool DeliverReport(const Report& report, uint64_t step, const World& world);
+    // `asCollected`: whether no component came or went since the reports were collected.
+    bool DeliverReport(const Report& report, uint64_t step, const World& world, bool asCollected);
     // Gathers the points of a known pair between two objects of one collider each, and its key; whether it
     // is in touch.
     bool GatherKnownPoints(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst);
@@ -604,9 +624,20 @@ struct PhysicsWorld::Impl {
     enum class Known : uint8_t { No, Marked, Gathered };
     Known MarkSeenIfKnown(const btPersistentManifold& manifold, int index);
     // MarkSeenIfKnown for the manifold most are, told apart in a few reads: its pair at the contact it had
-    // at the last step, heard as of this step, needing no points. False, with nothing changed, for others.
-    // `place` is the manifold's in manifoldContacts, `known` the contacts now.
-    bool MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place, std::span<Contact> known);
+    // at the last step, heard as of this step. False, with nothing changed, for others. `place` is the
+    // manifold's in manifoldContacts, `known` the contacts now, `last` its resting slot at `index`.
+    // `way` holds this step's number and hear epoch and the manifold's number of points.
+    struct RestingManifold;
+    struct PlainWay {
+        uint64_t step = 0;
+        uint64_t epoch = 0;
+        int points = 0;
+    };
+    bool MarkSeenIfPlain(const btPersistentManifold& manifold, uint32_t place, std::span<Contact> known,
+                         RestingManifold& last, int index, const PlainWay& way);
+    // Gathers the points of a heard solid pair known to MarkSeenIfPlain, as MarkSeenIfKnown would; false,
+    // with nothing changed, if its layers do not collide.
+    bool GatherHeardSolid(const btPersistentManifold& manifold, Contact& contact, bool zeroFirst, int index);
     // Every manifold but those: resting, known to MarkSeenIfKnown, or gathered the full way.
     void GatherUncommon(const btPersistentManifold& manifold, int index);
     // By the manifold's place in the dispatcher's list, the place of the contact its pair had last.
@@ -660,6 +691,8 @@ struct PhysicsWorld::Impl {
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;
     // only the pairs that entered in this step are sorted, by key, among themselves.
     void CollectReports(std::vector<Report>& reports);
+    // Lists the exit of a pair no longer in touch, if heard, at `order` in the report order.
+    void ListExit(uint32_t place, size_t order, std::vector<Report>& reports);
     // Collects the step's reports and delivers them.
     void DeliverReports();
 
@@ -688,6 +721,12 @@ struct PhysicsWorld::Impl {
     // With the behaviour's type name, as its exception would be logged with.
     static void CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
     static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
+    // The one handler of a side, if it is active.
+    static void CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
+    static void CallTriggerEnterIfActive(Behaviour& behaviour, std::string_view type, Collider& other);
+    static void CallTriggerStayIfActive(Behaviour& behaviour, std::string_view type, Collider& other);
+    static void CallTriggerExitIfActive(Behaviour& behaviour, std::string_view type, Collider& other);
+    void CallCollisionIfActive(const Report& report, bool forA, Behaviour& only);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
     // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
     std::deque<std::vector<Ref<Behaviour>>> listenerLists;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,55 @@ TEST(AnimationClip, EventsBetweenTimesForwardsAndBackwards) {
     EXPECT_EQ(fired(0.5f, 0.5f), std::vector<std::string>{});
     // A step over a thousand cycles fires each event a bounded number of times.
     EXPECT_LE(fired(0.0f, 2000.0f).size(), 20u);
+}
+
+// Sampling from where the last sample found the keys gives what a search of every key gives, bit for
+// bit, whatever the hint holds and however the time moves: on by little steps, back, by jumps, onto
+// keys, onto keys of the same time, outside the keys, and not finite.
+TEST(AnimationClip, SamplingFromTheLastKeysFoundIsWhatASearchGives) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<float>> keyTimes = {
+        {0.0f},
+        {0.0f, 1.0f},
+        {0.0f, 0.1f, 0.15f, 0.4f, 0.45f, 0.5f, 0.7f, 0.71f, 0.9f, 1.0f, 1.3f, 1.31f, 1.5f, 1.8f, 1.9f, 2.0f, 2.2f},
+        {0.0f, 0.5f, 0.5f, 0.5f, 1.0f},
+        {0.25f, 0.25f},
+        {-1.0f, 0.0f, 2.0f},
+    };
+    std::vector<float> times;
+    for (int i = 0; i <= 150; ++i) {
+        times.push_back(static_cast<float>(i) / 60.0f);
+    }
+    for (int i = 0; i <= 40; ++i) {
+        times.push_back(2.3f - static_cast<float>(i) * 0.07f);
+    }
+    for (const float t : {0.5f, 0.5f, 0.0f, 2.2f, 0.45f, 1.31f, 0.1f, 1.0f, -0.0f, -5.0f, 9.0f, 0.25f, inf, -inf, nan,
+                          0.7f, 0.15f, 0.1500001f, 1e-40f}) {
+        times.push_back(t);
+    }
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (size_t k = 0; k < keyTimes.size(); ++k) {
+        std::vector<PositionKey> positions;
+        std::vector<RotationKey> rotations;
+        for (size_t i = 0; i < keyTimes[k].size(); ++i) {
+            const auto f = static_cast<float>(i);
+            positions.push_back({keyTimes[k][i], Vector3(f, 1.0f - f * f, 0.5f * f)});
+            rotations.push_back({keyTimes[k][i], Quaternion::Euler(10.0f * f, 25.0f * f, -7.0f * f)});
+        }
+        for (const uint32_t start : {0u, 1u, 3u, 1000u, 0xffffffffu}) {
+            uint32_t positionHint = start;
+            uint32_t rotationHint = start;
+            for (const float t : times) {
+                EXPECT_TRUE(same(AnimationClip::SamplePosition(positions, t, positionHint),
+                                 AnimationClip::SamplePosition(positions, t)))
+                    << "keys " << k << " hint from " << start << " at " << t;
+                EXPECT_TRUE(same(AnimationClip::SampleRotation(rotations, t, rotationHint),
+                                 AnimationClip::SampleRotation(rotations, t)))
+                    << "keys " << k << " hint from " << start << " at " << t;
+            }
+        }
+    }
 }
 
 TEST(AnimationClip, SamplingWrapsLoopsAndHoldsTheEndsOfOthers) {

@@ -14,5 +14,14 @@ TEST(AnimatorHash, IsStableAndComputedAtCompileTime) {
     EXPECT_NE(StringToHash("Turn"), StringToHash("Forward"));
 }
 
+TEST(AnimatorHash, ContinuedHashIsTheHashOfTheJoinedName) {
+    const char* const parts[] = {"", "Base Layer", ".", "Locomotion", ".Grounded", "\xff\x80"};
+    for (const char* a : parts) {
+        for (const char* b : parts) {
+            EXPECT_EQ(ContinueHash(StringToHash(a), b), StringToHash(std::string(a) + b)) << a << " + " << b;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::anim

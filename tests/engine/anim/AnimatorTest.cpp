@@ -536,6 +536,44 @@ TEST_F(Animator, SubStateMachinesAreEnteredByNameAndHearTheirStates) {
     EXPECT_THROW(controller->Validate(), std::invalid_argument);
 }
 
+// Machines nested two deep: every state's full path and every machine's path hash name the machines
+// that hold it, the layer's own first.
+class MachinePathRecorder : public StateMachineBehaviourOf<MachinePathRecorder> {
+public:
+    explicit MachinePathRecorder(std::shared_ptr<std::vector<int32_t>> seen) : seen(std::move(seen)) {}
+    std::shared_ptr<std::vector<int32_t>> seen;
+    void OnStateMachineEnter(engine::anim::Animator&, int32_t pathHash) override { seen->push_back(pathHash); }
+};
+
+TEST_F(Animator, NestedMachinesNameTheirStatesByTheWholePath) {
+    auto seen = std::make_shared<std::vector<int32_t>>();
+    auto controller = std::make_shared<AnimatorController>("Nested");
+    controller->AddParameter("Go", Type::Trigger);
+    AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    AnimatorState& start = layer.stateMachine.AddState("Start");
+    AnimatorStateMachine& outer = layer.stateMachine.AddStateMachine("Outer");
+    AnimatorState& middle = outer.AddState("Middle");
+    AnimatorStateMachine& inner = outer.AddStateMachine("Inner");
+    inner.AddState("Deep");
+    outer.AddStateMachineBehaviour<MachinePathRecorder>(seen);
+    inner.AddStateMachineBehaviour<MachinePathRecorder>(seen);
+    start.AddTransition("Outer").AddCondition(Mode::If, 0.0f, "Go").duration = 0.0f;
+    middle.AddTransition("Inner").AddCondition(Mode::If, 0.0f, "Go").duration = 0.0f;
+    controller->Validate();
+    const Ref<engine::anim::Animator> animator = MakeAnimated(controller);
+
+    engine.Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Start"));
+    const char* const paths[] = {"Base Layer.Outer.Middle", "Base Layer.Outer.Inner.Deep"};
+    for (const char* path : paths) {
+        animator->SetTrigger("Go");
+        engine.Step();
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(path)) << path;
+    }
+    const std::vector<int32_t> machines = {StringToHash("Base Layer.Outer"), StringToHash("Base Layer.Outer.Inner")};
+    EXPECT_EQ(*seen, machines);
+}
+
 TEST_F(Animator, ATransitionThatLandsNowhereIsReportedAtBindAndNeverTaken) {
     auto controller = std::make_shared<AnimatorController>("Looping defaults");
     controller->AddParameter("Go", Type::Trigger);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -73,7 +74,52 @@ struct BareWorld {
                      std::to_string(pairs[i].m_pProxy1->m_uniqueId) + " ";
         }
         return state + "| new " + std::to_string(broadphase.m_newpairs) + " cid " +
-               std::to_string(broadphase.m_cid);
+               std::to_string(broadphase.m_cid) + Broadphase();
+    }
+
+    // What the broadphase keeps besides the pairs, bit for bit: its counts, its stage lists in order
+    // with each proxy's box, and both trees' nodes in order with their volumes.
+    std::string Broadphase() const {
+        std::string state = " | calls " + std::to_string(broadphase.m_updates_call) + " done " +
+                            std::to_string(broadphase.m_updates_done) + " cleanup " +
+                            std::to_string(broadphase.m_needcleanup) + " stage " +
+                            std::to_string(broadphase.m_stageCurrent);
+        for (int stage = 0; stage <= btDbvtBroadphase::STAGECOUNT; ++stage) {
+            state += " |";
+            for (const btDbvtProxy* p = broadphase.m_stageRoots[stage]; p != nullptr; p = p->links[1]) {
+                state += " " + std::to_string(p->m_uniqueId) + "@" + std::to_string(p->stage) +
+                         Bits(p->m_aabbMin) + Bits(p->m_aabbMax);
+            }
+        }
+        for (const btDbvt& tree : broadphase.m_sets) {
+            state += " | tree";
+            AddNodes(tree.m_root, state);
+        }
+        return state;
+    }
+
+    static std::string Bits(const btVector3& v) {
+        std::string bits;
+        for (int axis = 0; axis < 3; ++axis) {
+            uint32_t word = 0;
+            std::memcpy(&word, &v.m_floats[axis], sizeof(word));
+            bits += ":" + std::to_string(word);
+        }
+        return bits;
+    }
+
+    static void AddNodes(const btDbvtNode* node, std::string& state) {
+        if (node == nullptr) {
+            return;
+        }
+        state += node->isleaf()
+                     ? " L" + std::to_string(static_cast<const btDbvtProxy*>(node->data)->m_uniqueId)
+                     : " N";
+        state += Bits(node->volume.Mins()) + Bits(node->volume.Maxs());
+        if (node->isinternal()) {
+            AddNodes(node->childs[0], state);
+            AddNodes(node->childs[1], state);
+        }
     }
 
     bool shortWay;
@@ -99,10 +145,13 @@ struct Random {
 // with the same counts, after every move and every step.
 // `relayerAt`: the step from which the large spheres, alone on a layer of their own until then, meet
 // every layer without leaving the world.
+// `prediction`: how far ahead of its motion a leaf is widened, in half sizes of its box.
 void ExpectSameRun(const std::vector<std::pair<float, float>>& moves, int steps, bool filterSteady = true,
-                   int relayerAt = -1) {
+                   int relayerAt = -1, float prediction = 0) {
     BareWorld plain(false);
     BareWorld updated(true);
+    plain.broadphase.setVelocityPrediction(prediction);
+    updated.broadphase.setVelocityPrediction(prediction);
     Random random;
     std::vector<btVector3> at;
     for (int i = 0; i < 60; ++i) {
@@ -156,6 +205,10 @@ TEST(BoxUpdater, FindsTheSamePairsInTheSameOrderAsBulletsOwnSearch) {
     ExpectSameRun({{0.9f, 0.04f}, {1.0f, 0.3f}, {0.3f, 25.0f}, {0.05f, 1.0f}}, 40);
 }
 
+TEST(BoxUpdater, WidensLeavesAheadOfTheirMotionAsTheBroadphaseDoes) {
+    ExpectSameRun({{0.9f, 0.04f}, {1.0f, 0.3f}, {0.3f, 25.0f}, {0.05f, 1.0f}}, 20, true, -1, 0.5f);
+}
+
 TEST(BoxUpdater, TakesBulletsSearchWhileTheFilterMayHaveChanged) {
     // Pairs the filter refused before may be wanted now, next to leaves the box already overlapped.
     ExpectSameRun({{1.0f, 0.3f}, {0.3f, 25.0f}}, 12, false, 4);
@@ -201,6 +254,36 @@ TEST(BoxUpdater, FindsTheSamePairsDownADeepTreeAndNoneWithABoxWithoutBounds) {
     }
     // The sphere did lie over most of the line.
     EXPECT_GT(mostPairs, 200);
+}
+
+TEST(BoxUpdater, LeavesTheBoxOfAMovingObjectTooLargeToMoveAsTheWorldDoes) {
+    BareWorld plain(false);
+    BareWorld updated(true);
+    btBoxShape huge(btVector3(1e7f, 1, 1));
+    for (BareWorld* world : {&plain, &updated}) {
+        for (int i = 0; i < 20; ++i) {
+            world->Add(btVector3(static_cast<float>(i), 0, 0), 0.3f, i % 2 == 0, 1);
+        }
+        // A moving object, not a static one: its box is held to a size a move can take.
+        btCollisionObject& mover = *world->objects[5];
+        mover.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        mover.forceActivationState(ACTIVE_TAG);
+    }
+    for (int step = 0; step < 8; ++step) {
+        if (step == 4) {
+            plain.objects[5]->setCollisionShape(&huge);
+            updated.objects[5]->setCollisionShape(&huge);
+        }
+        const btVector3 at(5.0f + 0.4f * static_cast<float>(step), 0, 0);
+        plain.MoveTo(5, at);
+        updated.MoveTo(5, at);
+        ASSERT_EQ(plain.State(), updated.State()) << "step " << step;
+        ASSERT_EQ(plain.objects[5]->getActivationState(), updated.objects[5]->getActivationState());
+        plain.world.performDiscreteCollisionDetection();
+        updated.world.performDiscreteCollisionDetection();
+        ASSERT_EQ(plain.State(), updated.State()) << "after step " << step;
+    }
+    EXPECT_EQ(updated.objects[5]->getActivationState(), DISABLE_SIMULATION);
 }
 
 }  // namespace

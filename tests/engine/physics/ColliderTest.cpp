@@ -12,6 +12,7 @@
 #include "engine/core/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/State.h"
 
 namespace engine::physics::test {
@@ -242,6 +243,103 @@ TEST(Collider, AShapeOfAScaleWithoutAFiniteSizeIsMadeAgainAtEveryStep) {
         EXPECT_GT(PhysicsWorld::StateOf(*endless).awakeThroughStep, endlessJoined);
         EXPECT_EQ(PhysicsWorld::StateOf(*plain).awakeThroughStep, plainJoined);
     }
+}
+
+// A number that compares equal to the one the shape was made with (the other zero) keeps the shape; a
+// NaN never compares equal, so its shape is made again at every step, as with the scale above.
+TEST(Collider, ANumberEqualToItsShapesKeepsItAndANaNOneIsMadeAgainAtEveryStep) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        std::string name;
+        std::function<Ref<Collider>(GameObject&)> make;
+        bool remade;
+    };
+    const std::vector<Case> cases = {
+        {"box centre the other zero",
+         [](GameObject& o) {
+             const Ref<BoxCollider> box = o.AddComponent<BoxCollider>();
+             box->center = {-0.0f, 0.0f, -0.0f};
+             return Ref<Collider>(box);
+         },
+         false},
+        {"box size z NaN",
+         [&](GameObject& o) {
+             const Ref<BoxCollider> box = o.AddComponent<BoxCollider>();
+             box->size.z = nan;
+             return Ref<Collider>(box);
+         },
+         true},
+        {"sphere radius NaN",
+         [&](GameObject& o) {
+             const Ref<SphereCollider> sphere = o.AddComponent<SphereCollider>();
+             sphere->radius = nan;
+             return Ref<Collider>(sphere);
+         },
+         true},
+        {"sphere centre y the other zero",
+         [](GameObject& o) {
+             const Ref<SphereCollider> sphere = o.AddComponent<SphereCollider>();
+             sphere->center.y = -0.0f;
+             return Ref<Collider>(sphere);
+         },
+         false},
+        {"capsule height NaN",
+         [&](GameObject& o) {
+             const Ref<CapsuleCollider> capsule = o.AddComponent<CapsuleCollider>();
+             capsule->height = nan;
+             return Ref<Collider>(capsule);
+         },
+         true},
+        {"capsule centre x NaN",
+         [&](GameObject& o) {
+             const Ref<CapsuleCollider> capsule = o.AddComponent<CapsuleCollider>();
+             capsule->center.x = nan;
+             return Ref<Collider>(capsule);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene scene;
+        const Ref<GameObject> object = GameObject::Create("Shape");
+        const Ref<Collider> collider = c.make(*object);
+        scene.engine.Step();
+        for (int step = 0; step < 2; ++step) {
+            const uint64_t joined = PhysicsWorld::StateOf(*collider).awakeThroughStep;
+            scene.engine.Step();
+            EXPECT_EQ(PhysicsWorld::StateOf(*collider).awakeThroughStep > joined, c.remade);
+        }
+    }
+}
+
+// The scale check of every placing, on three axes at once, answers as the plain one on each axis.
+TEST(Collider, AScaleComparesOnItsThreeAxesAtOnceAsOneByOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    // Around the reach: 1e-5 of the larger of one and the first number.
+    const std::vector<float> numbers = {0.0f,        -0.0f,       1.0f,         -1.0f,        1.0f + 1e-5f,
+                                        1.0f - 1e-5f, 1.0f + 2e-5f, 0.99999f,     1.00001f,     2.0f,
+                                        2.00002f,    2.00003f,    -2.00002f,    1e-5f,        -1e-5f,
+                                        2e-5f,       1e6f,        1e6f + 10.0f, 1e6f + 8.0f,  1e30f,
+                                        tiny,        inf,         -inf,         nan,          0.5f};
+    int same = 0;
+    for (const float a : numbers) {
+        for (const float b : numbers) {
+            // One axis at a time, the others equal, and all three alike.
+            for (const auto& [x, y] : {std::pair{Vector3(a, 1, 1), Vector3(b, 1, 1)},
+                                       std::pair{Vector3(1, a, 1), Vector3(1, b, 1)},
+                                       std::pair{Vector3(3, 3, a), Vector3(3, 3, b)},
+                                       std::pair{Vector3(a, a, a), Vector3(b, b, b)}}) {
+                ASSERT_EQ(internal::SameScaleAtOnce(x, y), internal::SameScale(x, y))
+                    << a << " against " << b;
+                same += internal::SameScale(x, y) ? 1 : 0;
+            }
+        }
+    }
+    // Both answers came up.
+    EXPECT_GT(same, 100);
+    EXPECT_LT(same, 2000);
 }
 
 }  // namespace

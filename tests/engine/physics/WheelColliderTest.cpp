@@ -210,6 +210,63 @@ TEST(WheelCollider, TheRaySeesNeitherTriggersNorIgnoredLayers) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
 }
 
+// A body's wheels are cast together: each finds what lies under it, whatever its neighbours find, with
+// a wheel that casts no ray among them, one that sees other layers, more wheels than are cast at once,
+// and another body's wheels after them, which see the first body.
+TEST(WheelCollider, EachWheelOfABodyFindsWhatLiesUnderItself) {
+    PhysicsScene scene;
+    LayerMask::SetLayerName(9, "Low");
+    LayerMask::SetLayerName(10, "Kerb");
+    Physics::IgnoreLayerCollision(9, 10);
+    PhysicsScene::Ground({400, 1, 400});
+    constexpr size_t kWheels = 20;
+    std::vector<Vector3> positions;
+    for (size_t i = 0; i < kWheels; ++i) {
+        positions.push_back({static_cast<float>(i) - 9.5f, -0.1f, 0.0f});
+    }
+    const Vehicle row = MakeVehicle(2000.0f, {20.0f, 0.5f, 1.0f}, positions);
+    // Held still with its rays starting 0.5 above the ground, reaching 0.7 down.
+    row.body->isKinematic = true;
+    row.body->transform().SetPosition({0, 0.6f, 0});
+    // A kerb 0.3 high under every third wheel.
+    for (size_t i = 0; i < kWheels; i += 3) {
+        const Ref<GameObject> kerb = GameObject::Create("Kerb " + std::to_string(i));
+        kerb->SetLayer(10);
+        kerb->transform().SetPosition({positions[i].x, 0.15f, 0.0f});
+        kerb->AddComponent<BoxCollider>()->size = {0.5f, 0.3f, 0.5f};
+    }
+    // No radius and no travel: no ray at all.
+    row.wheels[1]->radius = 0.0f;
+    row.wheels[1]->suspensionDistance = 0.0f;
+    // This one passes through kerbs.
+    row.wheels[18]->gameObject().SetLayer(9);
+    // A cart on the row's roof (0.85 high), its rays starting 0.4 above it.
+    const Vehicle cart = MakeVehicle(100.0f, {1.0f, 0.2f, 1.0f}, {{-0.3f, -0.1f, 0.0f}, {0.3f, -0.1f, 0.0f}});
+    cart.body->isKinematic = true;
+    cart.body->transform().SetPosition({0, 1.35f, 0});
+    scene.engine.Step();
+    const auto expect = [&](const Vehicle& vehicle, size_t i, const std::string& name, float height) {
+        SCOPED_TRACE("wheel " + std::to_string(i) + " on " + vehicle.body->gameObject().name());
+        WheelHit hit;
+        ASSERT_TRUE(vehicle.wheels[i]->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), name);
+        EXPECT_NEAR(hit.point.y, height, 1e-4f);
+        EXPECT_NEAR(hit.point.x, vehicle.wheels[i]->transform().position().x, 1e-4f);
+    };
+    for (size_t i = 0; i < kWheels; ++i) {
+        if (i == 1) {
+            WheelHit hit;
+            EXPECT_FALSE(row.wheels[i]->GetGroundHit(hit));
+        } else if (i % 3 == 0 && i != 18) {
+            expect(row, i, "Kerb " + std::to_string(i), 0.3f);
+        } else {
+            expect(row, i, "Ground", 0.0f);
+        }
+    }
+    expect(cart, 0, "Vehicle", 0.85f);
+    expect(cart, 1, "Vehicle", 0.85f);
+}
+
 TEST(WheelCollider, AWheelIsOffWhileItsObjectIsInactive) {
     PhysicsScene scene;
     PhysicsScene::Ground({400, 1, 400});
