@@ -39,6 +39,8 @@ GameObject::~GameObject() {
 void GameObject::LinkParent(GameObject* parent) {
     m_parent = parent;
     m_transform->m_parent = parent ? parent->m_transform : nullptr;
+    // No parent's count of matrices made reaches it: the child's matrix is made anew.
+    m_transform->m_madeUnder = ~uint64_t{0};
 }
 
 Ref<GameObject> GameObject::Create(std::string name) {

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@ Transform::Transform(const Transform& other)
 
 void Transform::MarkDirty() {
     hasChanged = true;
+    m_makeAnew = true;
     ++m_writeVersion;
     if (m_stale == kAll) {
         // A wholly stale transform has only wholly stale descendants.
@@ -78,13 +80,34 @@ void Transform::UpdateWorld() const {
     if ((m_stale & kMatrix) == 0) {
         return;
     }
-    if (const Transform* parent = m_parent) {
+    const Transform* parent = m_parent;
+    if (parent != nullptr) {
         parent->UpdateWorld();
-        m_localToWorld = parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localRotation, m_localScale);
-    } else {
-        m_localToWorld = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
     }
+    if (!MatrixStands()) {
+        m_localToWorld =
+            parent ? parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localRotation, m_localScale)
+                   : Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_madeFrom = {m_localPosition, m_localRotation, m_localScale};
+        m_madeUnder = parent ? parent->m_matricesMade : 0;
+        ++m_matricesMade;
+    }
+    m_makeAnew = false;
     m_stale &= ~(kMatrix | kPosition);
+}
+
+bool Transform::MatrixStands() const {
+    // A matrix never made, or made under another parent (a new parent sets a count no parent
+    // reaches), or made before the parent's matrix changed.
+    if (m_matricesMade == 0 || m_madeUnder != (m_parent ? m_parent->m_matricesMade : 0)) {
+        return false;
+    }
+    if (!m_makeAnew) {
+        return true;
+    }
+    // Bits, not floats: a -0 where a 0 stood, or a NaN, makes another matrix.
+    const LocalPose local{m_localPosition, m_localRotation, m_localScale};
+    return std::memcmp(&m_madeFrom, &local, sizeof(LocalPose)) == 0;
 }
 
 void Transform::UpdatePosition() const {

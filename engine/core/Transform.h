@@ -149,6 +149,8 @@ private:
     enum Stale : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8, kAll = 15 };
 
     void MarkDirty();
+    // Whether the matrix kept was made from this local pose under the parent's matrix as it stands.
+    bool MatrixStands() const;
     // Brings the matrix, and so the position, up to date.
     void UpdateWorld() const;
     void UpdatePosition() const;
@@ -167,6 +169,20 @@ private:
     Vector3 m_localScale = Vector3::one();
 
     mutable Matrix4x4 m_localToWorld = Matrix4x4::identity();
+    // A stale matrix is made again only when what it is made of changed: any bit of the local pose,
+    // or the parent's matrix. Animation, IK and physics write many poses a step as they stood when
+    // the matrix was last made, and each write stales the whole subtree below. Every matrix really
+    // made moves m_matricesMade; a child keeps the count of the parent's its own was made under.
+    struct LocalPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    mutable LocalPose m_madeFrom;
+    mutable uint64_t m_matricesMade = 0;
+    mutable uint64_t m_madeUnder = 0;
+    // Set by each own write: the local pose is then compared with the one the matrix was made from.
+    mutable bool m_makeAnew = true;
     mutable Quaternion m_worldRotation = Quaternion::identity();
     mutable Vector3 m_lossyScale = Vector3::one();
     // The parent object's transform, kept by GameObject with its parent: every world pose read

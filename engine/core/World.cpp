@@ -123,7 +123,14 @@ bool World::IsLive(const Scene& scene) const { return scene.m_loaded && &scene !
 
 std::vector<std::unique_ptr<GameObject>>& World::RootsOf(Scene& scene) { return scene.m_roots; }
 
+void World::NoteReorder(bool known, GameObject* from, GameObject* to) {
+    ++m_hierarchyVersion;
+    m_reorders[m_hierarchyVersion % m_reorders.size()] = {m_hierarchyVersion, known, Ref<GameObject>(from),
+                                                           Ref<GameObject>(to)};
+}
+
 void World::Reparent(GameObject& object, GameObject* newParent, Scene& newScene, int siblingIndex) {
+    GameObject* const oldParent = object.m_parent;
     auto& from = object.m_parent ? object.m_parent->m_children : object.m_scene->m_roots;
     const auto it = std::find_if(from.begin(), from.end(), [&](const auto& o) { return o.get() == &object; });
     assert(it != from.end());
@@ -134,7 +141,7 @@ void World::Reparent(GameObject& object, GameObject* newParent, Scene& newScene,
     const auto at = siblingIndex < 0 || siblingIndex > static_cast<int>(to.size()) ? to.end() : to.begin() + siblingIndex;
     to.insert(at, std::move(owned));
     object.LinkParent(newParent);
-    HierarchyReordered();
+    NoteReorder(true, oldParent, newParent);
     if (object.m_scene != &newScene) {
         object.VisitHierarchy([&](GameObject& o) {
             o.m_scene = &newScene;

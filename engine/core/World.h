@@ -62,7 +62,14 @@ public:
     // Grows whenever an object moves to another parent or another place among its siblings, so
     // caches of hierarchy order know when to look again.
     uint64_t hierarchyVersion() const { return m_hierarchyVersion; }
-    void HierarchyReordered() { ++m_hierarchyVersion; }
+    // A change that notes no parents: a cache that asks which parents changed looks again.
+    void HierarchyReordered() { NoteReorder(false, nullptr, nullptr); }
+    // Calls `visit(const Ref<GameObject>& parent)` for the parents (from and to) whose children changed
+    // after `version`: a null id for a scene's roots; one since destroyed reads as null. False, without
+    // visiting them all, when `visit` returns false, or when a change since then noted no parents or is
+    // older than those kept.
+    template <class F>
+    bool VisitReorderedParentsSince(uint64_t version, F&& visit) const;
     // Grows whenever a component joins an object or leaves one, so caches of what an object holds
     // know when to look again.
     uint64_t componentsVersion() const { return m_componentsVersion; }
@@ -160,6 +167,15 @@ private:
     Scene* m_buildTarget = nullptr;
     int m_nextSceneHandle = 1;
     uint64_t m_hierarchyVersion = 0;
+    // The parents of the latest changes of the hierarchy, by version modulo the size.
+    struct Reorder {
+        uint64_t version = 0;
+        bool known = false;
+        Ref<GameObject> from;
+        Ref<GameObject> to;
+    };
+    std::array<Reorder, 16> m_reorders{};
+    void NoteReorder(bool known, GameObject* from, GameObject* to);
     uint64_t m_componentsVersion = 0;
     uint64_t m_layersVersion = 0;
 
@@ -194,5 +210,22 @@ private:
     };
     std::vector<PendingDestroy> m_destroyQueue;
 };
+
+template <class F>
+bool World::VisitReorderedParentsSince(uint64_t version, F&& visit) const {
+    if (m_hierarchyVersion - version > m_reorders.size()) {
+        return false;
+    }
+    for (uint64_t at = version + 1; at <= m_hierarchyVersion; ++at) {
+        const Reorder& reorder = m_reorders[at % m_reorders.size()];
+        if (reorder.version != at || !reorder.known) {
+            return false;
+        }
+        if (!visit(reorder.from) || !visit(reorder.to)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace engine

@@ -66,4 +66,24 @@ bool VirtualInput::GetButtonUp(std::string_view name) {
     return registry != nullptr && registry->GetButtonUp(name);
 }
 
+float VirtualInput::GetAxis(const VirtualName& name) {
+    const VirtualRegistry* registry = Reader();
+    return registry != nullptr ? registry->GetAxis(name) : 0.0f;
+}
+
+bool VirtualInput::GetButton(const VirtualName& name) {
+    const VirtualRegistry* registry = Reader();
+    return registry != nullptr && registry->GetButton(name);
+}
+
+bool VirtualInput::GetButtonDown(const VirtualName& name) {
+    const VirtualRegistry* registry = Reader();
+    return registry != nullptr && registry->GetButtonDown(name);
+}
+
+bool VirtualInput::GetButtonUp(const VirtualName& name) {
+    const VirtualRegistry* registry = Reader();
+    return registry != nullptr && registry->GetButtonUp(name);
+}
+
 }  // namespace engine::input

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/input/VirtualAxis.h"
+#include "engine/input/VirtualName.h"
 
 namespace engine::input {
 
@@ -36,6 +37,11 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    // The same reads for a reader that asks for the name every frame.
+    static float GetAxis(const VirtualName& name);
+    static bool GetButton(const VirtualName& name);
+    static bool GetButtonDown(const VirtualName& name);
+    static bool GetButtonUp(const VirtualName& name);
 };
 
 }  // namespace engine::input

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/input/VirtualAxis.h"
+#include "engine/input/VirtualName.h"
 
 namespace engine::input {
 
@@ -34,6 +36,11 @@ public:
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
+    // The same reads by a name that remembers its place.
+    float GetAxis(const VirtualName& name) const;
+    bool GetButton(const VirtualName& name) const;
+    bool GetButtonDown(const VirtualName& name) const;
+    bool GetButtonUp(const VirtualName& name) const;
 
     // Start of a frame: what the buttons did since the last latch becomes what readers see.
     void Latch();
@@ -64,10 +71,29 @@ private:
         bool up = false;
     };
 
-    const Button* FindButton(std::string_view name) const;
+    // Entries are never removed, so a place once given keeps its name for the registry's life.
+    template <class V>
+    struct Named {
+        std::string name;
+        V state;
+    };
+    template <class V>
+    struct Table {
+        Map<uint32_t> places;
+        std::vector<Named<V>> entries;
 
-    Map<Axis> m_axes;
-    Map<Button> m_buttons;
+        V* Find(std::string_view name);
+        const V* Find(std::string_view name) const;
+        // Remembers the place in `place` when the name is there.
+        const V* Find(const std::string& name, uint32_t& place) const;
+        V& FindOrAdd(std::string_view name, const V& initial);
+    };
+
+    const Button* FindButton(std::string_view name) const;
+    static float ReadAxis(const Axis* axis);
+
+    Table<Axis> m_axes;
+    Table<Button> m_buttons;
     uint64_t m_nextToken = 1;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 
 namespace engine::ui {
 namespace {
@@ -47,8 +48,21 @@ Ref<RectTransform> RectTransform::Create(std::string name, const Ref<RectTransfo
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
-    GameObject* parent = gameObject().parent();
-    return parent ? parent->GetComponent<RectTransform>().Get() : nullptr;
+    if (!World::Exists()) {
+        GameObject* parent = gameObject().parent();
+        return parent ? parent->GetComponent<RectTransform>().Get() : nullptr;
+    }
+    const World& world = World::Instance();
+    ParentMemo& memo = m_parentMemo;
+    if (!memo.known || memo.hierarchyVersion != world.hierarchyVersion() ||
+        memo.componentsVersion != world.componentsVersion()) {
+        GameObject* parent = gameObject().parent();
+        memo.parent = parent ? parent->GetComponent<RectTransform>() : Ref<RectTransform>();
+        memo.hierarchyVersion = world.hierarchyVersion();
+        memo.componentsVersion = world.componentsVersion();
+        memo.known = true;
+    }
+    return memo.parent.Get();
 }
 
 Rect RectTransform::parentRect() const {

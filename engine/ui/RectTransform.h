@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/anim/IAnimatable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
@@ -95,6 +97,23 @@ private:
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
     Vector2 m_sizeDelta{100.0f, 100.0f};
+
+    // The parent's rectangle component as last found: every rectangle asks its parent's, each frame,
+    // up to the canvas. It holds while neither the hierarchy nor any object's components changed; a
+    // copy finds its own.
+    struct ParentMemo {
+        ParentMemo() = default;
+        ParentMemo(const ParentMemo&) {}
+        ParentMemo& operator=(const ParentMemo&) {
+            known = false;
+            return *this;
+        }
+        bool known = false;
+        uint64_t hierarchyVersion = 0;
+        uint64_t componentsVersion = 0;
+        Ref<RectTransform> parent;
+    };
+    mutable ParentMemo m_parentMemo;
 };
 
 }  // namespace engine::ui

@@ -35,17 +35,35 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 // The object's enabled controllers in the order they run: those that size their own element first.
+// One look at each component (most objects under a canvas hold none): the others wait until the
+// object's own ones are listed.
 void CollectLayoutSteps(const GameObject& object, std::vector<Ref<Behaviour>>& behaviours,
                         std::vector<Ref<ILayoutController>>& controllers) {
-    for (const bool self : {true, false}) {
-        for (const auto& component : object.components()) {
-            auto* controller = detail::ComponentAs<ILayoutController>(component.get());
-            auto* behaviour = detail::ComponentAs<Behaviour>(component.get());
-            if (controller != nullptr && controller->controlsSelf() == self &&
-                (behaviour == nullptr || behaviour->enabled())) {
-                behaviours.emplace_back(behaviour);
-                controllers.emplace_back(controller);
-            }
+    size_t others = 0;
+    const auto& components = object.components();
+    for (const auto& component : components) {
+        auto* controller = detail::ComponentAs<ILayoutController>(component.get());
+        if (controller == nullptr) {
+            continue;
+        }
+        auto* behaviour = detail::ComponentAs<Behaviour>(component.get());
+        if (behaviour != nullptr && !behaviour->enabled()) {
+            continue;
+        }
+        if (!controller->controlsSelf()) {
+            ++others;
+            continue;
+        }
+        behaviours.emplace_back(behaviour);
+        controllers.emplace_back(controller);
+    }
+    for (size_t i = 0; others > 0 && i < components.size(); ++i) {
+        auto* controller = detail::ComponentAs<ILayoutController>(components[i].get());
+        auto* behaviour = controller != nullptr ? detail::ComponentAs<Behaviour>(components[i].get()) : nullptr;
+        if (controller != nullptr && !controller->controlsSelf() && (behaviour == nullptr || behaviour->enabled())) {
+            behaviours.emplace_back(behaviour);
+            controllers.emplace_back(controller);
+            --others;
         }
     }
 }
@@ -210,10 +228,39 @@ void UiModule::FindLayoutControllers(const std::vector<Canvas*>& canvases) {
     m_layoutStale = false;
 }
 
+bool UiModule::LayoutHierarchyHolds() {
+    const World& world = World::Instance();
+    if (m_layoutHierarchyVersion == world.hierarchyVersion()) {
+        return true;
+    }
+    // Moves elsewhere in the scenes leave the canvases' walk as it was: only a parent inside one of them
+    // (or one that is gone, which may have been) changes what the walk meets or its order.
+    const bool untouched = world.VisitReorderedParentsSince(m_layoutHierarchyVersion, [&](const Ref<GameObject>& parent) {
+        if (parent.id().IsNull()) {
+            return true;
+        }
+        const GameObject* object = parent.Get();
+        if (object == nullptr) {
+            return false;
+        }
+        for (; object != nullptr; object = object->parent()) {
+            for (const Canvas* canvas : m_layoutCanvases) {
+                if (&canvas->gameObject() == object) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    });
+    if (untouched) {
+        m_layoutHierarchyVersion = world.hierarchyVersion();
+    }
+    return untouched;
+}
+
 void UiModule::UpdateLayout() {
     const std::vector<Canvas*> canvases = SortedCanvases();
-    if (m_layoutStale || canvases != m_layoutCanvases ||
-        m_layoutHierarchyVersion != World::Instance().hierarchyVersion()) {
+    if (m_layoutStale || canvases != m_layoutCanvases || !LayoutHierarchyHolds()) {
         FindLayoutControllers(canvases);
     }
     for (const CanvasLayout& layout : m_layouts) {

@@ -84,6 +84,8 @@ private:
     void DispatchScrollAndBack();
     void DrawGui();
     void FindLayoutControllers(const std::vector<Canvas*>& canvases);
+    // Whether the hierarchy changes since the walk left the walked canvases' objects as they were.
+    bool LayoutHierarchyHolds();
 
     std::unique_ptr<Font> m_font;
     std::unique_ptr<BuiltinSprites> m_sprites;
@@ -92,7 +94,8 @@ private:
     std::vector<Ref<Canvas>> m_canvases;
 
     // The layout controllers of each root canvas in the order the layout pass runs them, found by
-    // a walk of the canvases only when a controller, a canvas or the hierarchy's order changed.
+    // a walk of the canvases only when a controller, a canvas or the hierarchy's order within one
+    // of them changed.
     struct LayoutStep {
         Ref<Behaviour> behaviour;
         Ref<ILayoutController> controller;

@@ -140,7 +140,10 @@ public:
     };
 
     // Named entries kept in insertion order: the order of the JSON text and of the live window. Found by
-    // hash, so a lookup by name costs the same however many entries a text adds.
+    // hash, so a lookup by name costs the same however many entries a text adds. The modes ask for the
+    // same few names every frame, mostly from the same text in memory: a small memo keyed by where the
+    // asked text lies remembers the entry's place, and a place is taken only when the entry there has the
+    // asked name, so the memo answers as the hash does whatever text or entries changed.
     template <class V>
     class Ordered {
     public:
@@ -148,7 +151,7 @@ public:
 
         V* Find(std::string_view key) { return FindIn(*this, key); }
         const V* Find(std::string_view key) const { return FindIn(*this, key); }
-        bool Contains(std::string_view key) const { return index.find(key) != index.end(); }
+        bool Contains(std::string_view key) const { return Find(key) != nullptr; }
         // The entry, added at the end when missing.
         V& operator[](std::string_view key) {
             if (V* found = Find(key))
@@ -187,10 +190,22 @@ public:
             size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
         };
 
+        static constexpr size_t kMemoSlots = 64;
+        static size_t MemoSlot(std::string_view key) {
+            const uint64_t where = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key.data())) ^ key.size();
+            return static_cast<size_t>((where * 0x9E3779B97F4A7C15ull) >> 58);
+        }
+
         template <class Self>
         static auto FindIn(Self& self, std::string_view key) -> decltype(&self.entries.front().second) {
+            uint32_t& place = self.memo[MemoSlot(key)];
+            if (place < self.entries.size() && self.entries[place].first == key)
+                return &self.entries[place].second;
             const auto found = self.index.find(key);
-            return found == self.index.end() ? nullptr : &self.entries[found->second].second;
+            if (found == self.index.end())
+                return nullptr;
+            place = static_cast<uint32_t>(found->second);
+            return &self.entries[found->second].second;
         }
         void Reindex() {
             index.clear();
@@ -201,6 +216,13 @@ public:
         std::vector<Entry> entries;
         std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index;
         uint64_t changes = 0;
+        // Places by MemoSlot; UINT32_MAX (or any place past the end) for none.
+        mutable std::array<uint32_t, kMemoSlots> memo = EmptyMemo();
+        static constexpr std::array<uint32_t, kMemoSlots> EmptyMemo() {
+            std::array<uint32_t, kMemoSlots> empty{};
+            empty.fill(UINT32_MAX);
+            return empty;
+        }
     };
 
     using ParamMap = Ordered<std::shared_ptr<Param>>;

@@ -45,6 +45,14 @@ float Controls::GetAxis(std::string_view axeName) { return engine::input::Virtua
 
 bool Controls::GetButton(std::string_view btnName) { return engine::input::VirtualInput::GetButton(btnName); }
 
+float Controls::GetAxis(const engine::input::VirtualName& axeName) {
+    return engine::input::VirtualInput::GetAxis(axeName);
+}
+
+bool Controls::GetButton(const engine::input::VirtualName& btnName) {
+    return engine::input::VirtualInput::GetButton(btnName);
+}
+
 bool Controls::GetButtonDown(std::string_view btnName) {
     return engine::input::VirtualInput::GetButtonDown(btnName);
 }

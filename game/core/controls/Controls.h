@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/input/VirtualName.h"
 #include "game/core/controls/ControlsType.h"
 #include "game/vehicles/VehicleType.h"
 
@@ -26,6 +27,9 @@ public:
     // Went down / up in this frame (seen in every update and physics step of it).
     static bool GetButtonDown(std::string_view btnName);
     static bool GetButtonUp(std::string_view btnName);
+    // The same reads for a name read every frame.
+    static float GetAxis(const engine::input::VirtualName& axeName);
+    static bool GetButton(const engine::input::VirtualName& btnName);
 };
 
 }  // namespace Game::GlobalComponent

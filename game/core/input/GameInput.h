@@ -25,6 +25,18 @@ public:
 
     // Writes the slot only when it is enabled.
     static void SetInput(Inputs& inputs, InputType type, std::any value);
+    // The same for a value of a known type: a slot that holds that type already takes the value in place.
+    template <class T>
+    static void SetInput(Inputs& inputs, InputType type, const T& value) {
+        Input& slot = inputs.at(static_cast<size_t>(type));
+        if (!slot.Enabled)
+            return;
+        if (T* held = std::any_cast<T>(&slot.Value))
+            *held = value;
+        else
+            slot.Value = value;
+        slot.Valid = true;
+    }
     // The scene point under a screen point: the nearest hit of the camera's ray that would stop the camera
     // (zero when none would). False when the ray meets nothing at all.
     static bool FindWaypointPosition(const engine::Vector2& screenPos, engine::Vector3& point);

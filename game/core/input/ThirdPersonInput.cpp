@@ -32,20 +32,19 @@ void ThirdPersonInput::Apply(Inputs& inputs, const Readings& readings) {
         SetInput(inputs, ButtonSlots[i].first, readings.buttons[i]);
 }
 
-ThirdPersonInput::Readings ThirdPersonInput::Read() {
+ThirdPersonInput::Readings ThirdPersonInput::Read() const {
     using Game::GlobalComponent::Controls;
     Readings readings;
     // The look keys and stick give a rate; the camera turns by a per-frame amount, as the pointer's motion is.
-    readings.look = engine::Vector2(Controls::GetAxis(HorizontalRName), Controls::GetAxis(VerticalRName)) *
+    readings.look = engine::Vector2(Controls::GetAxis(horizontalR), Controls::GetAxis(verticalR)) *
                     (kLookAxisRate * engine::Time::deltaTime());
-    readings.pointer =
-        engine::Vector2(Controls::GetAxis(MouseXName), Controls::GetAxis(MouseYName)) * kPointerScale;
+    readings.pointer = engine::Vector2(Controls::GetAxis(mouseX), Controls::GetAxis(mouseY)) * kPointerScale;
     readings.pointerLocked = Utils::CursorLocking::IsLocked;
-    readings.move = engine::Vector2(Controls::GetAxis(HorizontalName), Controls::GetAxis(VerticalName));
+    readings.move = engine::Vector2(Controls::GetAxis(horizontal), Controls::GetAxis(vertical));
     // Held, not went-down: a button counts in every frame it is down.
-    readings.reset = Controls::GetButton(ResetName);
+    readings.reset = Controls::GetButton(resetButton);
     for (size_t i = 0; i < ButtonSlots.size(); ++i)
-        readings.buttons[i] = Controls::GetButton(ButtonSlots[i].second);
+        readings.buttons[i] = Controls::GetButton(buttons[i]);
     return readings;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/core/Vector2.h"
+#include "engine/input/VirtualName.h"
 #include "game/core/input/GameInput.h"
 
 namespace Game::Character::Input {
@@ -64,7 +66,23 @@ public:
     void Apply(Inputs& inputs, const Readings& readings);
 
 private:
-    static Readings Read();
+    using Name = engine::input::VirtualName;
+    template <size_t... I>
+    static std::array<Name, sizeof...(I)> ButtonNames(std::index_sequence<I...>) {
+        return {Name(std::string(ButtonSlots[I].second))...};
+    }
+
+    Readings Read() const;
+
+    // Read every frame: each keeps its place in the registry.
+    Name horizontalR{std::string(HorizontalRName)};
+    Name verticalR{std::string(VerticalRName)};
+    Name mouseX{std::string(MouseXName)};
+    Name mouseY{std::string(MouseYName)};
+    Name horizontal{std::string(HorizontalName)};
+    Name vertical{std::string(VerticalName)};
+    Name resetButton{std::string(ResetName)};
+    std::array<Name, ButtonSlots.size()> buttons = ButtonNames(std::make_index_sequence<ButtonSlots.size()>());
 };
 
 }  // namespace Game::Character::Input

@@ -204,6 +204,22 @@ TEST(Transform, TheCachedWorldPoseIsThePlainProductBitForBit) {
              leaf.position();
              chain[7]->transform().SetLocalPosition({2.0f, 0.0f, 1.0f});
          }},
+        // A matrix is made again only when some bit it is made of changed: writes of poses as they
+        // stand keep it, a -0 where a 0 stood does not.
+        {"bones written as they stand, then the root with a 0 where it held -0",
+         [&] {
+             chain[3]->transform().SetLocalRotation(chain[3]->transform().localRotation());
+             leaf.localToWorldMatrix();
+             chain[5]->transform().SetLocalPosition(chain[5]->transform().localPosition());
+             chain[0]->transform().SetPosition({0.0f, 0.0f, -4.0f});
+         }},
+        {"the root written as it stands, then a bone gets a -0 scale where it held 0",
+         [&] {
+             chain[0]->transform().SetLocalPosition(chain[0]->transform().localPosition());
+             leaf.localToWorldMatrix();
+             chain[2]->transform().SetLocalScale({1.0f, -1.0f, 3.0f});
+             chain[6]->transform().SetLocalPosition({-0.0f, 0.0f, 0.0f});
+         }},
         {"the branch moves under the other root, keeping its world pose",
          [&] { branch->transform().SetParent(MakeRef(other->transform()), true); }},
         {"the leaf moves under the branch, keeping its local pose",
@@ -380,6 +396,23 @@ TEST(Transform, WritingAPoseBackIsComparingWritingAndReadingItBitForBit) {
         fused.middle->transform().SetLocalRotation(fused.middle->transform().localRotation());
         expectSame(write.name);
     }
+}
+
+// Under a new parent whose matrix was made as often as the old one's, the child's is made again.
+TEST(Transform, AMatrixKeptUnderOneParentIsMadeAgainUnderAnother) {
+    Engine engine;
+    Ref<GameObject> a = GameObject::Create("a");
+    Ref<GameObject> b = GameObject::Create("b");
+    a->transform().SetPosition({1.0f, 0.0f, 0.0f});
+    b->transform().SetPositionAndRotation({0.0f, 5.0f, 0.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    Ref<GameObject> child = GameObject::Create("child", MakeRef(a->transform()));
+    Transform& c = child->transform();
+    c.SetLocalPosition({0.0f, 0.0f, 2.0f});
+    b->transform().localToWorldMatrix();
+    c.localToWorldMatrix();
+    c.SetParent(MakeRef(b->transform()), false);
+    EXPECT_EQ(Bits(c.localToWorldMatrix()), Bits(PlainWorldPose(c).matrix));
+    EXPECT_NEAR(c.position().x, 2.0f, 1e-5f);
 }
 
 TEST(Transform, SetParentKeepsOrResetsTheWorldPoseAndAppendsTheChild) {

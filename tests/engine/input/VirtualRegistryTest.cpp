@@ -104,5 +104,63 @@ TEST(VirtualRegistry, AxesReadAsTheHoldersAndDevicesTablesOverATableOfSteps) {
     Log::RemoveSink(log);
 }
 
+// One set of remembered names read from two registries that keep the same names in other places, and
+// names that first read nothing and are written later: every read by a VirtualName answers as the
+// read by its text.
+TEST(VirtualRegistry, NamedReadsAnswerAsReadsByTextInEveryRegistry) {
+    struct Change {
+        enum class Op { Down, Up, Latch, Device, Register, Set, Remove } op;
+        int registry;
+        std::string name;
+        float value = 0.0f;
+    };
+    using Op = Change::Op;
+    const std::vector<Change> changes = {
+        {Op::Down, 0, "Fire"},          {Op::Down, 1, "Jump"},          {Op::Device, 0, "Horizontal", 0.5f},
+        {Op::Device, 1, "Vertical", -1.0f}, {Op::Latch, 0, ""},         {Op::Latch, 1, ""},
+        {Op::Down, 1, "Fire"},          {Op::Device, 1, "Horizontal", -0.25f}, {Op::Device, 0, "Vertical", 0.75f},
+        {Op::Latch, 1, ""},             {Op::Up, 0, "Fire"},            {Op::Down, 0, "Jump"},
+        {Op::Register, 0, "Horizontal"}, {Op::Set, 0, "Horizontal", -0.9f}, {Op::Latch, 0, ""},
+        {Op::Down, 0, "Late"},          {Op::Up, 1, "Jump"},            {Op::Latch, 0, ""},
+        {Op::Latch, 1, ""},             {Op::Remove, 0, "Horizontal"},  {Op::Device, 1, "Late", 0.125f},
+        {Op::Latch, 0, ""},             {Op::Latch, 1, ""},
+    };
+    std::vector<VirtualName> named;
+    const std::vector<std::string> texts = {"Fire", "Jump", "Horizontal", "Vertical", "Late", "Unused"};
+    for (const std::string& text : texts) {
+        named.emplace_back(text);
+    }
+    VirtualRegistry registries[2];
+    VirtualAxis held;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Change& change = changes[i];
+        VirtualRegistry& registry = registries[change.registry];
+        switch (change.op) {
+            case Op::Down: registry.SetButtonDown(change.name); break;
+            case Op::Up: registry.SetButtonUp(change.name); break;
+            case Op::Latch: registry.Latch(); break;
+            case Op::Device: registry.SetDeviceAxis(change.name, change.value); break;
+            case Op::Register: held = registry.RegisterAxis(change.name); break;
+            case Op::Set: registry.SetAxis(held, change.value); break;
+            case Op::Remove: registry.RemoveAxis(held); break;
+        }
+        // Both registries in turn, through the same names, so each name's place is the other one's.
+        for (int turn = 0; turn < 4; ++turn) {
+            const VirtualRegistry& read = registries[turn % 2];
+            for (size_t n = 0; n < named.size(); ++n) {
+                const std::string& text = texts[n];
+                const std::string where = "change " + std::to_string(i) + " registry " +
+                                          std::to_string(turn % 2) + " " + text;
+                const float axis = read.GetAxis(named[n]);
+                EXPECT_EQ(axis, read.GetAxis(text)) << where;
+                EXPECT_EQ(std::signbit(axis), std::signbit(read.GetAxis(text))) << where;
+                EXPECT_EQ(read.GetButton(named[n]), read.GetButton(text)) << where;
+                EXPECT_EQ(read.GetButtonDown(named[n]), read.GetButtonDown(text)) << where;
+                EXPECT_EQ(read.GetButtonUp(named[n]), read.GetButtonUp(text)) << where;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::input

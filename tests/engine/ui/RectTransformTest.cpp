@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UiTestSupport.h"
 
 namespace engine::ui {
@@ -124,6 +128,55 @@ TEST(RectTransform, AnimatedPropertiesByName) {
     float value = 0;
     EXPECT_TRUE(rect->GetAnimatedFloat("sizeDelta.x", value));
     EXPECT_EQ(value, 30);
+}
+
+// Each change of parent or of the parent's components, read with no frame between: the parent's
+// rectangle and the element's own are those a fresh look at the parent object gives.
+TEST(RectTransform, TheParentRectangleFollowsEveryMoveAndComponentChange) {
+    Engine engine;
+    const auto sized = [](const std::string& name, const Ref<Transform>& parent, float width) {
+        Ref<RectTransform> rect = RectTransform::Create(name, parent);
+        rect->SetAnchorMin(Vector2::zero());
+        rect->SetAnchorMax(Vector2::one());
+        rect->SetSizeDelta(Vector2(-width, -width));
+        return rect;
+    };
+    Ref<RectTransform> wide = sized("Wide", Ref<Transform>(), 100.0f);
+    Ref<RectTransform> narrow = sized("Narrow", Ref<Transform>(), 300.0f);
+    Ref<GameObject> plain = GameObject::Create("Plain", MakeRef(narrow->transform()));
+    Ref<RectTransform> element = sized("Element", MakeRef(wide->transform()), 10.0f);
+    Ref<GameObject> copy;
+    const auto expectFresh = [&](const Ref<RectTransform>& rect, const std::string& what) {
+        GameObject* parent = rect->gameObject().parent();
+        RectTransform* fresh = parent ? parent->GetComponent<RectTransform>().Get() : nullptr;
+        EXPECT_EQ(rect->parentRectTransform(), fresh) << what;
+        const Rect expected = fresh ? fresh->rect() : Rect(0, 0, static_cast<float>(Screen::width()),
+                                                            static_cast<float>(Screen::height()));
+        EXPECT_EQ(rect->parentRect().width, expected.width) << what;
+        EXPECT_EQ(rect->parentRect().height, expected.height) << what;
+    };
+    struct Change {
+        std::string what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"as built", [] {}},
+        {"moved under the narrow one", [&] { element->transform().SetParent(MakeRef(narrow->transform()), false); }},
+        {"moved under an object without a rectangle", [&] { element->transform().SetParent(MakeRef(plain->transform()), false); }},
+        {"that object given a rectangle", [&] { plain->AddComponent<RectTransform>()->SetSizeDelta(Vector2(40, 30)); }},
+        {"that rectangle removed", [&] { Object::DestroyImmediate(Ref<Object>(plain->GetComponent<RectTransform>().Get())); }},
+        {"moved to the root", [&] { element->transform().SetParent(Ref<Transform>(), false); }},
+        {"moved back under the wide one", [&] { element->transform().SetParent(MakeRef(wide->transform()), false); }},
+        {"copied under the narrow one", [&] { copy = Object::Instantiate(MakeRef(element->gameObject()), MakeRef(narrow->transform()), false); }},
+        {"its parent resized", [&] { narrow->SetSizeDelta(Vector2(-50, -50)); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        expectFresh(element, change.what);
+        if (copy) {
+            expectFresh(copy->GetComponent<RectTransform>(), change.what + " (the copy)");
+        }
+    }
 }
 
 }  // namespace

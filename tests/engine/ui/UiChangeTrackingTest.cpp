@@ -3,16 +3,58 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/ILayoutController.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine::ui {
 namespace {
 
 using test::TransformOf;
+
+std::vector<std::string>* g_layoutRuns = nullptr;
+
+// Notes its name in the run log when the layout pass runs it.
+class NamedController final : public Behaviour, public ILayoutController {
+    ENGINE_COMPONENT(NamedController)
+
+public:
+    bool self = false;
+    bool controlsSelf() const override { return self; }
+    void ApplyLayout() override { g_layoutRuns->push_back(gameObject().name() + "/" + label); }
+    void OnEnable() override { UiModule::LayoutControllersChanged(); }
+    void OnDisable() override { UiModule::LayoutControllersChanged(); }
+    std::string label;
+};
+
+// The runs the layout pass is to make: top down through the canvas's active objects, and on each
+// object its enabled controllers that size their own element, then the others, each in component order.
+std::vector<std::string> PlainLayoutOrder(GameObject& root) {
+    std::vector<std::string> order;
+    root.VisitHierarchy([&](GameObject& object) {
+        if (!object.activeInHierarchy()) {
+            return false;
+        }
+        for (const bool self : {true, false}) {
+            for (const auto& component : object.components()) {
+                auto* named = dynamic_cast<NamedController*>(component.get());
+                if (named != nullptr && named->self == self && named->enabled()) {
+                    order.push_back(object.name() + "/" + named->label);
+                }
+            }
+        }
+        return true;
+    });
+    return order;
+}
 
 Ref<RectTransform> Column(const std::string& name, const Ref<Transform>& parent) {
     Ref<RectTransform> rect = RectTransform::Create(name, parent);
@@ -131,6 +173,98 @@ TEST(UiChangeTracking, InteractabilityFollowsGroupsChangedBetweenFrames) {
         engine.Step();
         EXPECT_EQ(graphic.tint() == normal, step.interactable) << step.what;
     }
+}
+
+TEST(UiChangeTracking, ControllersRunSelfSizingFirstOnEachObjectInComponentOrder) {
+    Engine engine;
+    std::vector<std::string> runs;
+    g_layoutRuns = &runs;
+    Ref<Canvas> canvas = DefaultControls::CreateCanvas();
+    // Per object, the controllers' kinds in component order: s sizes itself, g arranges the children.
+    const std::vector<std::pair<std::string, std::string>> objects = {
+        {"A", "gsg"}, {"B", "s"}, {"C", "ggss"}, {"D", ""}, {"E", "sgsg"}, {"F", "g"},
+    };
+    std::vector<Ref<NamedController>> controllers;
+    Ref<Transform> parent = TransformOf(canvas);
+    for (const auto& [name, kinds] : objects) {
+        Ref<RectTransform> rect = RectTransform::Create(name, parent);
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            Ref<NamedController> controller = rect->gameObject().AddComponent<NamedController>();
+            controller->self = kinds[i] == 's';
+            controller->label = std::string(1, kinds[i]) + std::to_string(i);
+            controllers.push_back(controller);
+        }
+        // Every other object nests under the one before it.
+        parent = name == "B" || name == "D" ? TransformOf(canvas) : MakeRef(rect->transform());
+    }
+    // Between frames: controllers disabled and enabled again, an object made inactive and active.
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { controllers[0]->SetEnabled(false); },
+        [&] { controllers[4]->SetEnabled(false); controllers[7]->SetEnabled(false); },
+        [&] { controllers[0]->SetEnabled(true); controllers[9]->SetEnabled(false); },
+        [&] { controllers[3]->gameObject().SetActive(false); },
+        [&] { controllers[3]->gameObject().SetActive(true); controllers[4]->SetEnabled(true); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        runs.clear();
+        engine.Step();
+        EXPECT_EQ(runs, PlainLayoutOrder(canvas->gameObject())) << "change " << i;
+    }
+    g_layoutRuns = nullptr;
+}
+
+// Moves between frames inside the canvas, out of it, into it and wholly outside it, a parent that
+// went, and more moves in a frame than the hierarchy keeps: the runs are always those of a fresh walk.
+TEST(UiChangeTracking, ControllersFollowEveryMoveWhereverItHappens) {
+    Engine engine;
+    std::vector<std::string> runs;
+    g_layoutRuns = &runs;
+    Ref<Canvas> canvas = DefaultControls::CreateCanvas();
+    const auto make = [](const std::string& name, const Ref<Transform>& parent, bool controller) {
+        Ref<RectTransform> rect = RectTransform::Create(name, parent);
+        if (controller) {
+            rect->gameObject().AddComponent<NamedController>()->label = "g";
+        }
+        return MakeRef(rect->transform());
+    };
+    Ref<Transform> a = make("A", TransformOf(canvas), true);
+    Ref<Transform> q = make("Q", TransformOf(canvas), false);
+    Ref<Transform> p = make("P", q, false);
+    Ref<Transform> o = make("O", p, true);
+    make("B", TransformOf(canvas), true);
+    Ref<Transform> x = make("X", Ref<Transform>(), false);
+    Ref<Transform> y = make("Y", Ref<Transform>(), false);
+    Ref<Transform> stray = make("Stray", x, true);
+    Ref<Transform> idle = make("Idle", x, false);
+    Ref<Transform> left;
+    const std::vector<std::function<void()>> changes = {
+        [&] { idle->SetParent(y, false); },
+        [&] { stray->SetParent(a, false); },
+        [&] { stray->SetParent(y, false); },
+        [&] { a->SetSiblingIndex(2); },
+        // O leaves a parent that itself leaves afterwards: only the second move names the canvas.
+        [&] { o->SetParent(x, false); q->SetParent(y, false); },
+        [&] { q->SetParent(TransformOf(canvas), false); o->SetParent(p, false); },
+        // O leaves P, and P is gone before the next pass.
+        [&] { o->SetParent(x, false); Object::DestroyImmediate(Ref<Object>(&p->gameObject())); },
+        // A move into the canvas, then more moves outside than are kept.
+        [&] {
+            o->SetParent(a, false);
+            for (int i = 0; i < 20; ++i) {
+                idle->SetParent(i % 2 == 0 ? x : y, false);
+            }
+        },
+        [&] { idle->SetParent(a, false); idle->SetParent(y, false); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        runs.clear();
+        engine.Step();
+        EXPECT_EQ(runs, PlainLayoutOrder(canvas->gameObject())) << "change " << i;
+    }
+    g_layoutRuns = nullptr;
 }
 
 }  // namespace

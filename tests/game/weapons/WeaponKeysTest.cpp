@@ -90,6 +90,25 @@ TEST_F(WeaponKeys, ASlotKeyWorksItsButtonWithThePanelClosedButAnEmptySlotsKeyDoe
     EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST_F(WeaponKeys, KeysRenamedBetweenFramesAnswerToTheirNewNamesOnly) {
+    ASSERT_TRUE(Pistol());
+    Press("Weapon1");
+    Press("Weapon3");
+    keys->Slots[0].ButtonName = "Weapon3";
+    keys->Slots[1].ButtonName = "Weapon1";
+    Press("Weapon3");
+    EXPECT_EQ(weapons->CurrentWeapon()->gameObject().name(), "Fists");
+    Press("Weapon1");
+    EXPECT_EQ(weapons->GetCurrentSlot(), 2);
+    keys->ReloadButtonName = "Recharge";
+    Pistol()->ammoInCartridgeCount = 5;
+    Pistol()->AmmoOutOfCartridgeCount = 60;
+    Press("Reload");
+    EXPECT_FALSE(Pistol()->IsRecharging);
+    Press("Recharge");
+    EXPECT_TRUE(Pistol()->IsRecharging);
+}
+
 TEST_F(WeaponKeys, TheReloadKeyReloadsOnlyWhenTheReloadButtonWouldShow) {
     struct Case {
         const char* name;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 #include <memory>
 #include <filesystem>
 #include <string>
@@ -413,6 +415,62 @@ TEST(ConfigParam, TakesOnlyItsOwnKind) {
     BoolParam other(false);
     other.Set(flag);
     EXPECT_TRUE(other.value);
+}
+
+// Lookups by the same text in memory, by a buffer rewritten with other names and by fresh copies,
+// between additions, removals that move the places and a clear: every lookup finds what a plain map of
+// the same entries holds.
+TEST(ConfigOrdered, FindsWhatAPlainMapHoldsWhateverTextIsAskedAndWhateverChanged) {
+    using Ordered = Game::Character::Config::Config::Ordered<int>;
+    struct Change {
+        enum class Op { Add, Erase, Clear } op;
+        std::string name;
+        int value = 0;
+    };
+    using Op = Change::Op;
+    const std::vector<Change> changes = {
+        {Op::Add, "Distance", 1},  {Op::Add, "Height", 2},  {Op::Add, "FOV", 3},    {Op::Add, "Speed", 4},
+        {Op::Erase, "Height"},     {Op::Add, "Height", 5},  {Op::Erase, "Distance"}, {Op::Erase, "Missing"},
+        {Op::Clear, ""},           {Op::Add, "Speed", 6},   {Op::Add, "FOV", 7},    {Op::Add, "Pitch", 8},
+        {Op::Erase, "Speed"},      {Op::Add, "Distance", 9},
+    };
+    static constexpr std::string_view kNames[] = {"Distance", "Height", "FOV", "Speed", "Pitch", "Missing"};
+    Ordered ordered;
+    std::map<std::string, int, std::less<>> plain;
+    char reused[16] = {};
+    const auto expectSame = [&](std::string_view asked, const std::string& where) {
+        const auto mirrored = plain.find(asked);
+        const int* found = std::as_const(ordered).Find(asked);
+        ASSERT_EQ(found != nullptr, mirrored != plain.end()) << where;
+        if (found != nullptr) {
+            EXPECT_EQ(*found, mirrored->second) << where;
+        }
+        EXPECT_EQ(ordered.Contains(asked), mirrored != plain.end()) << where;
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Change& change = changes[i];
+        switch (change.op) {
+            case Op::Add:
+                ordered[change.name] = change.value;
+                plain[change.name] = change.value;
+                break;
+            case Op::Erase:
+                EXPECT_EQ(ordered.Erase(change.name), plain.erase(change.name) == 1);
+                break;
+            case Op::Clear:
+                ordered.clear();
+                plain.clear();
+                break;
+        }
+        for (const std::string_view name : kNames) {
+            const std::string where = "change " + std::to_string(i) + " " + std::string(name);
+            expectSame(name, where);
+            expectSame(name, where);
+            name.copy(reused, name.size());
+            expectSame(std::string_view(reused, name.size()), where + " (reused buffer)");
+            expectSame(std::string(name), where + " (copy)");
+        }
+    }
 }
 
 }  // namespace
