@@ -485,6 +485,10 @@ bool NavMeshAgent::SetPath(const NavMeshPath& path) {
                 if (i != 0 || !TakeCornersOf(path)) {
                     UpdateCorners();
                 }
+            } else if (i == 0 && r.cornersStale) {
+                // The agent moved along its corridor and the way was searched again from where it now
+                // stands: that search's corners are the ones the corridor would find.
+                TakeCornersOf(path);
             }
             return true;
         }
@@ -531,6 +535,10 @@ Vector3 NavMeshAgent::steeringTarget() const {
     if (!Sync() || !m_runtime->hasPath) {
         return transform().position();
     }
+    return NextCorner();
+}
+
+Vector3 NavMeshAgent::NextCorner() const {
     ResolveCorners();
     const Runtime& r = *m_runtime;
     return r.cornerCount > 0 ? ToVector(r.cornerVerts.data()) : ToVector(r.corridor.getTarget());
@@ -540,6 +548,10 @@ float NavMeshAgent::remainingDistance() const {
     if (!Sync() || !m_runtime->hasPath) {
         return 0.0f;
     }
+    return RemainingAlongCorners();
+}
+
+float NavMeshAgent::RemainingAlongCorners() const {
     ResolveCorners();
     const Runtime& r = *m_runtime;
     Vector3 from = ToVector(r.corridor.getPos());
@@ -557,7 +569,8 @@ Vector3 NavMeshAgent::desiredVelocity() const {
     if (m_isStopped || !Sync() || !m_runtime->hasPath) {
         return Vector3::zero();
     }
-    const float remaining = remainingDistance();
+    // Synced just above, and nothing between moves the object.
+    const float remaining = RemainingAlongCorners();
     if (remaining <= stoppingDistance) {
         return Vector3::zero();
     }
@@ -565,7 +578,7 @@ Vector3 NavMeshAgent::desiredVelocity() const {
     if (autoBraking && acceleration > 0.0f) {
         wanted = Mathf::Min(wanted, std::sqrt(2.0f * acceleration * (remaining - stoppingDistance)));
     }
-    const Vector3 direction = (steeringTarget() - ToVector(m_runtime->corridor.getPos())).normalized();
+    const Vector3 direction = (NextCorner() - ToVector(m_runtime->corridor.getPos())).normalized();
     return direction * wanted;
 }
 

@@ -101,6 +101,9 @@ private:
     void UpdateCorners() const;
     // Finds the corners if the corridor changed since they were last found.
     void ResolveCorners() const;
+    // steeringTarget and remainingDistance of an agent just synced and on a path.
+    Vector3 NextCorner() const;
+    float RemainingAlongCorners() const;
     // Takes the corridor's corners from the path just set, when they are bound to come out the same;
     // false, having done nothing, when they might not.
     bool TakeCornersOf(const NavMeshPath& path) const;

@@ -35,7 +35,8 @@ NavMeshPathStatus NavMeshQueries::FindPath(const NavMeshTileCache& mesh, const d
     }
     const float from[3] = {start.x, start.y, start.z};
     const float to[3] = {end.x, end.y, end.z};
-    std::array<dtPolyRef, kMaxPathPolygons> polygons{};
+    // Scratch the search fills up to count; left unfilled, since clearing it costs more than a short search.
+    std::array<dtPolyRef, kMaxPathPolygons> polygons;
     int count = 0;
     const dtStatus status = mesh.query().findPath(startPolygon, endPolygon, from, to, &filter,
                                                   polygons.data(), &count, kMaxPathPolygons);
@@ -67,7 +68,8 @@ void NavMeshQueries::FindCorners(const NavMeshTileCache& mesh, const Vector3& st
                                  const uint32_t* polygons, int count, NavMeshPath& path) {
     const float from[3] = {start.x, start.y, start.z};
     const float to[3] = {end.x, end.y, end.z};
-    std::array<float, kMaxPathPolygons * 3> corners{};
+    // Filled up to cornerCount by the search; clearing its 3 KB would cost more than most straight paths.
+    std::array<float, kMaxPathPolygons * 3> corners;
     int cornerCount = 0;
     path.m_corners.clear();
     if (dtStatusFailed(mesh.query().findStraightPath(from, to, polygons, count, corners.data(), nullptr,

@@ -357,7 +357,8 @@ float SmartHumanoidController::RangeToPoint(const Vector3& point) const {
 
 bool SmartHumanoidController::CalculatePathToPoint(const Vector3& toPoint) {
     path.ClearCorners();
-    if (!NavMeshAgent || !NavMeshAgent->isOnNavMesh())
+    // Off the mesh the agent answers no path and leaves this one empty.
+    if (!NavMeshAgent)
         return false;
     NavMeshAgent->CalculatePath(toPoint, path);
     return path.status() != engine::nav::NavMeshPathStatus::PathInvalid;

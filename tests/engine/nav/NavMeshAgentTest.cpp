@@ -336,6 +336,18 @@ Steering SteeringFromView(const NavMeshAgent& agent) {
     return steering;
 }
 
+// The desired velocity as the agent's speed, braking and stop make it from a plain steering.
+Vector3 DesiredFrom(const NavMeshAgent& agent, const Steering& steering) {
+    if (steering.remaining <= agent.stoppingDistance) {
+        return Vector3::zero();
+    }
+    float wanted = agent.speed;
+    if (agent.autoBraking && agent.acceleration > 0.0f) {
+        wanted = std::min(wanted, std::sqrt(2.0f * agent.acceleration * (steering.remaining - agent.stoppingDistance)));
+    }
+    return (steering.target - agent.nextPosition()).normalized() * wanted;
+}
+
 bool SameBits(const Vector3& a, const Vector3& b) {
     return std::memcmp(&a, &b, sizeof(a)) == 0;
 }
@@ -403,6 +415,8 @@ TEST_F(NavMeshAgentTest, TheCornersSteeredByAreThoseOfTheCorridorHoweverLateThey
         EXPECT_TRUE(SameBits(agent->steeringTarget(), plain.target));
         EXPECT_TRUE(SameBits(agent->remainingDistance(), plain.remaining));
         if (c.readTwin) {
+            // Read first, before the twin's corners are: its velocity steers by the same corners.
+            EXPECT_TRUE(SameBits(twin->desiredVelocity(), DesiredFrom(*agent, plain)));
             EXPECT_TRUE(SameBits(twin->steeringTarget(), agent->steeringTarget()));
             EXPECT_TRUE(SameBits(twin->remainingDistance(), agent->remainingDistance()));
         }
