@@ -144,13 +144,7 @@ void BlendTree::Weights2D(const Vector2& point, std::span<float> weights) const 
         weights[i] = std::max(influence, 0.0f);
         total += weights[i];
     }
-    if (total <= 0.0f) {
-        weights[Nearest(point)] = 1.0f;
-        return;
-    }
-    for (float& weight : weights) {
-        weight /= total;
-    }
+    Normalize(point, weights, total);
 }
 
 void BlendTree::PlainWeights2D(const Vector2& point, std::span<float> weights) const {
@@ -170,6 +164,11 @@ void BlendTree::PlainWeights2D(const Vector2& point, std::span<float> weights) c
         weights[i] = std::max(influence, 0.0f);
         total += weights[i];
     }
+    Normalize(point, weights, total);
+}
+
+void BlendTree::Normalize(const Vector2& point, std::span<float> weights, float total) const {
+    // No child has any influence: the nearest one takes it all.
     if (total <= 0.0f) {
         weights[Nearest(point)] = 1.0f;
         return;

@@ -59,6 +59,7 @@ private:
     void Weights2D(const Vector2& point, std::span<float> weights) const;
     void PlainWeights2D(const Vector2& point, std::span<float> weights) const;
     size_t Nearest(const Vector2& point) const;
+    void Normalize(const Vector2& point, std::span<float> weights, float total) const;
     // The 2D layout's edges from each child to the others it is banded against, worked out again
     // when a child was added, removed or moved.
     void KnowEdges() const;

@@ -16,6 +16,18 @@ namespace {
 
 using internal::RayTree;
 
+// The box a probe sweeps: a short one at the ground for an even ray, a long sight line for an odd one.
+btDbvtVolume ProbeBounds(Scene& scene, int ray) {
+    const btVector3 from = scene.Somewhere();
+    const btVector3 to = ray % 2 == 0 ? from - btVector3(0, 0.5f, 0)
+                                      : from + btVector3(scene.Uniform(-40, 40), 0, scene.Uniform(-40, 40));
+    btVector3 low = from;
+    btVector3 high = from;
+    low.setMin(to);
+    high.setMax(to);
+    return btDbvtVolume::FromMM(low, high);
+}
+
 std::vector<const btCollisionObject*> LaidOutWalk(const RayTree& tree, int set, const btDbvtVolume& bounds,
                                                   const Filter& filter) {
     std::vector<const btCollisionObject*> met;
@@ -63,16 +75,7 @@ TEST(RayTree, KeptAcrossChangesItWalksAsTheTreesDoAndPassesOverOnlyWhatNoFilterT
         ASSERT_TRUE(RayTree::Same(kept.Set(0), fresh.Set(0)));
         ASSERT_TRUE(RayTree::Same(kept.Set(1), fresh.Set(1)));
         for (int ray = 0; ray < 6; ++ray) {
-            // Short probes at the ground and long sight lines.
-            const btVector3 from = scene.Somewhere();
-            const btVector3 to = ray % 2 == 0
-                                     ? from - btVector3(0, 0.5f, 0)
-                                     : from + btVector3(scene.Uniform(-40, 40), 0, scene.Uniform(-40, 40));
-            btVector3 low = from;
-            btVector3 high = from;
-            low.setMin(to);
-            high.setMax(to);
-            const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+            const btDbvtVolume bounds = ProbeBounds(scene, ray);
             for (const Filter& filter : filters) {
                 for (int set = 0; set < 2; ++set) {
                     std::vector<const btCollisionObject*> plain;
@@ -107,15 +110,7 @@ TEST(RayTree, ATreeIsCurrentOnlyWhileUnchangedAndWalksAsItStandsAsItsLayoutDoes)
         scene.Change();
         SCOPED_TRACE("after change " + std::to_string(change));
         for (int ray = 0; ray < 4; ++ray) {
-            const btVector3 from = scene.Somewhere();
-            const btVector3 to = ray % 2 == 0
-                                     ? from - btVector3(0, 0.5f, 0)
-                                     : from + btVector3(scene.Uniform(-40, 40), 0, scene.Uniform(-40, 40));
-            btVector3 low = from;
-            btVector3 high = from;
-            low.setMin(to);
-            high.setMax(to);
-            const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+            const btDbvtVolume bounds = ProbeBounds(scene, ray);
             for (int set = 0; set < 2; ++set) {
                 const bool laidOut = kept.Current(scene.bare.broadphase, set);
                 (laidOut ? current : stale) += 1;

@@ -56,6 +56,17 @@ std::vector<std::string> PlainLayoutOrder(GameObject& root) {
     return order;
 }
 
+// After each change and a frame, the layout runs are those a fresh walk of the canvas finds.
+void ExpectFreshWalkAfterEach(Engine& engine, const std::vector<std::function<void()>>& changes,
+                              std::vector<std::string>& runs, GameObject& canvas) {
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        runs.clear();
+        engine.Step();
+        EXPECT_EQ(runs, PlainLayoutOrder(canvas)) << "change " << i;
+    }
+}
+
 Ref<RectTransform> Column(const std::string& name, const Ref<Transform>& parent) {
     Ref<RectTransform> rect = RectTransform::Create(name, parent);
     rect->SetAnchorMin(Vector2::zero());
@@ -206,12 +217,7 @@ TEST(UiChangeTracking, ControllersRunSelfSizingFirstOnEachObjectInComponentOrder
         [&] { controllers[3]->gameObject().SetActive(false); },
         [&] { controllers[3]->gameObject().SetActive(true); controllers[4]->SetEnabled(true); },
     };
-    for (size_t i = 0; i < changes.size(); ++i) {
-        changes[i]();
-        runs.clear();
-        engine.Step();
-        EXPECT_EQ(runs, PlainLayoutOrder(canvas->gameObject())) << "change " << i;
-    }
+    ExpectFreshWalkAfterEach(engine, changes, runs, canvas->gameObject());
     g_layoutRuns = nullptr;
 }
 
@@ -258,12 +264,7 @@ TEST(UiChangeTracking, ControllersFollowEveryMoveWhereverItHappens) {
         },
         [&] { idle->SetParent(a, false); idle->SetParent(y, false); },
     };
-    for (size_t i = 0; i < changes.size(); ++i) {
-        changes[i]();
-        runs.clear();
-        engine.Step();
-        EXPECT_EQ(runs, PlainLayoutOrder(canvas->gameObject())) << "change " << i;
-    }
+    ExpectFreshWalkAfterEach(engine, changes, runs, canvas->gameObject());
     g_layoutRuns = nullptr;
 }
 
