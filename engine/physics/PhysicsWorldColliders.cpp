@@ -633,7 +633,7 @@ void PhysicsWorld::Impl::PlaceCollider(Collider& collider) {
     const Vector3 scale = unmoved ? s.key->scale : asKept ? s.wayScale : transform.lossyScale();
     // The key's own scale compares with itself as it did when the key was made.
     const bool shapeChanged =
-        !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScaleAtOnce(s.key->scale, scale)) ||
+        !s.key || !(unmoved ? s.keyScaleHolds : internal::SameScale(s.key->scale, scale)) ||
         !KeyHoldsFor(static_cast<Collider::Kind>(s.kind), *s.key, collider);
     const uint64_t layers = objects.layersVersion();
     const bool layerKnown = s.layerRead == layers;

@@ -860,40 +860,31 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
     }
 }
 
+namespace {
+
+// One function a message, each keeping less across the call than one for all three would.
+template <void (Behaviour::*Handler)(Collider&)>
+[[gnu::noinline]] void CallTriggerHandlerIfActive(Behaviour& behaviour, std::string_view type, const char* message,
+                                                  Collider& other) {
+    if (behaviour.isActiveAndEnabled()) {
+        World::SafeCall(behaviour.id(), type, message, [&] { (behaviour.*Handler)(other); });
+    }
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase,
                                              Collider& other) {
-    // One function a phase, each keeping less across the calls.
     switch (phase) {
         case Phase::Enter:
-            CallTriggerEnterIfActive(behaviour, type, other);
+            CallTriggerHandlerIfActive<&Behaviour::OnTriggerEnter>(behaviour, type, "OnTriggerEnter", other);
             return;
         case Phase::Stay:
-            CallTriggerStayIfActive(behaviour, type, other);
+            CallTriggerHandlerIfActive<&Behaviour::OnTriggerStay>(behaviour, type, "OnTriggerStay", other);
             return;
         case Phase::Exit:
-            CallTriggerExitIfActive(behaviour, type, other);
+            CallTriggerHandlerIfActive<&Behaviour::OnTriggerExit>(behaviour, type, "OnTriggerExit", other);
             return;
-    }
-}
-
-[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerEnterIfActive(Behaviour& behaviour, std::string_view type,
-                                                                    Collider& other) {
-    if (behaviour.isActiveAndEnabled()) {
-        World::SafeCall(behaviour.id(), type, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); });
-    }
-}
-
-[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerStayIfActive(Behaviour& behaviour, std::string_view type,
-                                                                   Collider& other) {
-    if (behaviour.isActiveAndEnabled()) {
-        World::SafeCall(behaviour.id(), type, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); });
-    }
-}
-
-[[gnu::noinline]] void PhysicsWorld::Impl::CallTriggerExitIfActive(Behaviour& behaviour, std::string_view type,
-                                                                   Collider& other) {
-    if (behaviour.isActiveAndEnabled()) {
-        World::SafeCall(behaviour.id(), type, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); });
     }
 }
 

@@ -41,16 +41,10 @@ inline bool SameBits(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
-// A scale read back from a rotated matrix wobbles in its last bits; that is no change of scale.
+// A scale read back from a rotated matrix wobbles in its last bits; that is no change of scale. Each
+// axis is close when it lies within 1e-5 of the larger of one and the first scale's axis; the three
+// are compared at once, since every placing of a collider asks at every step (a NaN compares as apart).
 inline bool SameScale(const Vector3& a, const Vector3& b) {
-    auto close = [](float x, float y) { return std::abs(x - y) <= 1e-5f * std::max(1.0f, std::abs(x)); };
-    return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
-}
-
-// SameScale on the three axes at once, for the placing of every collider at every step: each lane
-// does the same sums, so the answer is the same, a NaN's included (it compares as apart, and a NaN
-// first scale widens the reach by one, as std::max does).
-inline bool SameScaleAtOnce(const Vector3& a, const Vector3& b) {
     const __m128 signless = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     const __m128 x = _mm_setr_ps(a.x, a.y, a.z, 0.0f);
     const __m128 y = _mm_setr_ps(b.x, b.y, b.z, 0.0f);

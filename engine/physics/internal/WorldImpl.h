@@ -726,9 +726,6 @@ struct PhysicsWorld::Impl {
     static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
     // The one handler of a side, if it is active.
     static void CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
-    static void CallTriggerEnterIfActive(Behaviour& behaviour, std::string_view type, Collider& other);
-    static void CallTriggerStayIfActive(Behaviour& behaviour, std::string_view type, Collider& other);
-    static void CallTriggerExitIfActive(Behaviour& behaviour, std::string_view type, Collider& other);
     void CallCollisionIfActive(const Report& report, bool forA, Behaviour& only);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
     // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
