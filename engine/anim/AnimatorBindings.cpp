@@ -238,7 +238,7 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
         if (!tracks[i].rotation.empty()) {
             const Quaternion* constant = shortcuts ? clip.ConstantRotation(i) : nullptr;
             Quaternion rotation = constant    ? *constant
-                                  : shortcuts ? AnimationClip::SampleRotation(tracks[i].rotation, at, hints[2 * i + 1])
+                                  : shortcuts ? clip.SampleRotation(i, at, hints[2 * i + 1])
                                               : AnimationClip::SampleRotation(tracks[i].rotation, at);
             rotation =
                 SameHemisphere(weighted.mirror ? Mirrored(rotation) : rotation, m_bones[s].restRotation);
