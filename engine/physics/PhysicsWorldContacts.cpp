@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <iterator>
 #include <optional>
@@ -710,7 +711,9 @@ void PhysicsWorld::Impl::DeliverReports() {
     }
 }
 
-bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, const World& world, bool asCollected) {
+// Inline in both loops over the reports: most reports are a trigger's, heard on one side.
+[[gnu::always_inline]] inline bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step,
+                                                                     const World& world, bool asCollected) {
     if (report.deferred && asCollected) {
         return true;
     }
@@ -797,7 +800,9 @@ void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, Phase phase, Collider
     CallTrigger(behaviour, behaviour.GetTypeName(), phase, other);
 }
 
-void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other) {
+// Inline where the one handler of a side is called, in the loop over the reports.
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, std::string_view type,
+                                                                   Phase phase, Collider& other) {
     const ObjectId id = behaviour.id();
     switch (phase) {
         case Phase::Enter:
@@ -826,8 +831,17 @@ void PhysicsWorld::Impl::CallCollision(Behaviour& behaviour, Phase phase, const 
     }
 }
 
-bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self, Collider& other,
-                                     uint8_t message, uint64_t components) {
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::CallSoleTrigger(Behaviour& behaviour, std::string_view type,
+                                                                       Phase phase, Collider& other) {
+    // Asked as it is called: a handler before it may have disabled it.
+    if (behaviour.isActiveAndEnabled()) {
+        CallTrigger(behaviour, type, phase, other);
+    }
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self,
+                                                                   Collider& other, uint8_t message,
+                                                                   uint64_t components) {
     ColliderState& s = StateOf(self);
     if (s.listenersComponents != components || s.listenersBody != MovingBodyOfState(s)) {
         ListenersOf(self);
@@ -836,6 +850,12 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
     // reports have none, and are told apart before a delivery is set up.
     if ((s.listenerMask & message) == 0) {
         return false;
+    }
+    // Most reports are a trigger's, heard by one handler on one side: it is called from here, without a
+    // delivery set up for it.
+    if (const auto m = static_cast<size_t>(std::countr_zero(message)); report.trigger && s.soleHandler[m] >= 0) {
+        CallSoleTrigger(*s.soleListener[m], s.soleListenerType[m], report.phase, other);
+        return true;
     }
     DeliverTo(report, forA, s, other, message);
     return true;
@@ -854,37 +874,9 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
     // asked where it is called, so that nothing is kept across a call here.
     Behaviour& only = *s.soleListener[m];
     if (report.trigger) {
-        CallTriggerIfActive(only, s.soleListenerType[m], report.phase, other);
+        CallSoleTrigger(only, s.soleListenerType[m], report.phase, other);
     } else {
         CallCollisionIfActive(report, forA, only);
-    }
-}
-
-namespace {
-
-// One function a message, each keeping less across the call than one for all three would.
-template <void (Behaviour::*Handler)(Collider&)>
-[[gnu::noinline]] void CallTriggerHandlerIfActive(Behaviour& behaviour, std::string_view type, const char* message,
-                                                  Collider& other) {
-    if (behaviour.isActiveAndEnabled()) {
-        World::SafeCall(behaviour.id(), type, message, [&] { (behaviour.*Handler)(other); });
-    }
-}
-
-}  // namespace
-
-void PhysicsWorld::Impl::CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase,
-                                             Collider& other) {
-    switch (phase) {
-        case Phase::Enter:
-            CallTriggerHandlerIfActive<&Behaviour::OnTriggerEnter>(behaviour, type, "OnTriggerEnter", other);
-            return;
-        case Phase::Stay:
-            CallTriggerHandlerIfActive<&Behaviour::OnTriggerStay>(behaviour, type, "OnTriggerStay", other);
-            return;
-        case Phase::Exit:
-            CallTriggerHandlerIfActive<&Behaviour::OnTriggerExit>(behaviour, type, "OnTriggerExit", other);
-            return;
     }
 }
 

@@ -724,8 +724,8 @@ struct PhysicsWorld::Impl {
     // With the behaviour's type name, as its exception would be logged with.
     static void CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
     static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
-    // The one handler of a side, if it is active.
-    static void CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
+    // The one handler of a side for a trigger's message, if it is active.
+    static void CallSoleTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
     void CallCollisionIfActive(const Report& report, bool forA, Behaviour& only);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
     // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
