@@ -604,37 +604,47 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     // Neither changes while the reports are listed.
     const std::span<const uint32_t> order(contactOrder);
     const std::span<const Contact> all(contacts);
-    for (size_t i = 0; i < count; ++i) {
+    auto list = [&](const Contact& contact, uint32_t place, size_t i, Phase phase) {
+        const bool trigger = contact.touch.trigger;
+        const bool unhandledStay =
+            phase == Phase::Stay && (contact.handled & MessageBit(trigger, static_cast<int>(Phase::Stay))) == 0;
+        // Most pairs in touch stay with nobody to hear it (a sight sphere over a crowd, a car asleep on the
+        // ground): the stay is delivered only if a listener comes while the reports are delivered. A
+        // trigger's carries nothing of the step, so it is not even listed: its place in the order tells it.
+        if (trigger) {
+            if (!unhandledStay) {
+                // A trigger's report carries no velocities, and is never deferred.
+                Report& report = reports.emplace_back();
+                report.contact = place;
+                report.phase = phase;
+                report.trigger = true;
+                report.order = static_cast<uint32_t>(i);
+            }
+            return;
+        }
+        Report& report = reports.emplace_back();
+        FillReport(report, place, phase, *contact.touch.a, *contact.touch.b);
+        report.order = static_cast<uint32_t>(i);
+        report.deferred = unhandledStay;
+    };
+    // The pairs in touch before the step stay or ended in it; those after them entered in it.
+    for (size_t i = 0; i < known; ++i) {
         const uint32_t place = order[i];
         const Contact& contact = all[place];
         if (contact.seen != step) {
             ListExit(place, i, reports);
-            continue;
+        } else if (contact.heard) {
+            list(contact, place, i, Phase::Stay);
         }
-        if (!contact.heard) {
-            continue;
+    }
+    for (size_t i = known; i < count; ++i) {
+        const uint32_t place = order[i];
+        const Contact& contact = all[place];
+        if (contact.seen != step) {
+            ListExit(place, i, reports);
+        } else if (contact.heard) {
+            list(contact, place, i, Phase::Enter);
         }
-        const bool unhandledStay =
-            i < known && (contact.handled & MessageBit(contact.touch.trigger, static_cast<int>(Phase::Stay))) == 0;
-        // Most pairs in touch stay with nobody to hear it (a sight sphere over a crowd, a car asleep on the
-        // ground): the stay is delivered only if a listener comes while the reports are delivered. A
-        // trigger's carries nothing of the step, so it is not even listed: its place in the order tells it.
-        if (unhandledStay && contact.touch.trigger) {
-            continue;
-        }
-        if (contact.touch.trigger) {
-            // A trigger's report carries no velocities, and is never deferred.
-            Report& report = reports.emplace_back();
-            report.contact = place;
-            report.phase = i < known ? Phase::Stay : Phase::Enter;
-            report.trigger = true;
-            report.order = static_cast<uint32_t>(i);
-            continue;
-        }
-        Report& report = reports.emplace_back();
-        FillReport(report, place, i < known ? Phase::Stay : Phase::Enter, *contact.touch.a, *contact.touch.b);
-        report.order = static_cast<uint32_t>(i);
-        report.deferred = unhandledStay;
     }
     reportsKnown = known;
     reportsComponents = World::Instance().componentsVersion();
