@@ -84,6 +84,12 @@ using Plain = void (*)();
 #define ENGINE_OVERRIDES(behaviour, handler) true
 #endif
 
+// Two ids in one word, the first in its low half: a pair's, as it lies in memory, reads in one go.
+uint64_t BothIds(int32_t first, int32_t second) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(first)) |
+           static_cast<uint64_t>(static_cast<uint32_t>(second)) << 32;
+}
+
 // A message's bit: the collision messages enter, stay and exit, then the trigger messages; the phase as
 // the report's Phase numbers it.
 uint8_t MessageBit(bool trigger, int phase) {
@@ -408,7 +414,10 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
     }
     Contact& contact = known[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
-    if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger) {
+    // A key holds its ids lower first: the manifold's, one way round or the other.
+    const uint64_t ids = BothIds(id0, id1);
+    const uint64_t key = BothIds(contact.key.first, contact.key.second);
+    if ((key != ids && key != std::rotl(ids, 32)) || contact.touch.trigger != trigger) {
         return false;
     }
     if (contact.heardEpoch != way.epoch &&
@@ -424,12 +433,14 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
         // Its listeners are as of this step: its points are gathered as MarkSeenIfKnown would.
         return GatherHeardSolid(manifold, contact, id0 < id1, index);
     }
-    for (int p = 0; p < way.points; ++p) {
+    // The manifold holds a point (GatherTouches).
+    int p = 0;
+    do {
         if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
             contact.seen = way.step;
             break;
         }
-    }
+    } while (++p < way.points);
     last.manifold = nullptr;
     return true;
 }
