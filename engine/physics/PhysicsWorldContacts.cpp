@@ -629,6 +629,7 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
                 report.contact = place;
                 report.phase = phase;
                 report.trigger = true;
+                report.message = MessageBit(true, static_cast<int>(phase));
                 report.order = static_cast<uint32_t>(i);
             }
             return;
@@ -690,6 +691,7 @@ bool PhysicsWorld::Impl::DeliverLeftOutStays(size_t from, size_t to, uint64_t st
         report.contact = contactOrder[i];
         report.phase = Phase::Stay;
         report.trigger = true;
+        report.message = MessageBit(true, static_cast<int>(Phase::Stay));
         report.deferred = true;
         report.order = static_cast<uint32_t>(i);
         if (!DeliverReport(report, step, world, world.componentsVersion() == reportsComponents)) {
@@ -750,7 +752,7 @@ void PhysicsWorld::Impl::DeliverReports() {
             return true;
         }
     }
-    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
+    const uint8_t message = report.message;
     const uint64_t components = world.componentsVersion();
     // A handler on the first side may change what the second one holds, and destroy either collider, which
     // takes a component from the world.
@@ -773,6 +775,7 @@ void PhysicsWorld::Impl::FillReport(Report& report, size_t index, Phase phase, c
     report.contact = static_cast<uint32_t>(index);
     report.phase = phase;
     report.trigger = contacts[index].touch.trigger;
+    report.message = MessageBit(report.trigger, static_cast<int>(phase));
     // A trigger's handlers are told only the other collider.
     if (!report.trigger) {
         report.velocityA = VelocityOf(a);

@@ -572,6 +572,8 @@ struct PhysicsWorld::Impl {
         // A stay nobody handled as the reports were collected is delivered only if components changed since
         // the reports were collected.
         bool deferred = false;
+        // The bit of its message (trigger or collision, and its phase), as the listeners' masks hold it.
+        uint8_t message = 0;
         // As of the collecting; a trigger's reports carry none.
         Vector3 velocityA;
         Vector3 velocityB;
