@@ -572,18 +572,23 @@ void PhysicsWorld::Impl::AddPoint(Contact& contact, const btManifoldPoint& point
 }
 
 void PhysicsWorld::Impl::DropEndedContacts() {
-    // The pairs before the first that ended keep their places in the order.
-    size_t kept = std::min(firstEnded, contactOrder.size());
-    for (size_t i = kept; i < contactOrder.size(); ++i) {
-        const uint32_t place = contactOrder[i];
-        if (contacts[place].seen != contactStep) {
-            contactIndex.Erase(Packed(contacts[place].key));
-            FreeContact(place);
-            continue;
-        }
-        contactOrder[kept++] = place;
+    // The pairs the last listing found ended, and no other: the pairs between two of them move up together,
+    // and those before the first keep their places.
+    const std::span<const uint32_t> ended(endedOrders);
+    size_t kept = ended.empty() ? contactOrder.size() : ended.front();
+    for (size_t e = 0; e < ended.size(); ++e) {
+        const size_t at = ended[e];
+        const uint32_t place = contactOrder[at];
+        contactIndex.Erase(Packed(contacts[place].key));
+        FreeContact(place);
+        const size_t next = e + 1 < ended.size() ? ended[e + 1] : contactOrder.size();
+        std::copy(contactOrder.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                  contactOrder.begin() + static_cast<std::ptrdiff_t>(next),
+                  contactOrder.begin() + static_cast<std::ptrdiff_t>(kept));
+        kept += next - at - 1;
     }
     contactOrder.resize(kept);
+    endedOrders.clear();
 }
 
 void PhysicsWorld::Impl::FreeContact(uint32_t index) {
@@ -611,7 +616,6 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     reports.clear();
     const size_t count = contactOrder.size();
     const uint64_t step = contactStep;
-    firstEnded = count;
     // Neither changes while the reports are listed.
     const std::span<const uint32_t> order(contactOrder);
     const std::span<const Contact> all(contacts);
@@ -664,7 +668,7 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
 
 // Out of the loop over the pairs, as the ended pairs are few.
 [[gnu::noinline]] void PhysicsWorld::Impl::ListExit(uint32_t place, size_t order, std::vector<Report>& reports) {
-    firstEnded = std::min(firstEnded, order);
+    endedOrders.push_back(static_cast<uint32_t>(order));
     const size_t listed = reports.size();
     AddExit(place, reports);
     if (reports.size() != listed) {

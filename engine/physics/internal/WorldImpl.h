@@ -696,7 +696,7 @@ struct PhysicsWorld::Impl {
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;
     // only the pairs that entered in this step are sorted, by key, among themselves.
     void CollectReports(std::vector<Report>& reports);
-    // Lists the exit of a pair no longer in touch, if heard, at `order` in the report order.
+    // Notes a pair no longer in touch at `order` in the report order, and lists its exit if heard.
     void ListExit(uint32_t place, size_t order, std::vector<Report>& reports);
     // Collects the step's reports and delivers them.
     void DeliverReports();
@@ -771,8 +771,8 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> contacts;
     std::vector<uint32_t> freeContacts;
     std::vector<uint32_t> contactOrder;
-    // Where in that order the first pair that ended in the last step is, or past its end.
-    size_t firstEnded = 0;
+    // The places in that order of the pairs that ended in the last step, in order.
+    std::vector<uint32_t> endedOrders;
     internal::PairIndex contactIndex;
     uint64_t contactStep = 0;
     // As of this step's gathering.
