@@ -316,8 +316,19 @@ void PhysicsWorld::Impl::ForgetPendingContactPoints() {
         return;
     }
     std::sort(pointsToForget.begin(), pointsToForget.end());
-    const auto listed = [this](const btCollisionObject* object) {
-        return std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
+    // Every manifold in the world is asked about, and few of their objects are listed: a mask of 64 bits
+    // of the listed addresses turns most away before the search.
+    const auto bitOf = [](const btCollisionObject* object) {
+        const auto address = reinterpret_cast<uintptr_t>(object);
+        return uint64_t{1} << ((address >> 4 ^ address >> 10) & 63u);
+    };
+    uint64_t mask = 0;
+    for (const btCollisionObject* object : pointsToForget) {
+        mask |= bitOf(object);
+    }
+    const auto listed = [this, mask, &bitOf](const btCollisionObject* object) {
+        return (mask & bitOf(object)) != 0 &&
+               std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
