@@ -88,7 +88,6 @@ void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, 
         size_t top = 0;
         for (;;) {
             if (node->isinternal()) {
-                // Read before the stack is written, which the compiler cannot tell from the node.
                 const btDbvtNode* const first = node->childs[0];
                 const btDbvtNode* const second = node->childs[1];
                 const unsigned meeting = ChildrenMeeting(first->volume, second->volume, mins, maxs);
