@@ -80,6 +80,10 @@ public:
     // on a little each step, so the search of the keys is mostly skipped.
     static Vector3 SamplePosition(const std::vector<PositionKey>& keys, float time, uint32_t& hint);
     static Quaternion SampleRotation(const std::vector<RotationKey>& keys, float time, uint32_t& hint);
+    // The rotation of one of this clip's bone tracks, bit for bit what the sample of its keys above
+    // gives: the turn between each pair of keys, which every sample between them starts from, is
+    // worked out once when the keys are set.
+    Quaternion SampleRotation(size_t track, float time, uint32_t& hint) const;
     // What a bone track samples to at every time when its keys cannot vary (a single key), so that a
     // player need not search them each step; null when the track varies or has no such keys.
     const Vector3* ConstantPosition(size_t track) const {
@@ -115,13 +119,27 @@ public:
     void CollectAllClips(std::vector<const AnimationClip*>& clips) const override;
 
 private:
+    // Between two rotation keys: what a spherical blend from the first to the second reads of the
+    // pair alone. `end` is the second key on the first one's side; `nearly` says the keys are too close
+    // for the angle to resolve, where the blend is a normalised lerp.
+    struct RotationSpan {
+        Quaternion end;
+        float angle = 0.0f;
+        float sine = 0.0f;
+        bool nearly = false;
+    };
     // Per bone track, the samples that do not depend on time.
     struct TrackConstants {
         bool position = false;
         bool rotation = false;
         Vector3 positionValue;
         Quaternion rotationValue;
+        // One per pair of neighbouring rotation keys.
+        std::vector<RotationSpan> rotationSpans;
     };
+
+    static RotationSpan SpanOf(const Quaternion& from, const Quaternion& to);
+    static Quaternion Blend(const Quaternion& from, const RotationSpan& span, float fraction);
 
     size_t TrackFor(const std::string& path);
     void RootAt(float time, Vector3& position, float& yaw) const;

@@ -238,7 +238,7 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
         if (!tracks[i].rotation.empty()) {
             const Quaternion* constant = shortcuts ? clip.ConstantRotation(i) : nullptr;
             Quaternion rotation = constant    ? *constant
-                                  : shortcuts ? AnimationClip::SampleRotation(tracks[i].rotation, at, hints[2 * i + 1])
+                                  : shortcuts ? clip.SampleRotation(i, at, hints[2 * i + 1])
                                               : AnimationClip::SampleRotation(tracks[i].rotation, at);
             rotation =
                 SameHemisphere(weighted.mirror ? Mirrored(rotation) : rotation, m_bones[s].restRotation);
@@ -258,18 +258,23 @@ void AnimatorBindings::Accumulate(const WeightedClip& weighted, float time, floa
 }
 
 void AnimatorBindings::Combine(const AnimatorPose& layer, size_t layerIndex, float layerWeight,
-                               AnimatorLayerBlendingMode mode, AnimatorPose& result) const {
+                               AnimatorLayerBlendingMode mode, bool shortcuts, AnimatorPose& result) const {
     const float total = layer.totalWeight;
     for (size_t s = 0; s < m_bones.size(); ++s) {
         const Bone& bone = m_bones[s];
         if (layerIndex == 0) {
-            // Silent parts of the clips, and a layer playing nothing, hold the rest pose.
-            const float positionGap = std::max(total - layer.positionWeights[s], 0.0f);
-            const float rotationGap = std::max(total - layer.rotationWeights[s], 0.0f);
-            const Vector3 position = layer.positions[s] + bone.restPosition * positionGap;
-            const Quaternion rotation = Sum(layer.rotations[s], Scaled(bone.restRotation, rotationGap));
-            result.positions[s] = total > 0.0f ? position / total : bone.restPosition;
-            result.rotations[s] = total > 0.0f ? rotation.normalized() : bone.restRotation;
+            // Silent parts of the clips, and a layer playing nothing, hold the rest pose. Most bones of a
+            // humanoid are only ever turned: their positions go nowhere.
+            if (bone.animatesPosition || !shortcuts) {
+                const float positionGap = std::max(total - layer.positionWeights[s], 0.0f);
+                const Vector3 position = layer.positions[s] + bone.restPosition * positionGap;
+                result.positions[s] = total > 0.0f ? position / total : bone.restPosition;
+            }
+            if (bone.animatesRotation || !shortcuts) {
+                const float rotationGap = std::max(total - layer.rotationWeights[s], 0.0f);
+                const Quaternion rotation = Sum(layer.rotations[s], Scaled(bone.restRotation, rotationGap));
+                result.rotations[s] = total > 0.0f ? rotation.normalized() : bone.restRotation;
+            }
             continue;
         }
         if (!bone.layerAllowed[layerIndex] || total <= 0.0f) {

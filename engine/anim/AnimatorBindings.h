@@ -54,9 +54,11 @@ public:
     void Accumulate(const WeightedClip& clip, float time, float weight, size_t layerIndex, bool shortcuts,
                     AnimatorPose& pose) const;
     // Blends a finished layer pose into the result: the first layer falls back to the rest pose where
-    // its clips are silent, later layers override or add where they speak and their mask allows.
+    // its clips are silent, later layers override or add where they speak and their mask allows. With
+    // `shortcuts`, the first layer leaves out the positions and rotations that no clip animates, which
+    // no write reads; every value a write reads is the same either way.
     void Combine(const AnimatorPose& layerPose, size_t layerIndex, float layerWeight,
-                 AnimatorLayerBlendingMode mode, AnimatorPose& result) const;
+                 AnimatorLayerBlendingMode mode, bool shortcuts, AnimatorPose& result) const;
     // With `shortcuts`, a bone that nobody wrote since this wrote it, and whose new value is the one
     // written then, is left alone: its pose is already that value. `sameAsLastWrite` says the pose is
     // the one the last write was given.

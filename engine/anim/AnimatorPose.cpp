@@ -56,7 +56,8 @@ void Animator::EvaluatePose() {
         for (size_t i = 0; i < m_layers.size(); ++i) {
             Layer& layer = m_layers[i];
             if (!(layer.poseHeld && layer.poseSilent)) {
-                m_bindings.Combine(layer.pose, i, layer.weight, LayerAsset(i).blendingMode, m_pose);
+                m_bindings.Combine(layer.pose, i, layer.weight, LayerAsset(i).blendingMode, m_stepCaches,
+                                   m_pose);
             }
             layer.blendedWeight = layer.weight;
         }

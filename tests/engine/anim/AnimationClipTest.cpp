@@ -92,9 +92,13 @@ TEST(AnimationClip, SamplingFromTheLastKeysFoundIsWhatASearchGives) {
             positions.push_back({keyTimes[k][i], Vector3(f, 1.0f - f * f, 0.5f * f)});
             rotations.push_back({keyTimes[k][i], Quaternion::Euler(10.0f * f, 25.0f * f, -7.0f * f)});
         }
+        AnimationClip clip("Keys", 2.0f);
+        clip.SetRotationKeys("bone", rotations);
+        const std::vector<RotationKey>& kept = clip.boneTracks()[0].rotation;
         for (const uint32_t start : {0u, 1u, 3u, 1000u, 0xffffffffu}) {
             uint32_t positionHint = start;
             uint32_t rotationHint = start;
+            uint32_t trackHint = start;
             for (const float t : times) {
                 EXPECT_TRUE(same(AnimationClip::SamplePosition(positions, t, positionHint),
                                  AnimationClip::SamplePosition(positions, t)))
@@ -102,7 +106,37 @@ TEST(AnimationClip, SamplingFromTheLastKeysFoundIsWhatASearchGives) {
                 EXPECT_TRUE(same(AnimationClip::SampleRotation(rotations, t, rotationHint),
                                  AnimationClip::SampleRotation(rotations, t)))
                     << "keys " << k << " hint from " << start << " at " << t;
+                EXPECT_TRUE(same(clip.SampleRotation(0, t, trackHint), AnimationClip::SampleRotation(kept, t)))
+                    << "keys " << k << " hint from " << start << " at " << t;
             }
+        }
+    }
+}
+
+// A clip's track blends each pair of keys to the very bits of the spherical blend of the two, on
+// every side of where that blend turns into a lerp: keys equal, a hair apart, just either side of the
+// angle a float cosine resolves, far apart, on opposite hemispheres, opposite, and given unnormalised.
+TEST(AnimationClip, ATracksBlendOfTwoKeysIsTheSphericalBlendBitForBit) {
+    const Quaternion from = Quaternion::Euler(12.0f, -40.0f, 5.0f);
+    const auto turned = [&from](float degrees) { return Quaternion::AngleAxis(degrees, Vector3(0.3f, 1.0f, -0.2f)) * from; };
+    const auto flipped = [](const Quaternion& q) { return Quaternion(-q.x, -q.y, -q.z, -q.w); };
+    const auto scaled = [](const Quaternion& q) { return Quaternion(q.x * 3.0f, q.y * 3.0f, q.z * 3.0f, q.w * 3.0f); };
+    const std::vector<Quaternion> ends = {from,           turned(0.001f),  turned(0.1f),         turned(0.155f),
+                                          turned(0.16f),  turned(0.165f),  turned(0.17f),        turned(0.25f),
+                                          turned(35.0f),  turned(90.0f),   turned(179.9f),       turned(180.0f),
+                                          flipped(from),  flipped(turned(0.16f)), flipped(turned(60.0f)),
+                                          scaled(turned(20.0f))};
+    const float fractions[] = {0.0f, 1e-7f, 0.01f, 0.25f, 0.5f, 0.7311f, 0.999999f};
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (size_t e = 0; e < ends.size(); ++e) {
+        AnimationClip clip("Pair", 1.0f);
+        clip.SetRotationKeys("bone", {{0.0f, from}, {1.0f, ends[e]}});
+        const std::vector<RotationKey>& keys = clip.boneTracks()[0].rotation;
+        uint32_t hint = 0;
+        for (const float fraction : fractions) {
+            EXPECT_TRUE(same(clip.SampleRotation(0, fraction, hint),
+                             Quaternion::SlerpUnclamped(keys[0].value, keys[1].value, fraction)))
+                << "end " << e << " at " << fraction;
         }
     }
 }
