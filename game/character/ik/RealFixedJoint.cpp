@@ -106,8 +106,8 @@ bool RealFixedJoint::CanSolve() const {
 
 bool RealFixedJoint::SolveRepeats() const {
     const LastSolve& last = m_last;
-    if (!last.repeats || !(Forearm == last.forearm) || !(Hand == last.hand) || !(Target == last.target) ||
-        !(RooTransform == last.root))
+    if (!last.repeats || Forearm.id().Packed() != last.forearm || Hand.id().Packed() != last.hand ||
+        Target.id().Packed() != last.target || RooTransform.id().Packed() != last.root)
         return false;
     if (!SameBits(OfsetRotation, last.ofsetRotation) ||
         !SameBits(ForearmOfsetRotation, last.forearmOfsetRotation) ||
@@ -115,22 +115,27 @@ bool RealFixedJoint::SolveRepeats() const {
         !SameBits(elbowAngle, last.elbowAngle) || !SameBits(upperArmLength, last.upperArmLength) ||
         !SameBits(forearmLength, last.forearmLength) || !SameBits(armLength, last.armLength))
         return false;
-    const Transform& root = *RooTransform;
+    // The world above the root and the target first: a car that moves moves both.
+    const Transform* const found = RooTransform.Get();
+    if (found == nullptr)
+        return false;
+    const Transform& root = *found;
+    const Transform* above = root.parent().Get();
+    if ((above != nullptr) != last.rootHasParent ||
+        (above != nullptr && above->poseVersion() != last.aboveRoot) ||
+        Target->poseVersion() != last.targetPose)
+        return false;
+    // The root by its bits: the other arm on it turns it and back at every solve of its own.
+    if (!SameBits(root.localPosition(), last.rootPosition) ||
+        !SameBits(root.localRotation(), last.rootRotation) || !SameBits(root.localScale(), last.rootScale))
+        return false;
     size_t i = 0;
     for (const Transform* at = Hand.Get(); at != &root; at = at->parent().Get()) {
         if (at == nullptr || i == last.chainWrites.size() || at->writeVersion() != last.chainWrites[i])
             return false;
         ++i;
     }
-    // The root by its bits: the other arm on it turns it and back at every solve of its own.
-    if (i != last.chainWrites.size() || !SameBits(root.localPosition(), last.rootPosition) ||
-        !SameBits(root.localRotation(), last.rootRotation) || !SameBits(root.localScale(), last.rootScale))
-        return false;
-    const Transform* above = root.parent().Get();
-    if ((above != nullptr) != last.rootHasParent ||
-        (above != nullptr && above->poseVersion() != last.aboveRoot))
-        return false;
-    return Target->poseVersion() == last.targetPose;
+    return i == last.chainWrites.size();
 }
 
 void RealFixedJoint::RememberSolve(const SolveStart& start) {
@@ -165,10 +170,10 @@ void RealFixedJoint::RememberSolve(const SolveStart& start) {
     last.rootHasParent = above != nullptr;
     last.aboveRoot = above != nullptr ? above->poseVersion() : 0;
     last.targetPose = Target->poseVersion();
-    last.forearm = Forearm;
-    last.hand = Hand;
-    last.target = Target;
-    last.root = RooTransform;
+    last.forearm = Forearm.id().Packed();
+    last.hand = Hand.id().Packed();
+    last.target = Target.id().Packed();
+    last.root = RooTransform.id().Packed();
     last.ofsetRotation = OfsetRotation;
     last.forearmOfsetRotation = ForearmOfsetRotation;
     last.handOfsetRotation = HandOfsetRotation;

@@ -74,10 +74,11 @@ private:
     // is then left as it stands.
     struct LastSolve {
         bool repeats = false;
-        engine::Ref<engine::Transform> forearm;
-        engine::Ref<engine::Transform> hand;
-        engine::Ref<engine::Transform> target;
-        engine::Ref<engine::Transform> root;
+        // Which objects it read, by id: a handle set to another object is another solve.
+        uint64_t forearm = 0;
+        uint64_t hand = 0;
+        uint64_t target = 0;
+        uint64_t root = 0;
         // The own writes of the hand and of each transform above it below the root, in that order.
         std::vector<uint64_t> chainWrites;
         engine::Vector3 rootPosition;

@@ -404,6 +404,10 @@ protected:
                                                                    {skipping.forearm, plain.forearm},
                                                                    {skipping.hand, plain.hand}};
         for (const auto& [mine, theirs] : bones) {
+            if (!mine || !theirs) {
+                EXPECT_EQ(!mine, !theirs);
+                continue;
+            }
             SCOPED_TRACE(mine->gameObject().name());
             EXPECT_TRUE(SameBits(mine->localPosition(), theirs->localPosition()));
             EXPECT_TRUE(SameBits(mine->localRotation(), theirs->localRotation()));
@@ -515,6 +519,11 @@ TEST_P(RealFixedJointRepeat, StandsAsTheFullSolveLeavesItWhateverChanges) {
              a.joint->Hand = a.strayTip;
          }},
         {"no root", [](Arm& a) { a.joint->RooTransform = nullptr; }},
+        {"the spine moves to the seat and the root's object goes",
+         [](Arm& a) {
+             a.spine->SetParent(a.seat);
+             engine::Object::DestroyImmediate(engine::MakeRef(a.hips->gameObject()));
+         }},
         {"the spine moves to the seat", [](Arm& a) { a.spine->SetParent(a.seat); }},
     };
     for (const Case& c : cases) {
