@@ -1,6 +1,7 @@
 #include "game/character/ik/RealFixedJoint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -21,6 +22,23 @@ namespace {
 constexpr float kReachMargin = 0.1f;
 // Shorter than this a bone has no direction to aim.
 constexpr float kShortestBone = 1e-4f;
+
+// As stored, bit for bit: a signed zero or a NaN is a value the solve would read differently.
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+// A bone's local rotation is stored normalized: restoring the animated rotation gives it back unchanged
+// only when normalizing leaves it as it is.
+bool RestoresUnchanged(const Quaternion& local) {
+    return SameBits(local.normalized(), local);
+}
 
 void AddEulerAngles(Transform& bone, const Vector3& offset) {
     // Reading the angles back loses the roll at straight up or down: with nothing to add, touch nothing.
@@ -64,6 +82,13 @@ void RealFixedJoint::Start() {
 }
 
 void RealFixedJoint::LateUpdate() {
+    if (!CanSolve() || SolveRepeats())
+        return;
+    RestoreUnwrittenPose();
+    Solve();
+}
+
+void RealFixedJoint::SolveArm() {
     if (!CanSolve())
         return;
     RestoreUnwrittenPose();
@@ -77,6 +102,87 @@ void RealFixedJoint::OnDestroy() {
 
 bool RealFixedJoint::CanSolve() const {
     return m_ready && Forearm && Hand && Target && armIK && armRotation;
+}
+
+bool RealFixedJoint::SolveRepeats() const {
+    const LastSolve& last = m_last;
+    if (!last.repeats || Forearm.id().Packed() != last.forearm || Hand.id().Packed() != last.hand ||
+        Target.id().Packed() != last.target || RooTransform.id().Packed() != last.root)
+        return false;
+    if (!SameBits(OfsetRotation, last.ofsetRotation) ||
+        !SameBits(ForearmOfsetRotation, last.forearmOfsetRotation) ||
+        !SameBits(HandOfsetRotation, last.handOfsetRotation) || !SameBits(Transition, last.transition) ||
+        !SameBits(elbowAngle, last.elbowAngle) || !SameBits(upperArmLength, last.upperArmLength) ||
+        !SameBits(forearmLength, last.forearmLength) || !SameBits(armLength, last.armLength))
+        return false;
+    // The world above the root and the target first: a car that moves moves both.
+    const Transform* const found = RooTransform.Get();
+    if (found == nullptr)
+        return false;
+    const Transform& root = *found;
+    const Transform* above = root.parent().Get();
+    if ((above != nullptr) != last.rootHasParent ||
+        (above != nullptr && above->poseVersion() != last.aboveRoot) ||
+        Target->poseVersion() != last.targetPose)
+        return false;
+    // The root by its bits: the other arm on it turns it and back at every solve of its own.
+    if (!SameBits(root.localPosition(), last.rootPosition) ||
+        !SameBits(root.localRotation(), last.rootRotation) || !SameBits(root.localScale(), last.rootScale))
+        return false;
+    size_t i = 0;
+    for (const Transform* at = Hand.Get(); at != &root; at = at->parent().Get()) {
+        if (at == nullptr || i == last.chainWrites.size() || at->writeVersion() != last.chainWrites[i])
+            return false;
+        ++i;
+    }
+    return i == last.chainWrites.size();
+}
+
+void RealFixedJoint::RememberSolve(const SolveStart& start) {
+    LastSolve& last = m_last;
+    last.repeats = false;
+    if (!RooTransform || Target->IsChildOf(*RooTransform))
+        return;
+    // The solve must have left the root, the upper arm's position and the facing as it found them, and
+    // the restore must give back the animated rotations it started from.
+    const Transform& root = *RooTransform;
+    if (!SameBits(root.localRotation(), start.rootLocal) ||
+        !SameBits(transform().localPosition(), start.upperArmLocal) || !SameBits(m_facing, start.facing) ||
+        !RestoresUnchanged(m_animatedUpperArm) || !RestoresUnchanged(m_animatedForearm))
+        return;
+    // The hand under the forearm under the upper arm under the root: the chain read holds every bone.
+    last.chainWrites.clear();
+    bool forearmFound = false;
+    bool upperArmFound = false;
+    for (const Transform* at = Hand.Get(); at != &root; at = at->parent().Get()) {
+        if (at == nullptr)
+            return;
+        forearmFound = forearmFound || at == Forearm.Get();
+        upperArmFound = upperArmFound || at == &transform();
+        last.chainWrites.push_back(at->writeVersion());
+    }
+    if (!forearmFound || !upperArmFound)
+        return;
+    last.rootPosition = root.localPosition();
+    last.rootRotation = root.localRotation();
+    last.rootScale = root.localScale();
+    const Transform* above = root.parent().Get();
+    last.rootHasParent = above != nullptr;
+    last.aboveRoot = above != nullptr ? above->poseVersion() : 0;
+    last.targetPose = Target->poseVersion();
+    last.forearm = Forearm.id().Packed();
+    last.hand = Hand.id().Packed();
+    last.target = Target.id().Packed();
+    last.root = RooTransform.id().Packed();
+    last.ofsetRotation = OfsetRotation;
+    last.forearmOfsetRotation = ForearmOfsetRotation;
+    last.handOfsetRotation = HandOfsetRotation;
+    last.transition = Transition;
+    last.elbowAngle = elbowAngle;
+    last.upperArmLength = upperArmLength;
+    last.forearmLength = forearmLength;
+    last.armLength = armLength;
+    last.repeats = true;
 }
 
 void RealFixedJoint::RestoreUnwrittenPose() {
@@ -140,6 +246,8 @@ void RealFixedJoint::Solve() {
     Transform& forearm = *Forearm;
     m_animatedUpperArm = bone.localRotation();
     m_animatedForearm = forearm.localRotation();
+    const SolveStart start{RooTransform ? RooTransform->localRotation() : Quaternion::identity(),
+                           bone.localPosition(), m_facing};
     const Quaternion rootRotation = RooTransform ? RooTransform->rotation() : Quaternion::identity();
     const Pose from = TurnRoot();
     const auto finish = [&] {
@@ -148,6 +256,7 @@ void RealFixedJoint::Solve() {
         m_upperArmWrites = bone.writeVersion();
         m_forearmWrites = forearm.writeVersion();
         m_solved = true;
+        RememberSolve(start);
     };
 
     Aim(bone, forearm.position(), from.target);

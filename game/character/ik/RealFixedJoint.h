@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -44,8 +45,11 @@ public:
     float armLength = 0.0f;
 
     void Start() override;
+    // Solves the arm, unless nothing it reads has changed since the last solve.
     void LateUpdate() override;
     void OnDestroy() override;
+    // Solves the arm from its animated pose now, whether or not anything it reads has changed.
+    void SolveArm();
 
     // What the work objects do to a bone, without moving them: armIK placed at `origin` and turned to
     // look at `tip`, armRotation set to the bone's rotation under it, then armIK turned to look at
@@ -63,7 +67,46 @@ private:
         engine::Vector3 target;
     };
 
+    // What the last solve read and how it left it. A bone that nobody has written since is restored to
+    // its animated pose and solved again, so when the solve left everything it reads as it found it, and
+    // nothing it reads has been written since, the next solve would write again, to the bit, what it
+    // wrote last: the arm of a parked car's driver, which nothing animates, is solved until it settles and
+    // is then left as it stands.
+    struct LastSolve {
+        bool repeats = false;
+        // Which objects it read, by id: a handle set to another object is another solve.
+        uint64_t forearm = 0;
+        uint64_t hand = 0;
+        uint64_t target = 0;
+        uint64_t root = 0;
+        // The own writes of the hand and of each transform above it below the root, in that order.
+        std::vector<uint64_t> chainWrites;
+        engine::Vector3 rootPosition;
+        engine::Quaternion rootRotation;
+        engine::Vector3 rootScale;
+        // The world pose above the root and the target's, as versions.
+        bool rootHasParent = false;
+        uint64_t aboveRoot = 0;
+        uint64_t targetPose = 0;
+        engine::Vector3 ofsetRotation;
+        engine::Vector3 forearmOfsetRotation;
+        engine::Vector3 handOfsetRotation;
+        float transition = 0.0f;
+        float elbowAngle = 0.0f;
+        float upperArmLength = 0.0f;
+        float forearmLength = 0.0f;
+        float armLength = 0.0f;
+    };
+    // What the solve writes and reads again next time besides the bones' animated rotations.
+    struct SolveStart {
+        engine::Quaternion rootLocal;
+        engine::Vector3 upperArmLocal;
+        engine::Quaternion facing;
+    };
+
     bool CanSolve() const;
+    bool SolveRepeats() const;
+    void RememberSolve(const SolveStart& start);
     void RestoreUnwrittenPose();
     // Turns the root to OfsetRotation and answers the pose and target carried along with it.
     Pose TurnRoot();
@@ -84,6 +127,7 @@ private:
     bool m_solved = false;
     // armIK's rotation: the aim is computed, not posed on the work objects, every frame for every arm.
     engine::Quaternion m_facing = engine::Quaternion::identity();
+    LastSolve m_last;
 };
 
 }  // namespace Game::GlobalComponent

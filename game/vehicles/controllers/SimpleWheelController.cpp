@@ -33,16 +33,21 @@ void SimpleWheelController::ResetWheelCollider() {
 }
 
 void SimpleWheelController::Update() {
-    if (!WheelModel || !Wheel)
+    // Each handle is resolved once: every wheel of every driven car comes here every frame.
+    engine::Transform* const model = WheelModel.Get();
+    const engine::physics::WheelCollider* const wheel = Wheel.Get();
+    if (model == nullptr || wheel == nullptr)
         return;
     engine::Vector3 position;
     engine::Quaternion rotation;
-    Wheel->GetWorldPose(position, rotation);
-    if (IsBikeWheel && WheelPoint) {
-        const engine::Vector3 point = WheelPoint->position();
-        position = engine::Vector3(point.x, position.y, point.z);
+    wheel->GetWorldPose(position, rotation);
+    if (IsBikeWheel) {
+        if (const engine::Transform* const point = WheelPoint.Get()) {
+            const engine::Vector3 at = point->position();
+            position = engine::Vector3(at.x, position.y, at.z);
+        }
     }
-    WheelModel->SetPositionAndRotation(position, rotation);
+    model->SetPositionAndRotation(position, rotation);
 }
 
 void SimpleWheelController::FixedUpdate() {

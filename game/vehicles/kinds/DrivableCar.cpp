@@ -30,8 +30,10 @@ void DrivableCar::Awake() {
 
 void DrivableCar::CheckLocationOnGround() {
     OnGround = false;
-    for (const Ref<WheelCollider>& wheel : wheels) {
-        if (wheel && wheel->isGrounded()) {
+    for (const Ref<WheelCollider>& handle : wheels) {
+        // Resolved once: every car asks at every physics step, parked or not.
+        const WheelCollider* const wheel = handle.Get();
+        if (wheel != nullptr && wheel->isGrounded()) {
             OnGround = true;
             return;
         }
@@ -44,16 +46,20 @@ void DrivableCar::CheckLocationOnGround() {
 void DrivableCar::ApplyStabilization(float force) {
     if (!OnGround)
         return;
-    const Ref<engine::physics::Rigidbody> body = MainRigidbody();
-    if (!body)
+    // Each handle is resolved once: every driven car asks this at every physics step.
+    const Ref<engine::physics::Rigidbody> found = MainRigidbody();
+    engine::physics::Rigidbody* const body = found.Get();
+    if (body == nullptr)
         return;
-    const Vector3 anchor =
-        VehiclePoints.CenterOfMass ? VehiclePoints.CenterOfMass->position() : body->transform().position();
-    const Vector3 right = body->transform().right();
+    const engine::Transform& frame = body->transform();
+    const engine::Transform* const centre = VehiclePoints.CenterOfMass.Get();
+    const Vector3 anchor = centre != nullptr ? centre->position() : frame.position();
+    const Vector3 right = frame.right();
     float sum = 0.0f;
-    for (const Ref<WheelCollider>& wheel : wheels) {
+    for (const Ref<WheelCollider>& handle : wheels) {
+        const WheelCollider* const wheel = handle.Get();
         // A wheel without suspension has no travel to weigh.
-        if (!wheel || wheel->suspensionDistance <= 0.0f)
+        if (wheel == nullptr || wheel->suspensionDistance <= 0.0f)
             continue;
         const Vector3 pose = wheel->GetWorldPosition();
         const Vector3 at = wheel->transform().position();
@@ -61,7 +67,7 @@ void DrivableCar::ApplyStabilization(float force) {
         const float lever = Vector3::Dot(anchor - at, right);
         sum += travel / wheel->suspensionDistance * lever;
     }
-    const float rollRate = Vector3::Dot(body->angularVelocity(), body->transform().forward());
+    const float rollRate = Vector3::Dot(body->angularVelocity(), frame.forward());
     if (sum * rollRate > 0.0f)
         return;
     body->AddRelativeTorque(Vector3(0.0f, 0.0f, sum * force));

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorUpdateMode.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "tests/support/Humanoids.h"
@@ -308,5 +313,255 @@ TEST(RealFixedJointAim, IsWhatTheWorkObjectsGive) {
         EXPECT_TRUE(facing.x == left.x && facing.y == left.y && facing.z == left.z && facing.w == left.w);
     }
 }
+
+// Two arms built alike, one left to itself and one solved in full after every frame. A frame that changes
+// none of what the solve reads may skip the solve, and the arm must then stand exactly as the full solve
+// leaves the other one.
+class RealFixedJointRepeat : public ::testing::TestWithParam<bool> {
+protected:
+    struct Arm {
+        Ref<Transform> car, seat, hips, spine, upper, forearm, hand, wheel, grip, otherGrip;
+        // A two-bone limb on the spine beside the arm, and a point on the upper arm off the forearm.
+        Ref<Transform> stray, strayTip, pad;
+        Ref<RealFixedJoint> joint;
+    };
+
+    static Ref<Transform> Child(const char* name, const Ref<Transform>& parent, const Vector3& at,
+                                const Quaternion& turn = Quaternion::identity()) {
+        const Ref<GameObject> object = GameObject::Create(name, parent);
+        object->transform().SetLocalPosition(at);
+        object->transform().SetLocalRotation(turn);
+        return engine::MakeRef(object->transform());
+    }
+
+    // A seated rig in a car, reaching for a grip on the steering wheel, as a driver's arm does; with the
+    // parameter set, an animator that holds the arm and steps only in physics steps, which some frames lack.
+    Arm Build(const char* name) const {
+        Arm arm;
+        // Upright, as a parked car stands, with every length a sum of halves: each pose read back from the
+        // world is the one written, the root turned upright for the solve goes back to its own bits, and
+        // the solve repeats itself exactly.
+        arm.car = engine::MakeRef(GameObject::Create(name)->transform());
+        arm.car->SetPosition({3.0f, 0.5f, -7.25f});
+        arm.seat = Child("Seat", arm.car, {-0.375f, -0.25f, -0.125f});
+        arm.hips = Child("hips", arm.seat, {0.0f, 1.0f, 0.0f});
+        arm.spine = Child("spine", arm.hips, {0.0f, 0.25f, 0.0f});
+        arm.upper =
+            Child("upper_arm", arm.spine, {0.25f, 0.25f, 0.0f}, Quaternion::Euler(-20.0f, 5.0f, 10.0f));
+        arm.forearm =
+            Child("forearm", arm.upper, {0.0f, -0.3125f, 0.0f}, Quaternion::Euler(-30.0f, 0.0f, 0.0f));
+        arm.hand = Child("hand", arm.forearm, {0.0f, -0.25f, 0.0f});
+        arm.wheel =
+            Child("Steering Wheel", arm.car, {-0.375f, 1.0f, 0.25f}, Quaternion::Euler(70.0f, 0.0f, 0.0f));
+        arm.grip = Child("Grip", arm.wheel, {0.25f, 0.0f, -0.25f});
+        arm.otherGrip = Child("Other Grip", arm.wheel, {0.0f, 0.0f, -0.25f});
+        arm.stray = Child("stray", arm.spine, {-0.25f, 0.25f, 0.0f});
+        arm.strayTip = Child("stray tip", arm.stray, {0.0f, -0.25f, 0.0f});
+        arm.pad = Child("pad", arm.upper, {0.0625f, -0.5f, 0.0f});
+        if (GetParam()) {
+            const auto animator = arm.seat->gameObject().AddComponent<engine::anim::Animator>();
+            auto clip = std::make_shared<engine::anim::AnimationClip>("Hold", 1.0f, true);
+            clip->SetRotationKeys("hips/spine/upper_arm", {{0.0f, Quaternion::Euler(-25.0f, 5.0f, 10.0f)}});
+            clip->SetRotationKeys("hips/spine/upper_arm/forearm",
+                                  {{0.0f, Quaternion::Euler(-35.0f, 0.0f, 0.0f)}});
+            animator->SetRuntimeAnimatorController(test_support::OneStateController("Arm", "Hold", clip));
+            animator->SetUpdateMode(engine::anim::AnimatorUpdateMode::AnimatePhysics);
+        }
+        arm.joint = arm.upper->gameObject().AddComponent<RealFixedJoint>();
+        arm.joint->Forearm = arm.forearm;
+        arm.joint->Hand = arm.hand;
+        arm.joint->Target = arm.grip;
+        arm.joint->RooTransform = arm.hips;
+        arm.joint->OfsetRotation = Vector3::zero();
+        arm.joint->ForearmOfsetRotation = Vector3::zero();
+        arm.joint->HandOfsetRotation = Vector3::zero();
+        arm.joint->Transition = 1.0f;
+        arm.joint->elbowAngle = -40.0f;
+        return arm;
+    }
+
+    static bool SameBits(float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    }
+    static ::testing::AssertionResult SameBits(const Vector3& a, const Vector3& b) {
+        if (SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                             << ", " << b.y << ", " << b.z << ")";
+    }
+    static ::testing::AssertionResult SameBits(const Quaternion& a, const Quaternion& b) {
+        if (SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs (" << b.x << ", " << b.y
+               << ", " << b.z << ", " << b.w << ")";
+    }
+
+    void ExpectSame(const Arm& skipping, const Arm& plain) const {
+        const std::pair<Ref<Transform>, Ref<Transform>> bones[] = {{skipping.hips, plain.hips},
+                                                                   {skipping.spine, plain.spine},
+                                                                   {skipping.upper, plain.upper},
+                                                                   {skipping.forearm, plain.forearm},
+                                                                   {skipping.hand, plain.hand}};
+        for (const auto& [mine, theirs] : bones) {
+            if (!mine || !theirs) {
+                EXPECT_EQ(!mine, !theirs);
+                continue;
+            }
+            SCOPED_TRACE(mine->gameObject().name());
+            EXPECT_TRUE(SameBits(mine->localPosition(), theirs->localPosition()));
+            EXPECT_TRUE(SameBits(mine->localRotation(), theirs->localRotation()));
+            EXPECT_TRUE(SameBits(mine->position(), theirs->position()));
+            EXPECT_TRUE(SameBits(mine->rotation(), theirs->rotation()));
+        }
+    }
+
+    // One frame, the plain arm solved in full where its late pass would be: nothing runs after it.
+    void Frame(const Arm& plain) {
+        engine.Step();
+        plain.joint->SolveArm();
+    }
+
+    engine::Engine engine;
+};
+
+TEST_P(RealFixedJointRepeat, StandsAsTheFullSolveLeavesItWhateverChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(Arm&)> change;
+        // Before the arms settle; an arm so set up may not settle.
+        std::function<void(Arm&)> setup = nullptr;
+    };
+    // Normalized, they are not yet as normalizing leaves them: a bone given one is restored to other bits.
+    const Quaternion unsettled(-0.731271505355835f, 0.6948674917221069f, 0.5275492668151855f,
+                               -0.48986193537712097f);
+    const Quaternion unsettledTwice(-0.8304430246353149f, 0.3211713135242462f, 0.8195542693138123f,
+                                    0.5646057724952698f);
+    const Case cases[] = {
+        {"nothing", [](Arm&) {}},
+        {"the grip moves",
+         [](Arm& a) {
+             a.grip->SetLocalPosition({0.23f, 0.01f, -0.24f});
+         }},
+        {"the car moves",
+         [](Arm& a) {
+             a.car->SetPosition({3.5f, 0.5f, -7.0f});
+         }},
+        {"the car turns", [](Arm& a) { a.car->SetRotation(Quaternion::Euler(1.0f, 45.0f, -2.0f)); }},
+        // Turned upright for the solve and back, the root comes back with other bits, frame after frame.
+        {"the car, the root and the spine turn",
+         [](Arm& a) {
+             a.car->SetPositionAndRotation({3.1f, 0.4f, -7.3f}, Quaternion::Euler(2.0f, 37.0f, -1.5f));
+             a.hips->SetLocalRotation(Quaternion::Euler(-5.0f, 0.0f, 0.0f));
+             a.spine->SetLocalRotation(Quaternion::Euler(12.0f, 0.0f, 0.0f));
+         }},
+        {"the seat slides",
+         [](Arm& a) {
+             a.seat->SetLocalPosition({-0.375f, -0.25f, -0.2f});
+         }},
+        {"the wheel turns", [](Arm& a) { a.wheel->SetLocalRotation(Quaternion::Euler(70.0f, 0.0f, 25.0f)); }},
+        {"the root turns", [](Arm& a) { a.hips->SetLocalRotation(Quaternion::Euler(-8.0f, 4.0f, 0.0f)); }},
+        {"the root moves",
+         [](Arm& a) {
+             a.hips->SetLocalPosition({0.0f, 1.0f, 0.0625f});
+         }},
+        {"the root grows",
+         [](Arm& a) {
+             a.hips->SetLocalScale({1.0f, 1.25f, 1.0f});
+         }},
+        {"the spine bends", [](Arm& a) { a.spine->SetLocalRotation(Quaternion::Euler(20.0f, 3.0f, 0.0f)); }},
+        {"the upper arm is written",
+         [](Arm& a) { a.upper->SetLocalRotation(Quaternion::Euler(-10.0f, 0.0f, 0.0f)); }},
+        {"the forearm is written",
+         [](Arm& a) { a.forearm->SetLocalRotation(Quaternion::Euler(-50.0f, 0.0f, 5.0f)); }},
+        {"the upper arm is written unsettled, half the blend",
+         [&](Arm& a) {
+             a.upper->SetLocalRotation(unsettledTwice);
+             a.joint->Transition = 0.5f;
+         }},
+        {"the forearm is written unsettled", [&](Arm& a) { a.forearm->SetLocalRotation(unsettled); }},
+        {"the hand moves",
+         [](Arm& a) {
+             a.hand->SetLocalPosition({0.0f, -0.27f, 0.01f});
+         }},
+        {"the forearm is scaled",
+         [](Arm& a) {
+             a.forearm->SetLocalScale({1.0f, 1.25f, 1.0f});
+         }},
+        {"half the blend", [](Arm& a) { a.joint->Transition = 0.5f; }},
+        {"a blend past the end", [](Arm& a) { a.joint->Transition = 3.0f; }},
+        {"an elbow angle", [](Arm& a) { a.joint->elbowAngle = 15.0f; }},
+        {"a root turn for the solve",
+         [](Arm& a) {
+             a.joint->OfsetRotation = {0.0f, 20.0f, 0.0f};
+         }},
+        {"a forearm offset",
+         [](Arm& a) {
+             a.joint->ForearmOfsetRotation = {0.0f, 0.0f, 10.0f};
+         }},
+        {"a hand offset",
+         [](Arm& a) {
+             a.joint->HandOfsetRotation = {5.0f, 0.0f, 0.0f};
+         }},
+        {"a longer upper arm", [](Arm& a) { a.joint->upperArmLength += 0.0625f; }},
+        {"a longer forearm", [](Arm& a) { a.joint->forearmLength += 0.0625f; }},
+        {"a longer arm", [](Arm& a) { a.joint->armLength -= 0.0625f; }},
+        {"another grip", [](Arm& a) { a.joint->Target = a.otherGrip; }},
+        {"a grip under the root", [](Arm& a) { a.grip->SetParent(a.spine); }},
+        {"another forearm", [](Arm& a) { a.joint->Forearm = a.hand; }},
+        {"a hand off the forearm, the forearm written",
+         [](Arm& a) { a.forearm->SetLocalRotation(Quaternion::Euler(-50.0f, 0.0f, 5.0f)); },
+         [](Arm& a) { a.joint->Hand = a.pad; }},
+        {"the limb beside as forearm and hand, the upper arm written",
+         [](Arm& a) { a.upper->SetLocalRotation(Quaternion::Euler(-10.0f, 0.0f, 0.0f)); },
+         [](Arm& a) {
+             a.joint->Forearm = a.stray;
+             a.joint->Hand = a.strayTip;
+         }},
+        {"no root", [](Arm& a) { a.joint->RooTransform = nullptr; }},
+        {"the spine moves to the seat and the root's object goes",
+         [](Arm& a) {
+             a.spine->SetParent(a.seat);
+             engine::Object::DestroyImmediate(engine::MakeRef(a.hips->gameObject()));
+         }},
+        {"the spine moves to the seat", [](Arm& a) { a.spine->SetParent(a.seat); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arm skipping = Build("Skipping");
+        Arm plain = Build("Plain");
+        if (c.setup) {
+            c.setup(skipping);
+            c.setup(plain);
+        }
+        // The first frame starts both; from then on only the test solves the plain arm.
+        engine.Step();
+        plain.joint->SetEnabled(false);
+        for (int frame = 0; frame < 3; ++frame)
+            Frame(plain);
+        ExpectSame(skipping, plain);
+        // Settled, an arm that nothing animates is not written at all: each change meets an arm that skips
+        // its solve, unless the arm is set up so that it cannot.
+        if (!GetParam() && !c.setup) {
+            const uint64_t writes = skipping.upper->writeVersion();
+            Frame(plain);
+            ASSERT_EQ(skipping.upper->writeVersion(), writes);
+        }
+        c.change(skipping);
+        c.change(plain);
+        for (int frame = 0; frame < 8; ++frame) {
+            SCOPED_TRACE(frame);
+            Frame(plain);
+            ExpectSame(skipping, plain);
+        }
+        engine::Object::Destroy(engine::MakeRef(skipping.car->gameObject()));
+        engine::Object::Destroy(engine::MakeRef(plain.car->gameObject()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFixedJoint, RealFixedJointRepeat, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AnimatedInPhysicsSteps" : "NotAnimated";
+                         });
 
 }  // namespace
