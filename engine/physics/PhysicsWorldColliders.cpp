@@ -316,8 +316,22 @@ void PhysicsWorld::Impl::ForgetPendingContactPoints() {
         return;
     }
     std::sort(pointsToForget.begin(), pointsToForget.end());
-    const auto listed = [this](const btCollisionObject* object) {
-        return std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
+    // Every manifold in the world is asked about, and few of their objects are listed: a filter of 1,024 bits
+    // of the listed addresses turns most away before the search. Dozens of triggers may be listed at once.
+    constexpr size_t kWords = 16;
+    const auto bitOf = [](const btCollisionObject* object) {
+        const auto address = reinterpret_cast<uintptr_t>(object);
+        return static_cast<size_t>((address >> 4 ^ address >> 14) & (kWords * 64 - 1));
+    };
+    std::array<uint64_t, kWords> filter{};
+    for (const btCollisionObject* object : pointsToForget) {
+        const size_t bit = bitOf(object);
+        filter[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+    const auto listed = [this, &filter, &bitOf](const btCollisionObject* object) {
+        const size_t bit = bitOf(object);
+        return (filter[bit / 64] >> (bit % 64) & 1u) != 0 &&
+               std::binary_search(pointsToForget.begin(), pointsToForget.end(), object);
     };
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);

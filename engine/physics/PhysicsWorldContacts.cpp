@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WorldImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <iterator>
 #include <optional>
@@ -82,6 +83,12 @@ using Plain = void (*)();
 #else
 #define ENGINE_OVERRIDES(behaviour, handler) true
 #endif
+
+// Two ids in one word, the first in its low half: a pair's, as it lies in memory, reads in one go.
+uint64_t BothIds(int32_t first, int32_t second) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(first)) |
+           static_cast<uint64_t>(static_cast<uint32_t>(second)) << 32;
+}
 
 // A message's bit: the collision messages enter, stay and exit, then the trigger messages; the phase as
 // the report's Phase numbers it.
@@ -407,7 +414,10 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
     }
     Contact& contact = known[place];
     const bool trigger = (body0->getUserIndex3() | body1->getUserIndex3()) != 0;
-    if (contact.key != PairKey{std::min(id0, id1), std::max(id0, id1)} || contact.touch.trigger != trigger) {
+    // A key holds its ids lower first: the manifold's, one way round or the other.
+    const uint64_t ids = BothIds(id0, id1);
+    const uint64_t key = BothIds(contact.key.first, contact.key.second);
+    if ((key != ids && key != std::rotl(ids, 32)) || contact.touch.trigger != trigger) {
         return false;
     }
     if (contact.heardEpoch != way.epoch &&
@@ -423,12 +433,14 @@ bool PhysicsWorld::Impl::MarkSeenIfPlain(const btPersistentManifold& manifold, u
         // Its listeners are as of this step: its points are gathered as MarkSeenIfKnown would.
         return GatherHeardSolid(manifold, contact, id0 < id1, index);
     }
-    for (int p = 0; p < way.points; ++p) {
+    // The manifold holds a point (GatherTouches).
+    int p = 0;
+    do {
         if (manifold.getContactPoint(p).getDistance() <= kContactSlop) {
             contact.seen = way.step;
             break;
         }
-    }
+    } while (++p < way.points);
     last.manifold = nullptr;
     return true;
 }
@@ -560,18 +572,23 @@ void PhysicsWorld::Impl::AddPoint(Contact& contact, const btManifoldPoint& point
 }
 
 void PhysicsWorld::Impl::DropEndedContacts() {
-    // The pairs before the first that ended keep their places in the order.
-    size_t kept = std::min(firstEnded, contactOrder.size());
-    for (size_t i = kept; i < contactOrder.size(); ++i) {
-        const uint32_t place = contactOrder[i];
-        if (contacts[place].seen != contactStep) {
-            contactIndex.Erase(Packed(contacts[place].key));
-            FreeContact(place);
-            continue;
-        }
-        contactOrder[kept++] = place;
+    // The pairs the last listing found ended, and no other: the pairs between two of them move up together,
+    // and those before the first keep their places.
+    const std::span<const uint32_t> ended(endedOrders);
+    size_t kept = ended.empty() ? contactOrder.size() : ended.front();
+    for (size_t e = 0; e < ended.size(); ++e) {
+        const size_t at = ended[e];
+        const uint32_t place = contactOrder[at];
+        contactIndex.Erase(Packed(contacts[place].key));
+        FreeContact(place);
+        const size_t next = e + 1 < ended.size() ? ended[e + 1] : contactOrder.size();
+        std::copy(contactOrder.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                  contactOrder.begin() + static_cast<std::ptrdiff_t>(next),
+                  contactOrder.begin() + static_cast<std::ptrdiff_t>(kept));
+        kept += next - at - 1;
     }
     contactOrder.resize(kept);
+    endedOrders.clear();
 }
 
 void PhysicsWorld::Impl::FreeContact(uint32_t index) {
@@ -599,41 +616,51 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
     reports.clear();
     const size_t count = contactOrder.size();
     const uint64_t step = contactStep;
-    firstEnded = count;
     // Neither changes while the reports are listed.
     const std::span<const uint32_t> order(contactOrder);
     const std::span<const Contact> all(contacts);
-    for (size_t i = 0; i < count; ++i) {
+    auto list = [&](const Contact& contact, uint32_t place, size_t i, Phase phase) {
+        const bool trigger = contact.touch.trigger;
+        const bool unhandledStay =
+            phase == Phase::Stay && (contact.handled & MessageBit(trigger, static_cast<int>(Phase::Stay))) == 0;
+        // Most pairs in touch stay with nobody to hear it (a sight sphere over a crowd, a car asleep on the
+        // ground): the stay is delivered only if a listener comes while the reports are delivered. A
+        // trigger's carries nothing of the step, so it is not even listed: its place in the order tells it.
+        if (trigger) {
+            if (!unhandledStay) {
+                // A trigger's report carries no velocities, and is never deferred.
+                Report& report = reports.emplace_back();
+                report.contact = place;
+                report.phase = phase;
+                report.trigger = true;
+                report.message = MessageBit(true, static_cast<int>(phase));
+                report.order = static_cast<uint32_t>(i);
+            }
+            return;
+        }
+        Report& report = reports.emplace_back();
+        FillReport(report, place, phase, *contact.touch.a, *contact.touch.b);
+        report.order = static_cast<uint32_t>(i);
+        report.deferred = unhandledStay;
+    };
+    // The pairs in touch before the step stay or ended in it; those after them entered in it.
+    for (size_t i = 0; i < known; ++i) {
         const uint32_t place = order[i];
         const Contact& contact = all[place];
         if (contact.seen != step) {
             ListExit(place, i, reports);
-            continue;
+        } else if (contact.heard) {
+            list(contact, place, i, Phase::Stay);
         }
-        if (!contact.heard) {
-            continue;
+    }
+    for (size_t i = known; i < count; ++i) {
+        const uint32_t place = order[i];
+        const Contact& contact = all[place];
+        if (contact.seen != step) {
+            ListExit(place, i, reports);
+        } else if (contact.heard) {
+            list(contact, place, i, Phase::Enter);
         }
-        const bool unhandledStay =
-            i < known && (contact.handled & MessageBit(contact.touch.trigger, static_cast<int>(Phase::Stay))) == 0;
-        // Most pairs in touch stay with nobody to hear it (a sight sphere over a crowd, a car asleep on the
-        // ground): the stay is delivered only if a listener comes while the reports are delivered. A
-        // trigger's carries nothing of the step, so it is not even listed: its place in the order tells it.
-        if (unhandledStay && contact.touch.trigger) {
-            continue;
-        }
-        if (contact.touch.trigger) {
-            // A trigger's report carries no velocities, and is never deferred.
-            Report& report = reports.emplace_back();
-            report.contact = place;
-            report.phase = i < known ? Phase::Stay : Phase::Enter;
-            report.trigger = true;
-            report.order = static_cast<uint32_t>(i);
-            continue;
-        }
-        Report& report = reports.emplace_back();
-        FillReport(report, place, i < known ? Phase::Stay : Phase::Enter, *contact.touch.a, *contact.touch.b);
-        report.order = static_cast<uint32_t>(i);
-        report.deferred = unhandledStay;
     }
     reportsKnown = known;
     reportsComponents = World::Instance().componentsVersion();
@@ -641,7 +668,7 @@ void PhysicsWorld::Impl::CollectReports(std::vector<Report>& reports) {
 
 // Out of the loop over the pairs, as the ended pairs are few.
 [[gnu::noinline]] void PhysicsWorld::Impl::ListExit(uint32_t place, size_t order, std::vector<Report>& reports) {
-    firstEnded = std::min(firstEnded, order);
+    endedOrders.push_back(static_cast<uint32_t>(order));
     const size_t listed = reports.size();
     AddExit(place, reports);
     if (reports.size() != listed) {
@@ -668,6 +695,7 @@ bool PhysicsWorld::Impl::DeliverLeftOutStays(size_t from, size_t to, uint64_t st
         report.contact = contactOrder[i];
         report.phase = Phase::Stay;
         report.trigger = true;
+        report.message = MessageBit(true, static_cast<int>(Phase::Stay));
         report.deferred = true;
         report.order = static_cast<uint32_t>(i);
         if (!DeliverReport(report, step, world, world.componentsVersion() == reportsComponents)) {
@@ -710,7 +738,9 @@ void PhysicsWorld::Impl::DeliverReports() {
     }
 }
 
-bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, const World& world, bool asCollected) {
+// Inline in both loops over the reports: most reports are a trigger's, heard on one side.
+[[gnu::always_inline]] inline bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step,
+                                                                     const World& world, bool asCollected) {
     if (report.deferred && asCollected) {
         return true;
     }
@@ -726,7 +756,7 @@ bool PhysicsWorld::Impl::DeliverReport(const Report& report, uint64_t step, cons
             return true;
         }
     }
-    const uint8_t message = MessageBit(report.trigger, static_cast<int>(report.phase));
+    const uint8_t message = report.message;
     const uint64_t components = world.componentsVersion();
     // A handler on the first side may change what the second one holds, and destroy either collider, which
     // takes a component from the world.
@@ -749,6 +779,7 @@ void PhysicsWorld::Impl::FillReport(Report& report, size_t index, Phase phase, c
     report.contact = static_cast<uint32_t>(index);
     report.phase = phase;
     report.trigger = contacts[index].touch.trigger;
+    report.message = MessageBit(report.trigger, static_cast<int>(phase));
     // A trigger's handlers are told only the other collider.
     if (!report.trigger) {
         report.velocityA = VelocityOf(a);
@@ -797,7 +828,9 @@ void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, Phase phase, Collider
     CallTrigger(behaviour, behaviour.GetTypeName(), phase, other);
 }
 
-void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other) {
+// Inline where the one handler of a side is called, in the loop over the reports.
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::CallTrigger(Behaviour& behaviour, std::string_view type,
+                                                                   Phase phase, Collider& other) {
     const ObjectId id = behaviour.id();
     switch (phase) {
         case Phase::Enter:
@@ -826,8 +859,17 @@ void PhysicsWorld::Impl::CallCollision(Behaviour& behaviour, Phase phase, const 
     }
 }
 
-bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self, Collider& other,
-                                     uint8_t message, uint64_t components) {
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::CallSoleTrigger(Behaviour& behaviour, std::string_view type,
+                                                                       Phase phase, Collider& other) {
+    // Asked as it is called: a handler before it may have disabled it.
+    if (behaviour.isActiveAndEnabled()) {
+        CallTrigger(behaviour, type, phase, other);
+    }
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& self,
+                                                                   Collider& other, uint8_t message,
+                                                                   uint64_t components) {
     ColliderState& s = StateOf(self);
     if (s.listenersComponents != components || s.listenersBody != MovingBodyOfState(s)) {
         ListenersOf(self);
@@ -836,6 +878,12 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
     // reports have none, and are told apart before a delivery is set up.
     if ((s.listenerMask & message) == 0) {
         return false;
+    }
+    // Most reports are a trigger's, heard by one handler on one side: it is called from here, without a
+    // delivery set up for it.
+    if (const auto m = static_cast<size_t>(std::countr_zero(message)); report.trigger && s.soleHandler[m] >= 0) {
+        CallSoleTrigger(*s.soleListener[m], s.soleListenerType[m], report.phase, other);
+        return true;
     }
     DeliverTo(report, forA, s, other, message);
     return true;
@@ -854,37 +902,9 @@ bool PhysicsWorld::Impl::DeliverSide(const Report& report, bool forA, Collider& 
     // asked where it is called, so that nothing is kept across a call here.
     Behaviour& only = *s.soleListener[m];
     if (report.trigger) {
-        CallTriggerIfActive(only, s.soleListenerType[m], report.phase, other);
+        CallSoleTrigger(only, s.soleListenerType[m], report.phase, other);
     } else {
         CallCollisionIfActive(report, forA, only);
-    }
-}
-
-namespace {
-
-// One function a message, each keeping less across the call than one for all three would.
-template <void (Behaviour::*Handler)(Collider&)>
-[[gnu::noinline]] void CallTriggerHandlerIfActive(Behaviour& behaviour, std::string_view type, const char* message,
-                                                  Collider& other) {
-    if (behaviour.isActiveAndEnabled()) {
-        World::SafeCall(behaviour.id(), type, message, [&] { (behaviour.*Handler)(other); });
-    }
-}
-
-}  // namespace
-
-void PhysicsWorld::Impl::CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase,
-                                             Collider& other) {
-    switch (phase) {
-        case Phase::Enter:
-            CallTriggerHandlerIfActive<&Behaviour::OnTriggerEnter>(behaviour, type, "OnTriggerEnter", other);
-            return;
-        case Phase::Stay:
-            CallTriggerHandlerIfActive<&Behaviour::OnTriggerStay>(behaviour, type, "OnTriggerStay", other);
-            return;
-        case Phase::Exit:
-            CallTriggerHandlerIfActive<&Behaviour::OnTriggerExit>(behaviour, type, "OnTriggerExit", other);
-            return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/internal/BoxUpdater.h"
 
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
@@ -31,13 +32,31 @@ void BoxUpdater::Update(btCollisionWorld& world, btDbvtBroadphase& broadphase, b
 
 namespace {
 
-// The broadphase's box test, the three axes at once. A bound that is NaN compares as apart, as in the
-// scalar test: such a box meets nothing.
+// The broadphase's box test, the three axes at once. A bound that is NaN compares as apart, as in the scalar
+// test: such a box meets nothing. The broadphase allocates its nodes on 16 bytes, as its own tests of them
+// assume, so their volumes load aligned.
+inline __m128 ApartAxes(const __m128 lower, const __m128 upper, const __m128 mins, const __m128 maxs) {
+    return _mm_or_ps(_mm_cmpnle_ps(lower, maxs), _mm_cmpnle_ps(mins, upper));
+}
+
 inline bool Meets(const btDbvtVolume& volume, const __m128 mins, const __m128 maxs) {
-    const __m128 lower = _mm_loadu_ps(volume.Mins().m_floats);
-    const __m128 upper = _mm_loadu_ps(volume.Maxs().m_floats);
-    const __m128 apart = _mm_or_ps(_mm_cmpnle_ps(lower, maxs), _mm_cmpnle_ps(mins, upper));
+    const __m128 apart =
+        ApartAxes(_mm_load_ps(volume.Mins().m_floats), _mm_load_ps(volume.Maxs().m_floats), mins, maxs);
     return (_mm_movemask_ps(apart) & 7) == 0;
+}
+
+// The same test of both children of a node, with one mask for the two: the walk makes it at every node it
+// passes. Bit 0 is set when the first meets the box, bit 1 when the second does.
+inline unsigned ChildrenMeeting(const btDbvtVolume& first, const btDbvtVolume& second, const __m128 mins,
+                                const __m128 maxs) {
+    const __m128 apartFirst =
+        ApartAxes(_mm_load_ps(first.Mins().m_floats), _mm_load_ps(first.Maxs().m_floats), mins, maxs);
+    const __m128 apartSecond =
+        ApartAxes(_mm_load_ps(second.Mins().m_floats), _mm_load_ps(second.Maxs().m_floats), mins, maxs);
+    // Each lane narrows to two bits of the mask, the unused fourth axis left out.
+    const unsigned bits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_packs_epi32(_mm_castps_si128(apartFirst), _mm_castps_si128(apartSecond))));
+    return ((bits & 0x3Fu) == 0 ? 1u : 0u) | ((bits & 0x3F00u) == 0 ? 2u : 0u);
 }
 
 }  // namespace
@@ -69,17 +88,17 @@ void BoxUpdater::OfferEntered(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, 
         size_t top = 0;
         for (;;) {
             if (node->isinternal()) {
-                const btDbvtNode* first = node->childs[0];
-                const btDbvtNode* second = node->childs[1];
-                const bool meetsFirst = Meets(first->volume, mins, maxs);
-                if (Meets(second->volume, mins, maxs)) {
-                    if (meetsFirst) {
+                const btDbvtNode* const first = node->childs[0];
+                const btDbvtNode* const second = node->childs[1];
+                const unsigned meeting = ChildrenMeeting(first->volume, second->volume, mins, maxs);
+                if ((meeting & 2u) != 0) {
+                    if ((meeting & 1u) != 0) {
                         stack[top++] = first;
                     }
                     node = second;
                     continue;
                 }
-                if (meetsFirst) {
+                if (meeting != 0) {
                     node = first;
                     continue;
                 }

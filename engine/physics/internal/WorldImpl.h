@@ -572,6 +572,8 @@ struct PhysicsWorld::Impl {
         // A stay nobody handled as the reports were collected is delivered only if components changed since
         // the reports were collected.
         bool deferred = false;
+        // The bit of its message (trigger or collision, and its phase), as the listeners' masks hold it.
+        uint8_t message = 0;
         // As of the collecting; a trigger's reports carry none.
         Vector3 velocityA;
         Vector3 velocityB;
@@ -694,7 +696,7 @@ struct PhysicsWorld::Impl {
     // Pairs keep the order in which they came into touch, so identical runs report in the same order;
     // only the pairs that entered in this step are sorted, by key, among themselves.
     void CollectReports(std::vector<Report>& reports);
-    // Lists the exit of a pair no longer in touch, if heard, at `order` in the report order.
+    // Notes a pair no longer in touch at `order` in the report order, and lists its exit if heard.
     void ListExit(uint32_t place, size_t order, std::vector<Report>& reports);
     // Collects the step's reports and delivers them.
     void DeliverReports();
@@ -724,8 +726,8 @@ struct PhysicsWorld::Impl {
     // With the behaviour's type name, as its exception would be logged with.
     static void CallTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
     static void CallCollision(Behaviour& behaviour, Phase phase, const Collision& collision);
-    // The one handler of a side, if it is active.
-    static void CallTriggerIfActive(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
+    // The one handler of a side for a trigger's message, if it is active.
+    static void CallSoleTrigger(Behaviour& behaviour, std::string_view type, Phase phase, Collider& other);
     void CallCollisionIfActive(const Report& report, bool forA, Behaviour& only);
     // The handlers found for a delivery, kept from one delivery to the next so that a delivery allocates
     // nothing once they have grown: one list a level, as a handler may set off a delivery of its own.
@@ -769,8 +771,8 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> contacts;
     std::vector<uint32_t> freeContacts;
     std::vector<uint32_t> contactOrder;
-    // Where in that order the first pair that ended in the last step is, or past its end.
-    size_t firstEnded = 0;
+    // The places in that order of the pairs that ended in the last step, in order.
+    std::vector<uint32_t> endedOrders;
     internal::PairIndex contactIndex;
     uint64_t contactStep = 0;
     // As of this step's gathering.

@@ -127,12 +127,14 @@ void SmartHumanoidAnimationController::StartInCar(Game::Vehicle::VehicleType veh
     animator->SetTrigger(hash.startInCar);
 }
 
+// Each step below looks its handles up once: nothing inside a step runs code that could let the body go.
 void SmartHumanoidAnimationController::Move(const Input& newInput) {
     if (!animator || !root)
         return;
     input = newInput;
     lookPos = input.LookPos;
-    velocity = rigidbody ? rigidbody->velocity() : Vector3::zero();
+    const engine::physics::Rigidbody* const physical = rigidbody.Get();
+    velocity = physical ? physical->velocity() : Vector3::zero();
     ConvertMoveInput();
     TurnTowardsLookPoint();
     ApplyExtraTurnRotation();
@@ -145,8 +147,8 @@ void SmartHumanoidAnimationController::Move(const Input& newInput) {
     UpdateAnimator();
     ApplyRootMotion();
     LookAt();
-    if (rigidbody)
-        rigidbody->SetVelocity(velocity);
+    if (engine::physics::Rigidbody* const moved = rigidbody.Get())
+        moved->SetVelocity(velocity);
 }
 
 void SmartHumanoidAnimationController::ConvertMoveInput() {
@@ -163,7 +165,8 @@ void SmartHumanoidAnimationController::ConvertMoveInput() {
 void SmartHumanoidAnimationController::TurnTowardsLookPoint() {
     if (Mathf::Abs(forwardAmount) >= 0.01f)
         return;
-    const Vector3 local = root->InverseTransformDirection(lookPos - root->position());
+    const engine::Transform& body = *root;
+    const Vector3 local = body.InverseTransformDirection(lookPos - body.position());
     const float angle = Mathf::Atan2(local.x, local.z) * Mathf::Rad2Deg;
     if (Mathf::Abs(angle) > AutoTurnThresholdAngle)
         turnAmount += angle * AutoTurnSpeed * 0.001f;
@@ -171,29 +174,32 @@ void SmartHumanoidAnimationController::TurnTowardsLookPoint() {
 
 void SmartHumanoidAnimationController::ApplyExtraTurnRotation() {
     const float rate = Mathf::Lerp(StationaryTurnSpeed, MovingTurnSpeed, forwardAmount);
-    root->SetLocalRotation(root->localRotation() * TurnAboutVertical(turnAmount * rate * engine::Time::deltaTime()));
+    engine::Transform& body = *root;
+    body.SetLocalRotation(body.localRotation() * TurnAboutVertical(turnAmount * rate * engine::Time::deltaTime()));
     // The body holds the pose the physics step writes back: it turns with the root.
-    if (rigidbody)
-        rigidbody->SetRotation(root->rotation());
+    if (engine::physics::Rigidbody* const physical = rigidbody.Get())
+        physical->SetRotation(body.rotation());
 }
 
 void SmartHumanoidAnimationController::CheckGround() {
     const bool wasOnGround = onGround;
     // Rising this fast the body keeps its ground state, and nothing below it is asked about.
     if (velocity.y < GroundCheckVerticalVelocity) {
-        const engine::Ray ray(root->position() + Vector3::up() * 0.1f, Vector3::down());
+        const engine::Transform& body = *root;
+        const engine::Ray ray(body.position() + Vector3::up() * 0.1f, Vector3::down());
         // The ground is the nearest solid hit: triggers are left out of the probe, not read past.
         engine::physics::RaycastHit hit;
         onGround = Physics::Raycast(ray, hit, 0.5f, GroundLayerMask, engine::physics::QueryTriggerInteraction::Ignore);
-        if (rigidbody)
-            rigidbody->useGravity = !onGround;
-        if (onGround && rigidbody && velocity.y <= 0.0f &&
-            !Physics::Raycast(root->position(), root->forward(), 0.4f, GroundLayerMask)) {
+        engine::physics::Rigidbody* const physical = rigidbody.Get();
+        if (physical)
+            physical->useGravity = !onGround;
+        if (onGround && physical && velocity.y <= 0.0f &&
+            !Physics::Raycast(body.position(), body.forward(), 0.4f, GroundLayerMask)) {
             // Placed now: a move left pending for the next physics step would undo a teleport made
             // in between.
-            rigidbody->SetPosition(
-                Vector3::MoveTowards(root->position(), hit.point, engine::Time::deltaTime() * GroundStickyEffect));
-            rigidbody->SetRotation(UprightRotation());
+            physical->SetPosition(
+                Vector3::MoveTowards(body.position(), hit.point, engine::Time::deltaTime() * GroundStickyEffect));
+            physical->SetRotation(UprightRotation());
         }
     }
     if (!wasOnGround && onGround && OnFallImpactCallback)
@@ -241,10 +247,11 @@ float SmartHumanoidAnimationController::Heading(const engine::Quaternion& rotati
 }
 
 void SmartHumanoidAnimationController::SetFriction() {
-    if (!mainCollider)
+    engine::physics::Collider* const collider = mainCollider.Get();
+    if (!collider)
         return;
     const bool standing = input.CamMove.magnitude() < Mathf::Epsilon;
-    mainCollider->sharedMaterial = onGround && standing ? HighFrictionMaterial : ZeroFrictionMaterial;
+    collider->sharedMaterial = onGround && standing ? HighFrictionMaterial : ZeroFrictionMaterial;
 }
 
 void SmartHumanoidAnimationController::HandleGroundedVelocities() {
@@ -258,68 +265,73 @@ void SmartHumanoidAnimationController::HandleGroundedVelocities() {
 void SmartHumanoidAnimationController::HandleAirborneVelocities() {
     const Vector3 air(input.CamMove.x * AirSpeed, velocity.y, input.CamMove.z * AirSpeed);
     velocity = Vector3::Lerp(velocity, air, engine::Time::deltaTime() * AirControl);
-    if (!rigidbody)
+    engine::physics::Rigidbody* const physical = rigidbody.Get();
+    if (!physical)
         return;
-    rigidbody->useGravity = true;
+    physical->useGravity = true;
     // An acceleration: a heavy body falls as fast as a light one.
-    rigidbody->AddForce(Physics::gravity() * (GravityMultiplier - 1.0f), engine::physics::ForceMode::Acceleration);
+    physical->AddForce(Physics::gravity() * (GravityMultiplier - 1.0f), engine::physics::ForceMode::Acceleration);
 }
 
 void SmartHumanoidAnimationController::UpdateAnimator() {
     const float delta = engine::Time::deltaTime();
+    engine::anim::Animator& anim = *animator;
     const Character::CharacterController::AttackState& attack = input.AttackState;
     // The animator hands its root motion to nobody: ApplyRootMotion takes it to the NPC's root, wherever
     // on the body the animator sits.
-    animator->SetApplyRootMotion(false);
-    animator->SetBool(hash.strafe, attack.Aim);
-    animator->SetFloat(hash.strafeDir, strafeAmount);
-    animator->SetFloat(hash.forward, forwardAmount, kDampTime, delta);
-    animator->SetBool(hash.isMoving,
-                      Mathf::Abs(strafeAmount) >= 0.1f || forwardAmount > 0.1f || forwardAmount < -0.1f);
+    anim.SetApplyRootMotion(false);
+    anim.SetBool(hash.strafe, attack.Aim);
+    anim.SetFloat(hash.strafeDir, strafeAmount);
+    anim.SetFloat(hash.forward, forwardAmount, kDampTime, delta);
+    anim.SetBool(hash.isMoving,
+                 Mathf::Abs(strafeAmount) >= 0.1f || forwardAmount > 0.1f || forwardAmount < -0.1f);
     if (!attack.Aim)
-        animator->SetFloat(hash.turn, turnAmount, kDampTime, delta);
-    animator->SetBool(hash.onGround, onGround);
-    animator->SetSpeed(AnimSpeedMultiplier);
-    animator->SetBool(hash.doMelee, false);
+        anim.SetFloat(hash.turn, turnAmount, kDampTime, delta);
+    anim.SetBool(hash.onGround, onGround);
+    anim.SetSpeed(AnimSpeedMultiplier);
+    anim.SetBool(hash.doMelee, false);
     if (isRobot)
-        animator->SetBool(hash.doSmash, false);
+        anim.SetBool(hash.doSmash, false);
     if (attack.MeleeAttackState == MeleeAttackState::None) {
-        animator->SetInteger(hash.rangedWeaponType, static_cast<int32_t>(attack.RangedWeaponType));
-        animator->SetBool(hash.rangedWeaponShoot, attack.RangedAttackState == RangedAttackState::Shoot);
-        animator->SetBool(hash.rangedWeaponRecharge, attack.RangedAttackState == RangedAttackState::Recharge);
+        anim.SetInteger(hash.rangedWeaponType, static_cast<int32_t>(attack.RangedWeaponType));
+        anim.SetBool(hash.rangedWeaponShoot, attack.RangedAttackState == RangedAttackState::Shoot);
+        anim.SetBool(hash.rangedWeaponRecharge, attack.RangedAttackState == RangedAttackState::Recharge);
         return;
     }
     if (isRobot && SmashPrefab && !HasRobotInFront()) {
         // Without the blow's flag: "Melee" still holds its last value, and a blow it names would cut the
         // smash off before its clip reaches the smash's event.
-        animator->SetBool(hash.doSmash, true);
+        anim.SetBool(hash.doSmash, true);
         return;
     }
-    animator->SetBool(hash.doMelee, true);
-    animator->SetInteger(hash.melee, static_cast<int32_t>(attack.MeleeAttackState));
-    animator->SetInteger(hash.meleeWeaponType, static_cast<int32_t>(attack.MeleeWeaponType));
+    anim.SetBool(hash.doMelee, true);
+    anim.SetInteger(hash.melee, static_cast<int32_t>(attack.MeleeAttackState));
+    anim.SetInteger(hash.meleeWeaponType, static_cast<int32_t>(attack.MeleeWeaponType));
 }
 
 // The stride of the animator's last step, used only on the ground.
 void SmartHumanoidAnimationController::ApplyRootMotion() {
     if (!onGround)
         return;
-    root->SetRotation(root->rotation() * animator->deltaRotation());
-    if (rigidbody)
-        rigidbody->SetRotation(root->rotation());
-    if (animator->updateDeltaTime() <= 0.0f)
+    engine::Transform& body = *root;
+    const engine::anim::Animator& anim = *animator;
+    body.SetRotation(body.rotation() * anim.deltaRotation());
+    if (engine::physics::Rigidbody* const physical = rigidbody.Get())
+        physical->SetRotation(body.rotation());
+    if (anim.updateDeltaTime() <= 0.0f)
         return;
-    const Vector3 stride = animator->velocity() * MoveSpeedMultiplier;
+    const Vector3 stride = anim.velocity() * MoveSpeedMultiplier;
     velocity = Vector3(stride.x, 0.0f, stride.z);
 }
 
 // The look-at goals hold for the animator's next pass, which runs after this frame step.
 void SmartHumanoidAnimationController::LookAt() {
-    animator->SetLookAtWeight(LookAtWeights.weight, LookAtWeights.bodyWeight, LookAtWeights.headWeight,
-                              LookAtWeights.eyesWeight, LookAtWeights.clampWeight);
-    if (LookTarget)
-        lookPos = LookTarget->position();
-    animator->SetLookAtPosition(lookPos);
+    engine::anim::Animator& anim = *animator;
+    anim.SetLookAtWeight(LookAtWeights.weight, LookAtWeights.bodyWeight, LookAtWeights.headWeight,
+                         LookAtWeights.eyesWeight, LookAtWeights.clampWeight);
+    if (const engine::Transform* const target = LookTarget.Get())
+        lookPos = target->position();
+    anim.SetLookAtPosition(lookPos);
 }
 
 bool SmartHumanoidAnimationController::HasRobotInFront() const {

@@ -25,7 +25,10 @@ using Weapons::WeaponArchetype;
 using Phrase = TalkingObject::PhraseType;
 
 void SmartHumanoidController::Tick() {
-    if (!IsInited() || (AnimationController && AnimationController->CantMove()))
+    if (!IsInited())
+        return;
+    if (const SmartHumanoidAnimationController* const animation = AnimationController.Get();
+        animation && animation->CantMove())
         return;
     transform().SetLocalPosition(Vector3::zero());
     transform().SetLocalRotation(engine::Quaternion::identity());
@@ -64,8 +67,8 @@ void SmartHumanoidController::Tick() {
         else
             currentActionState = ActionState::None;
     }
-    if (WeaponController)
-        currentAttackState = WeaponController->UpdateAttackState(attackEnemy);
+    if (SmartHumanoidWeaponController* const weapons = WeaponController.Get())
+        currentAttackState = weapons->UpdateAttackState(attackEnemy);
     UpdateAttack(currentAttackState);
     ProceedMove();
 }

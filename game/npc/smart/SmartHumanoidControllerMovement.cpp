@@ -3,6 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Vector2.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/character/damage/HitEntity.h"
 #include "game/npc/smart/SmartHumanoidController.h"
 
@@ -18,40 +19,47 @@ constexpr Vector3 kStrafeInput{1.0f, 0.0f, 0.0f};
 
 }  // namespace
 
+// The handles are looked up once: nothing before the body's move runs code that could let them go.
 void SmartHumanoidController::ProceedMove() {
-    if (!IsInited() || !rootTransform || (AnimationController && AnimationController->CantMove()))
+    if (!IsInited())
         return;
+    const engine::Transform* const root = rootTransform.Get();
+    SmartHumanoidAnimationController* const animation = AnimationController.Get();
+    if (!root || (animation && animation->CantMove()))
+        return;
+    engine::nav::NavMeshAgent* const agent = NavMeshAgent.Get();
+    const HitEntity* const target = enemyTarget.Get();
     const Vector3 up = Vector3::up();
-    const Vector3 rootPosition = rootTransform->position();
+    const Vector3 rootPosition = root->position();
     Vector3 direction = Vector3::zero();
     Vector3 sideInput = Vector3::zero();
     float forwardTarget = 0.0f;
-    Vector3 lookPoint = rootPosition + rootTransform->forward() + up * TargetHeightOffset;
+    Vector3 lookPoint = rootPosition + root->forward() + up * TargetHeightOffset;
     if (moveToDestination) {
-        if (NavMeshAgent && NavMeshAgent->hasPath()) {
-            direction = SmoothVelocityVector((NavMeshAgent->steeringTarget() - rootPosition).normalized());
+        if (agent && agent->hasPath()) {
+            direction = SmoothVelocityVector((agent->steeringTarget() - rootPosition).normalized());
             if (!attackEnemy)
                 direction = CalculateMoveVectorWithObstaclesAvoid(direction, true, EvadeTime);
             forwardTarget = moveSpeed;
             lookPoint = rootPosition + direction + up * TargetHeightOffset;
         }
-        if (currentActionState == ActionState::RunOut && enemyTarget) {
-            direction = SmoothVelocityVector((rootPosition - enemyTarget->transform().position()).normalized());
+        if (currentActionState == ActionState::RunOut && target) {
+            direction = SmoothVelocityVector((rootPosition - target->transform().position()).normalized());
             direction = CalculateMoveVectorWithObstaclesAvoid(direction, true, RunOutEvadeTime);
             forwardTarget = moveSpeed;
             lookPoint = rootPosition + direction + up * TargetHeightOffset;
         }
     } else {
-        if (NavMeshAgent && NavMeshAgent->isActiveAndEnabled() && NavMeshAgent->isOnNavMesh())
-            NavMeshAgent->SetIsStopped(true);
+        if (agent && agent->isActiveAndEnabled() && agent->isOnNavMesh())
+            agent->SetIsStopped(true);
         lookPoint = enemyTargetPosition + up * TargetHeightOffset;
-        if (enemyTarget) {
+        if (target) {
             direction = (enemyTargetPosition - rootPosition).normalized();
             moveSpeed = 0.01f;
         }
     }
-    if (moveToDestination && NavMeshAgent && NavMeshAgent->isActiveAndEnabled())
-        NavMeshAgent->SetIsStopped(false);
+    if (moveToDestination && agent && agent->isActiveAndEnabled())
+        agent->SetIsStopped(false);
     if (strafeTimer > 0.0f) {
         direction = (enemyTargetPosition - rootPosition).normalized();
         sideInput = Vector3(kStrafeInput.x, 0.0f, kStrafeInput.z);
@@ -65,8 +73,8 @@ void SmartHumanoidController::ProceedMove() {
     input.SmoothAimRotation = true;
     input.AimTurn = true;
     input.AttackState = currentAttackState;
-    if (AnimationController)
-        AnimationController->Move(input);
+    if (animation)
+        animation->Move(input);
     DropSensorStatus();
 }
 

@@ -117,6 +117,14 @@ TEST(ContactOrder, EveryPairEntersStaysAndExitsInOrderAcrossManyFallingBodies) {
         exits += entry.phase == Phase::Exit && !entry.trigger;
         triggerEnters += entry.phase == Phase::Enter && entry.trigger;
     }
+    // A pair in touch reports every step until it parts: those still in touch at the end, the bodies at
+    // rest on the ground and on one another among them, reported in the last step.
+    const int last = log.back().frame;
+    for (const auto& [key, state] : pairs) {
+        if (state.touching) {
+            EXPECT_EQ(state.lastFrame, last) << std::get<0>(key) << " / " << std::get<1>(key) << " went quiet";
+        }
+    }
     // The scene did what it is for: everything landed, some pairs parted, bodies fell through the slab.
     EXPECT_GE(enters, 81);
     EXPECT_GT(exits, 10);

@@ -43,6 +43,43 @@ TEST_F(SmartHumanoidCollisionTriggerTest, ABlockedFrontTurnsTheWayToTheSideTheSi
     }
 }
 
+// Only a solid collider staying in a sensor blocks the way; another body's volumes block nothing, and a
+// sensor that serves no controller tells nobody.
+TEST_F(SmartHumanoidCollisionTriggerTest, OnlySomethingSolidInTheFrontSensorBlocksTheWay) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        bool served;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {"a solid body", false, true, true},
+        {"a trigger volume", true, true, false},
+        {"a solid body at a sensor without controller", false, false, false},
+        {"a trigger volume at a sensor without controller", true, false, false},
+    };
+    const auto fighter = Fighter({0.0f, 0.0f, 0.0f});
+    fighter->SetEnabled(false);
+    const auto& root = fighter->transform().parent();
+    Ref<Game::Enemy::SmartHumanoidCollisionTrigger> front;
+    for (const auto& sensor : root->gameObject().GetComponentsInChildren<Game::Enemy::SmartHumanoidCollisionTrigger>()) {
+        if (sensor->SensorType == Sensor::Front)
+            front = sensor;
+    }
+    ASSERT_TRUE(front);
+    ASSERT_EQ(front->HumanoidController, fighter);
+    const auto box = engine::GameObject::Create("Stander")->AddComponent<engine::physics::BoxCollider>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->isTrigger = c.trigger;
+        front->HumanoidController = c.served ? fighter : Ref<SmartHumanoidController>();
+        fighter->DropSensorStatus();
+        front->OnTriggerStay(*box);
+        EXPECT_EQ(fighter->FrontBlocked(), c.blocked);
+    }
+    front->HumanoidController = fighter;
+}
+
 TEST_F(SmartHumanoidCollisionTriggerTest, AnEvasionKeepsItsWayForItsTimeAfterTheContactEnds) {
     for (const float evadeTime : {SmartHumanoidController::EvadeTime, SmartHumanoidController::RunOutEvadeTime}) {
         SCOPED_TRACE(evadeTime);
