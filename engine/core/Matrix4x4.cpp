@@ -23,10 +23,7 @@ float DeterminantOf(const Minors& k) {
     return k.s0 * k.c5 - k.s1 * k.c4 + k.s2 * k.c3 + k.s3 * k.c2 - k.s4 * k.c1 + k.s5 * k.c0;
 }
 
-// The first three columns of a TRS matrix: the rotated axes, each times its scale.
-struct Axes {
-    Vector3 right, up, forward;
-};
+}  // namespace
 
 // q * axis * scale as the quaternion's rotation of a vector computes it (v + t w + u x t, with u the
 // vector part and t = 2 u x v), for the three unit axes, with every product by one of the axis's
@@ -34,7 +31,7 @@ struct Axes {
 // and the full sum for a component where the axis is 0 starts from 0 + t w, which is never -0, so
 // it can only end in +0 where it ends in a zero: the trailing + 0.0f makes the short sum do the
 // same. Where the axis is 1, 1 + 0 w is 1 exactly. The result is the full rotation's, bit for bit.
-Axes AxesOf(const Quaternion& rotation, const Vector3& scale) {
+Matrix4x4::Axes Matrix4x4::TRSAxes(const Quaternion& rotation, const Vector3& scale) {
     const Quaternion q = rotation.normalized();
     const float x = q.x;
     const float y = q.y;
@@ -63,30 +60,6 @@ Axes AxesOf(const Quaternion& rotation, const Vector3& scale) {
             Vector3((tx * w - z * ty) + 0.0f, (ty * w + z * tx) + 0.0f, 1.0f + (x * ty - y * tx)) * scale.z;
     }
     return axes;
-}
-
-}  // namespace
-
-Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
-    const Axes axes = AxesOf(rotation, scale);
-    return {Vector4(axes.right, 0.0f), Vector4(axes.up, 0.0f), Vector4(axes.forward, 0.0f),
-            Vector4(position, 1.0f)};
-}
-
-Matrix4x4 Matrix4x4::MultiplyTRS(const Vector3& position, const Quaternion& rotation,
-                                 const Vector3& scale) const {
-    const Axes axes = AxesOf(rotation, scale);
-    const Vector4 c0 = GetColumn(0);
-    const Vector4 c1 = GetColumn(1);
-    const Vector4 c2 = GetColumn(2);
-    const Vector4 c3 = GetColumn(3);
-    // The general product's sums in its order. The TRS matrix's last row is (0, 0, 0, 1): its
-    // first three columns each add c3 * 0, the same for all three, and the last adds c3 * 1, which
-    // is c3 itself.
-    const Vector4 c3TimesZero = c3 * 0.0f;
-    auto times = [&](const Vector3& v) { return ((c0 * v.x + c1 * v.y) + c2 * v.z); };
-    return {times(axes.right) + c3TimesZero, times(axes.up) + c3TimesZero, times(axes.forward) + c3TimesZero,
-            times(position) + c3};
 }
 
 Matrix4x4 Matrix4x4::Translate(const Vector3& translation) {

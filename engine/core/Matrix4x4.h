@@ -36,11 +36,40 @@ struct Matrix4x4 {
         return m[col * 4 + row];
     }
 
+    // The first three columns of TRS(position, rotation, scale): the rotated axes, each times its
+    // scale. They depend on neither the position nor a parent, so a transform whose parent moved
+    // makes its matrix again from the axes it kept.
+    struct Axes {
+        Vector3 right, up, forward;
+    };
+    static Axes TRSAxes(const Quaternion& rotation, const Vector3& scale);
+
     // Scales, then rotates, then translates.
-    static Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+    static Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+        return TRS(position, TRSAxes(rotation, scale));
+    }
+    static constexpr Matrix4x4 TRS(const Vector3& position, const Axes& axes) {
+        return {Vector4(axes.right, 0.0f), Vector4(axes.up, 0.0f), Vector4(axes.forward, 0.0f),
+                Vector4(position, 1.0f)};
+    }
     // *this * TRS(position, rotation, scale), bit for bit, without building the TRS matrix: the
     // world pose of every transform under a parent is made this way.
-    Matrix4x4 MultiplyTRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) const;
+    Matrix4x4 MultiplyTRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) const {
+        return MultiplyTRS(position, TRSAxes(rotation, scale));
+    }
+    constexpr Matrix4x4 MultiplyTRS(const Vector3& position, const Axes& axes) const {
+        const Vector4 c0 = GetColumn(0);
+        const Vector4 c1 = GetColumn(1);
+        const Vector4 c2 = GetColumn(2);
+        const Vector4 c3 = GetColumn(3);
+        // The general product's sums in its order. The TRS matrix's last row is (0, 0, 0, 1): its
+        // first three columns each add c3 * 0, the same for all three, and the last adds c3 * 1,
+        // which is c3 itself.
+        const Vector4 c3TimesZero = c3 * 0.0f;
+        auto times = [&](const Vector3& v) { return ((c0 * v.x + c1 * v.y) + c2 * v.z); };
+        return {times(axes.right) + c3TimesZero, times(axes.up) + c3TimesZero, times(axes.forward) + c3TimesZero,
+                times(position) + c3};
+    }
     static Matrix4x4 Translate(const Vector3& translation);
     static Matrix4x4 Rotate(const Quaternion& rotation);
     static Matrix4x4 Scale(const Vector3& scale);

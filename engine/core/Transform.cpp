@@ -84,10 +84,13 @@ void Transform::UpdateWorld() const {
     if (parent != nullptr) {
         parent->UpdateWorld();
     }
-    if (!MatrixStands()) {
-        m_localToWorld =
-            parent ? parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localRotation, m_localScale)
-                   : Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    const Kept kept = WhatStands();
+    if (kept != Kept::Matrix) {
+        if (kept == Kept::Nothing) {
+            m_localAxes = Matrix4x4::TRSAxes(m_localRotation, m_localScale);
+        }
+        m_localToWorld = parent ? parent->m_localToWorld.MultiplyTRS(m_localPosition, m_localAxes)
+                                : Matrix4x4::TRS(m_localPosition, m_localAxes);
         m_madeFrom = {m_localPosition, m_localRotation, m_localScale};
         m_madeUnder = parent ? parent->m_matricesMade : 0;
         ++m_matricesMade;
@@ -96,33 +99,56 @@ void Transform::UpdateWorld() const {
     m_stale &= ~(kMatrix | kPosition);
 }
 
-bool Transform::MatrixStands() const {
-    // A matrix never made, or made under another parent (a new parent sets a count no parent
-    // reaches), or made before the parent's matrix changed.
-    if (m_matricesMade == 0 || m_madeUnder != (m_parent ? m_parent->m_matricesMade : 0)) {
-        return false;
+Transform::Kept Transform::WhatStands() const {
+    if (m_matricesMade == 0) {
+        return Kept::Nothing;
     }
+    // A matrix made under another parent (a new parent sets a count no parent reaches), or before
+    // the parent's matrix changed, keeps only its axes.
+    const bool sameParent = m_madeUnder == (m_parent ? m_parent->m_matricesMade : 0);
     if (!m_makeAnew) {
-        return true;
+        return sameParent ? Kept::Matrix : Kept::Axes;
     }
     // Bits, not floats: a -0 where a 0 stood, or a NaN, makes another matrix.
-    const LocalPose local{m_localPosition, m_localRotation, m_localScale};
-    return std::memcmp(&m_madeFrom, &local, sizeof(LocalPose)) == 0;
+    if (std::memcmp(&m_madeFrom.rotation, &m_localRotation, sizeof(Quaternion)) != 0 ||
+        std::memcmp(&m_madeFrom.scale, &m_localScale, sizeof(Vector3)) != 0) {
+        return Kept::Nothing;
+    }
+    return sameParent && std::memcmp(&m_madeFrom.position, &m_localPosition, sizeof(Vector3)) == 0 ? Kept::Matrix
+                                                                                                  : Kept::Axes;
 }
 
 void Transform::UpdatePosition() const {
     if ((m_stale & kPosition) == 0) {
         return;
     }
-    // The product's last column alone, the same sums as the whole product's: it goes where the
-    // whole product will put it.
     const Transform& parent = *m_parent;
     parent.UpdateWorld();
-    const Vector3 position = parent.m_localToWorld.MultiplyPoint3x4(m_localPosition);
-    m_localToWorld.m[12] = position.x;
-    m_localToWorld.m[13] = position.y;
-    m_localToWorld.m[14] = position.z;
+    PlaceLastColumn(parent);
     m_stale &= ~kPosition;
+}
+
+void Transform::PlaceLastColumn(const Transform& parent) const {
+    // The product's last column alone, the same sums as the whole product's: it goes where the
+    // whole product will put it.
+    const Vector3 position = parent.m_localToWorld.MultiplyPoint3x4(m_localPosition);
+    if (m_matricesMade == 0) {
+        m_localToWorld.m[12] = position.x;
+        m_localToWorld.m[13] = position.y;
+        m_localToWorld.m[14] = position.z;
+        return;
+    }
+    // The matrix kept is now the one made from this position: a later check must not find it made
+    // from the old one, and a matrix whose column moved counts as another, so that the children
+    // made under the old one are made again.
+    m_madeFrom.position = m_localPosition;
+    const Vector3 old = m_localToWorld.GetPosition();
+    if (std::memcmp(&old, &position, sizeof(Vector3)) != 0) {
+        m_localToWorld.m[12] = position.x;
+        m_localToWorld.m[13] = position.y;
+        m_localToWorld.m[14] = position.z;
+        ++m_matricesMade;
+    }
 }
 
 void Transform::UpdateRotation() const {
@@ -185,10 +211,7 @@ void Transform::WritePoseBack(Vector3& position, Quaternion& rotation) {
         m_localRotation = (Quaternion::Inverse(parent->rotation()) * rotation).normalized();
         MarkDirty();
         // The parent's matrix is up to date and stays so: the reads need its last column and rotation.
-        const Vector3 read = parent->m_localToWorld.MultiplyPoint3x4(m_localPosition);
-        m_localToWorld.m[12] = read.x;
-        m_localToWorld.m[13] = read.y;
-        m_localToWorld.m[14] = read.z;
+        PlaceLastColumn(*parent);
         parent->UpdateRotation();
         m_worldRotation = parent->m_worldRotation * m_localRotation;
         m_stale &= ~(kPosition | kRotation);
@@ -200,7 +223,11 @@ void Transform::WritePoseBack(Vector3& position, Quaternion& rotation) {
 void Transform::UpdateScale() const {
     UpdateWorld();
     if ((m_stale & kScale) != 0) {
-        m_lossyScale = m_localToWorld.lossyScale();
+        // The scale reads the first three columns, which only a matrix made again changes.
+        if (m_scaleOf != m_matricesMade) {
+            m_lossyScale = m_localToWorld.lossyScale();
+            m_scaleOf = m_matricesMade;
+        }
         m_stale &= ~kScale;
     }
 }

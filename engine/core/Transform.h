@@ -149,11 +149,16 @@ private:
     enum Stale : uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8, kAll = 15 };
 
     void MarkDirty();
-    // Whether the matrix kept was made from this local pose under the parent's matrix as it stands.
-    bool MatrixStands() const;
+    // How much of the matrix kept still holds for this local pose under the parent's matrix as it
+    // stands: all of it, only the local axes it was made from, or nothing.
+    enum class Kept : uint8_t { Nothing, Axes, Matrix };
+    Kept WhatStands() const;
     // Brings the matrix, and so the position, up to date.
     void UpdateWorld() const;
     void UpdatePosition() const;
+    // Puts the position under the parent's up-to-date matrix into the last column of the matrix
+    // kept, the part of the whole product that a position read needs.
+    void PlaceLastColumn(const Transform& parent) const;
     void UpdateRotation() const;
     // Brings the matrix and the scale read from it up to date.
     void UpdateScale() const;
@@ -172,15 +177,21 @@ private:
     // A stale matrix is made again only when what it is made of changed: any bit of the local pose,
     // or the parent's matrix. Animation, IK and physics write many poses a step as they stood when
     // the matrix was last made, and each write stales the whole subtree below. Every matrix really
-    // made moves m_matricesMade; a child keeps the count of the parent's its own was made under.
+    // made, and every change of the last column alone that a position read makes, moves
+    // m_matricesMade; a child keeps the count of the parent's its own was made under.
     struct LocalPose {
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
     };
     mutable LocalPose m_madeFrom;
+    // The axes of m_madeFrom's rotation and scale: most matrices are made again because a parent
+    // moved, not because their own rotation or scale changed.
+    mutable Matrix4x4::Axes m_localAxes;
     mutable uint64_t m_matricesMade = 0;
     mutable uint64_t m_madeUnder = 0;
+    // The count of the matrix m_lossyScale was read from: a stale matrix kept as it was keeps its scale.
+    mutable uint64_t m_scaleOf = 0;
     // Set by each own write: the local pose is then compared with the one the matrix was made from.
     mutable bool m_makeAnew = true;
     mutable Quaternion m_worldRotation = Quaternion::identity();

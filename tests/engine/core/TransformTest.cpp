@@ -6,7 +6,9 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -262,6 +264,183 @@ TEST(Transform, TheCachedWorldPoseIsThePlainProductBitForBit) {
     }
 }
 
+// Random hierarchies under random writes, moves and reads, each checked against the plain product.
+// Values mix signed zeros, denormals and magnitudes far from 1; zero scales go only to tips that
+// never get children, and world writes only to shallow objects, so that no inverse overflows and
+// nothing turns NaN. One chain runs 40 deep.
+TEST(Transform, RandomHierarchiesUnderRandomWritesKeepThePlainPoseBitForBit) {
+    Engine engine;
+    std::mt19937 random(51);
+    auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -2.5f, 3.0f, 1e-39f, -1e-39f, 1e6f, -4e5f, 1e-6f, 7.25f};
+    const float scales[] = {1.0f, -1.0f, 0.5f, 2.0f, -1.25f, 0.75f};
+    const float tipScales[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-12f, 1e12f};
+    const Quaternion rotations[] = {
+        Quaternion::identity(),
+        Quaternion(-0.0f, -0.0f, -0.0f, 1.0f),
+        Quaternion(0.0f, 0.0f, -0.0f, -1.0f),
+        Quaternion(0.0f, -0.0f, 0.0f, 1.0f),
+        Quaternion::AngleAxis(180.0f, Vector3::up()),
+        Quaternion::AngleAxis(-90.0f, Vector3::right()),
+        Quaternion(2.0f, -1.0f, 0.5f, 0.25f),
+        Quaternion(1e-7f, 0.0f, 0.0f, 0.0f),
+        Quaternion(0.0f, 0.0f, 0.0f, 0.0f),
+    };
+    // Draws in a fixed order, not in an order of evaluation of arguments.
+    auto anyVector = [&](const auto& table) {
+        const size_t n = std::size(table);
+        Vector3 v;
+        v.x = table[below(n)];
+        v.y = table[below(n)];
+        v.z = table[below(n)];
+        return v;
+    };
+    auto anyRotation = [&] {
+        if (below(2) == 0) {
+            return rotations[below(std::size(rotations))];
+        }
+        std::uniform_real_distribution<float> angle(-360.0f, 360.0f);
+        Vector3 euler;
+        euler.x = angle(random);
+        euler.y = angle(random);
+        euler.z = angle(random);
+        return Quaternion::Euler(euler);
+    };
+
+    struct Node {
+        Ref<GameObject> object;
+        bool tip;
+    };
+    std::vector<Node> nodes;
+    auto add = [&](const Ref<Transform>& parent, bool tip) {
+        Ref<GameObject> object = GameObject::Create("n" + std::to_string(nodes.size()), parent);
+        Transform& t = object->transform();
+        t.SetLocalPosition(anyVector(values));
+        t.SetLocalRotation(anyRotation());
+        t.SetLocalScale(tip ? anyVector(tipScales) : anyVector(scales));
+        nodes.push_back({object, tip});
+    };
+    add(Ref<Transform>(), false);
+    for (int i = 0; i < 40; ++i) {
+        add(MakeRef(nodes.back().object->transform()), false);
+    }
+    for (int i = 0; i < 30; ++i) {
+        add(below(4) == 0 ? Ref<Transform>() : MakeRef(nodes[below(nodes.size())].object->transform()), false);
+    }
+    for (int i = 0; i < 12; ++i) {
+        add(MakeRef(nodes[below(nodes.size())].object->transform()), true);
+    }
+    auto depth = [](const Transform& t) {
+        int levels = 0;
+        for (Ref<Transform> p = t.parent(); p; p = p->parent()) {
+            ++levels;
+        }
+        return levels;
+    };
+    auto anyParent = [&](const Transform& child) {
+        for (int tries = 0; tries < 20; ++tries) {
+            const Node& node = nodes[below(nodes.size())];
+            if (!node.tip && !node.object->transform().IsChildOf(child)) {
+                return MakeRef(node.object->transform());
+            }
+        }
+        return Ref<Transform>();
+    };
+    auto readPart = [](const Transform& t, size_t part) {
+        switch (part) {
+            case 0:
+                t.localToWorldMatrix();
+                break;
+            case 1:
+                t.position();
+                break;
+            case 2:
+                t.rotation();
+                break;
+            default:
+                t.lossyScale();
+        }
+    };
+    auto expectPlain = [&](const Transform& t, size_t first, int step) {
+        const PlainPose plain = PlainWorldPose(t);
+        for (size_t part = first; part < first + 4; ++part) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", " + t.name() + ", part " + std::to_string(part % 4));
+            switch (part % 4) {
+                case 0:
+                    ASSERT_EQ(Bits(t.localToWorldMatrix()), Bits(plain.matrix));
+                    break;
+                case 1:
+                    ASSERT_EQ(Bits(t.position()), Bits(plain.matrix.GetPosition()));
+                    break;
+                case 2:
+                    ASSERT_EQ(Bits(t.rotation()), Bits(plain.rotation));
+                    break;
+                default:
+                    ASSERT_EQ(Bits(t.lossyScale()), Bits(plain.matrix.lossyScale()));
+            }
+        }
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+        Node& node = nodes[below(nodes.size())];
+        Transform& t = node.object->transform();
+        const bool shallow = depth(t) <= 6;
+        switch (below(9)) {
+            case 0:
+                t.SetLocalPosition(anyVector(values));
+                break;
+            case 1:
+                t.SetLocalRotation(anyRotation());
+                break;
+            case 2:
+                t.SetLocalScale(node.tip ? anyVector(tipScales) : anyVector(scales));
+                break;
+            case 3:
+                // Written as it stands, or with one zero's sign turned.
+                if (below(2) == 0) {
+                    t.SetLocalPosition(t.localPosition());
+                    t.SetLocalScale(t.localScale());
+                } else {
+                    Vector3 position = t.localPosition();
+                    position.y = position.y == 0.0f ? -position.y : position.y;
+                    t.SetLocalPosition(position);
+                }
+                break;
+            case 4:
+                if (shallow) {
+                    t.SetPositionAndRotation(t.position() + anyVector(values), anyRotation());
+                }
+                break;
+            case 5:
+                if (shallow) {
+                    Vector3 position = below(2) == 0 ? t.position() : anyVector(values);
+                    Quaternion rotation = below(2) == 0 ? t.rotation() : anyRotation();
+                    t.WritePoseBack(position, rotation);
+                }
+                break;
+            case 6: {
+                const Ref<Transform> parent = below(5) == 0 ? Ref<Transform>() : anyParent(t);
+                t.SetParent(parent, shallow && (!parent || depth(*parent) <= 6) && below(2) == 0);
+                break;
+            }
+            default:
+                readPart(nodes[below(nodes.size())].object->transform(), below(4));
+        }
+        for (int i = 0; i < 3; ++i) {
+            readPart(nodes[below(nodes.size())].object->transform(), below(4));
+        }
+        if (step % 7 == 0) {
+            expectPlain(nodes[below(nodes.size())].object->transform(), below(4), step);
+        }
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    for (const Node& node : nodes) {
+        expectPlain(node.object->transform(), 0, 3000);
+    }
+}
+
 // Two copies of one hierarchy, one written back the plain way (compare the reads, write, read
 // again) and one with WritePoseBack: the same reads, and every transform in the same state, after
 // each write and after the writes that follow it.
@@ -395,6 +574,67 @@ TEST(Transform, WritingAPoseBackIsComparingWritingAndReadingItBitForBit) {
         plain.middle->transform().SetLocalRotation(plain.middle->transform().localRotation());
         fused.middle->transform().SetLocalRotation(fused.middle->transform().localRotation());
         expectSame(write.name);
+    }
+}
+
+// Axes kept from one rotation and scale are used again only for the same bits: a zero scale that
+// turns its sign makes -0 columns, which a root's matrix holds as they are and a child's under a
+// parent at negative coordinates keeps too.
+TEST(Transform, AZeroScaleTurningItsSignMakesNewAxes) {
+    Engine engine;
+    Ref<GameObject> root = GameObject::Create("root");
+    root->transform().SetLocalPosition({-1.0f, -2.0f, -3.0f});
+    Ref<GameObject> child = GameObject::Create("child", MakeRef(root->transform()));
+    for (Transform* t : {&root->transform(), &child->transform()}) {
+        for (const float zero : {0.0f, -0.0f, 0.0f}) {
+            t->SetLocalScale({zero, 1.0f, zero});
+            EXPECT_EQ(Bits(t->localToWorldMatrix()), Bits(PlainWorldPose(*t).matrix)) << t->name() << " " << zero;
+            EXPECT_EQ(Bits(t->lossyScale()), Bits(PlainWorldPose(*t).matrix.lossyScale())) << t->name();
+        }
+    }
+}
+
+// A position read puts the last column in a stale matrix; a pose written back to the one the matrix
+// was made from must not find that column kept, nor may a child find its parent's matrix unchanged.
+TEST(Transform, APositionReadBetweenWritesLeavesNoStaleColumnBehind) {
+    Engine engine;
+    Ref<GameObject> root = GameObject::Create("root");
+    root->transform().SetPositionAndRotation({1.0f, 2.0f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    Ref<GameObject> middle = GameObject::Create("middle", MakeRef(root->transform()));
+    Ref<GameObject> leaf = GameObject::Create("leaf", MakeRef(middle->transform()));
+    leaf->transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    Transform& m = middle->transform();
+    Transform& l = leaf->transform();
+    const Vector3 there(4.0f, 0.0f, 0.0f);
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+    };
+    const Case cases[] = {
+        {"moved, read, moved back", [&] {
+             m.SetLocalPosition(there);
+             m.position();
+             m.SetLocalPosition(Vector3::zero());
+         }},
+        {"written back elsewhere, then back", [&] {
+             Vector3 position = m.position() + there;
+             Quaternion rotation = m.rotation();
+             m.WritePoseBack(position, rotation);
+             m.SetLocalPosition(Vector3::zero());
+         }},
+        {"moved and read, the child read after", [&] {
+             m.SetLocalPosition(there);
+             m.position();
+         }},
+    };
+    for (const Case& c : cases) {
+        m.SetLocalPosition(Vector3::zero());
+        l.localToWorldMatrix();
+        c.between();
+        for (Transform* t : {&m, &l}) {
+            EXPECT_EQ(Bits(t->localToWorldMatrix()), Bits(PlainWorldPose(*t).matrix)) << c.name << ": " << t->name();
+            EXPECT_EQ(Bits(t->position()), Bits(PlainWorldPose(*t).matrix.GetPosition())) << c.name << ": " << t->name();
+        }
     }
 }
 
