@@ -10,8 +10,6 @@
 namespace engine::anim {
 namespace {
 constexpr float kMinimumLength = 1e-4f;
-// The cosine above which Quaternion's spherical blend falls back on a normalised lerp.
-constexpr float kSameRotationDot = 1.0f - 1e-6f;
 
 template <class Key>
 bool ByTime(const Key& a, const Key& b) {
@@ -117,7 +115,7 @@ void AnimationClip::SetRotationKeys(const std::string& path, std::vector<Rotatio
     const std::vector<RotationKey>& rotations = m_bones[track].rotation;
     constant.rotationSpans.clear();
     for (size_t i = 0; i + 1 < rotations.size(); ++i) {
-        constant.rotationSpans.push_back(SpanOf(rotations[i].value, rotations[i + 1].value));
+        constant.rotationSpans.push_back(Quaternion::SpanBetween(rotations[i].value, rotations[i + 1].value));
     }
     KeepHoldsOnePose();
 }
@@ -220,35 +218,6 @@ Quaternion AnimationClip::SampleRotation(const std::vector<RotationKey>& keys, f
     return Quaternion::SlerpUnclamped(keys[a].value, keys[b].value, fraction);
 }
 
-AnimationClip::RotationSpan AnimationClip::SpanOf(const Quaternion& from, const Quaternion& to) {
-    // Quaternion::SlerpUnclamped's steps that do not depend on the fraction, in its order.
-    RotationSpan span;
-    float cosine = Quaternion::Dot(from, to);
-    span.end = to;
-    if (cosine < 0.0f) {
-        cosine = -cosine;
-        span.end = {-to.x, -to.y, -to.z, -to.w};
-    }
-    span.nearly = cosine > kSameRotationDot;
-    if (!span.nearly) {
-        span.angle = Mathf::Acos(cosine);
-        span.sine = Mathf::Sin(span.angle);
-    }
-    return span;
-}
-
-Quaternion AnimationClip::Blend(const Quaternion& from, const RotationSpan& span, float fraction) {
-    // The rest of Quaternion::SlerpUnclamped, the same sums in the same order.
-    if (span.nearly) {
-        return Quaternion::LerpUnclamped(from, span.end, fraction);
-    }
-    const float wa = Mathf::Sin((1.0f - fraction) * span.angle) / span.sine;
-    const float wb = Mathf::Sin(fraction * span.angle) / span.sine;
-    const Quaternion& end = span.end;
-    return Quaternion::Normalize({from.x * wa + end.x * wb, from.y * wa + end.y * wb, from.z * wa + end.z * wb,
-                                  from.w * wa + end.w * wb});
-}
-
 Quaternion AnimationClip::SampleRotation(size_t track, float time, uint32_t& hint) const {
     const std::vector<RotationKey>& keys = m_bones[track].rotation;
     size_t a = 0, b = 0;
@@ -257,7 +226,7 @@ Quaternion AnimationClip::SampleRotation(size_t track, float time, uint32_t& hin
     if (b != a + 1) {
         return Quaternion::SlerpUnclamped(keys[a].value, keys[b].value, fraction);
     }
-    return Blend(keys[a].value, m_constants[track].rotationSpans[a], fraction);
+    return Quaternion::SlerpAlong(keys[a].value, m_constants[track].rotationSpans[a], fraction);
 }
 
 void AnimationClip::RootAt(float time, Vector3& position, float& yaw) const {

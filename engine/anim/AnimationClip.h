@@ -119,15 +119,6 @@ public:
     void CollectAllClips(std::vector<const AnimationClip*>& clips) const override;
 
 private:
-    // Between two rotation keys: what a spherical blend from the first to the second reads of the
-    // pair alone. `end` is the second key on the first one's side; `nearly` says the keys are too close
-    // for the angle to resolve, where the blend is a normalised lerp.
-    struct RotationSpan {
-        Quaternion end;
-        float angle = 0.0f;
-        float sine = 0.0f;
-        bool nearly = false;
-    };
     // Per bone track, the samples that do not depend on time.
     struct TrackConstants {
         bool position = false;
@@ -135,11 +126,8 @@ private:
         Vector3 positionValue;
         Quaternion rotationValue;
         // One per pair of neighbouring rotation keys.
-        std::vector<RotationSpan> rotationSpans;
+        std::vector<SlerpSpan> rotationSpans;
     };
-
-    static RotationSpan SpanOf(const Quaternion& from, const Quaternion& to);
-    static Quaternion Blend(const Quaternion& from, const RotationSpan& span, float fraction);
 
     size_t TrackFor(const std::string& path);
     void RootAt(float time, Vector3& position, float& yaw) const;

@@ -98,19 +98,32 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpAlong(a, SpanBetween(a, b), t);
+}
+
+SlerpSpan Quaternion::SpanBetween(const Quaternion& a, const Quaternion& b) {
+    SlerpSpan span;
     float cosine = Dot(a, b);
-    Quaternion end = b;
+    span.end = b;
     if (cosine < 0.0f) {
         cosine = -cosine;
-        end = {-b.x, -b.y, -b.z, -b.w};
+        span.end = {-b.x, -b.y, -b.z, -b.w};
     }
-    if (cosine > kSameRotationDot) {
+    span.nearly = cosine > kSameRotationDot;
+    if (!span.nearly) {
+        span.angle = Mathf::Acos(cosine);
+        span.sine = Mathf::Sin(span.angle);
+    }
+    return span;
+}
+
+Quaternion Quaternion::SlerpAlong(const Quaternion& a, const SlerpSpan& span, float t) {
+    const Quaternion& end = span.end;
+    if (span.nearly) {
         return LerpUnclamped(a, end, t);
     }
-    const float angle = Mathf::Acos(cosine);
-    const float sine = Mathf::Sin(angle);
-    const float wa = Mathf::Sin((1.0f - t) * angle) / sine;
-    const float wb = Mathf::Sin(t * angle) / sine;
+    const float wa = Mathf::Sin((1.0f - t) * span.angle) / span.sine;
+    const float wb = Mathf::Sin(t * span.angle) / span.sine;
     return Normalize(
         {a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb, a.w * wa + end.w * wb});
 }

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+struct SlerpSpan;
+
 // A rotation. Angles are degrees. In the left-handed space a positive angle about an axis turns
 // clockwise seen from the tip of the axis: AngleAxis(90, up) * forward == right.
 struct Quaternion {
@@ -36,6 +38,10 @@ struct Quaternion {
     // t clamped to [0, 1]; both take the shorter way round.
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    // SlerpUnclamped in two halves, for a pair blended at many t (an animation's neighbouring keys):
+    // what depends on the pair alone, and the blend at t from it, bit for bit SlerpUnclamped's.
+    static SlerpSpan SpanBetween(const Quaternion& a, const Quaternion& b);
+    static Quaternion SlerpAlong(const Quaternion& a, const SlerpSpan& span, float t);
     // Normalised linear interpolation; faster than Slerp, with a varying angular speed.
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
@@ -74,6 +80,15 @@ struct Quaternion {
     }
     // Approximate: the same rotation written with the same sign, up to float noise.
     constexpr bool operator==(const Quaternion& b) const { return Dot(*this, b) > 1.0f - 1e-6f; }
+};
+
+// Between two rotations a and b: `end` is b on a's side; `nearly` says the two are too close for the
+// angle to resolve, where the spherical blend is a normalised lerp.
+struct SlerpSpan {
+    Quaternion end;
+    float angle = 0.0f;
+    float sine = 0.0f;
+    bool nearly = false;
 };
 
 }  // namespace engine

@@ -82,10 +82,9 @@ void RealFixedJoint::Start() {
 }
 
 void RealFixedJoint::LateUpdate() {
-    if (!CanSolve() || SolveRepeats())
+    if (CanSolve() && SolveRepeats())
         return;
-    RestoreUnwrittenPose();
-    Solve();
+    SolveArm();
 }
 
 void RealFixedJoint::SolveArm() {
